@@ -1,0 +1,39 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+set(TARVO_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+# Internal shared library of the platform layer or of a stand-in: tarvo_module(name SOURCES ...)
+# Builds lib<name>.so in build/lib; include paths are from the repository root.
+function(tarvo_module name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+endfunction()
+
+# A deliverable library: lib<Name>.so exporting C functions under their published names.
+function(tarvo_library name)
+  tarvo_module(${name} ${ARGN})
+endfunction()
+
+function(tarvo_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
+
+# A GoogleTest executable; its cases run under ctest, each with its own machine root
+# (the fixture in platform/testing makes one).
+function(tarvo_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} tarvo_testing GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TARVO_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

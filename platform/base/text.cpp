@@ -1,0 +1,300 @@
+#include "platform/base/text.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+// One converter per direction and thread: iconv descriptors carry state.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& FromCp932() {
+  thread_local Converter c("UTF-8", "CP932");
+  return c;
+}
+
+Converter& ToCp932() {
+  thread_local Converter c("CP932", "UTF-8");
+  return c;
+}
+
+// Length of the UTF-8 sequence starting at s[i], or 0 when it is not a valid one.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  std::size_t n;
+  std::uint32_t cp;
+  if (b < 0x80) return 1;
+  if ((b & 0xE0) == 0xC0) { n = 2; cp = b & 0x1F; }
+  else if ((b & 0xF0) == 0xE0) { n = 3; cp = b & 0x0F; }
+  else if ((b & 0xF8) == 0xF0) { n = 4; cp = b & 0x07; }
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  static const std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+std::uint32_t DecodeUtf8At(std::string_view s, std::size_t i, std::size_t n) {
+  auto b = static_cast<unsigned char>(s[i]);
+  if (n == 1) return b;
+  std::uint32_t cp = b & (0xFF >> (n + 1));
+  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return cp;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+// Converts one unit (a character) with iconv; false when the converter refuses it.
+bool ConvertUnit(Converter& conv, const char* in, std::size_t inLen, std::string& out) {
+  char buf[16];
+  char* inPtr = const_cast<char*>(in);
+  std::size_t inLeft = inLen;
+  char* outPtr = buf;
+  std::size_t outLeft = sizeof buf;
+  iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
+  if (iconv(conv.get(), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
+    return false;
+  out.append(buf, static_cast<std::size_t>(outPtr - buf));
+  return true;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+  std::string out;
+  out.reserve(cp932.size() * 3 / 2);
+  Converter& conv = FromCp932();
+  std::size_t i = 0;
+  while (i < cp932.size()) {
+    auto b = static_cast<unsigned char>(cp932[i]);
+    if (b < 0x80) {
+      out += char(b);
+      ++i;
+      continue;
+    }
+    std::size_t n = (IsCp932LeadByte(b) && i + 1 < cp932.size()) ? 2 : 1;
+    if (IsCp932LeadByte(b) && n == 1) {
+      out += '?';  // a lead byte cut off at the end
+      ++i;
+      continue;
+    }
+    if (!conv.ok() || !ConvertUnit(conv, cp932.data() + i, n, out)) {
+      out += '?';
+      // A bad trail byte that is itself ASCII is kept as the next character.
+      if (n == 2 && static_cast<unsigned char>(cp932[i + 1]) < 0x40) n = 1;
+    }
+    i += n;
+  }
+  return out;
+}
+
+std::string Utf8ToCp932(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  Converter& conv = ToCp932();
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t n = Utf8SequenceLength(utf8, i);
+    if (n == 0) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    if (n == 1) {
+      out += utf8[i];
+      ++i;
+      continue;
+    }
+    if (!conv.ok() || !ConvertUnit(conv, utf8.data() + i, n, out)) {
+      switch (DecodeUtf8At(utf8, i, n)) {
+        case 0x301C: out += "\x81\x60"; break;  // WAVE DASH, as FULLWIDTH TILDE
+        case 0x2016: out += "\x81\x61"; break;  // DOUBLE VERTICAL LINE
+        case 0x2212: out += "\x81\x7C"; break;  // MINUS SIGN
+        case 0x00A2: out += "\x81\x91"; break;
+        case 0x00A3: out += "\x81\x92"; break;
+        case 0x00AC: out += "\x81\xCA"; break;
+        case 0x2014: out += "\x81\x5C"; break;  // EM DASH
+        default: out += '?'; break;
+      }
+    }
+    i += n;
+  }
+  return out;
+}
+
+std::string_view CutCp932(std::string_view cp932, std::size_t maxBytes) {
+  if (cp932.size() <= maxBytes) return cp932;
+  std::size_t i = 0;
+  while (i < maxBytes) {
+    std::size_t n = IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) ? 2 : 1;
+    if (i + n > maxBytes) break;
+    i += n;
+  }
+  return cp932.substr(0, i);
+}
+
+std::string Utf8ToCp932Field(std::string_view utf8, std::size_t maxBytes) {
+  std::string encoded = Utf8ToCp932(utf8);
+  return std::string(CutCp932(encoded, maxBytes));
+}
+
+void StoreCp932Field(char* field, std::size_t size, std::string_view utf8) {
+  if (size == 0) return;
+  std::memset(field, 0, size);
+  std::string encoded = Utf8ToCp932Field(utf8, size - 1);
+  std::memcpy(field, encoded.data(), encoded.size());
+}
+
+std::string LoadCp932Field(const char* field, std::size_t size) {
+  std::size_t n = 0;
+  while (n < size && field[n] != '\0') ++n;
+  return Cp932ToUtf8(std::string_view(field, n));
+}
+
+std::string WidenAscii(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() * 3);
+  for (char c : utf8) {
+    auto b = static_cast<unsigned char>(c);
+    if (b == 0x20) AppendUtf8(out, 0x3000);
+    else if (b >= 0x21 && b <= 0x7E) AppendUtf8(out, 0xFF01 + (b - 0x21));
+    else out += c;
+  }
+  return out;
+}
+
+namespace {
+inline unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+}  // namespace
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+  std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    int ca = FoldAscii(static_cast<unsigned char>(a[i]));
+    int cb = FoldAscii(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+int CompareCp932NoCase(std::string_view a, std::string_view b) {
+  // Compares character by character: a double-byte character is one unit taken whole
+  // (its trail byte is never folded), a single byte folds as ASCII.
+  auto next = [](std::string_view s, std::size_t& i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (IsCp932LeadByte(c) && i + 1 < s.size()) {
+      int unit = (c << 8) | static_cast<unsigned char>(s[i + 1]);
+      i += 2;
+      return unit;
+    }
+    ++i;
+    return int(FoldAscii(c));
+  };
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    int ua = next(a, i);
+    int ub = next(b, j);
+    if (ua != ub) return ua < ub ? -1 : 1;
+  }
+  if (i == a.size() && j == b.size()) return 0;
+  return i == a.size() ? -1 : 1;
+}
+
+std::string ToUpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return out;
+}
+
+std::string ToLowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  return out;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t n = Utf8SequenceLength(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t n = Utf8SequenceLength(utf8, i);
+    std::uint32_t cp = n ? DecodeUtf8At(utf8, i, n) : 0xFFFD;
+    i += n ? n : 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += char16_t(0xD800 + (cp >> 10));
+      out += char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += char16_t(cp);
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size() * 3);
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    std::uint32_t cp = utf16[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+}  // namespace plat

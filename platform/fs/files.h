@@ -1,0 +1,54 @@
+// File operations on system or host paths (each goes through ToHostPath). Failures set
+// the thread's last error (plat::GetLastError) to a Win32 error number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::fs {
+
+bool Exists(std::string_view path);
+bool IsDirectory(std::string_view path);
+bool IsFile(std::string_view path);
+std::optional<std::uint64_t> FileSize(std::string_view path);
+// Seconds since 1970 of the last write.
+std::optional<std::int64_t> FileTime(std::string_view path);
+
+bool CopyFile(std::string_view from, std::string_view to, bool failIfExists);
+// Moves or renames a file or folder, across drives too; fails when the target exists.
+bool MoveFile(std::string_view from, std::string_view to);
+bool DeleteFile(std::string_view path);
+// One level: fails when the parent is missing or the folder exists (ERROR_ALREADY_EXISTS).
+bool CreateDirectory(std::string_view path);
+// The whole path; true when it exists afterwards.
+bool CreateDirectories(std::string_view path);
+// An empty folder only.
+bool RemoveDirectory(std::string_view path);
+// A folder with everything in it.
+bool RemoveTree(std::string_view path);
+
+// The whole file, at most `maxBytes` (a larger file is read only to that size).
+std::optional<std::string> ReadFile(std::string_view path, std::size_t maxBytes = SIZE_MAX);
+// Writes to a temporary file beside the target, flushes it and renames it over the target:
+// a reader sees the old or the new file, never a part.
+bool WriteFileAtomic(std::string_view path, std::string_view bytes);
+bool AppendToFile(std::string_view path, std::string_view bytes);
+
+struct FindEntry {
+  std::string name;  // the entry's name as stored on disk
+  bool isDirectory = false;
+  std::uint64_t size = 0;
+  std::int64_t writeTime = 0;  // seconds since 1970
+};
+// The entries of a folder matching the last component of `pattern` ("C:\EPG\*.ept",
+// "TarvoRes??.dll"), sorted by name without case; "." and ".." are never listed.
+std::vector<FindEntry> FindFiles(std::string_view pattern);
+// Every file below a folder, as paths relative to it with '\' separators, sorted.
+std::vector<std::string> ListFilesRecursive(std::string_view folder);
+// Deletes the files matching a pattern; the number deleted.
+int DeleteFiles(std::string_view pattern);
+
+}  // namespace plat::fs

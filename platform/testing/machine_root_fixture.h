@@ -1,0 +1,33 @@
+// A fresh machine root per test: every test that touches the registry, drives, locks or
+// windows derives from MachineRootTest, so tests are hermetic and can run in parallel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace plat::testing {
+
+class MachineRootTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Host path of the test's machine root.
+  const std::string& root() const { return root_; }
+  // A path below the machine root.
+  std::string path(const std::string& relative) const { return root_ + "/" + relative; }
+  // The build tree (bin/, lib/), from TARVO_BUILD_DIR that ctest sets.
+  static std::string BuildDir();
+
+ private:
+  std::string root_;
+  std::string savedRoot_;
+  bool hadRoot_ = false;
+};
+
+// Writes a file (creating its folders) and reads one whole; for fixtures.
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+}  // namespace plat::testing

@@ -1,0 +1,20 @@
+// main() of every test executable: a headless machine (no display, no sound card), the
+// sanitizers' options, then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+// Outside libraries keep some allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libSDL2\nleak:libdbus\nleak:libX11\nleak:FcInit\nleak:libavcodec\nleak:libavformat\n";
+}
+
+int main(int argc, char** argv) {
+  ::setenv("TARVO_BUILD_DIR", TARVO_BUILD_DIR, 0);
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

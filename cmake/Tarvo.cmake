@@ -37,3 +37,13 @@ function(tarvo_test name)
   target_compile_definitions(${name} PRIVATE TARVO_BUILD_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# A static part of a program (the main program is built from several of these, one per
+# area of app/): tarvo_static(name SOURCES ... LIBS ...)
+function(tarvo_static name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()

@@ -1,0 +1,46 @@
+#include "epg/decoder/epg_decode.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "epg/decoder/epg_scramble.h"
+
+namespace epg {
+
+std::size_t EpgHeaderOffset(unsigned fileType) {
+  switch (fileType) {
+    case 0: case 7: case 8: return 34;
+    case 4: case 5: case 6: return 8;
+    default: return 0;
+  }
+}
+
+bool DecodeEpgFile(std::string_view file, std::string* out) {
+  if (file.empty()) return false;
+  const auto b0 = static_cast<std::uint8_t>(file[0]);
+  const bool scrambled = (b0 & 0x0F) != 0;
+  const std::size_t h = EpgHeaderOffset(b0 >> 4);
+  // Seeking past the end succeeds; a compression byte that cannot be read counts as 0.
+  const bool compressed = h < file.size() && (static_cast<std::uint8_t>(file[h]) >> 4) != 0;
+  const std::size_t start = h + 24 < file.size() ? h + 24 : file.size();
+  std::string_view payload = file.substr(start);
+  // A longer payload would lose its tail: refuse it rather than cut it.
+  if (payload.size() > kMaxEpgData) return false;
+
+  std::vector<std::uint8_t> data(payload.begin(), payload.end());
+  if (scrambled) DescrambleEpgData(data.data(), data.size());
+  if (!compressed) {
+    out->assign(data.begin(), data.end());
+    return true;
+  }
+  std::vector<std::uint8_t> plain(kMaxEpgData);
+  uLongf plainLen = static_cast<uLongf>(plain.size());
+  if (uncompress(plain.data(), &plainLen, data.data(), static_cast<uLong>(data.size())) != Z_OK)
+    return false;
+  out->assign(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(plainLen));
+  return true;
+}
+
+}  // namespace epg

@@ -1,0 +1,309 @@
+// File operations on system paths. Each resolves its path through the drive table and
+// reports a failure as a Win32 error number in the thread's last error.
+#include "platform/fs/files.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/base/win_error.h"
+#include "platform/fs/fs_internal.h"
+#include "platform/fs/paths.h"
+
+namespace plat::fs {
+
+using detail::Fail;
+using detail::FailErrno;
+
+namespace {
+
+// The host path, or "" with the last error set.
+std::string Host(std::string_view path) {
+  LONG error = 0;
+  std::string host = detail::ResolveHostPath(path, &error);
+  if (host.empty()) Fail(error);
+  return host;
+}
+
+bool StatHost(std::string_view path, struct stat* st) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  if (::stat(host.c_str(), st) != 0) return FailErrno(errno);
+  return true;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // Closes now, so that a failing close is seen.
+  bool close() {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool CopyContents(int from, int to) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(from, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    if (!WriteAll(to, std::string_view(buf, static_cast<std::size_t>(n)))) return false;
+  }
+}
+
+// Copies a regular file between host paths; the target must not exist when `exclusive`.
+bool CopyHostFile(const std::string& from, const std::string& to, bool exclusive) {
+  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.ok()) return FailErrno(errno);
+  struct stat src;
+  if (::fstat(in.get(), &src) != 0) return FailErrno(errno);
+  if (S_ISDIR(src.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  struct stat dst;
+  if (::stat(to.c_str(), &dst) == 0) {
+    if (exclusive) return Fail(ERROR_FILE_EXISTS);
+    // Truncating the target would destroy the source it is.
+    if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return Fail(ERROR_SHARING_VIOLATION);
+  }
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+  Fd out(::open(to.c_str(), flags, src.st_mode & 07777));
+  if (!out.ok()) return FailErrno(errno == EEXIST ? EEXIST : errno);
+  if (!CopyContents(in.get(), out.get())) {
+    int err = errno;
+    ::unlink(to.c_str());
+    return FailErrno(err);
+  }
+  struct timespec times[2] = {src.st_atim, src.st_mtim};
+  ::futimens(out.get(), times);  // the copy keeps its last-write time, as the other platform does
+  if (!out.close()) {
+    int err = errno;
+    ::unlink(to.c_str());
+    return FailErrno(err);
+  }
+  return true;
+}
+
+// A move between file systems: copy, then remove the source.
+bool MoveAcross(const std::string& from, const std::string& to) {
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0) return FailErrno(errno);
+  std::error_code ec;
+  if (S_ISDIR(st.st_mode)) {
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
+    if (ec) {
+      int err = ec.value();
+      std::filesystem::remove_all(to, ec);
+      return FailErrno(err);
+    }
+  } else if (S_ISLNK(st.st_mode)) {
+    std::filesystem::copy_symlink(from, to, ec);
+    if (ec) return FailErrno(ec.value());
+  } else if (!CopyHostFile(from, to, true)) {
+    return false;
+  }
+  std::filesystem::remove_all(from, ec);
+  if (ec) return FailErrno(ec.value());
+  return true;
+}
+
+}  // namespace
+
+bool Exists(std::string_view path) {
+  struct stat st;
+  return StatHost(path, &st);
+}
+
+bool IsDirectory(std::string_view path) {
+  struct stat st;
+  return StatHost(path, &st) && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(std::string_view path) {
+  struct stat st;
+  return StatHost(path, &st) && S_ISREG(st.st_mode);
+}
+
+std::optional<std::uint64_t> FileSize(std::string_view path) {
+  struct stat st;
+  if (!StatHost(path, &st)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::int64_t> FileTime(std::string_view path) {
+  struct stat st;
+  if (!StatHost(path, &st)) return std::nullopt;
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+}
+
+bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
+  std::string src = Host(from);
+  if (src.empty()) return false;
+  std::string dst = Host(to);
+  if (dst.empty()) return false;
+  return CopyHostFile(src, dst, failIfExists);
+}
+
+bool MoveFile(std::string_view from, std::string_view to) {
+  std::string src = Host(from);
+  if (src.empty()) return false;
+  std::string dst = Host(to);
+  if (dst.empty()) return false;
+  if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    // A file system without no-replace renames: check, then rename.
+    struct stat st;
+    if (::lstat(dst.c_str(), &st) == 0) return Fail(ERROR_ALREADY_EXISTS);
+    if (::rename(src.c_str(), dst.c_str()) == 0) return true;
+    err = errno;
+  }
+  if (err != EXDEV) return FailErrno(err);
+  struct stat st;
+  if (::lstat(dst.c_str(), &st) == 0) return Fail(ERROR_ALREADY_EXISTS);
+  return MoveAcross(src, dst);
+}
+
+bool DeleteFile(std::string_view path) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  if (::unlink(host.c_str()) != 0) return FailErrno(errno);
+  return true;
+}
+
+bool CreateDirectory(std::string_view path) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  if (::mkdir(host.c_str(), 0777) != 0) return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : detail::FsError(errno));
+  return true;
+}
+
+bool CreateDirectories(std::string_view path) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(host, ec);
+  if (std::filesystem::is_directory(host)) return true;
+  return FailErrno(ec ? ec.value() : ENOTDIR);
+}
+
+bool RemoveDirectory(std::string_view path) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  if (::rmdir(host.c_str()) != 0) return FailErrno(errno);
+  return true;
+}
+
+bool RemoveTree(std::string_view path) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0) return FailErrno(errno);
+  // remove_all never follows a link: a link inside the tree is removed, not its target.
+  std::error_code ec;
+  std::filesystem::remove_all(host, ec);
+  if (ec) return FailErrno(ec.value());
+  return true;
+}
+
+std::optional<std::string> ReadFile(std::string_view path, std::size_t maxBytes) {
+  std::string host = Host(path);
+  if (host.empty()) return std::nullopt;
+  Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) return FailErrno(errno), std::nullopt;
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return FailErrno(errno), std::nullopt;
+  if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED), std::nullopt;
+  std::string out;
+  if (S_ISREG(st.st_mode)) out.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
+  char buf[65536];
+  while (out.size() < maxBytes) {
+    std::size_t want = std::min(sizeof buf, maxBytes - out.size());
+    ssize_t n = ::read(fd.get(), buf, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FailErrno(errno), std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  std::string folder = FolderOf(host);
+  std::string temp = JoinPath(folder, "." + FileNameOf(host) + ".tmpXXXXXX");
+  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (!fd.ok()) return FailErrno(errno);
+  // The new file keeps the mode of the one it replaces; a new one gets the usual mode.
+  struct stat old;
+  mode_t mode;
+  if (::stat(host.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  int err = errno;
+  if (ok) {
+    ok = fd.close();
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), host.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return FailErrno(err);
+  }
+  // The rename itself is durable once the folder is flushed.
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.ok()) ::fsync(dir.get());
+  return true;
+}
+
+bool AppendToFile(std::string_view path, std::string_view bytes) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  Fd fd(::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+  if (!fd.ok()) return FailErrno(errno);
+  if (!WriteAll(fd.get(), bytes)) return FailErrno(errno);
+  if (!fd.close()) return FailErrno(errno);
+  return true;
+}
+
+}  // namespace plat::fs

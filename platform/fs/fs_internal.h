@@ -1,0 +1,45 @@
+// Shared between the parts of the files-and-drives module; not part of its API.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/win_types.h"
+#include "platform/fs/drives.h"
+
+namespace plat::fs::detail {
+
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+inline bool HasDriveLetter(std::string_view p) {
+  return p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
+}
+
+// The components of a path, split at either separator, with "." dropped and ".." applied
+// as text (never above the start).
+std::vector<std::string> SplitComponents(std::string_view rest);
+
+// The path made absolute against the current directory, in its own form ("C:\A\b" or
+// "/x/y"), "." and ".." applied.
+std::string AbsolutePath(std::string_view path);
+
+// ToHostPath with the reason for an empty answer (ERROR_PATH_NOT_FOUND, ERROR_NOT_READY).
+std::string ResolveHostPath(std::string_view path, LONG* error);
+
+// The Win32 number for an errno of a file call (a few the base table leaves general).
+LONG FsError(int err);
+// Sets the last error and answers false.
+bool Fail(LONG code);
+inline bool FailErrno(int err) { return Fail(FsError(err)); }
+
+// Name order of listings: without case, then by bytes so that the order is total.
+bool NameLess(std::string_view a, std::string_view b);
+
+// The stored drive table (machine hive "System\Drives\<letter>"); no defaults here.
+std::optional<DriveInfo> LoadDrive(char letter);
+LONG StoreDrive(const DriveInfo& drive);
+LONG EraseDrive(char letter);
+std::vector<char> StoredDriveLetters();
+
+}  // namespace plat::fs::detail

@@ -1,0 +1,196 @@
+#include "platform/fs/files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/base/win_error.h"
+#include "platform/fs/drives.h"
+#include "platform/fs/paths.h"
+#include "platform/testing/machine_root_fixture.h"
+
+namespace plat::fs {
+namespace {
+
+using plat::testing::MachineRootTest;
+
+class FilesTest : public MachineRootTest {
+ protected:
+  std::string drive(const std::string& rel) { return path("drives/c/" + rel); }
+  void put(const std::string& rel, const std::string& bytes) { plat::testing::WriteFile(drive(rel), bytes); }
+  std::string get(const std::string& rel) { return plat::testing::ReadFile(drive(rel)); }
+  bool hostExists(const std::string& rel) { return std::filesystem::exists(std::filesystem::symlink_status(drive(rel))); }
+};
+
+std::vector<std::string> Names(const std::vector<FindEntry>& entries) {
+  std::vector<std::string> names;
+  for (const auto& e : entries) names.push_back(e.name);
+  return names;
+}
+
+TEST_F(FilesTest, FindFilesMatchesWildcardsInNameOrder) {
+  for (const char* name : {"b.TXT", "A.txt", "c.dat", "noext", "B.txt2", "a.Txt.bak"}) put(std::string("EPG/") + name, "12345");
+  std::filesystem::create_directories(drive("EPG/Sub.txt"));
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Names(FindFiles("C:\\epg\\*.txt")), (V{"A.txt", "b.TXT", "Sub.txt"}));
+  EXPECT_EQ(Names(FindFiles("C:\\EPG\\*.*")), (V{"A.txt", "a.Txt.bak", "b.TXT", "B.txt2", "c.dat", "noext", "Sub.txt"}));
+  EXPECT_EQ(Names(FindFiles("C:\\EPG\\?.txt")), (V{"A.txt", "b.TXT"}));
+  EXPECT_EQ(Names(FindFiles("C:\\EPG\\NOEXT")), (V{"noext"}));
+  std::vector<FindEntry> all = FindFiles("C:\\EPG\\*");
+  ASSERT_EQ(all.size(), 7u);
+  EXPECT_EQ(all[1].size, 5u);
+  EXPECT_FALSE(all[1].isDirectory);
+  EXPECT_TRUE(all[6].isDirectory);
+  EXPECT_TRUE(FindFiles("C:\\EPG\\*.none").empty());
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_TRUE(FindFiles("C:\\Missing\\*").empty());
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(FilesTest, DeleteFilesByPatternLeavesFoldersAndOthers) {
+  for (const char* name : {"TarvoRes01.dll", "tarvores02.DLL", "TarvoRes1.dll", "Other.dll"}) put(std::string("Bin/") + name, "x");
+  std::filesystem::create_directories(drive("Bin/TarvoRes03.dll"));
+  EXPECT_EQ(DeleteFiles("C:\\Bin\\TarvoRes??.dll"), 2);
+  EXPECT_EQ(Names(FindFiles("C:\\Bin\\*")), (std::vector<std::string>{"Other.dll", "TarvoRes03.dll", "TarvoRes1.dll"}));
+}
+
+TEST_F(FilesTest, CopyHonoursOverwriteAndNeverTruncatesItsSource) {
+  put("a.txt", "new");
+  put("b.txt", "old");
+  EXPECT_FALSE(CopyFile("C:\\a.txt", "C:\\b.txt", true));
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  EXPECT_EQ(get("b.txt"), "old");
+  EXPECT_TRUE(CopyFile("C:\\a.txt", "C:\\B.TXT", false));
+  EXPECT_EQ(get("b.txt"), "new");
+  EXPECT_FALSE(CopyFile("C:\\a.txt", "C:\\A.TXT", false));  // the same file
+  EXPECT_EQ(get("a.txt"), "new");
+  EXPECT_FALSE(CopyFile("C:\\missing", "C:\\c.txt", false));
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(hostExists("c.txt"));
+}
+
+TEST_F(FilesTest, MoveRefusesAnExistingTargetAndCrossesFileSystems) {
+  put("a.txt", "a");
+  put("b.txt", "b");
+  EXPECT_FALSE(MoveFile("C:\\a.txt", "C:\\b.txt"));
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_TRUE(MoveFile("C:\\a.txt", "C:\\c.txt"));
+  EXPECT_EQ(get("c.txt"), "a");
+  EXPECT_FALSE(hostExists("a.txt"));
+
+  // /dev/shm is a tmpfs: a move there and back copies and deletes.
+  std::string shm = "/dev/shm/tarvo-fs-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  put("Tree/sub/x.txt", "x");
+  ASSERT_TRUE(MoveFile("C:\\Tree", shm));
+  EXPECT_FALSE(hostExists("Tree"));
+  EXPECT_EQ(plat::testing::ReadFile(shm + "/sub/x.txt"), "x");
+  ASSERT_TRUE(MoveFile(shm + "/sub/x.txt", "C:\\moved.txt"));
+  EXPECT_EQ(get("moved.txt"), "x");
+  std::filesystem::remove_all(shm);
+}
+
+TEST_F(FilesTest, FoldersCreateAndRemoveAsTheOtherPlatformDoes) {
+  EXPECT_FALSE(CreateDirectory("C:\\a\\b"));
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_TRUE(CreateDirectory("C:\\a"));
+  EXPECT_FALSE(CreateDirectory("C:\\A"));
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_TRUE(CreateDirectories("C:\\A\\b\\c\\d"));
+  EXPECT_TRUE(CreateDirectories("C:\\a\\B\\c"));
+  EXPECT_TRUE(IsDirectory("C:\\a\\b\\c\\d"));
+  put("a/b/file", "x");
+  EXPECT_FALSE(CreateDirectories("C:\\a\\b\\file\\x"));
+  EXPECT_FALSE(RemoveDirectory("C:\\a\\b"));
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+  EXPECT_TRUE(RemoveDirectory("C:\\a\\b\\c\\d"));
+  EXPECT_FALSE(DeleteFile("C:\\a\\b\\c"));
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(DeleteFile("C:\\a\\b\\FILE"));
+  EXPECT_FALSE(IsFile("C:\\a\\b\\file"));
+}
+
+TEST_F(FilesTest, RemoveTreeDoesNotFollowLinks) {
+  put("Keep/precious.txt", "p");
+  put("Tree/a/b.txt", "b");
+  std::filesystem::create_symlink(drive("Keep"), drive("Tree/a/link"));
+  EXPECT_TRUE(RemoveTree("C:\\tree"));
+  EXPECT_FALSE(hostExists("Tree"));
+  EXPECT_EQ(get("Keep/precious.txt"), "p");
+  EXPECT_FALSE(RemoveTree("C:\\tree"));
+}
+
+TEST_F(FilesTest, ListFilesRecursiveGivesSortedRelativePaths) {
+  for (const char* rel : {"L/b.txt", "L/A/z.txt", "L/A/y/x.txt", "L/c"}) put(rel, "x");
+  std::filesystem::create_directories(drive("L/empty"));
+  std::filesystem::create_symlink(drive("L"), drive("L/A/loop"));
+  EXPECT_EQ(ListFilesRecursive("C:\\l"),
+            (std::vector<std::string>{"A\\loop", "A\\y\\x.txt", "A\\z.txt", "b.txt", "c"}));
+}
+
+TEST_F(FilesTest, ReadIsBoundedAndAppendCreates) {
+  put("r.bin", "0123456789");
+  EXPECT_EQ(ReadFile("C:\\r.bin", 4).value_or(""), "0123");
+  EXPECT_EQ(ReadFile("C:\\r.bin").value_or(""), "0123456789");
+  EXPECT_EQ(FileSize("C:\\R.BIN").value_or(0), 10u);
+  EXPECT_FALSE(ReadFile("C:\\").has_value());
+  EXPECT_FALSE(ReadFile("C:\\none").has_value());
+  EXPECT_TRUE(AppendToFile("C:\\log.txt", "one\r\n"));
+  EXPECT_TRUE(AppendToFile("C:\\LOG.txt", "two\r\n"));
+  EXPECT_EQ(get("log.txt"), "one\r\ntwo\r\n");
+}
+
+std::vector<std::string> HostNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+  put("W/t.dat", "old");
+  ASSERT_TRUE(WriteFileAtomic("C:\\w\\T.DAT", "new contents"));
+  EXPECT_EQ(get("W/t.dat"), "new contents");
+  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"t.dat"}));
+
+  // A write that fails half-way (the file-size limit stands in for a full disk) leaves the
+  // old file and no temporary beside it.
+  struct sigaction ignore = {}, saved = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &saved);
+  struct rlimit old;
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  bool written = WriteFileAtomic("C:\\W\\t.dat", std::string(100000, 'x'));
+  DWORD error = plat::GetLastError();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::sigaction(SIGXFSZ, &saved, nullptr);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_EQ(get("W/t.dat"), "new contents");
+  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"t.dat"}));
+
+  // A folder in the way is not replaced.
+  put("W/dir/keep", "k");
+  EXPECT_FALSE(WriteFileAtomic("C:\\W\\dir", "x"));
+  EXPECT_EQ(get("W/dir/keep"), "k");
+  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"dir", "t.dat"}));
+}
+
+TEST_F(FilesTest, FreeSpaceIsReportedForTheCallerAndInTotal) {
+  std::uint64_t caller = 0, total = 0, totalFree = 0;
+  ASSERT_TRUE(GetDiskFreeSpaceEx("C:\\", &caller, &total, &totalFree));
+  EXPECT_GT(total, 0u);
+  EXPECT_GT(caller, 0u);
+  EXPECT_LE(caller, totalFree);
+  EXPECT_LE(totalFree, total);
+  EXPECT_FALSE(GetDiskFreeSpaceEx("Q:\\", &caller, &total, &totalFree));
+}
+
+}  // namespace
+}  // namespace plat::fs

@@ -1,0 +1,291 @@
+// Raster operations, stretching, colour-key and alpha blits, and DIB drawing.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx/clip.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/dib.h"
+
+namespace gfx {
+
+namespace {
+
+// Applies a ternary raster operation bitwise: bit (P<<2 | S<<1 | D) of the code gives
+// the result for that combination of pattern, source and destination bits.
+Pixel Rop3(BYTE code, Pixel p, Pixel s, Pixel d) {
+  Pixel out = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (!(code >> i & 1)) continue;
+    out |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+  }
+  return out;
+}
+
+bool UsesSource(BYTE code) { return ((code >> 2) & 0x33) != (code & 0x33); }
+
+// Clips a blit to the source canvas: the destination rectangle shrinks with it.
+bool ClipToSource(const Canvas& src, RECT& dst, int& srcX, int& srcY) {
+  int dx0 = std::max(0, -srcX), dy0 = std::max(0, -srcY);
+  dst.left += dx0, dst.top += dy0, srcX += dx0, srcY += dy0;
+  dst.right = std::min<LONG>(dst.right, dst.left + (src.width() - srcX));
+  dst.bottom = std::min<LONG>(dst.bottom, dst.top + (src.height() - srcY));
+  return !dst.empty();
+}
+
+// Blits a whole canvas `src` (already at the destination size) to the DC with a ROP.
+void BlitCanvas(HDC dst, int x, int y, const Canvas& src, int sx, int sy, int w, int h, DWORD rop) {
+  RECT d = dst->ToCanvas(RECT{x, y, x + w, y + h});
+  int srcX = sx, srcY = sy;
+  if (!ClipToSource(src, d, srcX, srcY)) return;
+  BYTE code = BYTE(rop >> 16);
+  Pixel pat = PixelFromColor(dst->state().brush->color);
+  Canvas* t = dst->target();
+  ForClipped(dst, d, [&](const RECT& i) {
+    for (int row = i.top; row < i.bottom; ++row) {
+      const Pixel* s = src.row(srcY + row - d.top) + srcX + (i.left - d.left);
+      Pixel* o = t->row(row) + i.left;
+      int n = i.right - i.left;
+      if (rop == SRCCOPY) {
+        std::memcpy(o, s, std::size_t(n) * sizeof(Pixel));
+      } else {
+        for (int k = 0; k < n; ++k) o[k] = Rop3(code, pat, s[k], o[k]) | 0xFF000000u;
+      }
+    }
+  });
+}
+
+// Per-axis resampling weights (16.16) for `dstLen` pixels from `srcLen` source pixels.
+struct Tap {
+  int first;
+  std::vector<int> weights;
+};
+
+std::vector<Tap> Taps(int srcLen, int dstLen, bool smooth) {
+  std::vector<Tap> taps(dstLen);
+  double scale = double(srcLen) / dstLen;
+  for (int i = 0; i < dstLen; ++i) {
+    Tap& t = taps[i];
+    if (!smooth) {
+      t.first = int((2LL * i + 1) * srcLen / (2LL * dstLen));
+      t.weights = {65536};
+    } else if (scale > 1.0) {
+      // Box average over the source pixels the destination pixel covers.
+      double a = i * scale, b = (i + 1) * scale;
+      t.first = int(a);
+      int last = std::min(srcLen - 1, int(std::ceil(b)) - 1);
+      std::vector<double> w;
+      for (int k = t.first; k <= last; ++k) w.push_back(std::min<double>(b, k + 1) - std::max<double>(a, k));
+      double sum = 0;
+      for (double v : w) sum += v;
+      int given = 0;
+      for (std::size_t k = 0; k < w.size(); ++k) {
+        int v = k + 1 == w.size() ? 65536 - given : int(w[k] / sum * 65536 + 0.5);
+        t.weights.push_back(v);
+        given += v;
+      }
+    } else {
+      // Bilinear between the two nearest source pixel centres.
+      double c = (i + 0.5) * scale - 0.5;
+      c = std::clamp(c, 0.0, double(srcLen - 1));
+      t.first = int(c);
+      int f = int((c - t.first) * 65536 + 0.5);
+      if (t.first + 1 < srcLen && f > 0) t.weights = {65536 - f, f};
+      else t.weights = {65536};
+    }
+  }
+  return taps;
+}
+
+// Resamples the area (sx, sy, sw, sh) of `src` to w x h.
+Canvas Resample(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h, bool smooth) {
+  Canvas out(w, h);
+  std::vector<Tap> tx = Taps(sw, w, smooth), ty = Taps(sh, h, smooth);
+  auto sample = [&](int x, int y) -> Pixel {
+    x = std::clamp(x + sx, 0, src.width() - 1);
+    y = std::clamp(y + sy, 0, src.height() - 1);
+    return src.at(x, y);
+  };
+  if (!smooth) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) out.row(y)[x] = sample(tx[x].first, ty[y].first);
+    return out;
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint64_t acc[4] = {};
+      for (std::size_t j = 0; j < ty[y].weights.size(); ++j)
+        for (std::size_t i = 0; i < tx[x].weights.size(); ++i) {
+          std::uint64_t wgt = std::uint64_t(ty[y].weights[j]) * tx[x].weights[i];
+          Pixel p = sample(tx[x].first + int(i), ty[y].first + int(j));
+          for (int c = 0; c < 4; ++c) acc[c] += wgt * ((p >> (8 * c)) & 0xFF);
+        }
+      Pixel p = 0;
+      for (int c = 0; c < 4; ++c) p |= Pixel((acc[c] + (1ULL << 31)) >> 32) << (8 * c);
+      out.row(y)[x] = p;
+    }
+  }
+  return out;
+}
+
+bool ValidSource(HDC src) { return src && src->target() && !src->target()->empty(); }
+
+// The source area of a stretch in canvas coordinates, resampled to w x h.
+Canvas StretchedSource(HDC dst, HDC src, int sx, int sy, int sw, int sh, int w, int h) {
+  POINT s = src->ToCanvas(POINT{sx, sy});
+  bool smooth = dst->state().stretchMode == HALFTONE;
+  return Resample(*src->target(), s.x, s.y, sw, sh, w, h, smooth);
+}
+
+}  // namespace
+}  // namespace gfx
+
+using gfx::Canvas;
+using gfx::Pixel;
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+  if (!dst || w <= 0 || h <= 0) return FALSE;
+  BYTE code = BYTE(rop >> 16);
+  if (!gfx::UsesSource(code)) return PatBlt(dst, x, y, w, h, rop);
+  if (!gfx::ValidSource(src)) return FALSE;
+  POINT s = src->ToCanvas(POINT{sx, sy});
+  // The source's own clip does not limit a blit; its canvas does.
+  gfx::BlitCanvas(dst, x, y, *src->target(), s.x, s.y, w, h, rop);
+  return TRUE;
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+  if (!hdc) return FALSE;
+  BYTE code = BYTE(rop >> 16);
+  Pixel pat = gfx::PixelFromColor(hdc->state().brush->color);
+  Canvas* t = hdc->target();
+  gfx::ForClipped(hdc, hdc->ToCanvas(RECT{x, y, x + w, y + h}), [&](const RECT& i) {
+    for (int row = i.top; row < i.bottom; ++row)
+      for (int k = i.left; k < i.right; ++k) {
+        Pixel& o = t->row(row)[k];
+        o = gfx::Rop3(code, pat, 0, o) | 0xFF000000u;
+      }
+  });
+  return TRUE;
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                DWORD rop) {
+  if (!dst || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || !gfx::ValidSource(src)) return FALSE;
+  if (w == sw && h == sh) return BitBlt(dst, x, y, w, h, src, sx, sy, rop);
+  Canvas c = gfx::StretchedSource(dst, src, sx, sy, sw, sh, w, h);
+  gfx::BlitCanvas(dst, x, y, c, 0, 0, w, h, rop);
+  return TRUE;
+}
+
+BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                    UINT key) {
+  if (!dst || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || !gfx::ValidSource(src)) return FALSE;
+  POINT s = src->ToCanvas(POINT{sx, sy});
+  Canvas c = gfx::Resample(*src->target(), s.x, s.y, sw, sh, w, h, false);
+  Pixel k = gfx::PixelFromColor(key) & 0xFFFFFF;
+  RECT d = dst->ToCanvas(RECT{x, y, x + w, y + h});
+  Canvas* t = dst->target();
+  gfx::ForClipped(dst, d, [&](const RECT& i) {
+    for (int row = i.top; row < i.bottom; ++row) {
+      const Pixel* sp = c.row(row - d.top) + (i.left - d.left);
+      Pixel* o = t->row(row) + i.left;
+      for (int n = 0; n < i.right - i.left; ++n)
+        if ((sp[n] & 0xFFFFFF) != k) o[n] = sp[n] | 0xFF000000u;
+    }
+  });
+  return TRUE;
+}
+
+BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                BLENDFUNCTION blend) {
+  if (!dst || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || !gfx::ValidSource(src)) return FALSE;
+  POINT s = src->ToCanvas(POINT{sx, sy});
+  Canvas c = gfx::Resample(*src->target(), s.x, s.y, sw, sh, w, h, false);
+  RECT d = dst->ToCanvas(RECT{x, y, x + w, y + h});
+  Canvas* t = dst->target();
+  unsigned sca = blend.SourceConstantAlpha;
+  bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
+  gfx::ForClipped(dst, d, [&](const RECT& i) {
+    for (int row = i.top; row < i.bottom; ++row) {
+      const Pixel* sp = c.row(row - d.top) + (i.left - d.left);
+      Pixel* o = t->row(row) + i.left;
+      for (int n = 0; n < i.right - i.left; ++n) {
+        Pixel sPix = sp[n], dPix = o[n];
+        // Source channels are premultiplied when the format says so, else scaled here.
+        unsigned a = perPixel ? (sPix >> 24) * sca / 255 : sca;
+        Pixel out = 0;
+        for (int ch = 0; ch < 4; ++ch) {
+          unsigned sc = (sPix >> (8 * ch)) & 0xFF, dc = (dPix >> (8 * ch)) & 0xFF;
+          if (ch == 3 && !perPixel) sc = 255;
+          unsigned v = (sc * sca + 127) / 255 + (dc * (255 - a) + 127) / 255;
+          out |= Pixel(std::min(v, 255u)) << (8 * ch);
+        }
+        o[n] = out;
+      }
+    }
+  });
+  return TRUE;
+}
+
+// --- DIBs -------------------------------------------------------------------------------------
+
+static bool DecodeForDraw(const void* bits, const BITMAPINFO* bmi, Canvas& c, gfx::DibFormat& fmt) {
+  if (!bits || !bmi || !gfx::ReadDibFormat(bmi, fmt)) return false;
+  gfx::DecodeDib(fmt, bits, c);
+  return true;
+}
+
+// Source y of a DIB rectangle, turned into a top-down row.
+static int TopDownY(const gfx::DibFormat& fmt, int sy, int sh) {
+  return fmt.bottomUp ? fmt.height - sy - sh : sy;
+}
+
+int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan,
+                      UINT lines, const void* bits, const BITMAPINFO* bmi, UINT) {
+  Canvas c;
+  gfx::DibFormat fmt;
+  if (!hdc || !DecodeForDraw(bits, bmi, c, fmt)) return 0;
+  // Band drawing (startScan > 0) is not used by this system; whole images only.
+  if (startScan != 0) return 0;
+  lines = std::min<UINT>(lines, UINT(fmt.height));
+  int top = TopDownY(fmt, sy, int(h));
+  gfx::BlitCanvas(hdc, x, y, c, sx, top, int(w), int(h), SRCCOPY);
+  return int(lines);
+}
+
+int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                  const void* bits, const BITMAPINFO* bmi, UINT, DWORD rop) {
+  Canvas c;
+  gfx::DibFormat fmt;
+  if (!hdc || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || !DecodeForDraw(bits, bmi, c, fmt)) return 0;
+  int top = TopDownY(fmt, sy, sh);
+  if (w == sw && h == sh) {
+    gfx::BlitCanvas(hdc, x, y, c, sx, top, w, h, rop);
+  } else {
+    Canvas s = gfx::Resample(c, sx, top, sw, sh, w, h, hdc->state().stretchMode == HALFTONE);
+    gfx::BlitCanvas(hdc, x, y, s, 0, 0, w, h, rop);
+  }
+  return fmt.height;
+}
+
+int SetDIBits(HDC, HBITMAP bmp, UINT startScan, UINT lines, const void* bits, const BITMAPINFO* bmi,
+              UINT) {
+  Canvas c;
+  gfx::DibFormat fmt;
+  if (!bmp || startScan != 0 || !DecodeForDraw(bits, bmi, c, fmt)) return 0;
+  Canvas& dst = bmp->canvas;
+  int n = std::min({int(lines), fmt.height, dst.height()});
+  int w = std::min(fmt.width, dst.width());
+  for (int y = 0; y < n; ++y) std::memcpy(dst.row(y), c.row(y), std::size_t(w) * sizeof(Pixel));
+  return n;
+}
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT, void** bits, void*, DWORD) {
+  gfx::DibFormat fmt;
+  if (!bmi || !gfx::ReadDibFormat(bmi, fmt) || fmt.bitCount != 32 || fmt.bottomUp) return nullptr;
+  HBITMAP b = CreateBitmap(fmt.width, fmt.height);
+  if (bits) *bits = b->canvas.data();
+  return b;
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/gfx/dc.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/tests/gfx_fixture.h"
+
+namespace {
+
+using gfx::testing::kBlack;
+using gfx::testing::kWhite;
+using gfx::testing::Surface;
+
+TEST(Fonts, JapaneseFacesMapToTheIpaFonts) {
+  // Debian may reach the IPA files through alternatives links.
+  auto file = [](const char* face) {
+    return std::filesystem::canonical(gfx::ResolveFontFile(face)).filename().string();
+  };
+  EXPECT_EQ(file("ＭＳ Ｐゴシック"), "ipagp.ttf");
+  EXPECT_EQ(file("ＭＳ ゴシック"), "ipag.ttf");
+  EXPECT_FALSE(gfx::ResolveFontFile("No Such Face").empty());
+}
+
+// Text tests draw with IPA Gothic (fixed pitch: full-width = em, half-width = em / 2).
+class Text : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    font = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック");
+    ASSERT_NE(font, nullptr);
+    old = SelectObject(s.dc, font);
+    SetTextColor(s.dc, kBlack);
+    SetBkMode(s.dc, TRANSPARENT);
+  }
+  void TearDown() override {
+    SelectObject(s.dc, old);
+    DeleteObject(font);
+  }
+  int Width(const char* t) {
+    SIZE sz;
+    GetTextExtentPoint32(s.dc, t, -1, &sz);
+    return sz.cx;
+  }
+  // Rightmost and lowest inked columns/rows + 1 inside r.
+  RECT Ink(RECT r) {
+    RECT ink{r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (s.at(x, y) != kWhite) {
+          ink.left = std::min<LONG>(ink.left, x), ink.right = std::max<LONG>(ink.right, x + 1);
+          ink.top = std::min<LONG>(ink.top, y), ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+        }
+    return ink;
+  }
+  Surface s{400, 200};
+  HFONT font = nullptr;
+  HGDIOBJ old = nullptr;
+};
+
+TEST_F(Text, WidthsFollowTheFixedPitchFont) {
+  EXPECT_EQ(Width("番組表"), 48);
+  EXPECT_EQ(Width("ABCD"), 32);
+  EXPECT_EQ(Width(""), 0);
+  TEXTMETRIC tm;
+  GetTextMetrics(s.dc, &tm);
+  EXPECT_GE(tm.tmHeight, 16);
+  EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+}
+
+TEST_F(Text, WordBreakFollowsJapaneseLineBreakingRules) {
+  struct Case {
+    const char* text;
+    int width;
+    int lines;
+  } cases[] = {
+      {"録画予約を確認しました", 80, 3},  // 11 characters, 5 per line
+      {"ABC DEF GHI", 64, 2},             // "ABC DEF" / "GHI" at 8 px each
+      {"あいうえ。かきくけ", 64, 3},      // "。" never starts a line: "あいう" / "え。かき" ...
+      {"一行目\n二行目", 400, 2},
+  };
+  for (const Case& c : cases) {
+    RECT r{0, 0, c.width, 0};
+    int h = DrawText(s.dc, c.text, -1, &r, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+    TEXTMETRIC tm;
+    GetTextMetrics(s.dc, &tm);
+    EXPECT_EQ(h, c.lines * tm.tmHeight) << c.text;
+    EXPECT_LE(r.right, c.width) << c.text;
+  }
+  // The kinsoku case, drawn: the second line starts with "え" (16 px wide glyph column).
+  RECT r{0, 0, 64, 200};
+  DrawText(s.dc, "あいうえ。かきくけ", -1, &r, DT_WORDBREAK | DT_NOPREFIX);
+  TEXTMETRIC tm;
+  GetTextMetrics(s.dc, &tm);
+  RECT first = Ink({0, 0, 64, tm.tmHeight});
+  RECT second = Ink({0, tm.tmHeight, 64, 2 * tm.tmHeight});
+  EXPECT_LE(first.right, 48);   // three characters
+  EXPECT_GT(second.right, 48);  // four: "え。かき"
+}
+
+TEST_F(Text, EndEllipsisFitsTheBoxAndMeasuringAgreesWithDrawing) {
+  const char* title = "ニュースウオッチ９・特集";
+  RECT calc{0, 0, 100, 20};
+  DrawText(s.dc, title, -1, &calc, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT | DT_NOPREFIX);
+  // Five full-width characters (80) and "..." (24) would be 104: four fit, 64 + 24.
+  EXPECT_EQ(calc.right, 88);
+  RECT box{10, 10, 110, 40};
+  DrawText(s.dc, title, -1, &box, DT_SINGLELINE | DT_END_ELLIPSIS | DT_VCENTER | DT_NOPREFIX);
+  RECT ink = Ink({0, 0, 400, 60});
+  EXPECT_LE(ink.right, 10 + 88);
+  EXPECT_GT(ink.right, 10 + 80);  // the dots are drawn
+  EXPECT_GE(ink.left, 10);
+}
+
+TEST_F(Text, AlignmentAndPrefixes) {
+  RECT r{0, 0, 100, 20};
+  DrawText(s.dc, "AB", -1, &r, DT_SINGLELINE | DT_RIGHT);
+  RECT ink = Ink({0, 0, 100, 20});
+  EXPECT_LE(ink.right, 100);
+  EXPECT_GT(ink.left, 80);
+  RECT c1{0, 0, 100, 20}, c2 = c1;
+  DrawText(s.dc, "A&&B", -1, &c1, DT_SINGLELINE | DT_CALCRECT);
+  DrawText(s.dc, "A&&B", -1, &c2, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+  EXPECT_EQ(c1.right, 24);  // "A&B"
+  EXPECT_EQ(c2.right, 32);
+}
+
+TEST_F(Text, DrawingIsClippedToTheRectangle) {
+  RECT r{0, 0, 20, 20};
+  DrawText(s.dc, "長いテキスト", -1, &r, DT_SINGLELINE);
+  EXPECT_LE(Ink({0, 0, 400, 200}).right, 20);
+}
+
+}  // namespace

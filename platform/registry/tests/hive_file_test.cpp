@@ -1,0 +1,140 @@
+// The hive files themselves: several processes at once, a process that dies, and files
+// that are damaged, foreign or missing.
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/registry/registry.h"
+#include "platform/testing/machine_root_fixture.h"
+
+extern char** environ;
+
+namespace plat {
+namespace {
+
+class HiveFileTest : public plat::testing::MachineRootTest {
+ protected:
+  static pid_t Spawn(std::vector<std::string> args) {
+    std::string program = BuildDir() + "/tests/registry_writer";
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+  }
+  static int Wait(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+  }
+  static DWORD CountValues(std::string_view subKey) {
+    RegKey key;
+    if (key.open(HKEY_LOCAL_MACHINE, subKey) != ERROR_SUCCESS) return 0;
+    std::string name;
+    DWORD n = 0;
+    while (RegEnumValue(key.get(), n, &name, nullptr, nullptr) == ERROR_SUCCESS) ++n;
+    return n;
+  }
+};
+
+TEST_F(HiveFileTest, TwoProcessesWritingAtOnceLoseNothing) {
+  constexpr int kCount = 150;
+  pid_t a = Spawn({"write", "a", std::to_string(kCount)});
+  pid_t b = Spawn({"write", "b", std::to_string(kCount)});
+  // This process writes too, through its own connection.
+  for (int i = 0; i < kCount; ++i)
+    ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Stress", "c" + std::to_string(i), 1), ERROR_SUCCESS);
+  int statusA = Wait(a), statusB = Wait(b);
+  ASSERT_TRUE(WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0);
+  ASSERT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0);
+  EXPECT_EQ(CountValues("Software\\Stress"), 3u * kCount);
+  DWORD shared = 0;
+  for (int k = 0; k < 10; ++k) shared += CountValues("Software\\Stress\\Keys\\K" + std::to_string(k));
+  EXPECT_EQ(shared, 2u * kCount);
+  std::string text;
+  ASSERT_TRUE(RegReadString(HKEY_LOCAL_MACHINE, "Software\\Stress", "b149", &text));
+  EXPECT_EQ(text, "b149");
+}
+
+TEST_F(HiveFileTest, AValueWrittenSurvivesItsWriterBeingKilled) {
+  int status = Wait(Spawn({"crash", "Before"}));
+  ASSERT_TRUE(WIFSIGNALED(status));
+  DWORD v = 0;
+  ASSERT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software\\Crash", "before", &v));
+  EXPECT_EQ(v, 42u);
+}
+
+// A hive file that is not ours: every call on that hive fails with ERROR_BADDB, the file
+// stays byte for byte as it was, and the other hive goes on working.
+TEST_F(HiveFileTest, ADamagedOrForeignHiveIsReportedAndLeftAlone) {
+  std::string foreign = path("foreign.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE keys(x); INSERT INTO keys VALUES(1);", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"text", "this is not a database\n"},
+      {"truncated header", std::string("SQLite format 3\0", 16) + std::string(100, '\x7f')},
+      {"another program's database", plat::testing::ReadFile(foreign)},
+  };
+  ASSERT_EQ(RegWriteDword(HKEY_CURRENT_USER, "Software\\Mine", "v", 3), ERROR_SUCCESS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string hive = path("hives/machine.db");
+    plat::testing::WriteFile(hive, c.bytes);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key), ERROR_BADDB);
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, &key), ERROR_BADDB);
+    EXPECT_EQ(RegSetValueEx(HKEY_LOCAL_MACHINE, "v", REG_DWORD, "\1\0\0\0", 4), ERROR_BADDB);
+    EXPECT_EQ(RegDeleteTree(HKEY_LOCAL_MACHINE, "Software"), ERROR_BADDB);
+    std::string name;
+    EXPECT_EQ(RegEnumKeyEx(HKEY_LOCAL_MACHINE, 0, &name), ERROR_BADDB);
+    EXPECT_EQ(plat::testing::ReadFile(hive), c.bytes);
+    DWORD v = 0;
+    EXPECT_TRUE(RegReadDword(HKEY_CURRENT_USER, "Software\\Mine", "v", &v));
+  }
+}
+
+TEST_F(HiveFileTest, AnEmptyHiveFileReadsAsEmptyAndTakesWrites) {
+  plat::testing::WriteFile(path("hives/machine.db"), "");
+  DWORD v = 0;
+  EXPECT_FALSE(RegReadDword(HKEY_LOCAL_MACHINE, "Software", "v", &v));
+  ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software", "v", 9), ERROR_SUCCESS);
+  ASSERT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software", "v", &v));
+  EXPECT_EQ(v, 9u);
+}
+
+TEST_F(HiveFileTest, AHiveThatComesBackIsReadAgain) {
+  std::string hive = path("hives/machine.db");
+  ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software", "v", 1), ERROR_SUCCESS);
+  // Another root meanwhile closes this process's connection; a damaged file then gives
+  // BADDB, and a good one, put back, is read again.
+  std::string good = root() + "/good.db";
+  std::string other = path("other");
+  std::filesystem::create_directories(other);
+  ::setenv("TARVO_MACHINE_ROOT", other.c_str(), 1);
+  DWORD v = 0;
+  EXPECT_FALSE(RegReadDword(HKEY_LOCAL_MACHINE, "Software", "v", &v));
+  ::setenv("TARVO_MACHINE_ROOT", root().c_str(), 1);
+  std::filesystem::copy_file(hive, good);
+  std::filesystem::remove(hive + "-wal");
+  std::filesystem::remove(hive + "-shm");
+  plat::testing::WriteFile(hive, "junk");
+  EXPECT_FALSE(RegReadDword(HKEY_LOCAL_MACHINE, "Software", "v", &v));
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key), ERROR_BADDB);
+  std::filesystem::copy_file(good, hive, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+}  // namespace
+}  // namespace plat

@@ -32,12 +32,15 @@ std::string ErrorText(LONG code) {
     case ERROR_DISK_FULL: return "There is not enough space on the disk.";
     case ERROR_INSUFFICIENT_BUFFER: return "The data area passed to a system call is too small.";
     case ERROR_INVALID_NAME: return "The filename, directory name, or volume label syntax is incorrect.";
+    case ERROR_MOD_NOT_FOUND: return "The specified module could not be found.";
+    case ERROR_PROC_NOT_FOUND: return "The specified procedure could not be found.";
     case ERROR_DIR_NOT_EMPTY: return "The directory is not empty.";
     case ERROR_BAD_PATHNAME: return "The specified path is invalid.";
     case ERROR_BUSY: return "The requested resource is in use.";
     case ERROR_ALREADY_EXISTS: return "Cannot create a file when that file already exists.";
     case ERROR_MORE_DATA: return "More data is available.";
     case ERROR_NO_MORE_ITEMS: return "No more data is available.";
+    case ERROR_NOT_OWNER: return "Attempt to release mutex not owned by caller.";
     case ERROR_TIMEOUT: return "This operation returned because the timeout period expired.";
     case ERROR_BADDB: return "The configuration registry database is corrupt.";
     case ERROR_BADKEY: return "The configuration registry key is invalid.";
@@ -46,6 +49,7 @@ std::string ErrorText(LONG code) {
     case ERROR_CANTWRITE: return "The configuration registry key could not be written.";
     case ERROR_KEY_DELETED: return "Illegal operation attempted on a registry key that has been marked for deletion.";
     case ERROR_SERVICE_DOES_NOT_EXIST: return "The specified service does not exist as an installed service.";
+    case ERROR_DLL_INIT_FAILED: return "A dynamic link library (DLL) initialization routine failed.";
     case ERROR_NOT_FOUND: return "Element not found.";
     default: return "Unknown error " + std::to_string(code) + ".";
   }

@@ -1,5 +1,5 @@
-// Where this program and the project's libraries are, and case-blind lookups in a folder.
-// Private to the module.
+// Case-blind name lookups in a folder, for finding programs and libraries. Private to the
+// module.
 #pragma once
 
 #include <string>
@@ -8,17 +8,27 @@
 
 namespace plat::detail {
 
-// The folder of the running executable (no trailing '/').
-std::string ProgramFolder();
-// The project's library folder: <program folder>/../lib.
-std::string LibraryFolder();
-
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
-// '*' any run, '?' exactly one character; ASCII letters without case.
-bool MatchesNoCase(std::string_view name, std::string_view pattern);
 
 // The names in a folder, sorted (empty when it cannot be read).
 std::vector<std::string> FolderEntries(const std::string& folder);
+
+// The first entry of `folder` named one of `wanted` (in that order; the exact spelling
+// before another case) that passes `accept`, as a host path; "" when none.
+template <class Accept>
+std::string FindEntry(const std::string& folder, std::initializer_list<std::string_view> wanted,
+                      Accept accept) {
+  const std::vector<std::string> entries = FolderEntries(folder);
+  for (std::string_view name : wanted) {
+    for (bool exact : {true, false}) {
+      for (const std::string& entry : entries) {
+        bool same = exact ? entry == name : EqualsNoCase(entry, name);
+        if (same && accept(folder + "/" + entry)) return folder + "/" + entry;
+      }
+    }
+  }
+  return "";
+}
 
 }  // namespace plat::detail

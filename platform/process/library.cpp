@@ -10,11 +10,9 @@
 #include <set>
 
 #include "platform/base/win_error.h"
-#include "platform/process/program_folder.h"
-
-constexpr LONG ERROR_MOD_NOT_FOUND = 126;
-constexpr LONG ERROR_PROC_NOT_FOUND = 127;
-constexpr LONG ERROR_DLL_INIT_FAILED = 1114;
+#include "platform/fs/known_folders.h"
+#include "platform/fs/paths.h"
+#include "platform/process/folder_names.h"
 
 namespace plat {
 
@@ -39,25 +37,14 @@ std::string_view StemOf(std::string_view name) {
 bool IsLibraryFor(std::string_view file, std::string_view stem) {
   if (!detail::EndsWithNoCase(file, ".so")) return false;
   std::string_view fileStem = file.substr(0, file.size() - 3);
-  if (detail::MatchesNoCase(fileStem, stem)) return true;
-  return detail::EqualsNoCase(fileStem.substr(0, 3), "lib") && detail::MatchesNoCase(fileStem.substr(3), stem);
+  if (fs::MatchesPattern(fileStem, stem)) return true;
+  return detail::EqualsNoCase(fileStem.substr(0, 3), "lib") && fs::MatchesPattern(fileStem.substr(3), stem);
 }
 
-// The first file in `folder` for a stem: the names "<stem>.so" then "lib<stem>.so", the
-// exact spelling before another case.
+// The first file in `folder` for a stem: "<stem>.so", then "lib<stem>.so".
 std::string FindIn(const std::string& folder, std::string_view stem) {
-  const std::vector<std::string> entries = detail::FolderEntries(folder);
   const std::string plain = std::string(stem) + ".so";
-  const std::string prefixed = "lib" + plain;
-  for (const std::string& wanted : {plain, prefixed}) {
-    for (bool exact : {true, false}) {
-      for (const std::string& entry : entries) {
-        bool same = exact ? entry == wanted : detail::EqualsNoCase(entry, wanted);
-        if (same && IsFile(folder + "/" + entry)) return folder + "/" + entry;
-      }
-    }
-  }
-  return "";
+  return detail::FindEntry(folder, {plain, "lib" + plain}, IsFile);
 }
 
 // Files sort by their stem without "lib" and without case, as their other names would.
@@ -84,7 +71,7 @@ std::string FindLibraryFile(std::string_view nameOrPath) {
   }
   std::string_view stem = StemOf(name);
   if (stem.empty() || stem.find_first_of("*?") != std::string_view::npos) return "";
-  for (const std::string& folder : {detail::ProgramFolder(), detail::LibraryFolder()}) {
+  for (const std::string& folder : {fs::GetProgramFolder(), fs::GetLibraryFolder()}) {
     std::string found = FindIn(folder, stem);
     if (!found.empty()) return found;
   }
@@ -140,7 +127,7 @@ std::vector<std::string> FindLibraries(std::string_view pattern) {
   std::string_view stem = StemOf(pattern);
   std::vector<std::string> found;
   std::set<std::string> names;
-  for (const std::string& folder : {detail::ProgramFolder(), detail::LibraryFolder()}) {
+  for (const std::string& folder : {fs::GetProgramFolder(), fs::GetLibraryFolder()}) {
     for (const std::string& entry : detail::FolderEntries(folder)) {
       if (IsLibraryFor(entry, stem) && IsFile(folder + "/" + entry) && names.insert(entry).second)
         found.push_back(folder + "/" + entry);

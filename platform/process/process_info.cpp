@@ -11,7 +11,8 @@
 
 #include "platform/base/win_error.h"
 #include "platform/process/process.h"
-#include "platform/process/program_folder.h"
+#include "platform/fs/known_folders.h"
+#include "platform/process/folder_names.h"
 
 namespace plat {
 
@@ -49,17 +50,9 @@ std::string FindProgram(std::string_view bareName) {
   }
   std::string_view stem = bareName;
   if (detail::EndsWithNoCase(stem, ".exe")) stem.remove_suffix(4);
-  const std::string folder = detail::ProgramFolder();
-  const std::vector<std::string> entries = detail::FolderEntries(folder);
-  // The name as given wins over the bare stem; the exact spelling over another case.
-  for (std::string_view wanted : {bareName, stem}) {
-    for (bool exact : {true, false}) {
-      for (const std::string& entry : entries) {
-        bool same = exact ? entry == wanted : detail::EqualsNoCase(entry, wanted);
-        if (same && IsExecutableFile(folder + "/" + entry)) return folder + "/" + entry;
-      }
-    }
-  }
+  // The name as given wins over the bare stem.
+  std::string found = detail::FindEntry(fs::GetProgramFolder(), {bareName, stem}, IsExecutableFile);
+  if (!found.empty()) return found;
   SetLastError(ERROR_FILE_NOT_FOUND);
   return "";
 }

@@ -6,10 +6,8 @@
 // often. Wait for it with plat::WaitForSingleObject.
 #pragma once
 
-#include "platform/base/win_types.h"
+#include "platform/base/win_error.h"  // ERROR_NOT_OWNER, ERROR_ALREADY_EXISTS
 #include "platform/sync/handles.h"
-
-constexpr LONG ERROR_NOT_OWNER = 288;
 
 namespace plat {
 

@@ -44,7 +44,7 @@ TEST_F(LibraryTest, SameLibraryByAnyNameIsOneCountedCopy) {
   ASSERT_NE(answer, nullptr);  // still loaded for the second use
   EXPECT_EQ(answer(), 42);
   EXPECT_EQ(plat::GetProcAddress(b, "NoSuchExport"), nullptr);
-  EXPECT_EQ(plat::GetLastError(), DWORD(127));
+  EXPECT_EQ(plat::GetLastError(), DWORD(ERROR_PROC_NOT_FOUND));
 
   const std::string file = plat::FindLibraryFile("TplatProbe.dll");
   EXPECT_TRUE(plat::FreeLibrary(b));

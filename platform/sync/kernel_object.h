@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/base/win_error.h"
 #include "platform/sync/handles.h"
 
 namespace plat {
@@ -35,7 +36,7 @@ std::shared_ptr<KernelObject> ObjectOf(HANDLE handle);
 template <class T>
 std::shared_ptr<T> ObjectAs(HANDLE handle) {
   std::shared_ptr<T> object = std::dynamic_pointer_cast<T>(ObjectOf(handle));
-  if (!object) ObjectOf(nullptr);  // sets the last error
+  if (!object) SetLastError(ERROR_INVALID_HANDLE);
   return object;
 }
 

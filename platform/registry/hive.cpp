@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/base/machine_root.h"
 #include "platform/base/text.h"
 
@@ -33,8 +35,14 @@ struct HiveState {
   sqlite3* db = nullptr;
   std::string path;
   bool hasSchema = false;
-  // At exit: the last connection of the machine folds the log back into the file.
-  ~HiveState() { sqlite3_close_v2(db); }
+  // At exit the last connection folds the log back into the file; never under a thread
+  // that is still using it.
+  ~HiveState() {
+    if (mutex.try_lock()) {
+      sqlite3_close_v2(db);
+      mutex.unlock();
+    }
+  }
 };
 
 HiveState g_states[2];

@@ -112,28 +112,25 @@ TEST_F(HiveFileTest, AnEmptyHiveFileReadsAsEmptyAndTakesWrites) {
   EXPECT_EQ(v, 9u);
 }
 
-TEST_F(HiveFileTest, AHiveThatComesBackIsReadAgain) {
-  std::string hive = path("hives/machine.db");
+// After ERROR_BADDB the hive is opened afresh on the next call: a repaired file is read.
+TEST_F(HiveFileTest, ARepairedHiveIsReadAgain) {
   ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software", "v", 1), ERROR_SUCCESS);
-  // Another root meanwhile closes this process's connection; a damaged file then gives
-  // BADDB, and a good one, put back, is read again.
-  std::string good = root() + "/good.db";
+  // Switching roots closes this process's connection, which folds the log into the file.
   std::string other = path("other");
   std::filesystem::create_directories(other);
   ::setenv("TARVO_MACHINE_ROOT", other.c_str(), 1);
   DWORD v = 0;
   EXPECT_FALSE(RegReadDword(HKEY_LOCAL_MACHINE, "Software", "v", &v));
   ::setenv("TARVO_MACHINE_ROOT", root().c_str(), 1);
-  std::filesystem::copy_file(hive, good);
-  std::filesystem::remove(hive + "-wal");
-  std::filesystem::remove(hive + "-shm");
+
+  std::string hive = path("hives/machine.db");
+  const std::string good = plat::testing::ReadFile(hive);
   plat::testing::WriteFile(hive, "junk");
-  EXPECT_FALSE(RegReadDword(HKEY_LOCAL_MACHINE, "Software", "v", &v));
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key), ERROR_BADDB);
-  std::filesystem::copy_file(good, hive, std::filesystem::copy_options::overwrite_existing);
-  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key), ERROR_SUCCESS);
-  RegCloseKey(key);
+  plat::testing::WriteFile(hive, good);
+  ASSERT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software", "v", &v));
+  EXPECT_EQ(v, 1u);
 }
 
 }  // namespace

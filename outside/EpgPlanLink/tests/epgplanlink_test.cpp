@@ -469,6 +469,35 @@ TEST_F(EpgPlanLinkTest, KeepsEverythingAcrossAProcessRestart) {
   EXPECT_EQ(store->GetValue("confirm_lparam"), 1290);
 }
 
+TEST_F(EpgPlanLinkTest, ProcessesAddingAtOnceNeverBothWinOneSlot) {
+  // Each process adds its own memos and tries the same slot on tuner 1: the check and the
+  // insertion are one transaction, so exactly one of them gets the slot.
+  constexpr int kProcesses = 4;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int ok = 1;
+      for (int i = 0; i < 5; ++i) ok &= Add(Memo(W(8, p, i), 10, "m")) == 0;
+      const int slot = Add(Make(1, W(9, 21, 0), 3600, 1, "slot"));
+      ::_exit(!ok ? 3 : slot == 0 ? 0 : slot == EPGPLANLINK_OVERLAP ? 1 : 2);
+    }
+    children.push_back(child);
+  }
+  int winners = 0;
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_LE(WEXITSTATUS(status), 1);
+    winners += WEXITSTATUS(status) == 0;
+  }
+  EXPECT_EQ(winners, 1);
+  EXPECT_EQ(Enumerate(1).size(), 1u);
+  EXPECT_EQ(Enumerate(kEpgTunerMemo).size(), 5u * kProcesses);
+}
+
 TEST(EpgPlanLinkExports, OrdinalTable) {
   const struct {
     int ordinal;

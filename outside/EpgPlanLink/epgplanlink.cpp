@@ -45,8 +45,11 @@ ProcessState& State() {
 
 std::string FieldBytes(const char* field, std::size_t size) { return std::string(EpgFieldText(field, size)); }
 
-// The reservation in the store's form; false when its times are not real times.
-bool FromRecord(const EpgReservation& r, StoredReservation* out) {
+enum class Remind { kRead, kIgnore };
+
+// The reservation in the store's form; false when its times are not real times. Deleting
+// and the conflict test never look at the remind block, whatever it holds.
+bool FromRecord(const EpgReservation& r, StoredReservation* out, Remind remind = Remind::kRead) {
   if (!r.start || !r.end) return false;
   const auto start = WallSeconds(*r.start);
   const auto end = WallSeconds(*r.end);
@@ -56,7 +59,7 @@ bool FromRecord(const EpgReservation& r, StoredReservation* out) {
   out->end = *end;
   out->remind.reset();
   // No remind pointer, or a remind block with year 0, means no remind.
-  if (r.remind && r.remind->year != 0) {
+  if (remind == Remind::kRead && r.remind && r.remind->year != 0) {
     out->remind = WallSeconds(*r.remind);
     if (!out->remind) return false;
   }
@@ -209,7 +212,7 @@ int EpgPlanLink_AddReservation(const EpgReservation* reservation) {
 int EpgPlanLink_DeleteReservation(const EpgReservation* reservation) {
   StoredReservation key;
   if (!reservation || !reservation->start || !reservation->end) return kBadArgument;
-  if (!FromRecord(*reservation, &key)) return kNotFound;
+  if (!FromRecord(*reservation, &key, Remind::kIgnore)) return kNotFound;
   std::lock_guard<std::mutex> guard(State().lock);
   int error = 0;
   auto store = PlanStore::Open(&error);
@@ -285,7 +288,7 @@ int EpgPlanLink_EndAutoConditions(void) {
 
 int EpgPlanLink_CheckConflict(const EpgReservation* a, const EpgReservation* b) {
   StoredReservation x, y;
-  if (!a || !b || !FromRecord(*a, &x) || !FromRecord(*b, &y)) return 0;
+  if (!a || !b || !FromRecord(*a, &x, Remind::kIgnore) || !FromRecord(*b, &y, Remind::kIgnore)) return 0;
   return Collide(Occurrences{x.start, x.end, x.period}, Occurrences{y.start, y.end, y.period}) ? 1 : 0;
 }
 

@@ -211,7 +211,8 @@ TEST_F(EpgPlanLinkTest, DeletesByContentWithACopy) {
   std::vector<Res> stored = Enumerate(1);
   ASSERT_EQ(stored.size(), 2u);
   Res copy = stored[0];
-  copy.rec.remind = copy.rec.reservedBlock1 = copy.rec.reservedBlock2 = nullptr;
+  copy.rec.reservedBlock1 = copy.rec.reservedBlock2 = nullptr;
+  std::memset(&copy.remind, 0xEE, sizeof copy.remind);  // whatever the remind holds
   copy.start.second = copy.end.second = 0;
   copy.start.dayOfWeek = 7;
   std::memset(copy.rec.reservedText1, 0, sizeof copy.rec.reservedText1);

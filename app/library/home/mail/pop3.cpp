@@ -127,22 +127,27 @@ int CPOP3::Fetch(int number, CMailHeader& mail) {
 }
 
 void CPOP3::Start(MailHandOver& handOver) {
-  if (worker_.joinable()) return;
-  worker_ = std::thread([this, &handOver] {
+  if (started_) return;
+  started_ = worker_.Start([this, &handOver] {
     Run(handOver);
-    finished_ = true;
     handOver.Finish();
   });
 }
 
 void CPOP3::Stop() {
-  if (!worker_.joinable()) return;
-  stop_.Set();
+  if (!started_) return;
+  worker_.RequestStop();
   // The worker looks at the stop event between messages and quits politely; a worker
   // inside a network wait is cut loose at once instead.
-  for (int i = 0; i < 25 && !finished_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (!finished_) socket_.Abort();
-  worker_.join();
+  if (!worker_.Join(250)) {
+    socket_.Abort();
+    worker_.Join(INFINITE);
+  }
+}
+
+bool CPOP3::StopWait(int milliseconds) const {
+  return plat::WaitForSingleObject(worker_.StopEvent(), static_cast<DWORD>(milliseconds)) ==
+         WAIT_OBJECT_0;
 }
 
 void CPOP3::Run(MailHandOver& handOver) {
@@ -160,7 +165,7 @@ void CPOP3::Run(MailHandOver& handOver) {
   handOver.SetCount(items);
 
   // The fetch session, after a pause that lets the home screen settle.
-  stop_.Wait(1000);
+  StopWait(1000);
   if (!Connect()) return;
   FetchHeaders(handOver, items);
 }
@@ -168,7 +173,7 @@ void CPOP3::Run(MailHandOver& handOver) {
 void CPOP3::FetchHeaders(MailHandOver& handOver, int items) {
   int number = count_ <= kMaxItems ? 1 : count_ - (kMaxItems - 1);
   std::vector<std::string> senders;
-  for (int i = 0; i < items && !stop_.IsSet(); ++i, ++number) {
+  for (int i = 0; i < items && !worker_.StopRequested(); ++i, ++number) {
     CMailHeader mail;
     if (!Fetch(number, mail)) return;  // still logged in: the destructor says QUIT
     CMailHeaderDecoder::DecodeText(mail.subject);
@@ -177,13 +182,13 @@ void CPOP3::FetchHeaders(MailHandOver& handOver, int items) {
     senders.push_back(mail.sender);
   }
   Quit();
-  if (stop_.IsSet()) return;
+  if (worker_.StopRequested()) return;
 
   std::vector<int> chips = AssignMailChips(senders, RandomChipOffset());
-  if (stop_.Wait(200)) return;
+  if (StopWait(200)) return;
   for (std::size_t i = 0; i < chips.size(); ++i) {
     handOver.SetChip(static_cast<int>(i), chips[i]);
-    if (stop_.Wait(200)) break;
+    if (StopWait(200)) break;
   }
 }
 

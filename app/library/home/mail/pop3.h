@@ -3,14 +3,12 @@
 // Both sessions run on the reader's worker, so the UI thread never waits on the network.
 #pragma once
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include "app/library/home/mail/mail_header.h"
 #include "app/library/home/mail/mail_items.h"
-#include "app/library/home/mail/stop_signal.h"
 #include "platform/net/tcp_socket.h"
+#include "platform/sync/thread.h"
 
 namespace home {
 
@@ -55,7 +53,7 @@ class CPOP3 {
   // Sets the stop event and waits for the worker, ending any network wait it is in.
   void Stop();
   // Sets the stop event without waiting; safe from any thread, the worker's included.
-  void RequestStop() { stop_.Set(); }
+  void RequestStop() { worker_.RequestStop(); }
 
  private:
   bool ReadReply();
@@ -70,9 +68,10 @@ class CPOP3 {
   std::string reply_;
   bool loggedIn_ = false;
   int count_ = 0;
-  detail::StopSignal stop_;
-  std::atomic<bool> finished_{false};
-  std::thread worker_;
+  bool StopWait(int milliseconds) const;  // true when the stop event is set within the time
+
+  plat::Thread worker_;
+  bool started_ = false;
 };
 
 }  // namespace home

@@ -255,22 +255,40 @@ LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::ve
 
 bool RegReadDword(HKEY root, std::string_view subKey, std::string_view name, DWORD* value) {
   RegKey key;
-  if (key.open(root, subKey, KEY_QUERY_VALUE) != ERROR_SUCCESS) return false;
+  return key.open(root, subKey, KEY_QUERY_VALUE) == ERROR_SUCCESS && key.ReadDword(name, value);
+}
+
+bool RegReadString(HKEY root, std::string_view subKey, std::string_view name, std::string* value) {
+  RegKey key;
+  return key.open(root, subKey, KEY_QUERY_VALUE) == ERROR_SUCCESS && key.ReadString(name, value);
+}
+
+LONG RegWriteDword(HKEY root, std::string_view subKey, std::string_view name, DWORD value) {
+  RegKey key;
+  LONG result = key.create(root, subKey, KEY_SET_VALUE);
+  return result != ERROR_SUCCESS ? result : key.WriteDword(name, value);
+}
+
+LONG RegWriteString(HKEY root, std::string_view subKey, std::string_view name, std::string_view value) {
+  RegKey key;
+  LONG result = key.create(root, subKey, KEY_SET_VALUE);
+  return result != ERROR_SUCCESS ? result : key.WriteString(name, value);
+}
+
+bool RegKey::ReadDword(std::string_view name, DWORD* value) const {
   DWORD type = REG_NONE, read = 0, size = sizeof read;
-  if (RegQueryValueEx(key.get(), name, &type, &read, &size) != ERROR_SUCCESS) return false;
+  if (RegQueryValueEx(key_, name, &type, &read, &size) != ERROR_SUCCESS) return false;
   if (type != REG_DWORD || size != sizeof read) return false;
   *value = read;
   return true;
 }
 
-bool RegReadString(HKEY root, std::string_view subKey, std::string_view name, std::string* value) {
-  RegKey key;
-  if (key.open(root, subKey, KEY_QUERY_VALUE) != ERROR_SUCCESS) return false;
+bool RegKey::ReadString(std::string_view name, std::string* value) const {
   DWORD type = REG_NONE, size = 0;
-  if (RegQueryValueEx(key.get(), name, &type, nullptr, &size) != ERROR_SUCCESS) return false;
+  if (RegQueryValueEx(key_, name, &type, nullptr, &size) != ERROR_SUCCESS) return false;
   if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
   std::string text(size, '\0');
-  if (RegQueryValueEx(key.get(), name, &type, text.data(), &size) != ERROR_SUCCESS) return false;
+  if (RegQueryValueEx(key_, name, &type, text.data(), &size) != ERROR_SUCCESS) return false;
   text.resize(size);
   // The text ends at its first zero (stored with its terminator or without).
   std::size_t end = text.find('\0');
@@ -279,18 +297,13 @@ bool RegReadString(HKEY root, std::string_view subKey, std::string_view name, st
   return true;
 }
 
-LONG RegWriteDword(HKEY root, std::string_view subKey, std::string_view name, DWORD value) {
-  RegKey key;
-  LONG result = key.create(root, subKey, KEY_SET_VALUE);
-  return result != ERROR_SUCCESS ? result : RegSetValueEx(key.get(), name, REG_DWORD, &value, sizeof value);
+LONG RegKey::WriteDword(std::string_view name, DWORD value) const {
+  return RegSetValueEx(key_, name, REG_DWORD, &value, sizeof value);
 }
 
-LONG RegWriteString(HKEY root, std::string_view subKey, std::string_view name, std::string_view value) {
-  RegKey key;
-  LONG result = key.create(root, subKey, KEY_SET_VALUE);
-  if (result != ERROR_SUCCESS) return result;
+LONG RegKey::WriteString(std::string_view name, std::string_view value) const {
   std::string withZero(value);
-  return RegSetValueEx(key.get(), name, REG_SZ, withZero.c_str(), static_cast<DWORD>(withZero.size() + 1));
+  return RegSetValueEx(key_, name, REG_SZ, withZero.c_str(), static_cast<DWORD>(withZero.size() + 1));
 }
 
 LONG RegKey::open(HKEY root, std::string_view subKey, DWORD access) {

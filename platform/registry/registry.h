@@ -92,6 +92,11 @@ class RegKey {
   LONG open(HKEY root, std::string_view subKey, DWORD access = KEY_READ);
   LONG create(HKEY root, std::string_view subKey, DWORD access = KEY_ALL_ACCESS);
   HKEY get() const { return key_; }
+  // The conveniences below on this key's own values.
+  bool ReadDword(std::string_view name, DWORD* value) const;
+  bool ReadString(std::string_view name, std::string* value) const;
+  LONG WriteDword(std::string_view name, DWORD value) const;
+  LONG WriteString(std::string_view name, std::string_view value) const;
   explicit operator bool() const { return key_ != nullptr; }
   void reset();
 

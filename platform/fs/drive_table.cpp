@@ -45,6 +45,8 @@ LONG WriteDword(HKEY key, std::string_view name, DWORD value) {
 
 }  // namespace
 
+namespace {
+
 std::optional<DriveInfo> LoadDrive(char letter) {
   plat::RegKey key;
   if (key.open(HKEY_LOCAL_MACHINE, KeyOf(letter), KEY_READ) != ERROR_SUCCESS) return std::nullopt;
@@ -62,6 +64,8 @@ std::optional<DriveInfo> LoadDrive(char letter) {
   return d;
 }
 
+}  // namespace
+
 LONG StoreDrive(const DriveInfo& d) {
   plat::RegKey key;
   LONG rc = key.create(HKEY_LOCAL_MACHINE, KeyOf(d.letter), KEY_ALL_ACCESS);
@@ -77,18 +81,19 @@ LONG StoreDrive(const DriveInfo& d) {
 
 LONG EraseDrive(char letter) { return plat::RegDeleteTree(HKEY_LOCAL_MACHINE, KeyOf(letter)); }
 
-std::vector<char> StoredDriveLetters() {
-  std::vector<char> letters;
+std::vector<DriveInfo> LoadStoredDrives() {
+  std::vector<DriveInfo> drives;
   plat::RegKey key;
-  if (key.open(HKEY_LOCAL_MACHINE, kDrivesKey, KEY_READ) != ERROR_SUCCESS) return letters;
+  if (key.open(HKEY_LOCAL_MACHINE, kDrivesKey, KEY_READ) != ERROR_SUCCESS) return drives;
   std::string name;
   for (DWORD i = 0; plat::RegEnumKeyEx(key.get(), i, &name) == ERROR_SUCCESS; ++i) {
     if (name.size() != 1) continue;
     char c = name[0];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z' && LoadDrive(c)) letters.push_back(c);
+    if (c < 'A' || c > 'Z') continue;
+    if (std::optional<DriveInfo> d = LoadDrive(c)) drives.push_back(std::move(*d));
   }
-  return letters;
+  return drives;
 }
 
 }  // namespace plat::fs::detail

@@ -3,7 +3,10 @@
 
 #include <sys/statvfs.h>
 
+#include <array>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/base/machine_root.h"
 #include "platform/base/win_error.h"
@@ -30,6 +33,37 @@ char NormalLetter(char c) {
   return (c >= 'A' && c <= 'Z') ? c : 0;
 }
 
+// The table is read from the hive at most once a second: every path resolution asks it,
+// and it changes rarely. Changes made by this process are seen at once.
+struct CachedTable {
+  std::string machineRoot;
+  std::chrono::steady_clock::time_point loadedAt;
+  std::array<std::optional<DriveInfo>, 26> drives;
+  bool valid = false;
+};
+std::mutex g_tableMutex;
+CachedTable g_table;
+constexpr std::chrono::seconds kTableLifetime{1};
+
+std::optional<DriveInfo> CachedDrive(char letter) {
+  std::string root = plat::MachineRoot();
+  auto now = std::chrono::steady_clock::now();
+  std::lock_guard<std::mutex> lock(g_tableMutex);
+  if (!g_table.valid || g_table.machineRoot != root || now - g_table.loadedAt >= kTableLifetime) {
+    g_table.drives = {};
+    for (DriveInfo& d : detail::LoadStoredDrives()) g_table.drives[static_cast<std::size_t>(d.letter - 'A')] = std::move(d);
+    g_table.machineRoot = root;
+    g_table.loadedAt = now;
+    g_table.valid = true;
+  }
+  return g_table.drives[static_cast<std::size_t>(letter - 'A')];
+}
+
+void ForgetTable() {
+  std::lock_guard<std::mutex> lock(g_tableMutex);
+  g_table.valid = false;
+}
+
 // The letter a root or path names ("C:\", "c:", "C:\Record"), or 0.
 char LetterOf(std::string_view root) {
   return detail::HasDriveLetter(root) ? NormalLetter(root[0]) : 0;
@@ -38,15 +72,16 @@ char LetterOf(std::string_view root) {
 }  // namespace
 
 DWORD GetLogicalDrives() {
-  DWORD mask = 1u << ('C' - 'A');
-  for (char letter : detail::StoredDriveLetters()) mask |= 1u << (letter - 'A');
+  DWORD mask = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (GetDrive(letter)) mask |= 1u << (letter - 'A');
   return mask;
 }
 
 std::optional<DriveInfo> GetDrive(char letter) {
   letter = NormalLetter(letter);
   if (!letter) return std::nullopt;
-  std::optional<DriveInfo> stored = detail::LoadDrive(letter);
+  std::optional<DriveInfo> stored = CachedDrive(letter);
   if (stored) return stored;
   if (letter == 'C') return DefaultDriveC();
   return std::nullopt;
@@ -60,6 +95,7 @@ bool SetDrive(const DriveInfo& drive) {
   std::error_code ec;
   std::filesystem::create_directories(d.hostFolder, ec);
   LONG rc = detail::StoreDrive(d);
+  ForgetTable();
   if (rc != ERROR_SUCCESS) return detail::Fail(rc);
   return true;
 }
@@ -69,6 +105,7 @@ bool RemoveDrive(char letter) {
   letter = NormalLetter(letter);
   if (!letter) return detail::Fail(ERROR_INVALID_PARAMETER);
   LONG rc = detail::EraseDrive(letter);
+  ForgetTable();
   if (rc != ERROR_SUCCESS) return detail::Fail(rc);
   return true;
 }

@@ -239,10 +239,15 @@ std::optional<std::string> ReadFile(std::string_view path, std::size_t maxBytes)
   std::string host = Host(path);
   if (host.empty()) return std::nullopt;
   Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return FailErrno(errno), std::nullopt;
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return FailErrno(errno), std::nullopt;
-  if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED), std::nullopt;
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
+    FailErrno(errno);
+    return std::nullopt;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    Fail(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+  }
   std::string out;
   if (S_ISREG(st.st_mode)) out.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
   char buf[65536];
@@ -251,7 +256,8 @@ std::optional<std::string> ReadFile(std::string_view path, std::size_t maxBytes)
     ssize_t n = ::read(fd.get(), buf, want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return FailErrno(errno), std::nullopt;
+      FailErrno(errno);
+      return std::nullopt;
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));

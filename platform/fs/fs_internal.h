@@ -37,9 +37,8 @@ inline bool FailErrno(int err) { return Fail(FsError(err)); }
 bool NameLess(std::string_view a, std::string_view b);
 
 // The stored drive table (machine hive "System\Drives\<letter>"); no defaults here.
-std::optional<DriveInfo> LoadDrive(char letter);
+std::vector<DriveInfo> LoadStoredDrives();
 LONG StoreDrive(const DriveInfo& drive);
 LONG EraseDrive(char letter);
-std::vector<char> StoredDriveLetters();
 
 }  // namespace plat::fs::detail

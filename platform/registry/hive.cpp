@@ -158,6 +158,14 @@ LONG OpenHive(HiveState& state, Kind kind, bool forWrite) {
     return ERROR_BADDB;
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (flags == SQLITE_OPEN_READWRITE) {
+    // The log and its index stay after the last writer closes: a user who may only read
+    // the file (the machine hive) can open it in WAL mode only when they exist.
+    // Emptied on close, so no committed page waits in the log of a closed hive.
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    Exec(db, "PRAGMA journal_size_limit=1048576");
+  }
   bool hasSchema = false;
   LONG result = CheckSchema(db, &hasSchema);
   if (result != ERROR_SUCCESS) {

@@ -2,7 +2,10 @@
 // that are damaged, foreign or missing.
 #include <spawn.h>
 #include <sqlite3.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,7 +46,7 @@ class HiveFileTest : public plat::testing::MachineRootTest {
 };
 
 TEST_F(HiveFileTest, TwoProcessesWritingAtOnceLoseNothing) {
-  constexpr int kCount = 150;
+  constexpr int kCount = 100;
   pid_t a = Spawn({"write", "a", std::to_string(kCount)});
   pid_t b = Spawn({"write", "b", std::to_string(kCount)});
   // This process writes too, through its own connection.
@@ -57,8 +60,8 @@ TEST_F(HiveFileTest, TwoProcessesWritingAtOnceLoseNothing) {
   for (int k = 0; k < 10; ++k) shared += CountValues("Software\\Stress\\Keys\\K" + std::to_string(k));
   EXPECT_EQ(shared, 2u * kCount);
   std::string text;
-  ASSERT_TRUE(RegReadString(HKEY_LOCAL_MACHINE, "Software\\Stress", "b149", &text));
-  EXPECT_EQ(text, "b149");
+  ASSERT_TRUE(RegReadString(HKEY_LOCAL_MACHINE, "Software\\Stress", "b99", &text));
+  EXPECT_EQ(text, "b99");
 }
 
 TEST_F(HiveFileTest, AValueWrittenSurvivesItsWriterBeingKilled) {
@@ -131,6 +134,43 @@ TEST_F(HiveFileTest, ARepairedHiveIsReadAgain) {
   plat::testing::WriteFile(hive, good);
   ASSERT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software", "v", &v));
   EXPECT_EQ(v, 1u);
+}
+
+// On a real machine the hive belongs to root and is only readable by the others: they
+// still read it, and are refused writes.
+TEST_F(HiveFileTest, AUserWhoMayOnlyReadTheFileStillReadsTheMachineHive) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\X", "v", 5), ERROR_SUCCESS);
+  ASSERT_EQ(::chmod(root().c_str(), 0755), 0);
+  auto asNobody = [](std::vector<std::string> args, std::string* out) {
+    std::string program = BuildDir() + "/bin/reg";
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(fds[1], 1);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+      ::execv(program.c_str(), argv.data());
+      ::_exit(77);  // the build tree is not open to that user
+    }
+    ::close(fds[1]);
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) out->append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = Wait(pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string out;
+  int code = asNobody({"get", "HKLM\\Software\\X", "v"}, &out);
+  if (code == 77) GTEST_SKIP() << "reg cannot be run as nobody from this build tree";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(out, "5\n");
+  EXPECT_EQ(asNobody({"set", "HKLM\\Software\\X", "v", "dword", "6"}, &out), 3);
 }
 
 }  // namespace

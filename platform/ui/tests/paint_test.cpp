@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "platform/gfx/png.h"
+#include "platform/ui/tests/ui_fixture.h"
+
+namespace {
+
+using plat::ui::testing::UiTest;
+
+class Painting : public UiTest {
+ protected:
+  // A procedure that fills its whole client area with `c` on WM_PAINT.
+  void Paints(HWND h, COLORREF c, int* count = nullptr) {
+    On(h, [c, count](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (m != WM_PAINT) return DefWindowProc(w, m, wp, lp);
+      if (count) ++*count;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      RECT r;
+      GetClientRect(w, &r);
+      HBRUSH b = CreateSolidBrush(c);
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+      EndPaint(w, &ps);
+      return 0;
+    });
+  }
+  COLORREF ScreenAt(int x, int y) {
+    gfx::Canvas c;
+    plat::ui::CaptureScreen(c);
+    return gfx::ColorFromPixel(c.at(x, y));
+  }
+};
+
+TEST_F(Painting, ChildPaintingIsClippedToTheChildAndParentsClipChildren) {
+  HWND top = Make(WS_POPUP | WS_CLIPCHILDREN, {0, 0, 100, 100});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, top, 1);
+  HWND grandchild = Make(WS_CHILD | WS_VISIBLE, {15, 15, 40, 40}, child, 2);  // sticks out
+  int topPaints = 0;
+  Paints(top, RGB(0, 0, 255), &topPaints);
+  Paints(child, RGB(255, 0, 0));
+  Paints(grandchild, RGB(0, 255, 0));
+  ShowWindow(top, SW_SHOW);
+  Pump();
+  EXPECT_EQ(ScreenAt(5, 5), RGB(0, 0, 255));
+  EXPECT_EQ(ScreenAt(12, 12), RGB(255, 0, 0));
+  EXPECT_EQ(ScreenAt(27, 27), RGB(0, 255, 0));
+  EXPECT_EQ(ScreenAt(31, 31), RGB(0, 0, 255));  // the grandchild's overhang is clipped away
+
+  // Painting only the child leaves the parent alone.
+  topPaints = 0;
+  InvalidateRect(child, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(topPaints, 0);
+  EXPECT_EQ(ScreenAt(27, 27), RGB(0, 255, 0));
+}
+
+TEST_F(Painting, UpdateRegionAndEraseReachThePaintingWindow) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  Pump();
+  RECT seen{};
+  BOOL erase = FALSE;
+  On(w, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_ERASEBKGND) return 1;  // answered without painting
+    if (m != WM_PAINT) return DefWindowProc(h, m, wp, lp);
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    seen = ps.rcPaint;
+    erase = ps.fErase;
+    EndPaint(h, &ps);
+    return 0;
+  });
+  RECT a{10, 10, 20, 20}, b{30, 5, 40, 15};
+  InvalidateRect(w, &a, FALSE);
+  InvalidateRect(w, &b, TRUE);
+  UpdateWindow(w);
+  EXPECT_EQ(seen, (RECT{10, 5, 40, 20}));
+  EXPECT_FALSE(erase);  // WM_ERASEBKGND answered that it erased
+  RECT u;
+  EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
+  // Redraw off: nothing is painted until it is back on.
+  SendMessage(w, WM_SETREDRAW, FALSE, 0);
+  seen = {};
+  InvalidateRect(w, &a, FALSE);
+  Pump();
+  EXPECT_EQ(seen, (RECT{}));
+  SendMessage(w, WM_SETREDRAW, TRUE, 0);
+  Pump();
+  EXPECT_EQ(seen, a);
+}
+
+TEST_F(Painting, TopLevelWindowsCompositeWithAlphaAndShape) {
+  HWND back = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  Paints(back, RGB(200, 0, 0));
+  HWND veil = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0, WS_EX_LAYERED | WS_EX_TOPMOST);
+  Paints(veil, RGB(0, 0, 100));
+  SetLayeredWindowAttributes(veil, 0, 128, LWA_ALPHA);
+  HWND ring = Make(WS_POPUP | WS_VISIBLE, {100, 100, 200, 200});
+  Paints(ring, RGB(0, 255, 0));
+  SetWindowRgn(ring, CreateEllipticRgn(0, 0, 100, 100), TRUE);
+  Pump();
+  EXPECT_EQ(ScreenAt(50, 50), RGB(100, 0, 50));   // half of each
+  EXPECT_EQ(ScreenAt(150, 150), RGB(0, 255, 0));  // inside the ring's shape
+  EXPECT_EQ(ScreenAt(101, 101), RGB(200, 0, 0));  // its corner is cut away
+  EXPECT_EQ(WindowFromPoint({101, 101}), back);
+  EXPECT_EQ(ScreenAt(300, 300), RGB(0, 0, 0));    // the desktop
+  ShowWindow(veil, SW_MINIMIZE);
+  EXPECT_EQ(ScreenAt(50, 50), RGB(200, 0, 0));
+  // A screenshot of the screen is a PNG of the same pixels.
+  ASSERT_TRUE(plat::ui::SaveScreenshot(path("shot.png")));
+  gfx::Canvas png;
+  ASSERT_TRUE(gfx::ReadPng(path("shot.png"), png));
+  EXPECT_EQ(png.width(), 1024);
+  EXPECT_EQ(gfx::ColorFromPixel(png.at(150, 150)), RGB(0, 255, 0));
+}
+
+TEST_F(Painting, BottomOfZOrderAndTopmostBand) {
+  HWND a = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  HWND b = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  HWND t = Make(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, nullptr, 0, WS_EX_TOPMOST);
+  EXPECT_EQ(WindowFromPoint({20, 20}), b);
+  SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(WindowFromPoint({20, 20}), a);
+  SetActiveWindow(b);  // activation raises, but not above the topmost band
+  EXPECT_EQ(WindowFromPoint({20, 20}), b);
+  EXPECT_EQ(WindowFromPoint({5, 5}), t);
+}
+
+}  // namespace

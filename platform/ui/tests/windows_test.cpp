@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/tests/ui_fixture.h"
+
+namespace {
+
+using plat::ui::testing::UiTest;
+
+class Windows : public UiTest {};
+
+TEST_F(Windows, TreeGeometryAndWindowUnderAPoint) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {100, 50, 400, 350});
+  HWND pane = Make(WS_CHILD | WS_VISIBLE, {10, 20, 210, 220}, top, 0xE900);
+  HWND button = Make(WS_CHILD | WS_VISIBLE, {5, 5, 55, 25}, pane, 0xE900);  // ids may repeat
+  POINT p{0, 0};
+  ClientToScreen(button, &p);
+  EXPECT_EQ(p, (POINT{115, 75}));
+  ScreenToClient(pane, &p);
+  EXPECT_EQ(p, (POINT{5, 5}));
+  EXPECT_EQ(WindowFromPoint({120, 80}), button);
+  EXPECT_EQ(WindowFromPoint({112, 72}), pane);
+  EXPECT_EQ(WindowFromPoint({5, 5}), nullptr);
+  EXPECT_EQ(GetDlgItem(top, 0xE900), pane);
+  EXPECT_EQ(GetParent(button), pane);
+  EXPECT_TRUE(IsChild(top, button));
+  ShowWindow(pane, SW_HIDE);
+  EXPECT_EQ(WindowFromPoint({120, 80}), top);
+  EXPECT_FALSE(IsWindowVisible(button));
+}
+
+TEST_F(Windows, ReparentingAPaneToAFullScreenPopupAndBack) {
+  HWND frame = Make(WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
+  HWND pane = Make(WS_CHILD | WS_VISIBLE, {10, 10, 110, 60}, frame, 1);
+  SetParent(pane, nullptr);
+  SetWindowLong(pane, GWL_STYLE, (GetWindowLong(pane, GWL_STYLE) & ~WS_CHILD) | WS_POPUP);
+  SetWindowPos(pane, HWND_TOPMOST, 0, 0, 1024, 768, SWP_SHOWWINDOW);
+  EXPECT_EQ(WindowFromPoint({500, 500}), pane);
+  EXPECT_EQ(GetTopWindow(nullptr), pane);
+  SetWindowPos(pane, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetParent(pane, frame);
+  SetWindowLong(pane, GWL_STYLE, (GetWindowLong(pane, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+  MoveWindow(pane, 10, 10, 100, 50, TRUE);
+  RECT r;
+  GetWindowRect(pane, &r);
+  EXPECT_EQ(r, (RECT{10, 10, 110, 60}));
+  EXPECT_EQ(GetParent(pane), frame);
+  DestroyWindow(frame);
+  EXPECT_FALSE(IsWindow(pane));  // children go with their parent
+}
+
+TEST_F(Windows, SizeLimitsHoldWhenTheProgramSizesTheWindow) {
+  HWND w = Make(WS_POPUP, {0, 0, 300, 300});
+  On(w, [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_GETMINMAXINFO) {
+      auto* mmi = reinterpret_cast<MINMAXINFO*>(lp);
+      mmi->ptMinTrackSize = {200, 150};
+    }
+    return DefWindowProc(h, m, wp, lp);
+  });
+  SetWindowPos(w, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+  RECT r;
+  GetClientRect(w, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 200, 150}));
+}
+
+TEST_F(Windows, KeysGoToTheFocusWithTheirBits) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  HWND a = Make(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {0, 0, 50, 50}, top, 1);
+  HWND b = Make(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {50, 0, 100, 50}, top, 2);
+  std::vector<MSG> logA, logB;
+  Record(a, logA);
+  Record(b, logB);
+  SetFocus(a);
+  EXPECT_EQ(GetNextDlgTabItem(top, a, FALSE), b);
+  SetFocus(GetNextDlgTabItem(top, a, FALSE));
+  EXPECT_EQ(GetFocus(), b);
+  ASSERT_FALSE(logA.empty());
+  EXPECT_EQ(logA.back().message, WM_KILLFOCUS);
+  EXPECT_EQ(HWND(logA.back().wParam), b);
+  logB.clear();
+
+  struct Key {
+    UINT vk;
+    bool down, repeat;
+    UINT msg;
+    LPARAM bits;  // of 29, 30, 31
+  } keys[] = {
+      {VK_F17, true, false, WM_KEYDOWN, 0},
+      {VK_F17, true, true, WM_KEYDOWN, KF_REPEAT_BIT},
+      {VK_F17, false, false, WM_KEYUP, KF_REPEAT_BIT | KF_UP_BIT},
+      {VK_F24, true, false, WM_KEYDOWN, 0},
+      {VK_F24, false, false, WM_KEYUP, KF_REPEAT_BIT | KF_UP_BIT},
+      {VK_VOLUME_MUTE, true, false, WM_KEYDOWN, 0},
+      {VK_MEDIA_PLAY_PAUSE, true, false, WM_KEYDOWN, 0},
+      {VK_MENU, true, false, WM_SYSKEYDOWN, KF_ALTDOWN_BIT},
+      {VK_F20, true, false, WM_SYSKEYDOWN, KF_ALTDOWN_BIT},  // remote key with Alt
+      {VK_MENU, false, false, WM_SYSKEYUP, KF_REPEAT_BIT | KF_UP_BIT},
+      {VK_RETURN, true, false, WM_KEYDOWN, 0},
+  };
+  for (const Key& k : keys) plat::ui::InjectKey(k.vk, k.down, k.repeat);
+  Pump();
+  std::vector<MSG> got;
+  for (const MSG& m : logB)
+    if (m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP && m.message != WM_CHAR) got.push_back(m);
+  ASSERT_EQ(got.size(), std::size(keys));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].message, keys[i].msg) << i;
+    EXPECT_EQ(got[i].wParam, keys[i].vk) << i;
+    EXPECT_EQ(got[i].lParam & (KF_ALTDOWN_BIT | KF_REPEAT_BIT | KF_UP_BIT), keys[i].bits) << i;
+  }
+  // Enter also arrives as a character.
+  EXPECT_EQ(Filter(logB, {WM_CHAR}).size(), 1u);
+  plat::ui::InjectText("録画");
+  Pump();
+  EXPECT_EQ(logB.back().message, WM_CHAR);
+  EXPECT_EQ(logB.back().wParam, 0x753Bu);  // 画
+}
+
+TEST_F(Windows, MouseGoesToTheWindowUnderItWithDoubleClicksCaptureAndLeave) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top, 1);
+  std::vector<MSG> log, topLog;
+  Record(child, log);
+  Record(top, topLog);
+  plat::ui::InjectMouseMove({120, 130});
+  TRACKMOUSEEVENT tme{TME_LEAVE, child};
+  TrackMouseEvent(&tme);
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {120, 130}, true);
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {120, 130}, false);
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {121, 130}, true);
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {121, 130}, false);
+  Pump();
+  EXPECT_EQ(Filter(log, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}),
+            (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+  auto down = std::find_if(log.begin(), log.end(), [](const MSG& m) { return m.message == WM_LBUTTONDOWN; });
+  EXPECT_EQ(GET_X_LPARAM(down->lParam), 10);
+  EXPECT_EQ(GET_Y_LPARAM(down->lParam), 20);
+  EXPECT_EQ(GetActiveWindow(), top);
+
+  SetCapture(child);
+  plat::ui::InjectMouseMove({250, 250});  // outside, but captured
+  Pump();
+  EXPECT_EQ(log.back().message, WM_MOUSEMOVE);
+  EXPECT_EQ(GET_X_LPARAM(log.back().lParam), 140);
+  ReleaseCapture();
+  plat::ui::InjectMouseMove({250, 250});
+  Pump();
+  EXPECT_EQ(Filter(log, {WM_MOUSELEAVE}).size(), 1u);
+  EXPECT_EQ(topLog.back().message, WM_MOUSEMOVE);
+}
+
+TEST_F(Windows, CaptionlessFrameMovesAndResizesFromAChildsHitCodes) {
+  HWND frame = Make(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+  HWND corner = Make(WS_CHILD | WS_VISIBLE, {290, 190, 300, 200}, frame, 1);
+  HWND caption = Make(WS_CHILD | WS_VISIBLE, {0, 0, 300, 20}, frame, 2);
+  // The children answer with non-client codes; the frame's default handling drags.
+  On(corner, [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    return m == WM_NCHITTEST ? HTBOTTOMRIGHT : DefWindowProc(h, m, wp, lp);
+  });
+  On(caption, [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    return m == WM_NCHITTEST ? HTCAPTION : DefWindowProc(h, m, wp, lp);
+  });
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {395, 295}, true);
+  Pump();
+  plat::ui::InjectMouseMove({415, 325});
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {415, 325}, false);
+  RECT r;
+  GetWindowRect(frame, &r);
+  EXPECT_EQ(r, (RECT{100, 100, 420, 330}));
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {150, 105}, true);
+  Pump();
+  plat::ui::InjectMouseMove({160, 125});
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {160, 125}, false);
+  GetWindowRect(frame, &r);
+  EXPECT_EQ(r, (RECT{110, 120, 430, 350}));
+}
+
+TEST_F(Windows, DisabledWindowsGetNoClicksAndLoseTheFocus) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND c = Make(WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, top, 1);
+  std::vector<MSG> log;
+  Record(c, log);
+  SetFocus(c);
+  EnableWindow(c, FALSE);
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(SetFocus(c), nullptr);
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {10, 10}, true);
+  Pump();
+  EXPECT_TRUE(Filter(log, {WM_LBUTTONDOWN}).empty());
+}
+
+TEST_F(Windows, CursorFromTheClassAndAShowCount) {
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+  WNDCLASS wc;
+  wc.lpszClassName = "TarvoHandWnd";
+  wc.hCursor = LoadCursor(nullptr, IDC_HAND);
+  RegisterClass(&wc);
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND link = CreateWindowEx(0, "TarvoHandWnd", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, top, 1, nullptr);
+  SetCursor(IDC_ARROW);
+  plat::ui::InjectMouseMove({5, 5});
+  EXPECT_EQ(GetCursor(), IDC_HAND);
+  plat::ui::InjectMouseMove({50, 50});  // the test class has no cursor: unchanged
+  EXPECT_EQ(GetCursor(), IDC_HAND);
+  DestroyWindow(link);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Inside the window layer: the window records, the thread queues and the shared state.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/region.h"
+#include "platform/ui/window.h"
+
+namespace plat::ui {
+
+using Clock = std::chrono::steady_clock;
+
+struct ThreadQueue;
+
+struct ClassInfo {
+  WNDCLASS wc;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<ClassInfo> cls;
+  std::string title;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  UINT_PTR id = 0;
+  LONG_PTR userData = 0;
+  RECT rect{};  // parent's client coordinates; screen coordinates for a top-level window
+  Window* parent = nullptr;  // children only
+  HWND owner = nullptr;      // top-level windows only
+  std::vector<Window*> children;  // z-order, top first
+  WNDPROC proc;
+  std::function<BOOL(MSG*)> preTranslate;
+  WindowObject* object = nullptr;
+  ThreadQueue* queue = nullptr;
+  DWORD threadId = 0;
+  bool destroying = false;
+
+  // Painting.
+  gfx::Region update;  // client coordinates
+  bool erase = false;
+  bool redrawOff = false;  // WM_SETREDRAW FALSE
+
+  // Top-level windows.
+  gfx::Canvas backing;
+  bool dirty = false;  // painted since the backend last saw it
+  bool minimized = false;
+  bool maximized = false;
+  RECT restoreRect{};
+  BYTE alpha = 255;
+  bool layeredAlpha = false;
+  gfx::Region shape;  // client coordinates
+  bool hasShape = false;
+  void* native = nullptr;  // the backend's own record
+
+  // A window of another process (a proxy from FindWindow).
+  bool remote = false;
+  pid_t remotePid = 0;
+  std::uint64_t remoteHandle = 0;
+
+  bool isChild() const { return parent != nullptr; }
+  bool visible() const { return style & WS_VISIBLE; }
+  int width() const { return rect.right - rect.left; }
+  int height() const { return rect.bottom - rect.top; }
+};
+
+struct SentMessage {
+  MSG msg;
+  LRESULT result = 0;
+  bool done = false;
+  ThreadQueue* sender = nullptr;  // null: a thread without a queue waits on `cv`
+  std::condition_variable_any cv;
+};
+
+struct Timer {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT period;
+  TIMERPROC fn;
+  Clock::time_point due;
+};
+
+struct ThreadQueue {
+  DWORD threadId = 0;
+  std::deque<MSG> posted;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  std::vector<Timer> timers;
+  bool quit = false;
+  int quitCode = 0;
+  int inSend = 0;
+  DWORD lastMessageTime = 0;
+  std::condition_variable_any cv;
+};
+
+struct State {
+  std::recursive_mutex mu;  // handles, queues, class table, top-level list
+  std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
+  std::map<DWORD, ThreadQueue*> queues;
+  std::map<std::string, std::shared_ptr<ClassInfo>> classes;  // lower-case names
+  std::vector<Window*> topLevels;  // z-order, top first
+  std::uintptr_t nextHandle = 0x10000;
+  UINT_PTR nextThreadTimer = 0x7000;
+
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HWND capture = nullptr;
+  HWND tracked = nullptr;  // TrackMouseEvent(TME_LEAVE)
+  HWND lastUnderMouse = nullptr;
+  HWND lockedUpdate = nullptr;
+  POINT cursorPos{};
+  HCURSOR cursor = IDC_ARROW;
+  int cursorShowCount = 0;
+  BYTE keys[256] = {};
+  // Double-click detection.
+  UINT lastClickMsg = 0;
+  HWND lastClickHwnd = nullptr;
+  POINT lastClickPt{};
+  Clock::time_point lastClickTime{};
+  // A move or resize of a top-level window started by WM_NCLBUTTONDOWN.
+  HWND dragging = nullptr;
+  LRESULT dragHit = 0;
+  POINT dragStart{};
+  RECT dragRect{};
+};
+
+State& S();
+Window* Get(HWND h);  // null when not (or no longer) a window of this process
+Window* GetAny(HWND h);  // also remote proxies
+ThreadQueue& MyQueue();
+ThreadQueue* QueueFor(DWORD threadId);
+DWORD ThisThreadId();
+DWORD NowMs();
+
+// Window layer internals shared across its files.
+void PostInput(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+POINT ClientOriginInTop(Window* w);  // the client area's origin in its top-level backing
+Window* TopOf(Window* w);
+RECT ScreenRect(Window* w);
+bool IsVisibleDeep(Window* w);
+// Paint support (paint.cpp).
+void InvalidateTree(Window* w, const gfx::Region& client, bool erase);
+Window* FindPaintTarget(DWORD threadId);
+void PresentDirty();
+void MarkDirty(Window* top);
+void ResizeBacking(Window* top);
+void ReleaseWindowDcs(Window* w);
+// Input support (input.cpp).
+void ForgetWindow(HWND h);
+// Cross-process (ipc.cpp).
+void PublishTopLevel(Window* w);
+LRESULT RemoteSend(Window* proxy, UINT msg, WPARAM wParam, LPARAM lParam, bool post);
+HWND RemoteFind(const char* cls, const char* title);
+
+}  // namespace plat::ui

@@ -178,6 +178,9 @@ bool MoveFile(std::string_view from, std::string_view to) {
   if (src.empty()) return false;
   std::string dst = Host(to);
   if (dst.empty()) return false;
+  // A new spelling of the same name ("a.txt" to "A.TXT") is found as the file itself;
+  // the move then only changes the case.
+  if (dst == src) dst = JoinPath(FolderOf(src), FileNameOf(to));
   if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
   int err = errno;
   if (err == EINVAL || err == ENOSYS) {

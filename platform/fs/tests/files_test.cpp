@@ -80,6 +80,10 @@ TEST_F(FilesTest, MoveRefusesAnExistingTargetAndCrossesFileSystems) {
   EXPECT_TRUE(MoveFile("C:\\a.txt", "C:\\c.txt"));
   EXPECT_EQ(get("c.txt"), "a");
   EXPECT_FALSE(hostExists("a.txt"));
+  EXPECT_TRUE(MoveFile("C:\\c.txt", "C:\\C.TXT"));  // only the case changes
+  EXPECT_EQ(get("C.TXT"), "a");
+  EXPECT_FALSE(hostExists("c.txt"));
+  EXPECT_FALSE(MoveFile("C:\\C.TXT", "C:\\C.TXT"));
 
   // /dev/shm is a tmpfs: a move there and back copies and deletes.
   std::string shm = "/dev/shm/tarvo-fs-" + std::to_string(::getpid()) + "-" +

@@ -98,13 +98,11 @@ int PragmaInt(sqlite3* db, const char* sql, std::int64_t* value) {
   return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
-bool IsCorruption(int rc) { return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT; }
-
 // Whether the file holds our schema (set), nothing yet (clear), or something else (error).
 LONG CheckSchema(sqlite3* db, bool* hasSchema) {
   std::int64_t tables = 0;
   int rc = PragmaInt(db, "SELECT count(*) FROM sqlite_master", &tables);
-  if (rc != SQLITE_OK) return IsCorruption(rc) ? ERROR_BADDB : ERROR_CANTREAD;
+  if (rc != SQLITE_OK) return rc == SQLITE_BUSY ? ERROR_BUSY : ERROR_BADDB;  // unreadable or not a database
   if (tables == 0) {
     *hasSchema = false;
     return ERROR_SUCCESS;

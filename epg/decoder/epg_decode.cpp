@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "epg/decoder/epg_scramble.h"
@@ -35,11 +36,11 @@ bool DecodeEpgFile(std::string_view file, std::string* out) {
     out->assign(data.begin(), data.end());
     return true;
   }
-  std::vector<std::uint8_t> plain(kMaxEpgData);
-  uLongf plainLen = static_cast<uLongf>(plain.size());
-  if (uncompress(plain.data(), &plainLen, data.data(), static_cast<uLong>(data.size())) != Z_OK)
-    return false;
-  out->assign(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(plainLen));
+  // Not zero-filled: only the bytes zlib writes are ever read.
+  std::unique_ptr<std::uint8_t[]> plain(new std::uint8_t[kMaxEpgData]);
+  uLongf plainLen = static_cast<uLongf>(kMaxEpgData);
+  if (uncompress(plain.get(), &plainLen, data.data(), static_cast<uLong>(data.size())) != Z_OK) return false;
+  out->assign(reinterpret_cast<const char*>(plain.get()), plainLen);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Loading the EPG data folder: which programme files count, in which order, and which are
 // deleted.
 #include <cstdlib>
+#include <map>
 
 #include "app/guide/model/epg_folders.h"
 #include "app/guide/model/epg_table.h"
@@ -63,15 +64,24 @@ int CEpgFileSet::LoadFolder(const std::string& folder) {
   if (!kct.empty()) {
     if (auto data = DecodeEpgFile(folder + kct.front().name)) genres = ParseGenres(*data);
   }
-  for (const auto& f : plat::fs::FindFiles(folder + "*.ept")) {
-    if (f.isDirectory) continue;
-    const std::string base = folder + plat::fs::StemOf(f.name);
-    if (!plat::fs::IsFile(base + ".ep1")) continue;  // kept for a later load
+  // One listing of the folder answers every companion-file test (names without case).
+  std::map<std::string, std::string> names;
+  for (const auto& f : plat::fs::FindFiles(folder + "*"))
+    if (!f.isDirectory) names.emplace(plat::ToUpperAscii(f.name), f.name);
+  const auto find = [&](const std::string& name) {
+    auto it = names.find(plat::ToUpperAscii(name));
+    return it == names.end() ? std::string() : folder + it->second;
+  };
+  for (const auto& [upper, name] : names) {
+    if (plat::fs::ExtensionOf(upper) != ".EPT") continue;
+    const std::string stem = plat::fs::StemOf(name);
+    const std::string ep1 = find(stem + ".ep1");
+    if (ep1.empty()) continue;  // kept for a later load
     CEpgDetailSet details;
-    details.Load(base + ".ep1");
+    details.Load(ep1);
     std::string channelText;
-    if (plat::fs::IsFile(base + ".ep2")) ReadEpgChannelText(channelText, base + ".ep2");
-    Insert(folder + f.name, details, channelText);
+    if (const std::string ep2 = find(stem + ".ep2"); !ep2.empty()) ReadEpgChannelText(channelText, ep2);
+    Insert(folder + name, details, channelText);
   }
   return 1;
 }

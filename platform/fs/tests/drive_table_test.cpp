@@ -1,4 +1,6 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stdlib.h>
 
 #include "platform/base/win_error.h"
@@ -15,6 +17,13 @@ using plat::testing::MachineRootTest;
 
 class DriveTableTest : public MachineRootTest {
  protected:
+  // Changing the table takes an administrator: make this user's group the machine's
+  // administrators when the tests do not run as root.
+  void SetUp() override {
+    MachineRootTest::SetUp();
+    if (struct group* g = ::getgrgid(::getegid())) plat::testing::WriteFile(path("admin-group"), g->gr_name);
+  }
+
   DriveInfo Drive(char letter, DriveKind kind, const std::string& folder, const char* fileSystem, bool media) {
     DriveInfo d;
     d.letter = letter;

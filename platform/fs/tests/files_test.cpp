@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -72,7 +73,7 @@ TEST_F(FilesTest, CopyHonoursOverwriteAndNeverTruncatesItsSource) {
   EXPECT_FALSE(hostExists("c.txt"));
 }
 
-TEST_F(FilesTest, MoveRefusesAnExistingTargetAndCrossesFileSystems) {
+TEST_F(FilesTest, MoveRefusesAnExistingTarget) {
   put("a.txt", "a");
   put("b.txt", "b");
   EXPECT_FALSE(MoveFile("C:\\a.txt", "C:\\b.txt"));
@@ -85,7 +86,13 @@ TEST_F(FilesTest, MoveRefusesAnExistingTargetAndCrossesFileSystems) {
   EXPECT_FALSE(hostExists("c.txt"));
   EXPECT_FALSE(MoveFile("C:\\C.TXT", "C:\\C.TXT"));
 
+}
+
+TEST_F(FilesTest, MoveCrossesFileSystems) {
   // /dev/shm is a tmpfs: a move there and back copies and deletes.
+  struct stat shmStat, rootStat;
+  if (::stat("/dev/shm", &shmStat) != 0 || ::stat(root().c_str(), &rootStat) != 0 || shmStat.st_dev == rootStat.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
   std::string shm = "/dev/shm/tarvo-fs-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
   put("Tree/sub/x.txt", "x");

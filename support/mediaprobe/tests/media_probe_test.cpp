@@ -166,3 +166,31 @@ TEST_F(MediaProbeRefuses, OtherFilesLeaveTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// ffmpeg writes stereo or mono MP2 only: the joint-stereo and dual-channel codes are shown
+// on a real stream whose audio frame headers were given those modes.
+TEST_F(MediaProbeRefuses, AudioModesFromEditedFrameHeaders) {
+  std::string file = path("stereo.mpg");
+  ASSERT_TRUE(mpegtest::MakeClip(file, 720, 480, 48000,
+                                 "-c:v mpeg2video -b:v 4M -c:a mp2 -b:a 224k -ac 2 -f vob"));
+  const std::string original = plat::testing::ReadFile(file);
+  const std::string sync("\xFF\xFD\xB4", 3);  // MPEG-1 layer II, 224 kbit/s, 48 kHz
+  const struct { unsigned mode; std::uint8_t code; } cases[] = {{0, 1}, {1, 1}, {2, 9}, {3, 0}};
+  for (const auto& c : cases) {
+    std::string bytes = original;
+    int frames = 0;
+    for (std::size_t at = bytes.find(sync); at != std::string::npos && at + 3 < bytes.size();
+         at = bytes.find(sync, at + 1), ++frames)
+      bytes[at + 3] = static_cast<char>((bytes[at + 3] & 0x3F) | (c.mode << 6));
+    ASSERT_GT(frames, 10);
+    plat::testing::WriteFile(file, bytes);
+    _FORMAT_INFO fi{};
+    ASSERT_EQ(MediaProbe(file.c_str(), &fi), 1);
+    EXPECT_EQ(fi.audioModeCode, c.code) << c.mode;
+    EXPECT_EQ(fi.audioRateCode, 8);
+  }
+}
+
+}  // namespace

@@ -22,9 +22,12 @@ void PrepareLayout(const std::string& root) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_prepared.count(root)) return;
   std::error_code ec;
-  for (const char* sub : {"hives", "run", "run/locks", "run/windows", "drives/c"})
+  for (const char* sub : {"hives", "hives/users", "run", "run/locks", "run/windows", "drives/c"})
     std::filesystem::create_directories(root + "/" + sub, ec);
   // Locks and endpoints are shared by every user of the machine.
+  // Each user keeps a private hive and key in hives/users; the machine hive beside it is
+  // only the administrator's to create.
+  ::chmod((root + "/hives/users").c_str(), 01777);
   ::chmod((root + "/run").c_str(), 01777);
   ::chmod((root + "/run/locks").c_str(), 01777);
   ::chmod((root + "/run/windows").c_str(), 01777);

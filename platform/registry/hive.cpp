@@ -186,8 +186,8 @@ void CloseHive(HiveState& state) {
 }  // namespace
 
 std::string HivePath(Kind kind) {
-  std::string folder = plat::MachineFolder("hives");
-  if (kind == Kind::Machine) return folder + "/machine.db";
+  if (kind == Kind::Machine) return plat::MachineFolder("hives") + "/machine.db";
+  std::string folder = plat::MachineFolder("hives/users");
   std::string user = plat::CurrentUserName();
   for (char& c : user)
     if (c == '/') c = '_';

@@ -23,7 +23,7 @@ std::string KeyFilePath() {
   std::string user = CurrentUserName();
   for (char& c : user)
     if (c == '/') c = '_';
-  return MachineFolder("hives") + "/" + user + ".key";
+  return MachineFolder("hives/users") + "/" + user + ".key";
 }
 
 bool ReadKeyFile(const std::string& path, SealKey* key) {

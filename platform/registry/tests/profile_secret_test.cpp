@@ -47,7 +47,7 @@ class SecretTest : public plat::testing::MachineRootTest {
   // Every file of the hives folder, the hive's log included.
   std::string AllHiveBytes() const {
     std::string all;
-    for (const auto& entry : std::filesystem::directory_iterator(path("hives")))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path("hives")))
       all += plat::testing::ReadFile(entry.path().string());
     return all;
   }
@@ -82,7 +82,7 @@ TEST_F(SecretTest, RoundTripWithoutTheSecretInTheClear) {
 TEST_F(SecretTest, TheKeyIsPrivateAndAlteredValuesAreRefused) {
   ASSERT_TRUE(WriteSecret("Software\\S", "code", "1234"));
   std::string keyFile;
-  for (const auto& entry : std::filesystem::directory_iterator(path("hives")))
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path("hives")))
     if (entry.path().extension() == ".key") keyFile = entry.path().string();
   ASSERT_FALSE(keyFile.empty());
   struct stat st {};

@@ -226,7 +226,7 @@ TEST_F(RegistryTest, AUsersReadOfAMissingMachineHiveFindsNothingAndMakesNothing)
 TEST_F(RegistryTest, TheUsersHiveIsPrivateToTheUser) {
   ASSERT_EQ(RegWriteDword(HKEY_CURRENT_USER, "Software\\U", "v", 1), ERROR_SUCCESS);
   bool found = false;
-  for (const auto& entry : std::filesystem::directory_iterator(path("hives"))) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path("hives"))) {
     std::string name = entry.path().filename().string();
     if (name.rfind("user-", 0) != 0) continue;
     found = true;

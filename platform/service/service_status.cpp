@@ -1,0 +1,112 @@
+#include "platform/service/service_status.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/base/machine_root.h"
+
+namespace plat {
+
+namespace {
+
+// A folder of this user that no one else can write, so no one can forge a status.
+bool PrivateFolder(const std::string& folder) {
+  ::mkdir(folder.c_str(), 0755);
+  struct stat st;
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 022) == 0;
+}
+
+bool WriteWhole(const std::string& path, const std::string& text) {
+  std::string temp = path + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  return false;
+}
+
+// systemd's readiness protocol: one datagram to $NOTIFY_SOCKET ('@' for the abstract space).
+void NotifySystemd(const SERVICE_STATUS& s) {
+  const char* where = std::getenv("NOTIFY_SOCKET");
+  if (!where || !*where) return;
+  std::string text;
+  switch (s.dwCurrentState) {
+    case SERVICE_RUNNING: text = "READY=1\nSTATUS=running"; break;
+    case SERVICE_PAUSED: text = "STATUS=paused"; break;
+    case SERVICE_STOP_PENDING: text = "STOPPING=1"; break;
+    default: return;
+  }
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::size_t len = std::strlen(where);
+  if (len >= sizeof addr.sun_path) return;
+  std::memcpy(addr.sun_path, where, len);
+  if (where[0] == '@') addr.sun_path[0] = '\0';
+  int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  ::sendto(fd, text.data(), text.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr),
+           static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + len));
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string ServiceStatusPath(std::string_view name) {
+  return MachineRoot() + "/run/services/" + std::string(name) + ".status";
+}
+
+bool SetServiceStatus(std::string_view name, const SERVICE_STATUS& s) {
+  if (!PrivateFolder(MachineRoot() + "/run/services")) return false;
+  std::ostringstream out;
+  out << "type=" << s.dwServiceType << "\nstate=" << s.dwCurrentState
+      << "\ncontrols=" << s.dwControlsAccepted << "\nexit=" << s.dwWin32ExitCode
+      << "\nspecific=" << s.dwServiceSpecificExitCode << "\ncheckpoint=" << s.dwCheckPoint
+      << "\nwaithint=" << s.dwWaitHint << "\npid=" << ::getpid() << "\n";
+  if (!WriteWhole(ServiceStatusPath(name), out.str())) return false;
+  NotifySystemd(s);
+  return true;
+}
+
+std::optional<ServiceState> QueryServiceStatus(std::string_view name) {
+  int fd = ::open(ServiceStatusPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char buf[512];
+  ssize_t n = ::read(fd, buf, sizeof buf);
+  ::close(fd);
+  if (n <= 0) return std::nullopt;
+  ServiceState st;
+  std::istringstream in(std::string(buf, static_cast<std::size_t>(n)));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string key = line.substr(0, eq);
+    unsigned long v = std::strtoul(line.c_str() + eq + 1, nullptr, 10);
+    DWORD d = static_cast<DWORD>(v);
+    if (key == "type") st.status.dwServiceType = d;
+    else if (key == "state") st.status.dwCurrentState = d;
+    else if (key == "controls") st.status.dwControlsAccepted = d;
+    else if (key == "exit") st.status.dwWin32ExitCode = d;
+    else if (key == "specific") st.status.dwServiceSpecificExitCode = d;
+    else if (key == "checkpoint") st.status.dwCheckPoint = d;
+    else if (key == "waithint") st.status.dwWaitHint = d;
+    else if (key == "pid") st.pid = static_cast<int>(v);
+  }
+  bool alive = st.pid > 0 && (::kill(st.pid, 0) == 0 || errno == EPERM);
+  if (!alive) st.status.dwCurrentState = SERVICE_STOPPED;
+  return st;
+}
+
+}  // namespace plat

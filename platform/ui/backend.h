@@ -28,6 +28,8 @@ class Backend {
   // Hands host events to the injection calls; answers whether there were any. Waits at
   // most `ms` for one (0: do not wait). Only the display thread pumps.
   virtual bool Pump(int ms) = 0;
+  // Whether this backend has host events to pump (else a thread simply waits).
+  virtual bool HasHostEvents() const = 0;
   // Wakes a Pump that waits (any thread).
   virtual void Wake() = 0;
   // Screenshot of the screen (null) or of one top-level window.

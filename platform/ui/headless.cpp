@@ -32,6 +32,7 @@ class Headless : public Backend {
   void Present(Window*) override {}
   void SetCursor(HCURSOR, bool) override {}
   bool Pump(int) override { return false; }
+  bool HasHostEvents() const override { return false; }
   void Wake() override {}
 
   bool Capture(Window* only, gfx::Canvas& out) override {

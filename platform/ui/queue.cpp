@@ -149,7 +149,7 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool wa
       }
     }
     PresentDirty();
-    bool display = IsDisplayThread();
+    bool display = TheBackend().HasHostEvents() && IsDisplayThread();
     if (display && TheBackend().Pump(0)) continue;
     if (!wait) return false;
     std::unique_lock lock(S().mu);
@@ -343,6 +343,8 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
 }
 
 namespace plat::ui {
+
+void HandleSentMessages() { ProcessSent(MyQueue()); }
 
 void KillWindowTimers(Window* w) {
   std::lock_guard lock(S().mu);

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/ui/tests/ui_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+using plat::ui::testing::UiTest;
+
+class CrossProcess : public UiTest {
+ protected:
+  // Runs the peer program while this thread keeps dispatching; answers its exit code.
+  int RunPeer() {
+    std::string exe = BuildDir() + "/tests/ui_peer";
+    char* argv[] = {exe.data(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);  // wakes the loop to look for the end
+    plat::ui::RunModalLoop([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    KillTimer(nullptr, tick);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(CrossProcess, AnotherProcessFindsPostsAndSendsWithAnAnswer) {
+  WNDCLASS wc;
+  wc.lpszClassName = "TarvoFenView";
+  std::vector<MSG> got;
+  wc.lpfnWndProc = [&got](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_APP + 201 || m == WM_APP + 600) got.push_back(MSG{h, m, wp, lp, 0, {}});
+    if (m == WM_APP + 600) return 2;
+    return DefWindowProc(h, m, wp, lp);
+  };
+  RegisterClass(&wc);
+  HWND w = CreateWindowEx(0, "TarvoFenView", "TarvoFen View", WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(RunPeer(), 12);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, WM_APP + 201);
+  EXPECT_EQ(got[0].wParam, 5u);
+  EXPECT_EQ(got[0].lParam, 6);
+  EXPECT_EQ(got[1].message, WM_APP + 600);
+  DestroyWindow(w);
+}
+
+TEST_F(CrossProcess, NothingIsFoundWhenNoProcessHasTheWindow) {
+  // A socket left by a process that died is cleared away by the search.
+  plat::testing::WriteFile(path("run/windows/999999.sock"), "");
+  EXPECT_EQ(RunPeer(), 1);
+  EXPECT_NE(access(path("run/windows/999999.sock").c_str(), F_OK), 0);
+  EXPECT_EQ(FindWindow("NoSuchClass", nullptr), nullptr);
+}
+
+}  // namespace

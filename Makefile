@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure bench clean
+.PHONY: run test build deps configure bench clean fuzz
 
 deps:
 	@bash scripts/install-deps
@@ -26,6 +26,11 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done; true
+
+# libFuzzer targets (clang), in their own build folder; run them from build-fuzz/bin.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_FUZZ=ON $(CMAKE_ARGS)
+	cmake --build build-fuzz --target fuzz -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-bench

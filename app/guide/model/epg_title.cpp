@@ -97,6 +97,7 @@ std::string CEpgTitle::ParseTag(const char*& p) {
       state = state == State::Keyword ? State::KeywordHidden : State::TextHidden;
     } else if (!hidden && *p == '<') {
       out += ParseTag(p);
+      if (*p == '\0') return out;  // the nested tag ran to the end of the line
     } else if (!hidden) {
       out += *p;
       if (state == State::Keyword) word += *p;
@@ -128,6 +129,7 @@ bool CEpgTitle::ParseLine(char*& cursor, char* end) {
       mark = true;
     } else if (*p == '<') {
       built += ParseTag(p);
+      if (*p == '\0') break;  // an unclosed tag ran to the end of the line
     } else if (mark) {
       const int i = MarkIndex(*p);
       if (i >= 0) {

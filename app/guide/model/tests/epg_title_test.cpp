@@ -41,6 +41,8 @@ TEST(TitleGrammar, Table) {
       {"<!-- note -->rest", "", 0, {}},
       {"a<bc", "abc", 0, {}},
       {"<CCname", "name", 0, {}},
+      {"a<LGb", "ab", 0, {}},
+      {"<CCa<LGb", "ab", 0, {}},
       {"<CCx<LGy LG>z CC>", "xy z ", 0, {"xz "}},
       {"<ccone cc><ddone dd>", "one one ", 0, {"one ", "one "}},
       {"<ZZq ZZ>", "ZZq ZZ>", 0, {}},

@@ -36,6 +36,10 @@ class Backend {
   virtual bool Capture(Window* w, gfx::Canvas& out) = 0;
 };
 
+// The top-level windows composited on a screen of `size`, in z-order, with their
+// opacity and shape.
+void CompositeScreen(SIZE size, gfx::Canvas& out);
+
 // The backend of this process, chosen by TARVO_UI_BACKEND ("headless" or "sdl"; default
 // "sdl" when a display is there, else headless).
 Backend& TheBackend();

@@ -36,41 +36,8 @@ class Headless : public Backend {
   void Wake() override {}
 
   bool Capture(Window* only, gfx::Canvas& out) override {
-    if (only) {
-      out = only->backing;
-      return true;
-    }
-    out.Resize(size_.cx, size_.cy, 0xFF000000u);
-    std::vector<Window*> order;
-    {
-      std::lock_guard lock(S().mu);
-      order.assign(S().topLevels.rbegin(), S().topLevels.rend());  // bottom first
-    }
-    for (Window* w : order) {
-      if (!w->visible() || w->minimized) continue;
-      gfx::Region area = w->hasShape ? w->shape : gfx::Region(RECT{0, 0, w->width(), w->height()});
-      area.Intersect(RECT{0, 0, w->backing.width(), w->backing.height()});
-      area.Offset(w->rect.left, w->rect.top);
-      area.Intersect(out.bounds());
-      unsigned a = w->alpha;
-      for (const RECT& r : area.rects())
-        for (int y = r.top; y < r.bottom; ++y) {
-          const gfx::Pixel* src = w->backing.row(y - w->rect.top) - w->rect.left;
-          gfx::Pixel* dst = out.row(y);
-          for (int x = r.left; x < r.right; ++x) {
-            if (a == 255) {
-              dst[x] = src[x] | 0xFF000000u;
-              continue;
-            }
-            gfx::Pixel s = src[x], d = dst[x], o = 0xFF000000u;
-            for (int ch = 0; ch < 3; ++ch) {
-              unsigned sc = (s >> (8 * ch)) & 0xFF, dc = (d >> (8 * ch)) & 0xFF;
-              o |= gfx::Pixel((sc * a + dc * (255 - a) + 127) / 255) << (8 * ch);
-            }
-            dst[x] = o;
-          }
-        }
-    }
+    if (only) out = only->backing;
+    else CompositeScreen(size_, out);
     return true;
   }
 
@@ -78,6 +45,40 @@ class Headless : public Backend {
 };
 
 }  // namespace
+
+void CompositeScreen(SIZE size, gfx::Canvas& out) {
+  out.Resize(size.cx, size.cy, 0xFF000000u);
+  std::vector<Window*> order;
+  {
+    std::lock_guard lock(S().mu);
+    order.assign(S().topLevels.rbegin(), S().topLevels.rend());  // bottom first
+  }
+  for (Window* w : order) {
+    if (!w->visible() || w->minimized) continue;
+    gfx::Region area = w->hasShape ? w->shape : gfx::Region(RECT{0, 0, w->width(), w->height()});
+    area.Intersect(RECT{0, 0, w->backing.width(), w->backing.height()});
+    area.Offset(w->rect.left, w->rect.top);
+    area.Intersect(out.bounds());
+    unsigned a = w->alpha;
+    for (const RECT& r : area.rects())
+      for (int y = r.top; y < r.bottom; ++y) {
+        const gfx::Pixel* row = w->backing.row(y - w->rect.top);
+        gfx::Pixel* dst = out.row(y);
+        for (int x = r.left; x < r.right; ++x) {
+          if (a == 255) {
+            dst[x] = row[x - w->rect.left] | 0xFF000000u;
+            continue;
+          }
+          gfx::Pixel s = row[x - w->rect.left], d = dst[x], o = 0xFF000000u;
+          for (int ch = 0; ch < 3; ++ch) {
+            unsigned sc = (s >> (8 * ch)) & 0xFF, dc = (d >> (8 * ch)) & 0xFF;
+            o |= gfx::Pixel((sc * a + dc * (255 - a) + 127) / 255) << (8 * ch);
+          }
+          dst[x] = o;
+        }
+      }
+  }
+}
 
 std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<Headless>(); }
 

@@ -1,4 +1,260 @@
+// The SDL2 backend: every top-level window is a desktop window; its backing store is
+// copied to the window's surface when painted. SDL is driven from one thread, the first
+// that pumps messages (the UI thread): top-level windows are made on that thread.
+#include <SDL.h>
+#include <SDL_shape.h>
+
+#include <cstring>
+#include <map>
+
 #include "platform/ui/backend.h"
+#include "platform/ui/sdl_keys.h"
+#include "platform/ui/window_impl.h"
+
 namespace plat::ui {
-std::unique_ptr<Backend> MakeSdlBackend() { return nullptr; }
+
+namespace {
+
+struct Native {
+  SDL_Window* win = nullptr;
+  bool shaped = false;
+  // What SDL was last told, so that only changes go to it.
+  RECT rect{};
+  bool shown = false, minimized = false, topmost = false;
+  BYTE alpha = 255;
+  std::string title;
+  std::size_t shapeStamp = 0;
+};
+
+Native* N(Window* w) { return static_cast<Native*>(w->native); }
+
+class Sdl : public Backend {
+ public:
+  bool Init() {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    wakeEvent_ = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+    return true;
+  }
+  const char* name() const override { return "sdl"; }
+
+  SIZE ScreenSize() override {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) != 0) return {1024, 768};
+    return {r.w, r.h};
+  }
+
+  void Attach(Window* w) override {
+    auto* n = new Native;
+    w->native = n;
+    Create(w, false);
+  }
+
+  void Detach(Window* w) override {
+    Native* n = N(w);
+    if (!n) return;
+    if (n->win) {
+      byId_.erase(SDL_GetWindowID(n->win));
+      SDL_DestroyWindow(n->win);
+    }
+    delete n;
+    w->native = nullptr;
+  }
+
+  void Update(Window* w) override {
+    Native* n = N(w);
+    if (!n) return;
+    if (w->hasShape && !n->shaped) Create(w, true);
+    if (!n->win) return;
+    if (w->rect.left != n->rect.left || w->rect.top != n->rect.top)
+      SDL_SetWindowPosition(n->win, w->rect.left, w->rect.top);
+    if (w->width() != n->rect.right - n->rect.left || w->height() != n->rect.bottom - n->rect.top)
+      SDL_SetWindowSize(n->win, std::max(1, w->width()), std::max(1, w->height()));
+    n->rect = w->rect;
+    if (w->title != n->title) SDL_SetWindowTitle(n->win, (n->title = w->title).c_str());
+    bool top = w->exStyle & WS_EX_TOPMOST;
+    if (top != n->topmost) SDL_SetWindowAlwaysOnTop(n->win, (n->topmost = top) ? SDL_TRUE : SDL_FALSE);
+    if (w->alpha != n->alpha) SDL_SetWindowOpacity(n->win, (n->alpha = w->alpha) / 255.0f);
+    if (w->hasShape) ApplyShape(w);
+    bool show = w->visible();
+    if (show != n->shown) {
+      if (show) SDL_ShowWindow(n->win);
+      else SDL_HideWindow(n->win);
+      n->shown = show;
+    }
+    if (w->minimized != n->minimized) {
+      if (w->minimized) SDL_MinimizeWindow(n->win);
+      else SDL_RestoreWindow(n->win);
+      n->minimized = w->minimized;
+    }
+    if (show && S().active == w->handle) SDL_RaiseWindow(n->win);
+  }
+
+  void Present(Window* w) override {
+    Native* n = N(w);
+    if (!n || !n->win || !w->visible()) return;
+    SDL_Surface* s = SDL_GetWindowSurface(n->win);
+    if (!s) return;
+    const gfx::Canvas& c = w->backing;
+    int cw = std::min(c.width(), s->w), ch = std::min(c.height(), s->h);
+    if (cw <= 0 || ch <= 0) return;
+    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, c.data(), c.width() * 4, s->format->format,
+                      s->pixels, s->pitch);
+    SDL_UpdateWindowSurface(n->win);
+  }
+
+  void SetCursor(HCURSOR id, bool visible) override {
+    SDL_SystemCursor kind = SDL_SYSTEM_CURSOR_ARROW;
+    switch (id) {
+      case IDC_HAND: kind = SDL_SYSTEM_CURSOR_HAND; break;
+      case IDC_WAIT: kind = SDL_SYSTEM_CURSOR_WAIT; break;
+      case IDC_NO: kind = SDL_SYSTEM_CURSOR_NO; break;
+      case IDC_IBEAM: kind = SDL_SYSTEM_CURSOR_IBEAM; break;
+      case IDC_CROSS: kind = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+      case IDC_SIZEALL: kind = SDL_SYSTEM_CURSOR_SIZEALL; break;
+    }
+    auto& cur = cursors_[kind];
+    if (!cur) cur = SDL_CreateSystemCursor(kind);
+    if (cur) SDL_SetCursor(cur);
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  bool HasHostEvents() const override { return true; }
+
+  bool Pump(int ms) override {
+    SDL_Event e;
+    bool any = false;
+    if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) {
+      any |= Handle(e);
+    }
+    while (SDL_PollEvent(&e)) any |= Handle(e);
+    return any;
+  }
+
+  void Wake() override {
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+  }
+
+  bool Capture(Window* only, gfx::Canvas& out) override {
+    if (only) {
+      out = only->backing;
+      return true;
+    }
+    CompositeScreen(ScreenSize(), out);
+    return true;
+  }
+
+ private:
+  void Create(Window* w, bool shaped) {
+    Native* n = N(w);
+    if (n->win) {
+      byId_.erase(SDL_GetWindowID(n->win));
+      SDL_DestroyWindow(n->win);
+    }
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!(w->style & WS_CAPTION)) flags |= SDL_WINDOW_BORDERLESS;
+    if (w->style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+    if (w->exStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_UTILITY;
+    if (w->exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    int cw = std::max(1, w->width()), ch = std::max(1, w->height());
+    n->win = shaped ? SDL_CreateShapedWindow(w->title.c_str(), unsigned(w->rect.left), unsigned(w->rect.top),
+                                             unsigned(cw), unsigned(ch), flags)
+                    : SDL_CreateWindow(w->title.c_str(), w->rect.left, w->rect.top, cw, ch, flags);
+    if (!n->win && shaped) n->win = SDL_CreateWindow(w->title.c_str(), w->rect.left, w->rect.top, cw, ch, flags);
+    n->shaped = shaped;
+    *n = Native{n->win, shaped, w->rect, false, false, bool(w->exStyle & WS_EX_TOPMOST), 255, w->title, 0};
+    if (n->win) byId_[SDL_GetWindowID(n->win)] = w->handle;
+  }
+
+  void ApplyShape(Window* w) {
+    Native* n = N(w);
+    if (!n->shaped || !SDL_IsShapedWindow(n->win)) return;
+    std::size_t stamp = w->shape.rects().size() * 31 + std::size_t(w->width()) * 7 + std::size_t(w->height());
+    if (stamp == n->shapeStamp) return;
+    n->shapeStamp = stamp;
+    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w->width()), std::max(1, w->height()), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    if (!mask) return;
+    std::memset(mask->pixels, 0, std::size_t(mask->pitch) * mask->h);
+    for (const RECT& r : w->shape.rects()) {
+      SDL_Rect sr{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      SDL_FillRect(mask, &sr, 0xFFFFFFFFu);
+    }
+    SDL_WindowShapeMode mode;
+    mode.mode = ShapeModeBinarizeAlpha;
+    mode.parameters.binarizationCutoff = 128;
+    SDL_SetWindowShape(n->win, mask, &mode);
+    SDL_FreeSurface(mask);
+  }
+
+  HWND WindowOf(Uint32 id) {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+  }
+
+  POINT ScreenPoint(Uint32 id, int x, int y) {
+    Window* w = Get(WindowOf(id));
+    if (!w) return {x, y};
+    return {w->rect.left + x, w->rect.top + y};
+  }
+
+  bool Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        InjectMouseMove(ScreenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        UINT msg = e.button.button == SDL_BUTTON_RIGHT ? WM_RBUTTONDOWN
+                   : e.button.button == SDL_BUTTON_MIDDLE ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+        InjectMouseButton(msg, ScreenPoint(e.button.windowID, e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
+        return true;
+      }
+      case SDL_MOUSEWHEEL:
+        InjectWheel(S().cursorPos, e.wheel.y * WHEEL_DELTA);
+        return true;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (UINT vk = VirtualKeyFromSdl(e.key.keysym.sym)) InjectKey(vk, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+        return true;
+      case SDL_TEXTINPUT:
+        InjectText(e.text.text);
+        return true;
+      case SDL_WINDOWEVENT: {
+        HWND h = WindowOf(e.window.windowID);
+        Window* w = Get(h);
+        if (!w) return false;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+          case SDL_WINDOWEVENT_EXPOSED: Present(w); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: SetActiveWindow(h); break;
+          case SDL_WINDOWEVENT_MOVED:
+            if (e.window.data1 != w->rect.left || e.window.data2 != w->rect.top) {
+              N(w)->rect = gfx::Offset(w->rect, e.window.data1 - w->rect.left, e.window.data2 - w->rect.top);
+              SetWindowPos(h, nullptr, e.window.data1, e.window.data2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            break;
+        }
+        return true;
+      }
+    }
+    return false;
+  }
+
+  Uint32 wakeEvent_ = 0;
+  std::map<Uint32, HWND> byId_;
+  std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() {
+  auto b = std::make_unique<Sdl>();
+  if (!b->Init()) return nullptr;
+  return b;
+}
+
 }  // namespace plat::ui

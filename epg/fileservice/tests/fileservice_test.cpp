@@ -1,0 +1,371 @@
+// The real MTEPGRD started on a fresh machine root and called through libMTEPGRDL.so.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "include/mtepgrd_rpc.h"
+#include "platform/process/process.h"
+#include "platform/registry/registry.h"
+#include "platform/service/service_control.h"
+#include "platform/service/service_status.h"
+#include "platform/testing/machine_root_fixture.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+using plat::testing::ReadFile;
+using plat::testing::WriteFile;
+
+constexpr const char* kServiceKey = "SYSTEM\\CurrentControlSet\\Services\\MTEPGRD";
+
+class FileServiceTest : public plat::testing::MachineRootTest {
+ protected:
+  void SetUp() override {
+    MachineRootTest::SetUp();
+    folder_ = path("drives/c/EPG data");
+    fsys::create_directories(folder_);
+    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Vistrum\\EPG", "EPG data", "C:\\EPG data"),
+              ERROR_SUCCESS);
+    plat::RegKey key;
+    ASSERT_EQ(key.create(HKEY_LOCAL_MACHINE, kServiceKey), ERROR_SUCCESS);
+  }
+  void TearDown() override {
+    StopService();
+    MachineRootTest::TearDown();
+  }
+
+  static std::string Program() { return BuildDir() + "/bin/MTEPGRD"; }
+
+  // Starts the service and waits until it reports running (or ends).
+  void StartService(const char* mode = "-debug") {
+    std::vector<std::string> argv{Program()};
+    if (*mode) argv.push_back(mode);
+    process_ = plat::StartProcess(argv);
+    ASSERT_NE(process_, nullptr);
+    ASSERT_EQ(WaitForState(SERVICE_RUNNING), SERVICE_RUNNING);
+  }
+
+  // Polls the status report until `state`, or until the process ends.
+  DWORD WaitForState(DWORD state) {
+    for (int i = 0; i < 2000; ++i) {
+      auto s = plat::QueryServiceStatus("MTEPGRD");
+      if (s && s->status.dwCurrentState == state) return state;
+      DWORD code = 0;
+      if (process_ && plat::GetExitCodeProcess(process_, &code) && code != STILL_ACTIVE) return SERVICE_STOPPED;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+  }
+
+  // Stops it and answers its exit code.
+  DWORD StopService() {
+    if (!process_) return 0;
+    plat::ControlService("MTEPGRD", SERVICE_CONTROL_STOP);
+    EXPECT_EQ(plat::WaitForSingleObject(process_, 20000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    plat::GetExitCodeProcess(process_, &code);
+    plat::CloseHandle(process_);
+    process_ = nullptr;
+    return code;
+  }
+
+  std::string Epg(const std::string& name) const { return "C:\\EPG data\\" + name; }
+  std::string Host(const std::string& name) const { return folder_ + "/" + name; }
+  static int Write(const std::string& bytes, const std::string& p) {
+    return MTEPGRDL_FileWrite(static_cast<int>(bytes.size()), bytes.data(), p.c_str());
+  }
+
+  std::string folder_;
+  HANDLE process_ = nullptr;
+};
+
+TEST_F(FileServiceTest, EachProcedureSucceedsAndFails) {
+  StartService();
+  // FileWrite
+  EXPECT_EQ(Write("abc", Epg("a.dat")), 1);
+  EXPECT_EQ(ReadFile(Host("a.dat")), "abc");
+  EXPECT_EQ(Write("x", Epg("a.dat")), 1);  // replaces
+  EXPECT_EQ(ReadFile(Host("a.dat")), "x");
+  EXPECT_EQ(MTEPGRDL_FileWrite(0, nullptr, Epg("empty.dat").c_str()), 1);
+  EXPECT_TRUE(fsys::exists(Host("empty.dat")));
+  EXPECT_EQ(fsys::file_size(Host("empty.dat")), 0u);
+  EXPECT_EQ(MTEPGRDL_FileWrite(-1, "abc", Epg("neg.dat").c_str()), 0);
+  EXPECT_EQ(MTEPGRDL_FileWrite(3, nullptr, Epg("null.dat").c_str()), 0);
+  EXPECT_EQ(MTEPGRDL_FileWrite(3, "abc", nullptr), 0);
+  EXPECT_EQ(Write("abc", Epg("no folder\\a.dat")), 0);
+  EXPECT_FALSE(fsys::exists(Host("neg.dat")));
+  EXPECT_FALSE(fsys::exists(Host("null.dat")));
+  // CreateDirectory
+  EXPECT_EQ(MTEPGRDL_CreateDirectory(Epg("sub").c_str()), 1);
+  EXPECT_TRUE(fsys::is_directory(Host("sub")));
+  EXPECT_EQ(MTEPGRDL_CreateDirectory(Epg("sub").c_str()), 0);  // exists
+  EXPECT_EQ(MTEPGRDL_CreateDirectory(Epg("none\\sub").c_str()), 0);
+  EXPECT_EQ(MTEPGRDL_CreateDirectory(nullptr), 0);
+  // CopyFile
+  EXPECT_EQ(Write("new", Epg("b.dat")), 1);
+  EXPECT_EQ(MTEPGRDL_CopyFile(Epg("b.dat").c_str(), Epg("sub\\a.dat").c_str()), 1);
+  EXPECT_EQ(MTEPGRDL_CopyFile(Epg("b.dat").c_str(), Epg("a.dat").c_str()), 1);  // over an existing one
+  EXPECT_EQ(ReadFile(Host("a.dat")), "new");
+  EXPECT_EQ(ReadFile(Host("sub/a.dat")), "new");
+  EXPECT_EQ(MTEPGRDL_CopyFile(Epg("missing.dat").c_str(), Epg("c.dat").c_str()), 0);
+  EXPECT_EQ(MTEPGRDL_CopyFile(Epg("b.dat").c_str(), nullptr), 0);
+  EXPECT_EQ(MTEPGRDL_CopyFile(nullptr, Epg("c.dat").c_str()), 0);
+  EXPECT_FALSE(fsys::exists(Host("c.dat")));
+  // RemoveDirectory and DeleteFile
+  EXPECT_EQ(MTEPGRDL_RemoveDirectory(Epg("sub").c_str()), 0);  // not empty
+  EXPECT_EQ(MTEPGRDL_DeleteFile(Epg("sub").c_str()), 0);       // a folder
+  EXPECT_EQ(MTEPGRDL_DeleteFile(Epg("sub\\a.dat").c_str()), 1);
+  EXPECT_EQ(MTEPGRDL_DeleteFile(Epg("sub\\a.dat").c_str()), 0);  // gone already
+  EXPECT_EQ(MTEPGRDL_RemoveDirectory(Epg("sub").c_str()), 1);
+  EXPECT_FALSE(fsys::exists(Host("sub")));
+  EXPECT_EQ(MTEPGRDL_RemoveDirectory(Epg("sub").c_str()), 0);
+  EXPECT_EQ(MTEPGRDL_DeleteFile(nullptr), 0);
+  EXPECT_EQ(MTEPGRDL_RemoveDirectory(nullptr), 0);
+  EXPECT_EQ(StopService(), 0u);
+}
+
+TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
+  const std::string outside = path("outside");
+  WriteFile(outside + "/secret.txt", "secret");
+  WriteFile(path("drives/c/EPG data2/secret.txt"), "secret");
+  WriteFile(Host("inside.dat"), "inside");
+  fsys::create_symlink(outside, Host("link"));
+  fsys::create_symlink(outside + "/secret.txt", Host("evil.dat"));
+  StartService();
+  const std::string attacks[] = {
+      "C:\\EPG data\\..\\secret.txt",
+      "C:\\EPG data\\sub\\..\\..\\EPG data2\\secret.txt",
+      "C:\\EPG data/../EPG data2/secret.txt",
+      "C:\\EPG data\\link\\secret.txt",  // through a link to a folder outside
+      "C:\\EPG data\\evil.dat",          // a link to a file outside
+      "C:\\EPG data2\\secret.txt",       // sibling with the folder's name as prefix
+      "C:\\EPG data2",
+      outside + "/secret.txt",           // absolute host path
+      path("drives/c/EPG data2/secret.txt"),
+      "/tmp/mtepgrd-test-never-written",
+      "C:\\secret.txt",
+      "D:\\EPG data\\a.dat",             // a drive that does not exist
+      "EPG data\\secret.txt",            // relative
+      "",
+  };
+  for (const std::string& attack : attacks) {
+    SCOPED_TRACE(attack);
+    EXPECT_EQ(Write("pwned", attack), 0);
+    EXPECT_EQ(MTEPGRDL_CreateDirectory((attack + "\\dir").c_str()), 0);
+    EXPECT_EQ(MTEPGRDL_CopyFile(Epg("inside.dat").c_str(), attack.c_str()), 0);
+    EXPECT_EQ(MTEPGRDL_CopyFile(attack.c_str(), Epg("copied.dat").c_str()), 0);  // reading out
+    EXPECT_EQ(MTEPGRDL_DeleteFile(attack.c_str()), 0);
+    EXPECT_EQ(MTEPGRDL_RemoveDirectory(attack.c_str()), 0);
+  }
+  EXPECT_EQ(ReadFile(outside + "/secret.txt"), "secret");
+  EXPECT_EQ(ReadFile(path("drives/c/EPG data2/secret.txt")), "secret");
+  EXPECT_FALSE(fsys::exists(Host("copied.dat")));
+  EXPECT_FALSE(fsys::exists("/tmp/mtepgrd-test-never-written"));
+  EXPECT_EQ(std::distance(fsys::directory_iterator(outside), fsys::directory_iterator()), 1);
+
+  // What stays inside is served, however it is spelt.
+  EXPECT_EQ(Write("1", "c:\\epg DATA\\sub\\..\\ok.dat"), 1);
+  EXPECT_EQ(Write("2", Host("ok2.dat")), 1);  // host path inside
+  EXPECT_EQ(MTEPGRDL_CopyFile("C:/EPG data/ok.dat", "C:\\EPG data\\\\ok3.dat"), 1);
+  EXPECT_EQ(ReadFile(Host("ok.dat")), "1");
+  EXPECT_EQ(ReadFile(Host("ok2.dat")), "2");
+  EXPECT_EQ(ReadFile(Host("ok3.dat")), "1");
+  EXPECT_EQ(MTEPGRDL_CreateDirectory("C:\\EPG data\\"), 0);  // the folder itself: exists
+}
+
+TEST_F(FileServiceTest, TenConcurrentWritersAllLandWhole) {
+  StartService();
+  constexpr int kWriters = 10;
+  std::vector<std::string> payloads;
+  for (int i = 0; i < kWriters; ++i) payloads.push_back(std::string(512 * 1024 + i, static_cast<char>('A' + i)));
+  std::vector<std::thread> writers;
+  std::vector<int> own(kWriters), shared(kWriters);
+  for (int i = 0; i < kWriters; ++i)
+    writers.emplace_back([&, i] {
+      own[i] = Write(payloads[i], Epg("w" + std::to_string(i) + ".dat"));
+      shared[i] = Write(payloads[i], Epg("shared.dat"));
+    });
+  for (auto& t : writers) t.join();
+  for (int i = 0; i < kWriters; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(own[i], 1);
+    EXPECT_EQ(shared[i], 1);
+    EXPECT_TRUE(ReadFile(Host("w" + std::to_string(i) + ".dat")) == payloads[i]);
+  }
+  std::string last = ReadFile(Host("shared.dat"));
+  EXPECT_TRUE(std::find(payloads.begin(), payloads.end(), last) != payloads.end()) << last.size();
+  // No temporary left behind.
+  EXPECT_EQ(std::distance(fsys::directory_iterator(folder_), fsys::directory_iterator()), kWriters + 1);
+}
+
+TEST_F(FileServiceTest, WithTheServiceStoppedOrPausedEveryCallAnswersZero) {
+  auto everyCall = [&] {
+    return std::vector<int>{Write("x", Epg("x.dat")), MTEPGRDL_CreateDirectory(Epg("d").c_str()),
+                            MTEPGRDL_CopyFile(Epg("x.dat").c_str(), Epg("y.dat").c_str()),
+                            MTEPGRDL_DeleteFile(Epg("x.dat").c_str()), MTEPGRDL_RemoveDirectory(Epg("d").c_str())};
+  };
+  const std::vector<int> zeros(5, 0), ones(5, 1);
+  EXPECT_EQ(everyCall(), zeros);  // never started
+  StartService("");               // as the service, no switch
+  ASSERT_TRUE(plat::ControlService("MTEPGRD", SERVICE_CONTROL_PAUSE));
+  ASSERT_EQ(WaitForState(SERVICE_PAUSED), SERVICE_PAUSED);
+  EXPECT_EQ(everyCall(), zeros);
+  ASSERT_TRUE(plat::ControlService("MTEPGRD", SERVICE_CONTROL_PAUSE));  // paused already
+  ASSERT_TRUE(plat::ControlService("MTEPGRD", SERVICE_CONTROL_CONTINUE));
+  ASSERT_EQ(WaitForState(SERVICE_RUNNING), SERVICE_RUNNING);
+  EXPECT_EQ(everyCall(), ones);
+  EXPECT_EQ(StopService(), 0u);
+  EXPECT_EQ(plat::QueryServiceStatus("MTEPGRD")->status.dwCurrentState, SERVICE_STOPPED);
+  EXPECT_EQ(everyCall(), zeros);
+  EXPECT_FALSE(fsys::exists(plat::LocalRpcSocketPath(kMtepgrdEndpoint)));
+}
+
+TEST_F(FileServiceTest, MalformedFramesNeverBringItDown) {
+  StartService();
+  const std::string socketPath = plat::LocalRpcSocketPath(kMtepgrdEndpoint);
+  std::string header(reinterpret_cast<const char*>(kMtepgrdInterface.uuid.data()), 16);
+  header += std::string("\x01\x00\x00\x00", 4);
+  auto frame = [&](std::uint32_t procedure, const std::string& args) {
+    plat::RpcWriter w;
+    w.U32(static_cast<std::uint32_t>(plat::kRpcRequestHeaderBytes + args.size()));
+    w.Raw(header);
+    w.U32(procedure);
+    w.Raw(args);
+    return w.data();
+  };
+  plat::RpcWriter hugeWrite;  // claims more bytes than it carries
+  hugeWrite.I32(0x7fffffff);
+  plat::RpcWriter negWrite;
+  negWrite.I32(-5);
+  negWrite.String(Epg("neg.dat"));
+  plat::RpcWriter nulPath;
+  nulPath.String(std::string(Epg("a.dat")) + std::string(1, '\0') + "x");
+  const std::string cases[] = {
+      std::string("\xff\xff\xff\xff", 4),                        // oversized length
+      std::string("\x00\x10\x00\x00", 4) + "short",              // truncated
+      std::string(64, '\x5a'),                                   // garbage
+      std::string("\x02\x00", 2),                                // half a length
+      frame(4, hugeWrite.data()),
+      frame(4, negWrite.data()),
+      frame(2, nulPath.data()),
+      frame(0, std::string("\xff\xff\xff\xff", 4)),              // string longer than the frame
+      frame(99, ""),
+  };
+  for (const std::string& bytes : cases) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, socketPath.c_str(), sizeof a.sun_path - 1);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    char reply[12];
+    timeval tv{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ssize_t n = ::recv(fd, reply, sizeof reply, MSG_WAITALL);
+    if (n == 12) {
+      EXPECT_NE(std::memcmp(reply + 4, "\0\0\0\0", 4), 0);  // never Ok
+    }
+    ::close(fd);
+  }
+  EXPECT_FALSE(fsys::exists(Host("neg.dat")));
+  EXPECT_FALSE(fsys::exists(Host("a.dat")));
+  EXPECT_EQ(Write("still", Epg("after.dat")), 1);
+  EXPECT_EQ(StopService(), 0u);
+}
+
+TEST_F(FileServiceTest, OtherUsersAreRefusedUnlessAllowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to call as another user";
+  passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "no user nobody";
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  ::chmod(root().c_str(), 0755);  // let the other user reach the socket
+  StartService();
+  // The call made from a child that has become the other user; its exit code is the result.
+  auto callAsNobody = [&] {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+        ::_exit(99);
+      ::_exit(Write("theirs", "C:\\EPG data\\theirs.dat"));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(callAsNobody(), 0);
+  EXPECT_FALSE(fsys::exists(Host("theirs.dat")));
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, kServiceKey, "AllowedUsers", "someone, nobody"), ERROR_SUCCESS);
+  EXPECT_EQ(callAsNobody(), 1);
+  EXPECT_EQ(ReadFile(Host("theirs.dat")), "theirs");
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, kServiceKey, "AllowedUsers", ""), ERROR_SUCCESS);
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, kServiceKey, "AllowedGroups", std::to_string(gid)), ERROR_SUCCESS);
+  EXPECT_EQ(callAsNobody(), 1);
+}
+
+TEST_F(FileServiceTest, StartWritesTheBootFlagWithoutItsZero) {
+  StartService();
+  DWORD type = 0, size = 8;
+  char data[8] = {};
+  HKEY key = nullptr;
+  ASSERT_EQ(plat::RegOpenKeyEx(HKEY_LOCAL_MACHINE, kServiceKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(plat::RegQueryValueEx(key, "bootflag", &type, data, &size), ERROR_SUCCESS);
+  plat::RegCloseKey(key);
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_EQ(size, 1u);
+  EXPECT_EQ(data[0], '0');
+}
+
+TEST_F(FileServiceTest, StartEndsWithTheErrorWhenTheBootFlagCannotBeWritten) {
+  ::setenv("TARVO_AS_USER", "1", 1);  // the child cannot write the machine hive
+  process_ = plat::StartProcess({Program(), "-debug"});
+  ::unsetenv("TARVO_AS_USER");
+  ASSERT_NE(process_, nullptr);
+  ASSERT_EQ(plat::WaitForSingleObject(process_, 20000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  plat::GetExitCodeProcess(process_, &code);
+  EXPECT_EQ(code, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  auto s = plat::QueryServiceStatus("MTEPGRD");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->status.dwCurrentState, SERVICE_STOPPED);
+  EXPECT_EQ(s->status.dwWin32ExitCode, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  plat::CloseHandle(process_);
+  process_ = nullptr;
+}
+
+TEST_F(FileServiceTest, InstallAndRemoveThroughTheProgram) {
+  const std::string units = path("units");
+  ::setenv("TARVO_SYSTEMD_UNIT_DIR", units.c_str(), 1);
+  HANDLE install = plat::StartProcess({Program(), "/InStAlL"}, {.wait = true});
+  ASSERT_NE(install, nullptr);
+  plat::CloseHandle(install);
+  std::string unit = ReadFile(units + "/MTEPGRD.service");
+  EXPECT_NE(unit.find("ExecStart=\"" + fsys::canonical(Program()).string() + "\""), std::string::npos) << unit;
+  std::string image;
+  EXPECT_TRUE(plat::RegReadString(HKEY_LOCAL_MACHINE, kServiceKey, "ImagePath", &image));
+
+  StartService("");
+  HANDLE remove = plat::StartProcess({Program(), "-remove"}, {.wait = true});
+  ASSERT_NE(remove, nullptr);
+  plat::CloseHandle(remove);
+  // The running service was stopped before its record went.
+  ASSERT_EQ(plat::WaitForSingleObject(process_, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(plat::QueryServiceStatus("MTEPGRD")->status.dwCurrentState, SERVICE_STOPPED);
+  EXPECT_FALSE(fsys::exists(units + "/MTEPGRD.service"));
+  plat::RegKey gone;
+  EXPECT_EQ(gone.open(HKEY_LOCAL_MACHINE, kServiceKey), ERROR_FILE_NOT_FOUND);
+  ::unsetenv("TARVO_SYSTEMD_UNIT_DIR");
+}
+
+}  // namespace

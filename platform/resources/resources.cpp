@@ -1,0 +1,83 @@
+#include "platform/resources/resources.h"
+
+#include <dlfcn.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+namespace plat::res {
+
+namespace {
+
+std::mutex gLock;
+const Table* gProgram = nullptr;
+std::vector<const Table*> gLibraries;
+
+bool Matches(const BitmapEntry& e, const char* name) {
+  if (IsIntResource(name)) return e.id != 0 && e.id == ResourceId(name);
+  return e.name && strcasecmp(e.name, name) == 0;
+}
+
+}  // namespace
+
+void SetProgramResources(const Table* table) {
+  std::lock_guard lock(gLock);
+  gProgram = table;
+}
+
+void JoinChain(const Table* table) {
+  std::lock_guard lock(gLock);
+  if (table && std::find(gLibraries.begin(), gLibraries.end(), table) == gLibraries.end())
+    gLibraries.push_back(table);
+}
+
+void LeaveChain(const Table* table) {
+  std::lock_guard lock(gLock);
+  std::erase(gLibraries, table);
+}
+
+std::vector<const Table*> Chain() {
+  std::lock_guard lock(gLock);
+  std::vector<const Table*> chain;
+  if (gProgram) chain.push_back(gProgram);
+  chain.insert(chain.end(), gLibraries.begin(), gLibraries.end());
+  return chain;
+}
+
+std::optional<Block> FindBitmapIn(const Table& table, const char* name) {
+  if (!name) return std::nullopt;
+  for (std::size_t i = 0; i < table.bitmapCount; ++i) {
+    const BitmapEntry& e = table.bitmaps[i];
+    if (Matches(e, name)) return Block{e.dib, e.size};
+  }
+  return std::nullopt;
+}
+
+std::optional<Block> FindBitmap(const char* name) {
+  for (const Table* t : Chain())
+    if (auto b = FindBitmapIn(*t, name)) return b;
+  return std::nullopt;
+}
+
+const char* FindString(UINT id) {
+  for (const Table* t : Chain())
+    for (std::size_t i = 0; i < t->stringCount; ++i)
+      if (t->strings[i].id == id) return t->strings[i].text;
+  return nullptr;
+}
+
+std::string ModuleFolderOf(const void* address) {
+  Dl_info info{};
+  if (!dladdr(address, &info) || !info.dli_fname) return "";
+  // dli_fname is the path the loader was given ("bin/../lib/x.so"); the real one is wanted.
+  char* real = realpath(info.dli_fname, nullptr);
+  if (!real) return "";
+  std::string path = real;
+  free(real);
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+}  // namespace plat::res

@@ -222,12 +222,7 @@ HWND SetActiveWindow(HWND hwnd) {
   S().active = w->handle;
   {
     std::lock_guard lock(S().mu);
-    auto& tl = S().topLevels;
-    tl.erase(std::remove(tl.begin(), tl.end(), w), tl.end());
-    auto pos = tl.begin();
-    if (!(w->exStyle & WS_EX_TOPMOST))
-      pos = std::find_if(tl.begin(), tl.end(), [](Window* o) { return !(o->exStyle & WS_EX_TOPMOST); });
-    tl.insert(pos, w);
+    RaiseTopLevel(w);
   }
   TheBackend().Update(w);
   if (old && Get(old)) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, LPARAM(w->handle));

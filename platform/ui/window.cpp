@@ -22,6 +22,8 @@ constexpr int kUseDefault = int(0x80000000);
 
 Window* TopLevelAt(POINT screen);
 
+}  // namespace
+
 // Moves a top-level window to the front of its band (topmost windows before the others),
 // with the windows it owns kept above it.
 void RaiseTopLevel(Window* w) {
@@ -36,6 +38,8 @@ void RaiseTopLevel(Window* w) {
     if (o->owner == w->handle) owned.push_back(o);
   for (Window* o : owned) RaiseTopLevel(o);
 }
+
+namespace {
 
 void LowerTopLevel(Window* w) {
   auto& tl = S().topLevels;

@@ -147,6 +147,8 @@ POINT ClientOriginInTop(Window* w);  // the client area's origin in its top-leve
 Window* TopOf(Window* w);
 RECT ScreenRect(Window* w);
 bool IsVisibleDeep(Window* w);
+// Front of its band (topmost or not), with the windows it owns above it; under S().mu.
+void RaiseTopLevel(Window* w);
 // Paint support (paint.cpp).
 void InvalidateTree(Window* w, const gfx::Region& client, bool erase);
 Window* FindPaintTarget(DWORD threadId);

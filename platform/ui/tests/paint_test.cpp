@@ -127,3 +127,35 @@ TEST_F(Painting, BottomOfZOrderAndTopmostBand) {
 }
 
 }  // namespace
+
+namespace {
+
+class Shapes : public plat::ui::testing::UiTest {};
+
+TEST_F(Shapes, AColourKeyCutsTheWindowsShape) {
+  // A restore button drawn on magenta, made shaped by its key colour.
+  HWND b = Make(WS_POPUP | WS_VISIBLE, {10, 10, 30, 30}, nullptr, 0, WS_EX_LAYERED);
+  On(b, [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m != WM_PAINT) return DefWindowProc(h, m, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT all{0, 0, 20, 20}, dot{5, 5, 15, 15};
+    HBRUSH key = CreateSolidBrush(RGB(255, 0, 255)), white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, key);
+    FillRect(dc, &dot, white);
+    DeleteObject(key);
+    DeleteObject(white);
+    EndPaint(h, &ps);
+    return 0;
+  });
+  UpdateWindow(b);
+  SetLayeredWindowAttributes(b, RGB(255, 0, 255), 255, LWA_COLORKEY);
+  gfx::Canvas screen;
+  plat::ui::CaptureScreen(screen);
+  EXPECT_EQ(gfx::ColorFromPixel(screen.at(20, 20)), RGB(255, 255, 255));
+  EXPECT_EQ(gfx::ColorFromPixel(screen.at(11, 11)), RGB(0, 0, 0));  // the desktop shows
+  EXPECT_EQ(WindowFromPoint({11, 11}), nullptr);
+  EXPECT_EQ(WindowFromPoint({20, 20}), b);
+}
+
+}  // namespace

@@ -207,3 +207,85 @@ TEST_F(Windows, CursorFromTheClassAndAShowCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// A C++ window: its virtual procedure sees WM_CREATE, unhandled messages reach the class
+// procedure, and the last call is OnFinalMessage.
+class Pane : public plat::ui::WindowObject {
+ public:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_CREATE) created = true;
+    if (msg == WM_APP + 501) return 1;
+    return Default(msg, wParam, lParam);
+  }
+  void OnFinalMessage() override { final = true; }
+  bool created = false, final = false;
+};
+
+TEST_F(Windows, WindowObjectsGetTheirMessagesFromCreateToTheEnd) {
+  Pane pane;
+  HWND top = Make(WS_POPUP, {0, 0, 100, 100});
+  int classCalls = 0;
+  HWND h = pane.Create(0, "TarvoTestWnd", "", WS_CHILD, {0, 0, 10, 10}, top, 386);
+  ASSERT_NE(h, nullptr);
+  On(h, [&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_APP + 7) ++classCalls;
+    return DefWindowProc(w, m, wp, lp);
+  });
+  EXPECT_TRUE(pane.created);
+  EXPECT_EQ(SendMessage(h, WM_APP + 501, 0, 0), 1);
+  SendMessage(h, WM_APP + 7, 0, 0);
+  EXPECT_EQ(classCalls, 1);
+  DestroyWindow(top);
+  EXPECT_TRUE(pane.final);
+  EXPECT_EQ(pane.hwnd(), nullptr);
+}
+
+TEST_F(Windows, OwnedPopupsStayAboveTheirOwner) {
+  HWND owner = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND popup = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50}, owner, 0, WS_EX_TOOLWINDOW);
+  HWND other = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  EXPECT_EQ(WindowFromPoint({10, 10}), other);
+  SetActiveWindow(owner);
+  EXPECT_EQ(WindowFromPoint({10, 10}), popup);
+  EXPECT_EQ(WindowFromPoint({80, 80}), owner);
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
+  DestroyWindow(owner);
+  EXPECT_FALSE(IsWindow(popup));
+}
+
+TEST_F(Windows, ScreenMetricsAndADisplayChangeThatIsNotKept) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 0);
+  HWND w = Make(WS_POPUP, {0, 0, 10, 10});
+  std::vector<MSG> log;
+  Record(w, log);
+  ASSERT_TRUE(plat::ui::ChangeScreenSize(1280, 1024));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+  ASSERT_EQ(Filter(log, {WM_DISPLAYCHANGE}).size(), 1u);
+  EXPECT_EQ(log.back().lParam, MAKELPARAM(1280, 1024));
+  plat::ui::ChangeScreenSize(1024, 768);
+}
+
+TEST_F(Windows, MinimiseAndRestoreKeepThePlacement) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, {-50, 700, 250, 900});  // partly off the screen
+  std::vector<MSG> log;
+  Record(w, log);
+  ShowWindow(w, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(w));
+  EXPECT_EQ(WindowFromPoint({10, 710}), nullptr);
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(w));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r, (RECT{-50, 700, 250, 900}));
+  std::vector<WPARAM> sizes;
+  for (const MSG& m : log)
+    if (m.message == WM_SIZE) sizes.push_back(m.wParam);
+  EXPECT_EQ(sizes, (std::vector<WPARAM>{SIZE_MINIMIZED, SIZE_RESTORED}));
+  EXPECT_EQ(GetActiveWindow(), w);
+}
+
+}  // namespace

@@ -133,3 +133,41 @@ TEST_F(Text, DrawingIsClippedToTheRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the proportional face, a box exactly as wide as the measured text holds the whole
+// text: the end ellipsis does not start, and the pixels equal those drawn without it.
+TEST(ProportionalText, MeasuredWidthHoldsTheDrawnTextAndMonochromeHasNoGreys) {
+  for (BYTE quality : {DEFAULT_QUALITY, NONANTIALIASED_QUALITY}) {
+    gfx::testing::Surface a(300, 30), b(300, 30);
+    HFONT f = CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, quality, 0, "ＭＳ Ｐゴシック");
+    const char* text = "録画予約 Wide 一覧（月）";
+    RECT calc{0, 0, 0, 0};
+    for (auto* s : {&a, &b}) {
+      SelectObject(s->dc, f);
+      SetBkMode(s->dc, TRANSPARENT);
+    }
+    DrawText(a.dc, text, -1, &calc, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    SIZE size;
+    GetTextExtentPoint32(a.dc, text, -1, &size);
+    EXPECT_EQ(calc.right, size.cx);
+    RECT box{0, 0, calc.right, 30};
+    DrawText(a.dc, text, -1, &box, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    RECT wide{0, 0, 300, 30};
+    DrawText(b.dc, text, -1, &wide, DT_SINGLELINE | DT_NOPREFIX);
+    bool same = true, grey = false;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 300; ++x) {
+        same = same && a.at(x, y) == b.at(x, y);
+        COLORREF c = a.at(x, y);
+        grey = grey || (c != RGB(0, 0, 0) && c != RGB(255, 255, 255));
+      }
+    EXPECT_TRUE(same) << int(quality);
+    EXPECT_EQ(grey, quality != NONANTIALIASED_QUALITY);
+    for (auto* s : {&a, &b}) SelectObject(s->dc, GetStockObject(DEFAULT_GUI_FONT));
+    DeleteObject(f);
+  }
+}
+
+}  // namespace

@@ -159,3 +159,28 @@ TEST_F(Shapes, AColourKeyCutsTheWindowsShape) {
 }
 
 }  // namespace
+
+namespace {
+
+class Locking : public plat::ui::testing::UiTest {};
+
+TEST_F(Locking, LockWindowUpdateHoldsPaintingUntilUnlocked) {
+  HWND main = Make(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  HWND other = Make(WS_POPUP | WS_VISIBLE, {60, 0, 90, 50});
+  Pump();
+  int paints = 0;
+  On(main, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_PAINT) ++paints;
+    return DefWindowProc(h, m, wp, lp);
+  });
+  ASSERT_TRUE(LockWindowUpdate(main));
+  EXPECT_FALSE(LockWindowUpdate(other));  // one window at a time
+  InvalidateRect(main, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(paints, 0);
+  LockWindowUpdate(nullptr);
+  Pump();
+  EXPECT_EQ(paints, 1);
+}
+
+}  // namespace

@@ -147,6 +147,12 @@ TEST_F(Windows, MouseGoesToTheWindowUnderItWithDoubleClicksCaptureAndLeave) {
   Pump();
   EXPECT_EQ(Filter(log, {WM_MOUSELEAVE}).size(), 1u);
   EXPECT_EQ(topLog.back().message, WM_MOUSEMOVE);
+  // The wheel goes to the focus, wherever the mouse is.
+  SetFocus(child);
+  plat::ui::InjectWheel({250, 250}, -WHEEL_DELTA);
+  Pump();
+  ASSERT_EQ(log.back().message, WM_MOUSEWHEEL);
+  EXPECT_EQ(SHORT(HIWORD(log.back().wParam)), -WHEEL_DELTA);
 }
 
 TEST_F(Windows, CaptionlessFrameMovesAndResizesFromAChildsHitCodes) {

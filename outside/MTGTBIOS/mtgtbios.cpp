@@ -17,6 +17,7 @@ extern "C" {
 int MTGTBIOS_IsResolutionSwitchAllowed(void) { return ReadInt("ResolutionSwitch", 0); }
 int MTGTBIOS_GetRecordDrive1(void) { return ReadInt("RecordDrive1", -1); }
 int MTGTBIOS_GetRecordDrive2(void) { return ReadInt("RecordDrive2", -1); }
+int MTGTBIOS_GetBiosString(void) { return ReadInt("BiosType", 0); }
 
 const MtgtbiosExport MTGTBIOS_Exports[] = {
     {9, "MTGTBIOS_IsResolutionSwitchAllowed", &MTGTBIOS_IsResolutionSwitchAllowed},

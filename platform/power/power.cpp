@@ -1,0 +1,72 @@
+#include "platform/power/power.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+#include "platform/base/machine_root.h"
+#include "platform/base/time.h"
+#include "platform/process/process.h"
+
+namespace plat::power {
+namespace {
+
+bool Record(const char* line) {
+  std::ofstream out(RecorderFile(), std::ios::app);
+  out << line << '\n';
+  return static_cast<bool>(out.flush());
+}
+
+// systemctl hands these verbs to logind, which applies its policy and inhibitor locks.
+bool RunSystemctl(const char* verb) {
+  HANDLE process = plat::StartProcess({"/usr/bin/systemctl", verb}, {.show = false, .wait = true});
+  if (process == nullptr) return false;
+  DWORD code = 1;
+  plat::GetExitCodeProcess(process, &code);
+  plat::CloseHandle(process);
+  return code == 0;
+}
+
+}  // namespace
+
+std::string RecorderFile() { return plat::MachineFolder("power") + "/requests"; }
+
+bool IsRecording() {
+  const char* mode = std::getenv("TARVO_POWER");
+  if (mode != nullptr && std::strcmp(mode, "record") == 0) return true;
+  struct stat st;
+  return ::stat((plat::MachineRoot() + "/power/record").c_str(), &st) == 0;
+}
+
+bool HasShutdownPrivilege() { return plat::IsAdministrator(); }
+
+bool Request(Action action) {
+  const char* verb = action == Action::PowerOff ? "poweroff"
+                     : action == Action::Suspend ? "suspend"
+                                                 : "hibernate";
+  if (IsRecording()) return Record(verb);
+  return RunSystemctl(verb);
+}
+
+void KeepAwake() {
+  if (IsRecording()) {
+    Record("keep-awake");
+    return;
+  }
+  // An idle and sleep inhibitor that lasts 90 seconds, renewed at most once a minute.
+  static std::mutex mu;
+  static std::int64_t lastStart = 0;
+  std::lock_guard lock(mu);
+  std::int64_t now = plat::UnixNow();
+  if (lastStart != 0 && now - lastStart < 60) return;
+  lastStart = now;
+  HANDLE process = plat::StartProcess({"/usr/bin/systemd-inhibit", "--what=idle:sleep", "--who=Tarvo",
+                                       "--why=A recording is due", "--mode=block", "/bin/sleep", "90"},
+                                      {.show = false});
+  if (process != nullptr) plat::CloseHandle(process);
+}
+
+}  // namespace plat::power

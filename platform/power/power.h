@@ -1,0 +1,31 @@
+// Ending the machine's session: power off, suspend and hibernate through logind, a
+// keep-awake request, and the check that this process may do so.
+//
+// Tests never reach the real machine: while the environment variable TARVO_POWER is
+// "record", or the machine root holds the file "power/record", every request is appended
+// as one line ("poweroff", "suspend", "hibernate", "keep-awake") to the machine root's
+// "power/requests" and nothing else happens.
+#pragma once
+
+#include <string>
+
+namespace plat::power {
+
+enum class Action { PowerOff, Suspend, Hibernate };
+
+// The other platform's shutdown privilege: the machine's administrators hold it.
+bool HasShutdownPrivilege();
+
+// Asks for the action, not forced (logind asks running programs and honours their
+// inhibitor locks). True when it was accepted.
+bool Request(Action action);
+
+// Keeps the system from sleeping for about the next minute (not continuous: callers repeat
+// it while they need it).
+void KeepAwake();
+
+// Whether requests go to the recorder, and the recorder's file.
+bool IsRecording();
+std::string RecorderFile();
+
+}  // namespace plat::power

@@ -1,0 +1,173 @@
+#include "platform/media/mpeg_writer.h"
+
+#include <algorithm>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace media {
+
+struct MpegWriter::Impl {
+  MpegSettings s;
+  AVFormatContext* fmt = nullptr;
+  AVCodecContext* venc = nullptr;
+  AVCodecContext* aenc = nullptr;
+  AVStream* vst = nullptr;
+  AVStream* ast = nullptr;
+  SwsContext* sws = nullptr;
+  AVFrame* vframe = nullptr;
+  AVFrame* aframe = nullptr;
+  AVPacket* pkt = nullptr;
+  std::int64_t vpts = 0;
+  std::int64_t apts = 0;
+  std::vector<std::int16_t> pending;  // sound not yet a whole encoder frame
+  bool headerWritten = false;
+
+  ~Impl() { Free(); }
+  void Free() {
+    sws_freeContext(sws);
+    sws = nullptr;
+    av_frame_free(&vframe);
+    av_frame_free(&aframe);
+    av_packet_free(&pkt);
+    avcodec_free_context(&venc);
+    avcodec_free_context(&aenc);
+    if (fmt) {
+      if (fmt->pb) avio_closep(&fmt->pb);
+      avformat_free_context(fmt);
+      fmt = nullptr;
+    }
+  }
+
+  bool Drain(AVCodecContext* enc, AVStream* st) {
+    for (;;) {
+      int r = avcodec_receive_packet(enc, pkt);
+      if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+      if (r < 0) return false;
+      av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
+      pkt->stream_index = st->index;
+      if (av_interleaved_write_frame(fmt, pkt) < 0) return false;
+    }
+  }
+  bool Encode(AVCodecContext* enc, AVStream* st, AVFrame* f) {
+    return avcodec_send_frame(enc, f) >= 0 && Drain(enc, st);
+  }
+};
+
+MpegWriter::MpegWriter() = default;
+MpegWriter::~MpegWriter() { Close(); }
+bool MpegWriter::isOpen() const { return d_ != nullptr; }
+std::int64_t MpegWriter::videoFrames() const { return d_ ? d_->vpts : 0; }
+const MpegSettings& MpegWriter::settings() const {
+  static const MpegSettings none;
+  return d_ ? d_->s : none;
+}
+
+bool MpegWriter::Open(const std::string& path, const MpegSettings& s) {
+  Close();
+  auto d = std::make_unique<Impl>();
+  d->s = s;
+  if (avformat_alloc_output_context2(&d->fmt, nullptr, "vob", path.c_str()) < 0) return false;
+
+  const AVCodec* vc = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
+  const AVCodec* ac = avcodec_find_encoder(AV_CODEC_ID_MP2);
+  if (!vc || !ac) return false;
+  d->venc = avcodec_alloc_context3(vc);
+  d->venc->width = s.width;
+  d->venc->height = s.height;
+  d->venc->time_base = {1, s.fps};
+  d->venc->framerate = {s.fps, 1};
+  d->venc->pix_fmt = AV_PIX_FMT_YUV420P;
+  d->venc->gop_size = 12;
+  d->venc->max_b_frames = 0;  // keeps the encoder cheap and the file's length exact
+  // A constant rate: the encoder pads with stuffing up to the minimum.
+  const std::int64_t bps = std::int64_t(s.videoKbps) * 1000;
+  d->venc->bit_rate = bps;
+  d->venc->rc_min_rate = bps;
+  d->venc->rc_max_rate = bps;
+  // A small buffer (an eighth of a second) keeps even a short file at the asked rate.
+  d->venc->rc_buffer_size = int(std::min<std::int64_t>(1835008, bps / 8));
+  d->venc->rc_initial_buffer_occupancy = d->venc->rc_buffer_size * 3 / 4;
+  d->venc->thread_count = 1;
+  if (d->fmt->oformat->flags & AVFMT_GLOBALHEADER) d->venc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (avcodec_open2(d->venc, vc, nullptr) < 0) return false;
+
+  d->aenc = avcodec_alloc_context3(ac);
+  d->aenc->sample_rate = s.audioRate;
+  d->aenc->sample_fmt = AV_SAMPLE_FMT_S16;
+  av_channel_layout_default(&d->aenc->ch_layout, 2);
+  d->aenc->bit_rate = std::int64_t(s.audioKbps) * 1000;
+  d->aenc->time_base = {1, s.audioRate};
+  if (avcodec_open2(d->aenc, ac, nullptr) < 0) return false;
+
+  d->vst = avformat_new_stream(d->fmt, nullptr);
+  d->ast = avformat_new_stream(d->fmt, nullptr);
+  if (!d->vst || !d->ast) return false;
+  avcodec_parameters_from_context(d->vst->codecpar, d->venc);
+  avcodec_parameters_from_context(d->ast->codecpar, d->aenc);
+  d->vst->time_base = d->venc->time_base;
+  d->ast->time_base = d->aenc->time_base;
+
+  if (avio_open(&d->fmt->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+  if (avformat_write_header(d->fmt, nullptr) < 0) return false;
+  d->headerWritten = true;
+
+  d->vframe = av_frame_alloc();
+  d->vframe->format = AV_PIX_FMT_YUV420P;
+  d->vframe->width = s.width;
+  d->vframe->height = s.height;
+  d->aframe = av_frame_alloc();
+  d->aframe->format = AV_SAMPLE_FMT_S16;
+  d->aframe->nb_samples = d->aenc->frame_size;
+  d->aframe->sample_rate = s.audioRate;
+  av_channel_layout_default(&d->aframe->ch_layout, 2);
+  d->pkt = av_packet_alloc();
+  if (av_frame_get_buffer(d->vframe, 0) < 0 || av_frame_get_buffer(d->aframe, 0) < 0) return false;
+  d_ = std::move(d);
+  return true;
+}
+
+bool MpegWriter::WriteVideo(const gfx::Canvas& picture) {
+  if (!d_ || picture.empty()) return false;
+  d_->sws = sws_getCachedContext(d_->sws, picture.width(), picture.height(), AV_PIX_FMT_BGRA,
+                                 d_->s.width, d_->s.height, AV_PIX_FMT_YUV420P, SWS_FAST_BILINEAR,
+                                 nullptr, nullptr, nullptr);
+  if (!d_->sws || av_frame_make_writable(d_->vframe) < 0) return false;
+  const std::uint8_t* src[1] = {reinterpret_cast<const std::uint8_t*>(picture.data())};
+  const int stride[1] = {picture.width() * 4};
+  sws_scale(d_->sws, src, stride, 0, picture.height(), d_->vframe->data, d_->vframe->linesize);
+  d_->vframe->pts = d_->vpts++;
+  return d_->Encode(d_->venc, d_->vst, d_->vframe);
+}
+
+bool MpegWriter::WriteAudio(const std::int16_t* samples, int frames) {
+  if (!d_) return false;
+  d_->pending.insert(d_->pending.end(), samples, samples + std::size_t(frames) * 2);
+  const std::size_t chunk = std::size_t(d_->aenc->frame_size) * 2;
+  std::size_t used = 0;
+  while (d_->pending.size() - used >= chunk) {
+    if (av_frame_make_writable(d_->aframe) < 0) return false;
+    std::copy_n(d_->pending.data() + used, chunk, reinterpret_cast<std::int16_t*>(d_->aframe->data[0]));
+    d_->aframe->pts = d_->apts;
+    d_->apts += d_->aenc->frame_size;
+    used += chunk;
+    if (!d_->Encode(d_->aenc, d_->ast, d_->aframe)) return false;
+  }
+  d_->pending.erase(d_->pending.begin(), d_->pending.begin() + long(used));
+  return true;
+}
+
+bool MpegWriter::Close() {
+  if (!d_) return true;
+  bool ok = d_->Encode(d_->venc, d_->vst, nullptr) && d_->Encode(d_->aenc, d_->ast, nullptr);
+  ok = av_write_trailer(d_->fmt) >= 0 && ok;
+  d_.reset();
+  return ok;
+}
+
+}  // namespace media

@@ -1,0 +1,112 @@
+// The media layer against FFmpeg's own tools: files the writer makes are read back by
+// ffprobe and by the reader; the graph's position follows the test clock.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/media/clock.h"
+#include "platform/media/filter_graph.h"
+#include "platform/media/mpeg_writer.h"
+#include "platform/media/test_card.h"
+#include "platform/testing/machine_root_fixture.h"
+
+namespace {
+
+std::string Shell(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  ::pclose(p);
+  return out;
+}
+
+class MediaTest : public plat::testing::MachineRootTest {
+ protected:
+  void TearDown() override {
+    media::SetTestClockMs(std::nullopt);
+    MachineRootTest::TearDown();
+  }
+  // Two seconds of test card and tone at 176x120.
+  std::string MakeFile(int kbps) {
+    const std::string file = path("clip.mpg");
+    media::MpegWriter w;
+    media::MpegSettings s;
+    s.width = 176;
+    s.height = 120;
+    s.videoKbps = kbps;
+    EXPECT_TRUE(w.Open(file, s));
+    gfx::Canvas card(176, 120);
+    std::vector<std::int16_t> tone(48000 / 25 * 2);
+    for (int i = 0; i < 50; ++i) {
+      media::DrawTestCard(card, "テスト", i * 40, "12:00:00");
+      EXPECT_TRUE(w.WriteVideo(card));
+      media::FillTone(tone.data(), 48000 / 25, 2, 48000, 1000, i * 1920);
+      EXPECT_TRUE(w.WriteAudio(tone.data(), 48000 / 25));
+    }
+    EXPECT_TRUE(w.Close());
+    return file;
+  }
+};
+
+TEST_F(MediaTest, WriterMakesMpeg2ProgramStreamThatProbesAndDecodes) {
+  const std::string file = MakeFile(2000);
+  const std::string probe = Shell("ffprobe -v error -show_entries format=format_name:stream=codec_name "
+                                  "-of default=nw=1 '" + file + "'");
+  EXPECT_NE(probe.find("codec_name=mpeg2video"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("codec_name=mp2"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("format_name=mpeg"), std::string::npos) << probe;
+  // The video rate as ffprobe counts it: the pictures' bytes over their time.
+  const double kbps = std::stod(Shell("ffprobe -v error -select_streams v -show_entries packet=size -of csv=p=0 '" +
+                                      file + "' | awk '{s+=$1} END {print s*8/NR*25/1000}'"));
+  EXPECT_NEAR(kbps, 2000, 60);
+
+  media::MediaReader r;
+  ASSERT_TRUE(r.Open(file));
+  EXPECT_NEAR(r.duration(), 2.0, 0.15);
+  EXPECT_EQ(r.width(), 176);
+  int pictures = 0, sound = 0;
+  for (media::Decoded u = r.Next(); u.kind != media::Decoded::kEnd; u = r.Next()) {
+    if (u.kind == media::Decoded::kPicture) ++pictures;
+    if (u.kind == media::Decoded::kSound) sound += int(u.sound.size() / 2);
+  }
+  EXPECT_EQ(pictures, 50);
+  EXPECT_NEAR(sound, 96000, 2400);
+}
+
+TEST_F(MediaTest, GraphPositionFollowsClockRateAndPauseAndPostsCompletion) {
+  const std::string file = MakeFile(1000);
+  media::SetTestClockMs(1000);
+  WNDCLASS wc;
+  wc.lpszClassName = "MediaTestNotify";
+  RegisterClass(&wc);
+  HWND notify = CreateWindowEx(0, "MediaTestNotify", "", 0, 0, 0, 10, 10, nullptr, 0, nullptr);
+  media::FilterGraph g;
+  ASSERT_TRUE(g.RenderFile(file));
+  g.SetNotifyWindow(notify, WM_USER + 1);
+  ASSERT_TRUE(g.Run());
+  media::AdvanceTestClockMs(500);
+  EXPECT_DOUBLE_EQ(g.position(), 0.5);
+  g.Pause();
+  media::AdvanceTestClockMs(500);
+  EXPECT_DOUBLE_EQ(g.position(), 0.5);
+  g.SetRate(2.0);
+  g.Run();
+  media::AdvanceTestClockMs(250);
+  EXPECT_DOUBLE_EQ(g.position(), 1.0);
+  g.SetPosition(0.25);
+  EXPECT_DOUBLE_EQ(g.position(), 0.25);
+  media::AdvanceTestClockMs(5000);
+  g.Tick();
+  long code = 0;
+  ASSERT_TRUE(g.GetEvent(&code));
+  EXPECT_EQ(code, media::kEventComplete);
+  EXPECT_EQ(g.state(), media::GraphState::kPaused);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, notify, WM_USER + 1, WM_USER + 1, 1));
+  DestroyWindow(notify);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-set(TARVO_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# g++ 12 reports false overlaps and bounds in inlined std::string and std::vector copies at
+# -O3; those stay warnings.
+set(TARVO_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
 
 # Internal shared library of the platform layer or of a stand-in: tarvo_module(name SOURCES ...)
 # Builds lib<name>.so in build/lib; include paths are from the repository root.

@@ -25,3 +25,23 @@ make core24 BMP2
 make core8 BMP2 -colors 200 -type Palette
 make v5rgb24 BMP
 make v5pal4 BMP -colors 16 -type Palette
+
+# Colour definition bitmaps (5 x 7, 24 bits): pixel (x, y) is RGB(10 + 40x, 20 + 30y,
+# 250 - 7(x + 5y)); in the "flat" one (2, 0) and (3, 3) are black.
+colordef() {  # name, then the pixels to make black
+  name=$1
+  shift
+  {
+    echo "# ImageMagick pixel enumeration: 5,7,255,srgb"
+    for y in 0 1 2 3 4 5 6; do
+      for x in 0 1 2 3 4; do
+        rgb="$((10 + 40 * x)),$((20 + 30 * y)),$((250 - 7 * (x + 5 * y)))"
+        for black in "$@"; do [ "$black" = "$x,$y" ] && rgb="0,0,0"; done
+        echo "$x,$y: ($rgb)"
+      done
+    done
+  } > "$name.txt"
+  convert "txt:$name.txt" -type TrueColor "BMP3:$name.bmp"
+}
+colordef colordef
+colordef colordef_flat 2,0 3,3

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "power/schedule/tests/schedule_fixture.h"
+
+namespace wakeup_test {
+namespace {
+
+using plat::MakeSystemTime;
+using wakeup::Record;
+
+const SYSTEMTIME kStart = MakeSystemTime(2025, 12, 31, 23, 58);  // the entry's start
+const std::string kFile = "20251231235800.wkm";
+
+struct Row {
+  int seconds;  // from the start
+  int status;   // -1: the entry is gone
+  std::vector<std::string> actions;
+};
+
+void RunTimeline(ScheduleFolderTest& t, const std::string& folder, bool shell, const std::vector<Row>& rows) {
+  FakeHost host;
+  host.shell = shell;
+  std::vector<std::uint8_t> settings(16384, 0);
+  std::int32_t* request = reinterpret_cast<std::int32_t*>(&settings[16312]);
+  *request = 1;
+  wakeup::Schedule schedule(wakeup::EntryFolder(folder), host, settings.data());
+  Record r = MakeRecord(kStart, 30);
+  ASSERT_EQ(schedule.AddEntry(r, plat::AddMinutes(kStart, -60)), 1);
+  int mode = 2;
+  for (const Row& row : rows) {
+    host.actions.clear();
+    schedule.Step(plat::AddSeconds(kStart, row.seconds), &mode);
+    SCOPED_TRACE("shell " + std::to_string(shell) + " at " + std::to_string(row.seconds) + " s");
+    EXPECT_EQ(row.status < 0 ? -1 : schedule.StatusAt(0), row.status);
+    EXPECT_EQ(schedule.size(), row.status < 0 ? 0u : 1u);
+    EXPECT_EQ(host.actions, row.actions);
+    EXPECT_EQ(t.Files(), row.status < 0 ? std::vector<std::string>{} : std::vector<std::string>{kFile});
+  }
+  // The power-off request was taken at the end only without a shell.
+  EXPECT_EQ(*request, shell ? 1 : 0);
+}
+
+TEST_F(ScheduleFolderTest, TimelineWithoutShell) {
+  RunTimeline(*this, folder, false,
+              {{-360, 0, {}}, {-300, 0, {}}, {-299, 1, {}}, {-298, 4, {}}, {-120, 4, {}},
+               {-119, 5, {"wakeup 1"}}, {-60, 5, {}}, {-59, 7, {}}, {-58, 10, {}}, {60, 10, {}},
+               {61, -1, {}}});
+}
+
+TEST_F(ScheduleFolderTest, TimelineWithShell) {
+  RunTimeline(*this, folder, true,
+              {{-360, 0, {}}, {-299, 1, {}}, {-298, 1, {}}, {-119, 4, {}}, {-118, 4, {}},
+               {-59, 7, {}}, {-58, 7, {}}, {61, 10, {}}, {62, -1, {}}});
+}
+
+TEST_F(ScheduleFolderTest, DailyEntryMovesAndItsFileIsRenamed) {
+  FakeHost host;
+  wakeup::Schedule schedule(wakeup::EntryFolder(folder), host, nullptr);
+  Record r = MakeRecord(kStart, 30, wakeup::kDaily);
+  ASSERT_EQ(schedule.AddEntry(r, plat::AddMinutes(kStart, -60)), 1);
+  for (int s : {-299, -298, -119, -59, -58, 61}) schedule.Step(plat::AddSeconds(kStart, s), nullptr);
+  ASSERT_EQ(schedule.size(), 1u);
+  EXPECT_EQ(schedule.StatusAt(0), 0);
+  EXPECT_EQ(Files(), std::vector<std::string>{"20260101235800.wkm"});
+  EXPECT_GT(host.keepAwake, 0);
+}
+
+TEST_F(ScheduleFolderTest, AddCancelAndQueries) {
+  FakeHost host;
+  wakeup::Schedule schedule(wakeup::EntryFolder(folder), host, nullptr);
+  const SYSTEMTIME before = plat::AddMinutes(kStart, -60);
+  Record a = MakeRecord(kStart, 30, 1, 5);
+  Record same = MakeRecord(kStart, 90, 1, 6);
+  Record past = MakeRecord(plat::AddMinutes(before, -1), 30);
+  Record later = MakeRecord(plat::AddDays(kStart, 1), 30);
+  EXPECT_EQ(schedule.AddEntry(a, before), 1);
+  EXPECT_EQ(schedule.AddEntry(same, before), 0);  // same start: refused, nothing written
+  EXPECT_EQ(schedule.AddEntry(past, before), 0);
+  EXPECT_EQ(schedule.AddEntry(later, before), 1);
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "20260101235800.wkm"}));
+  EXPECT_EQ(plat::testing::ReadFile(folder + kFile)[28], 0);  // end hour of `a`; `same` would be 1
+  // Shutdown margin 15 minutes, wake-up from 5 minutes before.
+  EXPECT_EQ(schedule.CanShutdownNow(plat::AddMinutes(kStart, -16)), 1);
+  EXPECT_EQ(schedule.CanShutdownNow(plat::AddMinutes(kStart, -15)), 1);
+  EXPECT_EQ(schedule.CanShutdownNow(plat::AddSeconds(kStart, -899)), 0);
+  EXPECT_EQ(schedule.IsWakeupTime(plat::AddMinutes(kStart, -5)), 0);
+  EXPECT_EQ(schedule.IsWakeupTime(plat::AddSeconds(kStart, -299)), 1);
+  EXPECT_EQ(schedule.IsWakeupTime(plat::AddDays(kStart, 1)), 1);
+  // Reading in order.
+  Record buf;
+  buf.bytes.fill(0x5A);
+  EXPECT_EQ(schedule.GetFirstAfter(&buf, &before, true), 0);  // no date: is one active?
+  EXPECT_EQ(buf.bytes[0], 0x5A);
+  EXPECT_EQ(schedule.GetFirstAfter(&buf, &kStart, false), 1);
+  EXPECT_EQ(buf.start().wDay, 1);
+  EXPECT_EQ(schedule.GetFirstAfter(&buf, nullptr, false), 1);
+  EXPECT_EQ(buf.Int(0), 5);
+  EXPECT_EQ(schedule.GetNextAfter(&buf), 1);
+  EXPECT_EQ(buf.start().wDay, 1);
+  EXPECT_EQ(schedule.GetNextAfter(&buf), 0);
+  int more = -1, count = -1;
+  EXPECT_EQ(schedule.WalkInOrder(&buf, 1, &more), 1);
+  EXPECT_EQ(more, 1);
+  EXPECT_EQ(schedule.WalkInOrder(&buf, 0, &more), 1);
+  EXPECT_EQ(more, 0);
+  EXPECT_EQ(schedule.CountAfter(&count, &before, false), 1);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(schedule.CountAfter(&count, &kStart, false), 1);
+  EXPECT_EQ(count, 1);
+  // Cancelling by start.
+  EXPECT_EQ(schedule.CancelEntry(past), 0);
+  EXPECT_EQ(Files().size(), 2u);
+  EXPECT_EQ(schedule.CancelEntry(same), 1);
+  EXPECT_EQ(Files(), std::vector<std::string>{"20260101235800.wkm"});
+  EXPECT_EQ(schedule.size(), 1u);
+}
+
+TEST_F(ScheduleFolderTest, EndBeforeStartWaitsForItsStart) {
+  FakeHost host;
+  wakeup::Schedule schedule(wakeup::EntryFolder(folder), host, nullptr);
+  Record r = MakeRecord(kStart, -600);
+  ASSERT_EQ(schedule.AddEntry(r, plat::AddMinutes(kStart, -60)), 1);
+  schedule.Step(plat::AddMinutes(kStart, -4), nullptr);
+  EXPECT_EQ(schedule.StatusAt(0), 1);
+  std::string file = plat::testing::ReadFile(folder + kFile);
+  for (int s : {-200, -100, 0, 30}) schedule.Step(plat::AddSeconds(kStart, s), nullptr);
+  EXPECT_EQ(schedule.size(), 1u);
+  schedule.Step(plat::AddSeconds(kStart, 61), nullptr);
+  EXPECT_EQ(schedule.size(), 0u);
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(ScheduleFolderTest, LockSerialisesThreads) {
+  FakeHost host;
+  wakeup::Schedule schedule(wakeup::EntryFolder(folder), host, nullptr);
+  const SYSTEMTIME now = plat::AddMinutes(kStart, -60);
+  auto adder = [&](int first) {
+    for (int i = first; i < 200; i += 2) {
+      Record r = MakeRecord(plat::AddMinutes(kStart, i), 1);
+      schedule.AddEntry(r, now);
+      int count = 0;
+      schedule.CountAfter(&count, nullptr, false);
+    }
+  };
+  std::thread a(adder, 0), b(adder, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(schedule.size(), 200u);
+  EXPECT_EQ(Files().size(), 200u);
+}
+
+TEST_F(ScheduleFolderTest, DestructorWritesEntriesBack) {
+  FakeHost host;
+  {
+    wakeup::Schedule schedule(wakeup::EntryFolder(folder), host, nullptr);
+    Record r = MakeRecord(kStart, 30);
+    schedule.AddEntry(r, plat::AddMinutes(kStart, -60));
+    ::unlink((folder + kFile).c_str());
+    schedule.Step(plat::AddMinutes(kStart, -4), nullptr);  // status 1 in memory
+  }
+  std::string file = plat::testing::ReadFile(folder + kFile);
+  ASSERT_EQ(file.size(), 4096u);
+  EXPECT_EQ(file[548], 0);
+  EXPECT_EQ(file[4095], 1);
+}
+
+}  // namespace
+}  // namespace wakeup_test

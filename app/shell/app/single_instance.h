@@ -1,0 +1,37 @@
+// The one instance per machine: the global mutex "Global\TARVOEPG_EXE_MUTEX_NAME", owned by
+// the running instance from its start to its end.
+#pragma once
+
+#include "platform/sync/handles.h"
+
+namespace shell {
+
+inline constexpr const char* kInstanceMutexName = "Global\\TARVOEPG_EXE_MUTEX_NAME";
+
+enum class InstanceClaim {
+  Owned,          // this process is the instance
+  RunningHere,    // another instance (of any user) holds the mutex: hand over and end
+  OtherUser,      // another user's instance holds it and it cannot be shared: message 3020
+};
+
+class InstanceMutex {
+ public:
+  InstanceMutex() = default;
+  InstanceMutex(const InstanceMutex&) = delete;
+  InstanceMutex& operator=(const InstanceMutex&) = delete;
+  ~InstanceMutex() { Release(); }
+
+  // Whether an instance already holds the mutex (opens nothing that stays open).
+  static bool AnotherInstanceRuns();
+  // Creates and owns the mutex in one step: two starts at the same moment cannot both own
+  // it, the later one learns that it exists.
+  InstanceClaim Claim();
+  bool Owned() const { return handle_ != nullptr; }
+  // Releases and closes the mutex when this process owns it.
+  void Release();
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+}  // namespace shell

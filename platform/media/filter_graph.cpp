@@ -37,7 +37,13 @@ bool FilterGraph::RenderFile(const std::string& hostPath) {
 void FilterGraph::SetVideoOwner(HWND owner) {
   auto w = owner ? std::make_unique<VideoWindow>(owner) : nullptr;
   std::lock_guard lock(mu_);
-  window_ = std::move(w);
+  ownWindow_ = std::move(w);
+  window_ = ownWindow_.get();
+}
+
+void FilterGraph::SetVideoWindow(VideoWindow* window) {
+  std::lock_guard lock(mu_);
+  window_ = window;
 }
 
 void FilterGraph::SetNotifyWindow(HWND hwnd, UINT msg) {

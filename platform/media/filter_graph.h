@@ -34,6 +34,8 @@ class FilterGraph {
   bool RenderFile(const std::string& hostPath);
   // Pictures go to a video window that fills `owner` (made on the caller's thread).
   void SetVideoOwner(HWND owner);
+  // Or into a video window the caller keeps (it must outlive the graph).
+  void SetVideoWindow(VideoWindow* window);
   // Each queued event is announced by posting `msg` (wParam, lParam 0) to `hwnd`.
   void SetNotifyWindow(HWND hwnd, UINT msg);
   bool GetEvent(long* code);
@@ -64,7 +66,8 @@ class FilterGraph {
   mutable std::mutex mu_;
   std::string file_;
   std::unique_ptr<MediaReader> reader_;
-  std::unique_ptr<VideoWindow> window_;
+  std::unique_ptr<VideoWindow> ownWindow_;
+  VideoWindow* window_ = nullptr;
   AudioOut audio_;
   GraphState state_ = GraphState::kStopped;
   double basePos_ = 0;       // position at baseMs_

@@ -70,6 +70,7 @@ const MpegSettings& MpegWriter::settings() const {
 
 bool MpegWriter::Open(const std::string& path, const MpegSettings& s) {
   Close();
+  av_log_set_level(AV_LOG_ERROR);  // the muxer's advice on buffer sizes is noise here
   auto d = std::make_unique<Impl>();
   d->s = s;
   if (avformat_alloc_output_context2(&d->fmt, nullptr, "vob", path.c_str()) < 0) return false;

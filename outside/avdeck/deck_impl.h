@@ -1,0 +1,102 @@
+// The state behind one CAvDeck instance. Every public call and the engine's own thread take
+// `mu`, so calls from the UI thread and a worker never interleave inside the engine.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "include/avdeck.h"
+#include "outside/avdeck/broadcast.h"
+#include "outside/avdeck/medium.h"
+#include "platform/media/filter_graph.h"
+#include "platform/media/video_window.h"
+
+struct CAvDeck::Impl {
+  std::recursive_mutex mu;
+  HWND notify = nullptr;
+  HWND video = nullptr;
+  unsigned kind = 0;
+  int index = 0;
+  bool initialised = false;
+  std::unique_ptr<media::VideoWindow> window;
+
+  // --- TV ---
+  enum class Live { kNone, kTimeShift, kPreview };
+  bool session = false;
+  Live live = Live::kNone;
+  avdeck::Tuned tuned;
+  int status = kStatusIdle;
+  std::int64_t liveStartMs = 0;  // where the live edge began (time shift) or the recording did
+  std::int64_t liveStartUnix = 0;
+  double curBase = 0;            // playback point at curBaseMs
+  std::int64_t curBaseMs = 0;
+  double speed = 1.0;
+  bool paused = false;
+  double speedMessage = 1.0;     // pointee of WM_AVDECK_PLAYSPEED: lives as long as the instance
+  int bufferMins = 60;
+  std::string bufferPath, recordingPath, vbiFile;
+  int voiceMode = 1, mute = 0;
+  int audioRate = 48000, audioKbps = 192;
+  avdeck::BroadcastEncoder timeShift;  // the buffer's current segment
+  std::vector<std::string> segments;   // host paths, oldest first
+  std::int64_t segmentStartMs = 0;
+  avdeck::BroadcastEncoder recorder;
+  bool recording = false, recordAndPlay = false, recordToDisc = false;
+  std::string recordName;              // as given (system path relative to the recording path)
+  std::int64_t lastPictureMs = -1000;
+  HWND previewWindow = nullptr;
+  std::unique_ptr<media::VideoWindow> previewRenderer;
+  std::string slots[4];
+  std::int64_t slotUntil[4] = {};
+
+  // --- DVD media (shared state lives in disc.cpp) ---
+  bool sdkLoaded = false;
+  int checkedDrive = -1;
+  std::string programTitle;
+
+  // --- file playback ---
+  std::unique_ptr<media::FilterGraph> graph;
+  int fileStatus = kStatusIdle;
+  int lastFileNotice = -1;
+  double fileSpeed = 1.0;
+  int fileMute = 0;
+  int volume = 0xC000;
+  bool volumeMuted = false;
+
+  // --- DVD playback ---
+  struct Title {
+    std::vector<std::string> chapters;  // host paths
+    std::vector<double> lengths;        // seconds
+  };
+  std::vector<Title> titles;
+  char dvdDrive = 0;
+  int dvdTitle = -1, dvdChapter = -1;  // 0-based while playing
+  int dvdState = 0;
+  int dvdAudioOutput = 1;
+  int parentalLevel = 8;
+  std::string parentalPassword;
+
+  std::atomic<bool> quit{false};
+  std::thread worker;
+
+  // Helpers shared by the families.
+  void Post(UINT msg, WPARAM w = 0, LPARAM l = 0) const {
+    if (notify) PostMessage(notify, msg, w, l);
+  }
+  void PostState(WPARAM code, LPARAM l = 0) const { Post(WM_AVDECK_PLAYSTATE, code, l); }
+  double LiveEdge(std::int64_t now) const;
+  double Current(std::int64_t now) const;
+  void Rebase(std::int64_t now);
+  void SetSpeedLocked(double s, bool notifyState);
+  void StopRecordingLocked();
+  void StopLiveLocked();
+  void PumpTv(std::int64_t now);
+  void PumpFile();
+  void PumpDvd();
+  void ShowPicture(std::int64_t now);
+};

@@ -1,0 +1,415 @@
+// The engine driven as the panes drive it: calls, the notices they post and the states they
+// leave, with the media clock moved by hand.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "include/avdeck.h"
+#include "platform/base/global_memory.h"
+#include "platform/fs/drives.h"
+#include "platform/media/clock.h"
+#include "platform/media/mpeg_writer.h"
+#include "platform/media/test_card.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/machine_root_fixture.h"
+#include "platform/ui/screen.h"
+
+namespace {
+
+using Notice = std::pair<UINT, WPARAM>;
+
+std::string Shell(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  char buf[512];
+  while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+  if (p) ::pclose(p);
+  return out;
+}
+
+class AvDeckTest : public plat::testing::MachineRootTest {
+ protected:
+  void SetUp() override {
+    MachineRootTest::SetUp();
+    media::SetTestClockMs(1'000'000);
+    // The demo's channel table, as the channel set-up program writes it.
+    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Vistrum\\Channel", "Install Path",
+                                   "C:\\Pellatune"),
+              0);
+    ASSERT_EQ(std::system((BuildDir() + "/bin/Pellatune").c_str()), 0);
+    WNDCLASS wc;
+    wc.lpszClassName = "AvDeckTestWindow";
+    RegisterClass(&wc);
+    notify_ = CreateWindowEx(0, "AvDeckTestWindow", "pane", 0, 0, 0, 10, 10, nullptr, 0, nullptr);
+    video_ = CreateWindowEx(0, "AvDeckTestWindow", "video", WS_VISIBLE, 0, 0, 320, 240, nullptr, 0, nullptr);
+  }
+  void TearDown() override {
+    for (CAvDeck* d : decks_) {
+      d->Term();
+      DestroyAvDeck(d);
+    }
+    DestroyWindow(video_);
+    DestroyWindow(notify_);
+    media::SetTestClockMs(std::nullopt);
+    MachineRootTest::TearDown();
+  }
+  CAvDeck& Deck(unsigned kind, int index) {
+    CAvDeck* d = CreateAvDeck(nullptr, notify_, video_);
+    EXPECT_NE(d->Init(kind, index, 1), 0);
+    decks_.push_back(d);
+    return *d;
+  }
+  // The notices posted to the pane since the last call; other windows' messages are handled.
+  std::vector<MSG> Notices() {
+    std::vector<MSG> out;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, 1)) {
+      if (m.hwnd == notify_) out.push_back(m);
+      else DispatchMessage(&m);
+    }
+    return out;
+  }
+  std::vector<Notice> Codes() {
+    std::vector<Notice> out;
+    for (const MSG& m : Notices()) out.push_back({m.message, m.wParam});
+    return out;
+  }
+  void Advance(CAvDeck& d, std::int64_t ms) {
+    media::AdvanceTestClockMs(ms);
+    d.Pump();
+  }
+  void Optical(char letter, const std::string& folder) {
+    plat::fs::DriveInfo info;
+    info.letter = letter;
+    info.kind = plat::fs::DriveKind::Optical;
+    info.hostFolder = path(folder);
+    info.fileSystem = "UDF";
+    ASSERT_TRUE(plat::fs::SetDrive(info));
+  }
+  std::string Clip(const std::string& file, int pictures) {
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    media::MpegWriter w;
+    EXPECT_TRUE(w.Open(file, {176, 120, 25, 1000, 48000, 192}));
+    gfx::Canvas card(176, 120);
+    std::vector<std::int16_t> tone(1920 * 2);
+    for (int i = 0; i < pictures; ++i) {
+      media::DrawTestCard(card, "clip", i * 40, "00:00:00");
+      w.WriteVideo(card);
+      media::FillTone(tone.data(), 1920, 2, 48000, 880, i * 1920);
+      w.WriteAudio(tone.data(), 1920);
+    }
+    EXPECT_TRUE(w.Close());
+    return file;
+  }
+
+  HWND notify_ = nullptr, video_ = nullptr;
+  std::vector<CAvDeck*> decks_;
+};
+
+TEST_F(AvDeckTest, PaneCallsPostTheirNoticesAndLeaveTheirStates) {
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  constexpr UINT kState = WM_AVDECK_PLAYSTATE, kChannel = WM_AVDECK_CHANNEL;
+  struct Step {
+    const char* call;
+    std::function<void(CAvDeck&)> run;
+    std::vector<Notice> posted;
+    int status;  // TV_GetStatus afterwards
+    int mode;    // TV_GetVCRMode afterwards
+  };
+  const Step steps[] = {
+      {"before TV_Begin", [](CAvDeck&) {}, {}, kStatusIdle, kVcrModeTv},
+      {"TV_Begin", [](CAvDeck& e) { e.TV_Begin(0); }, {}, kStatusStopped, kVcrModeTv},
+      {"TV_Pellatune 4", [](CAvDeck& e) { e.TV_Pellatune(4); }, {{kChannel, 0}}, kStatusStopped, kVcrModeTv},
+      {"TV_WatchTV", [](CAvDeck& e) { e.TV_WatchTV(); }, {{kState, 1}}, kStatusPlaying, kVcrModeTv},
+      {"TV_Pause", [](CAvDeck& e) { e.TV_Pause(); }, {{kState, 2}}, kStatusPaused, kVcrModeTv},
+      {"TV_Play", [](CAvDeck& e) { e.TV_Play(); }, {{kState, 1}}, kStatusPlaying, kVcrModeTv},
+      {"TV_FastRewind", [](CAvDeck& e) { e.TV_FastRewind(); }, {{kState, 4}}, kStatusRewind, kVcrModeTv},
+      {"TV_FastForward", [](CAvDeck& e) { e.TV_FastForward(); }, {{kState, 3}}, kStatusFastForward, kVcrModeTv},
+      {"TV_SetSpeed 1.0", [](CAvDeck& e) { e.TV_SetSpeed(1.0); }, {{kState, 1}}, kStatusPlaying, kVcrModeTv},
+      {"composite", [](CAvDeck& e) { e.TV_Pellatune(0x40001); }, {{kChannel, 4}}, kStatusPlaying, kVcrModeTv},
+      {"S-video", [](CAvDeck& e) { e.TV_Pellatune(0x50001); }, {{kChannel, 5}}, kStatusPlaying, kVcrModeTv},
+      {"unused key", [](CAvDeck& e) { e.TV_Pellatune(2); }, {{kChannel, 0}, {kState, 6}}, kStatusPlaying, kVcrModeTv},
+      {"TV_NextChannel", [](CAvDeck& e) { e.TV_Pellatune(4); e.TV_NextChannel(); }, {{kChannel, 0}, {kChannel, 0}},
+       kStatusPlaying, kVcrModeTv},
+      {"TV_StartRecording", [](CAvDeck& e) { EXPECT_EQ(e.TV_StartRecording("a.mpg", 1000, 2, 0, 100), 0); },
+       {{kState, 1}}, kStatusPlaying, kVcrModeRecording},
+      {"TV_Stop", [](CAvDeck& e) { EXPECT_EQ(e.TV_Stop(), 0); }, {{kState, 0}}, kStatusStopped, kVcrModeTv},
+      {"TV_StartPreview_NoTS", [](CAvDeck& e) { e.TV_StartPreview_NoTS(); }, {{kState, 1}}, kStatusPreview,
+       kVcrModeTv},
+      {"TV_StartRecording alone", [](CAvDeck& e) { e.TV_Stop(); e.TV_StartRecording("b.mpg", 1000, 2, 0, 100); },
+       {{kState, 0}, {kState, 1}}, kStatusRecording, kVcrModeRecording},
+      {"TV_End", [](CAvDeck& e) { e.TV_End(); }, {}, kStatusIdle, kVcrModeTv},
+  };
+  d.TV_SetRecordingPath("C:\\Rec");
+  std::filesystem::create_directories(path("drives/c/Rec"));
+  for (const Step& s : steps) {
+    s.run(d);
+    EXPECT_EQ(Codes(), s.posted) << s.call;
+    EXPECT_EQ(d.TV_GetStatus(), s.status) << s.call;
+    int mode = -1;
+    EXPECT_EQ(d.TV_GetVCRMode(&mode), 0);
+    EXPECT_EQ(mode, s.mode) << s.call;
+  }
+  EXPECT_EQ(d.TV_GetChannel(), 6u);  // the key after 4 in the demo table
+}
+
+TEST_F(AvDeckTest, TimeShiftPositionsFollowTheClockAndTheBuffer) {
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  d.TV_SetBufferSizeMins(1);
+  d.TV_Begin(0);
+  d.TV_Pellatune(1);
+  d.TV_WatchTV();
+  struct Step {
+    const char* what;
+    std::function<void(CAvDeck&)> run;
+    std::int64_t advanceMs;
+    double start, end, cur;
+  };
+  const Step steps[] = {
+      {"live", [](CAvDeck&) {}, 30000, 0, 30, 30},
+      {"paused", [](CAvDeck& e) { e.TV_Pause(); }, 10000, 0, 40, 30},
+      {"playing behind live", [](CAvDeck& e) { e.TV_Play(); }, 5000, 0, 45, 35},
+      {"buffer full: start trails", [](CAvDeck&) {}, 40000, 25, 85, 75},
+      {"seek before the buffer", [](CAvDeck& e) { e.TV_SetPosition(3); }, 0, 25, 85, 25},
+      {"double speed", [](CAvDeck& e) { e.TV_SetSpeed(2.0); }, 10000, 35, 95, 45},
+      {"rewind", [](CAvDeck& e) { e.TV_FastRewind(); }, 2000, 37, 97, 41},
+  };
+  for (const Step& s : steps) {
+    s.run(d);
+    Advance(d, s.advanceMs);
+    double start = -1, end = -1, cur = -1;
+    d.TV_GetPositionAll(&start, &end, &cur);
+    EXPECT_DOUBLE_EQ(start, s.start) << s.what;
+    EXPECT_DOUBLE_EQ(end, s.end) << s.what;
+    EXPECT_DOUBLE_EQ(cur, s.cur) << s.what;
+  }
+}
+
+TEST_F(AvDeckTest, FastPlayReachingLiveAsksForNormalSpeedThroughAPointerThatStaysValid) {
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  d.TV_Begin(0);
+  d.TV_Pellatune(1);
+  d.TV_WatchTV();
+  Advance(d, 20000);
+  d.TV_SetPosition(10);
+  d.TV_SetSpeed(2.0);
+  Notices();
+  Advance(d, 5000);  // 10 + 10 = 20 < 25: still behind
+  EXPECT_EQ(d.TV_GetStatus(), kStatusFastForward);
+  Advance(d, 10000);  // would pass the live edge
+  const double* speed = nullptr;
+  for (const MSG& m : Notices())
+    if (m.message == WM_AVDECK_PLAYSPEED) speed = reinterpret_cast<const double*>(m.wParam);
+  ASSERT_NE(speed, nullptr);
+  d.TV_GetStatus();  // other calls in between leave the value alone
+  d.Pump();
+  EXPECT_EQ(*speed, 1.0);
+  d.TV_CallBackPlaySpeed(*speed);
+  EXPECT_EQ(d.TV_GetSpeed(), 1.0);
+  EXPECT_EQ(d.TV_GetStatus(), kStatusPlaying);
+}
+
+TEST_F(AvDeckTest, RecordingIsAnMpeg2ProgramStreamAtTheAskedRateAndLength) {
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  std::filesystem::create_directories(path("drives/c/Rec"));
+  std::filesystem::create_directories(path("drives/c/TS"));
+  d.TV_SetRecordingPath("C:\\Rec");
+  d.TV_SetBufferPath("C:\\TS");
+  d.TV_Begin(0);
+  d.TV_Pellatune(8);
+  d.TV_WatchTV();
+  ASSERT_EQ(d.TV_StartRecording("show.mpg", 1500, 2, 0, 100), 0);
+  EXPECT_STREQ(d.TV_GetRecordFileName(), "show.mpg");
+  Advance(d, 3000);
+  double start = -1, end = -1, cur = -1;
+  d.TV_GetPositionAll(&start, &end, &cur);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 3);
+  ASSERT_EQ(d.TV_Stop(), 0);
+  EXPECT_EQ(d.TV_GetRecordFileName(), nullptr);
+
+  const std::string file = path("drives/c/Rec/show.mpg");
+  const std::string probe = Shell("ffprobe -v error -show_entries format=format_name,duration:stream=codec_name "
+                                  "-of default=nw=1 '" + file + "'");
+  EXPECT_NE(probe.find("codec_name=mpeg2video"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("format_name=mpeg"), std::string::npos) << probe;
+  const double seconds = std::stod(probe.substr(probe.find("duration=") + 9));
+  EXPECT_NEAR(seconds, 3.0, 0.1);
+  const double kbps = std::stod(Shell("ffprobe -v error -select_streams v -show_entries packet=size -of csv=p=0 '" +
+                                      file + "' | awk '{s+=$1} END {print s*8/NR*25/1000}'"));
+  EXPECT_NEAR(kbps, 1500, 50);
+  // The time-shift buffer is a real stream too (ended and removed by TV_Stop).
+  EXPECT_FALSE(std::filesystem::exists(path("drives/c/TS/TimeShift0_0.mpg")));
+}
+
+TEST_F(AvDeckTest, DvdFolderGoesBlankFormattedRecordedFinalizedAndOut) {
+  Optical('D', "dvd");
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  const int drive = 'D' - 'A';
+  int type = -1;
+  struct Check {
+    const char* stage;
+    int answer, type, finalize;
+  };
+  auto expect = [&](const Check& c) {
+    EXPECT_EQ(d.TV_ChkVRRecodingDrive(drive, &type), c.answer) << c.stage;
+    if (c.answer >= 0) {
+      EXPECT_EQ(type, c.type) << c.stage;
+    }
+    EXPECT_EQ(d.TV_IsFinalizeMedium(), c.finalize) << c.stage;
+  };
+  expect({"blank", 2, 0, 0});
+  EXPECT_EQ(d.TV_GetFreeBlocks(drive), 2295104u);
+  ASSERT_EQ(d.TV_LoadRecordingSDK(), 0);
+  EXPECT_NE(d.TV_IsInitializeRecordingSDK(), 0);
+
+  ASSERT_EQ(d.TV_StartFormat(1), 0);
+  EXPECT_NE(d.TV_StartFormat(1), 0);  // one job at a time
+  std::vector<int> progress;
+  for (int i = 0; i < 3; ++i) {
+    progress.push_back(d.TV_GetFormatPercentage());
+    media::AdvanceTestClockMs(5000);
+  }
+  EXPECT_EQ(progress, (std::vector<int>{0, 50, 100}));
+  EXPECT_EQ(d.TV_EndFormat(), 0);
+  expect({"formatted", 0, 1, 0});
+
+  d.TV_Begin(0);
+  d.TV_Pellatune(1);
+  ASSERT_EQ(d.TV_StartCaptureDR("", 1000, 2, false, 100, 1, 0), 0);
+  Advance(d, 1000);
+  ASSERT_EQ(d.TV_Stop(), 0);
+  expect({"recorded", 0, 1, 1});
+  EXPECT_LT(d.TV_GetRecFreeBlocks(), 2295104u - 1);
+  EXPECT_TRUE(std::filesystem::exists(path("dvd/DVD_RTAV/TITLE01.VRO")));
+
+  ASSERT_EQ(d.TV_StartFinalize(), 0);
+  EXPECT_NE(d.TV_OpenTray(drive), 0);  // not while writing
+  media::AdvanceTestClockMs(10000);
+  EXPECT_EQ(d.TV_GetFinalizePercentage(), 50);
+  EXPECT_NE(d.TV_EndFinalize(), 0);  // ended early: left recorded
+  expect({"finalize cancelled", 0, 1, 1});
+  ASSERT_EQ(d.TV_StartFinalize(), 0);
+  media::AdvanceTestClockMs(20000);
+  EXPECT_EQ(d.TV_GetFinalizePercentage(), 100);
+  EXPECT_EQ(d.TV_EndFinalize(), 0);
+  expect({"finalized", 3, 1, 0});
+  EXPECT_EQ(d.TV_GetFreeBlocks(drive), 0u);
+
+  EXPECT_EQ(d.TV_OpenTray(drive), 0);
+  expect({"ejected", -1, 0, 0});
+}
+
+TEST_F(AvDeckTest, FilePlayerReportsStatesAndTheEndOfTheFile) {
+  const std::string file = Clip(path("drives/c/Lib/clip.mpg"), 25);
+  CAvDeck& d = Deck(kAvDeckKindLibrary, 2);
+  ASSERT_EQ(d.FILE_StartPlaying("C:\\Lib\\clip.mpg"), 0);
+  d.Pump();
+  EXPECT_EQ(Codes(), (std::vector<Notice>{{WM_AVDECK_PLAYSTATE, 1}, {WM_AVDECK_FILESTATE, 0}}));
+  EXPECT_NEAR(d.FILE_GetTotalTime(), 1.0, 0.1);
+  d.FILE_Pause();
+  d.Pump();
+  EXPECT_EQ(d.FILE_GetStatus(), kStatusPaused);
+  d.FILE_SetPosition(0.5);
+  EXPECT_DOUBLE_EQ(d.FILE_GetPosition(), 0.5);
+  d.FILE_Play();
+  Notices();
+  media::AdvanceTestClockMs(2000);
+  // The graph's own thread finds the end and posts the graph notice.
+  bool graphEvent = false;
+  for (int i = 0; i < 500 && !graphEvent; ++i) {
+    for (const MSG& m : Notices()) graphEvent |= m.message == WM_AVDECK_GRAPHEVENT;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(graphEvent);
+  d.TvcEvent_GraphNotify();
+  d.Pump();
+  EXPECT_EQ(d.FILE_GetStatus(), kStatusStopped);
+  d.FILE_DeleteGraph();
+  d.Pump();
+  std::vector<MSG> after = Notices();
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.back().message, WM_AVDECK_FILESTATE);
+  EXPECT_EQ(after.back().lParam, 0);
+}
+
+TEST_F(AvDeckTest, DvdDiscFolderPlaysTitlesAndChapters) {
+  Optical('E', "disc");
+  Clip(path("disc/VIDEO_TS/VTS_01_1.VOB"), 25);
+  Clip(path("disc/VIDEO_TS/VTS_01_2.VOB"), 50);
+  Clip(path("disc/VIDEO_TS/VTS_02_1.VOB"), 25);
+  CAvDeck& d = Deck(kAvDeckKindDvd, 3);
+  ASSERT_EQ(d.DVD_Begin(0), 0);
+  EXPECT_EQ(d.DVD_GetCurrentState(), 1);
+  EXPECT_EQ(d.DVD_GetActiveDrive(), 'E');
+  EXPECT_EQ(d.DVD_GetNumTitles(), 2);
+  ASSERT_EQ(d.DVD_Play(), 0);
+  EXPECT_EQ(d.DVD_GetCurrentState(), 2);
+  EXPECT_EQ(d.DVD_GetTitle(), 1);
+  EXPECT_EQ(d.DVD_GetNumChapters(-1), 2);
+  int secs = 0;
+  ASSERT_EQ(d.DVD_GetLength(&secs), 0);
+  EXPECT_EQ(secs, 3);
+  ASSERT_EQ(d.DVD_TimeShift(2, -1), 0);
+  EXPECT_EQ(d.DVD_GetChapter(), 2);
+  ASSERT_EQ(d.DVD_GetPosition(&secs), 0);
+  EXPECT_EQ(secs, 2);
+  EXPECT_EQ(d.DVD_Pause(), 0);
+  EXPECT_EQ(d.DVD_GetCurrentState(), 3);
+  ASSERT_EQ(d.DVD_SetTitle(2), 0);
+  EXPECT_EQ(d.DVD_GetTitle(), 2);
+  EXPECT_NE(d.DVD_SetChapter(2), 0);
+  EXPECT_EQ(d.DVD_Stop(), 0);
+  EXPECT_EQ(d.DVD_GetCurrentState(), 1);
+  EXPECT_EQ(d.DVD_Eject('e'), 0);
+  EXPECT_EQ(d.DVD_Begin(0), -1);
+}
+
+TEST_F(AvDeckTest, LivePictureIsPaintedAndStillImagesComeFromAWorkerAtTheSameTime) {
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  d.TV_Begin(0);
+  d.TV_Pellatune(4);
+  d.TV_WatchTV();
+  d.DisplayString("\x82\x53\x83\x60\x83\x83\x83\x93\x83\x6c\x83\x8b", 1, 0);  // "4チャンネル" in CP932
+  std::atomic<bool> stop{false};
+  std::atomic<int> stills{0};
+  std::thread worker([&] {  // the channel strip's thread
+    while (!stop) {
+      HANDLE dib = nullptr;
+      DWORD size = 0;
+      if (d.TV_CaptureStillImage(&dib, &size) == 0 && dib) {
+        auto* hdr = static_cast<const BITMAPINFOHEADER*>(plat::GlobalLock(dib));
+        EXPECT_EQ(hdr->biBitCount, 24);
+        EXPECT_EQ(size, sizeof(BITMAPINFOHEADER) + 960u * 240);
+        plat::GlobalUnlock(dib);
+        d.TV_FreeDibHandle(dib);
+        ++stills;
+      }
+      double a, b, c;
+      d.TV_GetPositionAll(&a, &b, &c);
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    d.TV_Pellatune(i % 2 ? 4 : 1);
+    Advance(d, 200);
+  }
+  d.TV_Pellatune(4);
+  Advance(d, 200);
+  stop = true;
+  worker.join();
+  EXPECT_GT(stills.load(), 0);
+  Notices();
+  gfx::Canvas shot;
+  ASSERT_TRUE(plat::ui::CaptureWindow(video_, shot));
+  // The card's fourth bar is green; the name band is dark blue.
+  EXPECT_EQ(shot.at(160, 20) & 0xFFFFFF, 0x00C000u);
+  EXPECT_EQ(shot.at(5, 200) & 0xFFFFFF, 0x101040u);
+  if (const char* out = std::getenv("AVDECK_SCREENSHOT")) plat::ui::SaveScreenshot(out, video_);
+}
+
+}  // namespace

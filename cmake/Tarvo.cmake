@@ -2,7 +2,10 @@
 
 # g++ 12 reports false overlaps and bounds in inlined std::string and std::vector copies at
 # -O3; those stay warnings.
-set(TARVO_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
+set(TARVO_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=array-bounds>
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=stringop-overflow>)
 
 # Internal shared library of the platform layer or of a stand-in: tarvo_module(name SOURCES ...)
 # Builds lib<name>.so in build/lib; include paths are from the repository root.

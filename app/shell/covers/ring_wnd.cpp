@@ -1,0 +1,124 @@
+#include "app/shell/covers/ring_wnd.h"
+
+#include <cmath>
+
+#include "platform/gfx/canvas.h"
+#include "platform/resources/bmp_file.h"
+#include "platform/resources/resources.h"
+
+HRGN RegionWithoutCornerColour(HBITMAP bitmap) {
+  const gfx::Canvas* c = gfx::CanvasOf(bitmap);
+  if (!c || c->empty()) return nullptr;
+  const auto key = c->at(0, 0) & 0x00FFFFFFu;
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  for (int y = 0; y < c->height(); ++y) {
+    for (int x = 0; x < c->width();) {
+      while (x < c->width() && (c->at(x, y) & 0x00FFFFFFu) == key) ++x;
+      const int start = x;
+      while (x < c->width() && (c->at(x, y) & 0x00FFFFFFu) != key) ++x;
+      if (x > start) {
+        HRGN run = CreateRectRgn(start, y, x, y + 1);
+        CombineRgn(region, region, run, RGN_OR);
+        DeleteObject(run);
+      }
+    }
+  }
+  return region;
+}
+
+int RingAlpha(double phase) { return 150 + static_cast<int>(50 * std::sin(phase)); }
+
+CRingWnd::~CRingWnd() {
+  if (hwnd()) DestroyWindow(hwnd());
+  FreeBitmap();
+}
+
+void CRingWnd::FreeBitmap() {
+  if (bitmap_) DeleteObject(bitmap_);
+  bitmap_ = nullptr;
+}
+
+bool CRingWnd::Create(HWND frame) {
+  if (hwnd()) return true;
+  // From the resource search only: the skin library's picture, never a "Res" file.
+  FreeBitmap();
+  const auto block = plat::res::FindBitmap("RING_VIEW");
+  if (!block) return false;
+  bitmap_ = plat::res::BitmapFromPackedDib(block->data, block->size);
+  BITMAP info{};
+  if (!bitmap_ || !GetObject(bitmap_, sizeof info, &info)) return false;
+  width_ = info.bmWidth;
+  height_ = info.bmHeight;
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS;
+    wc.hCursor = LoadCursor(nullptr, IDC_HAND);
+    wc.lpszClassName = kClassName;
+    RegisterClass(&wc);
+    registered = true;
+  }
+  const int x = GetSystemMetrics(SM_CXSCREEN) - width_ - 100;
+  const int y = GetSystemMetrics(SM_CYSCREEN) - height_ - 100;
+  frame_ = frame;
+  if (!WindowObject::Create(WS_EX_LAYERED, kClassName, "", WS_POPUP | WS_VISIBLE, RECT{x, y, x + width_, y + height_},
+                            nullptr, 0))
+    return false;
+  SetWindowRgn(hwnd(), RegionWithoutCornerColour(bitmap_), TRUE);
+  phase_ = 0;
+  SetTimer(hwnd(), 1, 200, nullptr);
+  if (frame_) ShowWindow(frame_, SW_HIDE);
+  active_ = true;
+  if (setFenPanelActive) setFenPanelActive(0, 1);
+  return true;
+}
+
+void CRingWnd::RestoreFrame() {
+  if (frame_ && IsWindow(frame_)) {
+    ShowWindow(frame_, SW_RESTORE);
+    ShowWindow(frame_, SW_SHOW);
+  }
+  if (hwnd()) DestroyWindow(hwnd());
+  active_ = false;
+  if (setFenPanelActive) setFenPanelActive(1, 0);
+}
+
+LRESULT CRingWnd::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_TIMER:
+      phase_ += 0.1;
+      alpha_ = RingAlpha(phase_);
+      SetLayeredWindowAttributes(hwnd(), 0, static_cast<BYTE>(alpha_), LWA_ALPHA);
+      return Default(msg, wParam, lParam);
+    case WM_PAINT: {
+      SetWindowPos(hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd(), &ps);
+      HDC mem = CreateCompatibleDC(dc);
+      HGDIOBJ old = SelectObject(mem, bitmap_);
+      BitBlt(dc, 0, 0, width_, height_, mem, 0, 0, SRCCOPY);
+      SelectObject(mem, old);
+      DeleteDC(mem);
+      EndPaint(hwnd(), &ps);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      SetWindowPos(hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+      return Default(msg, wParam, lParam);
+    case WM_LBUTTONUP:
+      RestoreFrame();
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kRestoreCommand) RestoreFrame();
+      else if (LOWORD(wParam) == kCloseCommand && frame_) PostMessage(frame_, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE && frame_) PostMessage(frame_, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return Default(msg, wParam, lParam);
+    case WM_NCDESTROY:
+      active_ = false;
+      return Default(msg, wParam, lParam);
+    default:
+      return Default(msg, wParam, lParam);
+  }
+}

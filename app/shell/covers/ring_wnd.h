@@ -1,0 +1,44 @@
+// The ring window: a small pulsing picture near the bottom-right corner that stands for
+// the program while its frame is hidden. Clicking it brings the frame back.
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/window.h"
+
+// The region of a bitmap without every pixel of the colour of pixel (0, 0); null for an
+// empty bitmap.
+HRGN RegionWithoutCornerColour(HBITMAP bitmap);
+// The pulse: 150 + trunc(50 sin(phase)).
+int RingAlpha(double phase);
+
+class CRingWnd : public plat::ui::WindowObject {
+ public:
+  static constexpr const char* kClassName = "TarvoFenRingWnd";
+  static constexpr UINT kRestoreCommand = 4513;
+  static constexpr UINT kCloseCommand = 4512;
+
+  ~CRingWnd() override;
+
+  // Shows the ring for `frame`, hiding the frame. False when "RING_VIEW" is missing.
+  bool Create(HWND frame);
+  // Gives way to the frame: restores and shows it, destroys the ring window.
+  void RestoreFrame();
+  bool IsActive() const { return active_; }
+  double Phase() const { return phase_; }
+  int Alpha() const { return alpha_; }
+
+  // The main view's Fen panel: stopped while the ring shows (active, music) .
+  std::function<void(int active, int music)> setFenPanelActive;
+
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void FreeBitmap();
+  HBITMAP bitmap_ = nullptr;
+  int width_ = 0, height_ = 0;
+  double phase_ = 0;
+  int alpha_ = 255;
+  bool active_ = false;
+  HWND frame_ = nullptr;
+};

@@ -9,6 +9,7 @@
 // disks and their records; files without it read as before.
 #include <charconv>
 #include <cstdio>
+#include <unordered_map>
 
 #include "app/library/catalogue/library_catalog.h"
 #include "platform/base/text.h"
@@ -65,6 +66,22 @@ const R* FirstWithKey(const std::vector<R>& table, std::int32_t key) {
     if (r.key == key) return &r;
   return nullptr;
 }
+
+// The first record of each key, for the writer's lookups.
+template <class R>
+class FirstByKey {
+ public:
+  explicit FirstByKey(const std::vector<R>& table) {
+    for (const R& r : table) first_.emplace(r.key, &r);
+  }
+  const R* operator()(std::int32_t key) const {
+    auto it = first_.find(key);
+    return it == first_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::int32_t, const R*> first_;
+};
 
 // --- Reading ------------------------------------------------------------------------------
 
@@ -186,6 +203,11 @@ class Reader {
 
 std::string WriteCatalogText(const CLibraryCatalog& c) {
   Writer w;
+  FirstByKey<CCatalogDisk> disk(c.disks_);
+  FirstByKey<CCatalogChanger> changer(c.changers_);
+  FirstByKey<CCatalogContent> content(c.contents_);
+  FirstByKey<CCatalogContentText> text(c.texts_);
+  FirstByKey<CCatalogContentPart> part(c.parts_);
   w.Raw(kVersionLine);
   w.Number(c.nodes_.empty() ? 0 : c.nodes_.back().id);
   for (const CCatalogNode& n : c.nodes_) {
@@ -197,10 +219,10 @@ std::string WriteCatalogText(const CLibraryCatalog& c) {
     w.Number(n.attribute);
     w.Number(n.kind);
     if (n.kind == kNodeDisk) {
-      const CCatalogDisk* d = FirstWithKey(c.disks_, n.diskKey);
+      const CCatalogDisk* d = disk(n.diskKey);
       w.Disk(d != nullptr ? *d : CCatalogDisk{-1, "", "", "", kNoChanger, 0, -1});
     } else if (n.kind == kNodeChanger) {
-      const CCatalogChanger* ch = FirstWithKey(c.changers_, n.attribute);
+      const CCatalogChanger* ch = changer(n.attribute);
       if (ch == nullptr) continue;
       w.Raw(kChangerMarker);
       w.Number(ch->key);
@@ -208,11 +230,11 @@ std::string WriteCatalogText(const CLibraryCatalog& c) {
       w.Text(ch->name);
       std::vector<const CCatalogDisk*> slots;
       for (const CCatalogDisk& d : c.disks_)
-        if (d.changerKey == ch->key) slots.push_back(&d);
+        if (d.changerKey == ch->key && slots.size() < 5) slots.push_back(&d);
       w.Number(static_cast<long long>(slots.size()));
       for (const CCatalogDisk* d : slots) w.Disk(*d);
     } else if (n.kind == kNodeContent) {
-      const CCatalogContent* found = FirstWithKey(c.contents_, n.contentKey);
+      const CCatalogContent* found = content(n.contentKey);
       CCatalogContent stand{};
       stand.key = -1;
       const CCatalogContent& ct = found != nullptr ? *found : stand;
@@ -232,12 +254,12 @@ std::string WriteCatalogText(const CLibraryCatalog& c) {
       char resume[64];
       std::snprintf(resume, sizeof resume, "%.0f", ct.resume);
       w.Raw(resume);
-      const CCatalogContentText* t = found != nullptr ? FirstWithKey(c.texts_, ct.key) : nullptr;
+      const CCatalogContentText* t = found != nullptr ? text(ct.key) : nullptr;
       w.Text(t != nullptr ? t->first : "");
       w.Text(t != nullptr ? t->second : "");
       w.Text(t != nullptr ? t->third : "");
       if (ct.fileCount > 0) {
-        const CCatalogContentPart* p = FirstWithKey(c.parts_, ct.key);
+        const CCatalogContentPart* p = part(ct.key);
         w.Text(p != nullptr ? p->fileName : "");
         w.Number(p != nullptr ? p->diskKey : -1);
         w.Text(p != nullptr ? p->folder : "");
@@ -267,7 +289,8 @@ int ReadCatalogText(CLibraryCatalog& c, const std::string& bytes) {
         CCatalogDisk d;
         if (!r.Disk(&d)) return -1;
         c.nodes_.push_back(n);
-        if (d.key != -1) c.disks_.push_back(d);
+        // Keys are unique: a record already filed (a changer's slot) is not filed twice.
+        if (d.key != -1 && FirstWithKey(c.disks_, d.key) == nullptr) c.disks_.push_back(d);
         break;
       }
       case kNodeChanger: {
@@ -280,7 +303,8 @@ int ReadCatalogText(CLibraryCatalog& c, const std::string& bytes) {
         for (std::int32_t i = 0; i < slots && i < 5; ++i) {
           CCatalogDisk d;
           if (!r.Disk(&d)) return -1;
-          c.disks_.push_back(d);
+          // A slot written again for a second node of the same changer is filed once.
+          if (FirstWithKey(c.disks_, d.key) == nullptr) c.disks_.push_back(d);
         }
         break;
       }

@@ -99,7 +99,8 @@ bool CLibraryCatalog::Open(const std::string& path, std::int32_t type) {
 }
 
 bool CLibraryCatalog::Save() {
-  if (!open_ || nodes_.empty()) return false;
+  // The format cannot hold a table whose last id is below 2: such a file would not open.
+  if (!open_ || nodes_.empty() || nodes_.back().id < 2) return false;
   return plat::fs::WriteFileAtomic(path_, WriteCatalogText(*this));
 }
 

@@ -62,7 +62,8 @@ class CLibraryCatalog {
   // damaged file is first renamed aside (and the user told); FALSE, with empty tables, when
   // the file's last-id line is below 2; such a catalogue is never saved.
   bool Open(const std::string& path, std::int32_t type);
-  // Writes through a temporary file; false (the old file kept) when any step fails.
+  // Writes through a temporary file; false (the old file kept) when any step fails or
+  // the last node's id is below 2 (a file that could not be opened again).
   bool Save();
   // Saves (unless the open failed) and empties the tables.
   bool Close();

@@ -1,0 +1,192 @@
+#include "app/shell/frame/tarvo_epg_app.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/guide/model/epg_folders.h"
+#include "app/shell/app/eject_window.h"
+#include "app/shell/app/first_run.h"
+#include "app/shell/covers/splash_wnd.h"
+#include "app/shell/frame/main_frame.h"
+#include "app/shell/frame/tarvo_epg_doc.h"
+#include "app/shell/frame/tarvo_epg_view.h"
+#include "app/shell/settings/setting_dlg.h"
+#include "include/settings_readers.h"
+#include "platform/base/time.h"
+#include "platform/process/process.h"
+
+namespace {
+
+CTarvoEPGApp* gApp = nullptr;
+
+constexpr const char* kOtherUserRuns = "すでに他のユーザーがアプリケーションを起動しています.";
+constexpr const char* kFirstRunNeedsAdmin = "1回目の起動時は「コンピュータの管理者」の\nアカウントで実行してください.";
+constexpr const char* kStartFailed = "アプリケーションの開始に失敗しました.";
+
+int MinuteOfDayNow() {
+  const SYSTEMTIME now = plat::GetLocalTime();
+  return now.wHour * 60 + now.wMinute;
+}
+
+std::string UserString(const char* name, const char* def = "") {
+  return settings::GetRegString(nullptr, settings::kSection, name, def);
+}
+int UserInt(const char* name, int def) {
+  return static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, name, static_cast<DWORD>(def)));
+}
+
+}  // namespace
+
+CTarvoEPGApp* TarvoApp() { return gApp; }
+
+CTarvoEPGApp::CTarvoEPGApp() { gApp = this; }
+
+CTarvoEPGApp::~CTarvoEPGApp() {
+  frame_.reset();
+  doc_.reset();
+  settings::SetServices(nullptr);
+  if (gApp == this) gApp = nullptr;
+}
+
+guide::GuideCellMetrics CTarvoEPGApp::CellMetrics() const {
+  return m_CellMetrics[m_FontSize >= 0 && m_FontSize <= 2 ? m_FontSize : 2];
+}
+
+void CTarvoEPGApp::ShowMessage(const std::string& text) const {
+  std::fprintf(stderr, "TarvoFenView: %s\n", text.c_str());
+}
+
+BOOL CTarvoEPGApp::InitInstance() {
+  settings::SetServices(&m_Services);
+  CSplashBitmapWnd::EnableSplashScreen(true);
+  m_Services.LoadBiosValues();
+  m_Model = shell::ReadModelFlags();
+
+  // The design for the time of day, before any window.
+  settings::CSettingDlg record;
+  record.LoadSettings();
+  std::string folder;
+  settings::GetProgramFolder(folder);
+  m_Skin.folder = folder;
+  m_Skin.showMessage = [this](const std::string& text) { ShowMessage(text); };
+  if (!m_Skin.SelectDesign(record, MinuteOfDayNow())) return FALSE;
+
+  const std::vector<std::string> args = plat::GetCommandLineArgs();
+  m_Request = shell::ReadCommandLine(args);
+  if (shell::InstanceMutex::AnotherInstanceRuns()) {
+    if (auto handOff = shell::DecideHandOff(m_Request, args.size() > 1, m_Model)) shell::PostHandOff(*handOff);
+    return FALSE;
+  }
+  if (m_Request.dvdAudio) return FALSE;
+  if (shell::IsWithinEjectWindow(UserString("m_FEETime"), plat::UnixNow())) return FALSE;
+  switch (instance_.Claim()) {
+    case shell::InstanceClaim::Owned:
+      break;
+    case shell::InstanceClaim::RunningHere:  // started at the same moment as another
+      if (auto handOff = shell::DecideHandOff(m_Request, args.size() > 1, m_Model)) shell::PostHandOff(*handOff);
+      return FALSE;
+    case shell::InstanceClaim::OtherUser:
+      if (!m_Request.recordSwitch) ShowMessage(kOtherUserRuns);
+      return FALSE;
+  }
+
+  if (settings::GetRegString(settings::kMachineKey, settings::kSection, "m_ExecFirst") != "1") {
+    shell::FirstRunEnv env;
+    env.canWriteMachineKey = [] { return settings::IsSettingsKeyWritable() != FALSE; };
+    env.runChannelSetup = [this] { RunChannelSetup(); };
+    env.sharedDataFolder = settings::RemoveTrailingBackslash(m_Services.GetSharedDataFolder());
+    if (!folder.empty()) env.programPath = plat::FindProgram("TarvoFenView");
+    env.ringSupported = m_Model.ring;
+    if (shell::RunFirstRun(env) == shell::FirstRunResult::NoMachineAccess) {
+      ShowMessage(kFirstRunNeedsAdmin);
+      return FALSE;
+    }
+  }
+  m_ChannelTable.Load(guide::GetChannelTablePath());
+
+  m_KeyWord = UserString("m_KeyWord");
+  m_DisplayAttrib = UserInt("m_DisplayAttrib", 248);
+  m_FontSize = UserInt("m_FontSize", 2);
+  m_Channel = UserInt("m_Channel", 0);
+  m_Time = UserInt("m_Time", 720);
+  m_Services.TestMachineKeyWritable();
+  m_VCDSupport = settings::GetRegDword(settings::kMachineKey, nullptr, "m_VCDSupport", 0) != 0;
+  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  m_Services.ReadDisplayAspect(cx, cy);
+  m_Services.ComputeUiScale(cx, cy);
+
+  // The document, the frame and the main view.
+  m_FirstLibraryEntry = 1;
+  doc_ = std::make_unique<CTarvoEPGDoc>(this);
+  m_pDoc = doc_.get();
+  if (!m_pDoc->OnNewDocument()) return FALSE;
+  frame_ = std::make_unique<CMainFrame>(this);
+  if (!frame_->Create()) {
+    ShowMessage(kStartFailed);
+    return FALSE;
+  }
+  mainWindow = frame_->hwnd();
+  m_Skin.applyLayout = [this](int layout) {
+    if (m_pView) m_pView->ApplyLayout(layout);
+  };
+  if (m_Model.ring && m_Request.startedAtLogon) PostMessage(mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+  else ShowWindow(mainWindow, SW_SHOW);
+  frame_->RunStartTasks();
+  m_StartFinished = 1;
+  return TRUE;
+}
+
+int CTarvoEPGApp::ExitInstance() {
+  if (m_StartFinished) {
+    if (m_pDoc) m_KeyWord = m_pDoc->m_EpgTable.searchKeyword;
+    settings::WriteUserString(settings::kSection, "m_KeyWord", m_KeyWord);
+    settings::WriteUserDword(settings::kSection, "m_DisplayAttrib", static_cast<DWORD>(m_DisplayAttrib));
+    settings::WriteUserDword(settings::kSection, "m_FontSize", static_cast<DWORD>(m_FontSize));
+    settings::WriteUserDword(settings::kSection, "m_Channel", static_cast<DWORD>(m_Channel));
+    settings::WriteUserDword(settings::kSection, "m_Time", static_cast<DWORD>(m_Time));
+  }
+  fade_.EndFade();
+  frame_.reset();
+  instance_.Release();
+  m_Skin.Free();
+  return 0;
+}
+
+BOOL CTarvoEPGApp::OnIdle(LONG count) {
+  if (MessageLoop::OnIdle(count)) return TRUE;
+  if (m_pView) m_Skin.CheckDesign(MinuteOfDayNow());
+  return FALSE;
+}
+
+BOOL CTarvoEPGApp::PreTranslateMessage(MSG* msg) {
+  if (CSplashBitmapWnd::PreTranslateAppMessage(msg)) return TRUE;
+  if (msg->message == WM_DEVICECHANGE) return TRUE;  // the frame's device handling comes later
+  return MessageLoop::PreTranslateMessage(msg);
+}
+
+std::string CTarvoEPGApp::ChannelSetupProgram() const {
+  // A bare file name in the program folder: the first run runs as an administrator.
+  const std::string name = settings::GetRegString(settings::kMachineKey, settings::kSection, "m_ProgPellatune", "Pellatune.exe");
+  return name.empty() ? std::string() : plat::FindProgram(name);
+}
+
+void CTarvoEPGApp::RunChannelSetup() {
+  const std::string program = ChannelSetupProgram();
+  if (program.empty()) return;
+  HANDLE process = plat::StartProcess({program});
+  if (!process) return;
+  DWORD code = STILL_ACTIVE;
+  while (plat::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE) ::usleep(2000 * 1000);
+  plat::CloseHandle(process);
+}
+
+BOOL CTarvoEPGApp::StartChannelSetup() {
+  if (!m_ChannelSetupAtExit) return TRUE;
+  m_ChannelSetupAtExit = 0;
+  const std::string program = ChannelSetupProgram();
+  HANDLE process = program.empty() ? nullptr : plat::StartProcess({program});
+  if (!process) return FALSE;
+  plat::CloseHandle(process);
+  return TRUE;
+}

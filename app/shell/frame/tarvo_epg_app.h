@@ -1,0 +1,69 @@
+// The main program's application object: start (one instance per machine, command line,
+// hand-off, first run), end, idle work and pre-translation; the program-wide state the
+// windows read.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/guide/model/epg_slots.h"
+#include "app/shell/app/single_instance.h"
+#include "app/shell/app/skin_binding.h"
+#include "app/shell/app/start_request.h"
+#include "app/shell/covers/fade_wnd.h"
+#include "app/shell/settings/settings_services.h"
+#include "app/video/channels/channel_table.h"
+#include "platform/ui/message_loop.h"
+
+class CTarvoEPGDoc;
+class CTarvoEPGView;
+class CMainFrame;
+
+class CTarvoEPGApp : public plat::ui::MessageLoop {
+ public:
+  CTarvoEPGApp();
+  ~CTarvoEPGApp() override;
+
+  BOOL InitInstance();
+  int ExitInstance();
+  BOOL OnIdle(LONG count) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  void RunChannelSetup();
+  BOOL StartChannelSetup();
+  void RequestChannelSetupAtExit() { m_ChannelSetupAtExit = 1; }
+  void StartFade(COLORREF colour, HWND owner, const RECT& r) { fade_.StartFade(colour, owner, r); }
+  void EndFade() { fade_.EndFade(); }
+  guide::GuideCellMetrics CellMetrics() const;
+  // A plain message box with OK and the program's title.
+  void ShowMessage(const std::string& text) const;
+
+  std::string m_KeyWord;
+  video::CChannelTable m_ChannelTable;
+  guide::GuideCellMetrics m_CellMetrics[3] = {{176, 18}, {150, 14}, {132, 12}};
+  int m_FontSize = 2;
+  int m_DisplayAttrib = 248;
+  int m_CurrentEpgDay = 0;
+  int m_Time = 720;
+  int m_Channel = 0;
+  shell::StartRequest m_Request;
+  int m_NotReady = 1;
+  CTarvoEPGDoc* m_pDoc = nullptr;
+  CTarvoEPGView* m_pView = nullptr;
+  int m_ChannelSetupAtExit = 0;
+  int m_VCDSupport = 0;
+  int m_StartFinished = 0;
+  int m_FirstLibraryEntry = 0;
+  shell::CSkinBinding m_Skin;
+  settings::CSettingsServices m_Services;
+  shell::ModelFlags m_Model;
+
+ private:
+  std::string ChannelSetupProgram() const;
+  shell::InstanceMutex instance_;
+  CFadeHolder fade_;
+  std::unique_ptr<CTarvoEPGDoc> doc_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+CTarvoEPGApp* TarvoApp();

@@ -1,0 +1,28 @@
+#include "app/shell/frame/tarvo_epg_doc.h"
+
+#include <algorithm>
+
+#include "app/shell/frame/tarvo_epg_app.h"
+
+CTarvoEPGDoc::CTarvoEPGDoc(CTarvoEPGApp* app) : m_pApp(app) {}
+
+CTarvoEPGDoc::~CTarvoEPGDoc() {
+  // The keyword outlives the table: the application saves it at its end.
+  if (m_pApp) m_pApp->m_KeyWord = m_EpgTable.searchKeyword;
+}
+
+BOOL CTarvoEPGDoc::OnNewDocument() {
+  const guide::GuideCellMetrics metrics = m_pApp->CellMetrics();
+  m_ChannelColumnWidth = metrics.columnWidth;
+  m_HeaderHeight = std::max(GetSystemMetrics(SM_CYHSCROLL) + 2, 22);
+  m_EpgTable.searchKeyword = m_pApp->m_KeyWord;
+  DeleteContents();
+  m_Title = "TarvoFenView";
+  m_EpgTable.ClearKeywords();
+  m_pApp->m_CurrentEpgDay = 0;
+  m_EpgTable.SetChannelTable(&m_pApp->m_ChannelTable);
+  m_EpgTable.SetMeasurer(nullptr, metrics);
+  m_EpgTable.Build();
+  m_EpgTable.RetimeHourSlots();
+  return TRUE;
+}

@@ -1,0 +1,88 @@
+// The frame's mode answers and the document's table build.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/guide/model/epg_folders.h"
+#include "app/shell/frame/mode_request.h"
+#include "app/shell/frame/tarvo_epg_app.h"
+#include "app/shell/frame/tarvo_epg_doc.h"
+#include "platform/base/time.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/machine_root_fixture.h"
+#include "tools/epggen/sample_folder.h"
+
+namespace {
+
+struct ModeCase {
+  bool tv, fen, ring;
+  int stored;
+  int defaultMode, start;
+};
+
+TEST(ScreenModeTest, DefaultAndStoredByModel) {
+  const ModeCase cases[] = {
+      {true, false, false, 1, 1, 1},  {true, false, false, 5, 1, 1}, {true, true, true, 1, 5, 1},
+      {true, true, false, 5, 1, 5},   {false, false, false, 1, 2, 2}, {false, true, true, 1, 5, 5},
+      {false, true, false, 4, 5, 4},  {false, false, false, 5, 2, 2},
+  };
+  for (const ModeCase& c : cases) {
+    const int d = DefaultScreenMode(c.tv, c.fen, c.ring);
+    EXPECT_EQ(d, c.defaultMode) << c.tv << c.fen << c.ring;
+    EXPECT_EQ(ValidStoredMode(c.stored, d, c.tv, c.fen), c.start) << c.tv << c.fen << c.ring << " stored " << c.stored;
+  }
+}
+
+TEST(ModeRequestTest, DriveLettersAndLogonFlag) {
+  EXPECT_EQ(ParseModeRequest(0, 0), (ModeRequest{0, -1, 0}));
+  EXPECT_EQ(ParseModeRequest(1, 0), (ModeRequest{1, -1, 0}));
+  EXPECT_EQ(ParseModeRequest(5, 1), (ModeRequest{5, -1, 1}));
+  EXPECT_EQ(ParseModeRequest(4, 'D'), (ModeRequest{4, 3, 0}));
+  EXPECT_EQ(ParseModeRequest(4, 'Z'), (ModeRequest{4, 25, 0}));
+  EXPECT_EQ(ParseModeRequest(4, 0), (ModeRequest{4, -1, 0}));
+  // No drive beyond Z:, no modes 3 or 6, no other logon values.
+  EXPECT_FALSE(ParseModeRequest(4, 'a'));
+  EXPECT_FALSE(ParseModeRequest(4, 0x7FFFFFFF));
+  EXPECT_FALSE(ParseModeRequest(3, 0));
+  EXPECT_FALSE(ParseModeRequest(6, 0));
+  EXPECT_FALSE(ParseModeRequest(1, 'D'));
+}
+
+class DocumentTest : public plat::testing::MachineRootTest {};
+
+TEST_F(DocumentTest, BuildsTheWeekFromTheEpgFolder) {
+  const std::string folder = path("EPG");
+  epggen::SampleOptions o;
+  o.folder = folder;
+  o.year = 2024, o.month = 5, o.day = 1;
+  o.days = 3;
+  o.channels = 2;
+  o.channelTable = path("ChTable.dat");
+  ASSERT_GT(epggen::WriteSampleFolder(o), 0);
+  ASSERT_TRUE(plat::RegWriteString(HKEY_LOCAL_MACHINE, guide::kEpgKey, "EPG data", folder + "/") == ERROR_SUCCESS);
+  ASSERT_TRUE(plat::RegWriteString(HKEY_LOCAL_MACHINE, guide::kChannelKey, "Install Path", path("") ) == ERROR_SUCCESS);
+  plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2024, 5, 1, 12, 0)));
+  CTarvoEPGApp app;
+  app.m_ChannelTable.Load(guide::GetChannelTablePath());
+  app.m_FontSize = 1;
+  app.m_KeyWord = "ニュース";
+  app.m_CurrentEpgDay = 2;
+  {
+    CTarvoEPGDoc doc(&app);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.m_EpgTable.GetDayCount(), 3u);
+    EXPECT_EQ(doc.m_EpgTable.GetDayDate(0), "20240501");
+    EXPECT_EQ(doc.m_ChannelColumnWidth, 150);
+    EXPECT_GE(doc.m_HeaderHeight, 22);
+    EXPECT_EQ(doc.m_EpgTable.searchKeyword, "ニュース");
+    EXPECT_EQ(app.m_CurrentEpgDay, 0);
+    // A rebuild after new data gives the same table, not twice the days.
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.m_EpgTable.GetDayCount(), 3u);
+    doc.m_EpgTable.searchKeyword = "映画";
+  }
+  EXPECT_EQ(app.m_KeyWord, "映画");
+  plat::SetTestClock(std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# make-demo-machine ROOT: a machine root for trying the program. Drive C: fixed, D: an
+# optical drive holding a DVD folder, E: a removable card with camera pictures; a model with
+# TV, two tuners, the Fen screen, the ring window and DVD recording; a channel table from
+# the channel set-up program and a week of EPG data from today.
+set -euo pipefail
+root="${1:?usage: make-demo-machine ROOT}"
+bin="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$root"
+root="$(cd "$root" && pwd)"
+export TARVO_MACHINE_ROOT="$root"
+# The demo's user administers the demo machine.
+id -gn > "$root/admin-group"
+mkdir -p "$root/drives/c" "$root/drives/d/VIDEO_TS" "$root/drives/e/DCIM/100DEMO"
+
+shared='C:\Users\Public\Documents\TarvoFen View'
+settings='HKLM\Software\MORVANE\Tarvo Wendlemarch\Settings'
+T=$'\t'
+{
+  for d in "C${T}drives/c${T}3${T}NTFS${T}Local Disk" "D${T}drives/d${T}5${T}UDF${T}DEMO_DVD" \
+           "E${T}drives/e${T}2${T}FAT32${T}CARD"; do
+    IFS=$'\t' read -r letter path type fs label <<< "$d"
+    key="HKLM\\System\\Drives\\$letter"
+    printf '%s\tPath\tsz\t%s\n%s\tType\tdword\t%s\n' "$key" "$path" "$key" "$type"
+    printf '%s\tFileSystem\tsz\t%s\n%s\tLabel\tsz\t%s\n' "$key" "$fs" "$key" "$label"
+    printf '%s\tMedia\tdword\t1\n%s\tSerial\tdword\t%d\n' "$key" "$key" "$((0x1000 + ${#letter}))"
+  done
+  # The model: TV with two tuners (background recording), Fen screen, ring window, DVD recording.
+  for v in m_TvSupport:1 m_FenSupport:1 m_FenTvSupport:1 m_RingSupport:1 m_BKRecNoSupport:0 \
+           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1 m_Res2UsedRes2:1; do
+    printf '%s\t%s\tdword\t%s\n' "$settings" "${v%%:*}" "${v#*:}"
+  done
+  printf '%s\tm_Res2DLLName\tsz\tTarvoRes00.DLL\n' "$settings"
+  printf '%s\tm_NightResDLLName\tsz\tTarvoRes01.DLL\n' "$settings"
+  printf '%s\tm_MidnightResDLLName\tsz\tTarvoRes02.DLL\n' "$settings"
+  printf 'HKLM\\System\\MTGTBIOS\tRecordDrive1\tdword\t3\n'
+  printf 'HKLM\\System\\MTGTBIOS\tResolutionSwitch\tdword\t1\n'
+  printf 'HKLM\\Software\\MORVANE\\Vistrum\\Channel\tInstall Path\tsz\t%s\\Channel\\\n' "$shared"
+  printf 'HKLM\\Software\\MORVANE\\Vistrum\\EPG\tEPG data\tsz\t%s\\EPG\\\n' "$shared"
+} | "$bin/reg" import -
+
+host_shared="$root/drives/c/Users/Public/Documents/TarvoFen View"
+mkdir -p "$host_shared/EPG" "$host_shared/Channel"
+"$bin/Pellatune"
+"$bin/epggen" "$host_shared/EPG" --days 7 --channels 7 --start "$(date +%Y%m%d)" >/dev/null
+
+# A few media files: camera pictures on the card, a short clip and a DVD folder.
+if command -v convert >/dev/null; then
+  convert -size 640x480 gradient:navy-orange "$root/drives/e/DCIM/100DEMO/DSC00001.JPG"
+  convert -size 640x480 plasma:green-blue -seed 7 "$root/drives/e/DCIM/100DEMO/DSC00002.JPG" 2>/dev/null ||
+    convert -size 640x480 xc:teal "$root/drives/e/DCIM/100DEMO/DSC00002.JPG"
+fi
+if command -v ffmpeg >/dev/null; then
+  mkdir -p "$host_shared/Record"
+  ffmpeg -loglevel error -y -f lavfi -i testsrc=size=720x480:rate=30000/1001 -f lavfi -i sine=frequency=440 \
+    -t 5 -target ntsc-dvd "$host_shared/Record/demo.mpg"
+  cp "$host_shared/Record/demo.mpg" "$root/drives/d/VIDEO_TS/VTS_01_1.VOB"
+  ffmpeg -loglevel error -y -f lavfi -i sine=frequency=330 -t 5 "$host_shared/demo.mp3" 2>/dev/null || true
+fi
+echo "make-demo-machine: demo machine in $root"

@@ -57,6 +57,16 @@ bool IsExplorerProcessRunning() {
   return false;
 }
 
+bool DesktopSessionPresent(const char* uiBackend, const char* display, const char* waylandDisplay) {
+  auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
+  if (uiBackend != nullptr && std::string(uiBackend) == "headless") return false;
+  return set(display) || set(waylandDisplay);
+}
+
+bool DesktopSessionPresent() {
+  return DesktopSessionPresent(std::getenv("TARVO_UI_BACKEND"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+}
+
 std::string StartMessageText(const Record& record) {
   char text[128];
   std::snprintf(text, sizeof text, "%02d:%02d から録画を開始します。", record.start().wHour, record.start().wMinute);

@@ -2,6 +2,7 @@
 // end message programs with their message file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/sync/handles.h"
@@ -18,6 +19,11 @@ std::string SideProgramPath(const char* valueName);
 std::string HostFolder();
 // Whether a process whose path contains "Explorer.EXE" runs (the desktop shell).
 bool IsExplorerProcessRunning();
+// Linux has no "Explorer.EXE"; what the schedule asks of it is whether someone may be at a
+// desktop to see the wake-up program, so a graphical session stands in for it: a display
+// is set (X11 or Wayland) and the window layer is not held headless (TARVO_UI_BACKEND).
+bool DesktopSessionPresent(const char* uiBackend, const char* display, const char* waylandDisplay);
+bool DesktopSessionPresent();  // from this process's environment
 // The message texts (UTF-8) of the start and end message programs.
 std::string StartMessageText(const Record& record);
 std::string EndMessageText(const Record& record, bool powerOff, const std::string& appName);
@@ -27,10 +33,12 @@ int ReadShutdownDelay();
 
 class SidePrograms : public ScheduleHost {
  public:
-  explicit SidePrograms(std::string hostFolder) : hostFolder_(std::move(hostFolder)) {}
+  // `desktopSession` answers IsExplorerRunning; tests pass their own.
+  explicit SidePrograms(std::string hostFolder, std::function<bool()> desktopSession = [] { return DesktopSessionPresent(); })
+      : hostFolder_(std::move(hostFolder)), desktopSession_(std::move(desktopSession)) {}
   ~SidePrograms() override;
 
-  bool IsExplorerRunning() override { return IsExplorerProcessRunning(); }
+  bool IsExplorerRunning() override { return desktopSession_(); }
   int StartWakeupHelper(int kind) override;
   void ShowStartMessage(const Record& record);
   void ShowEndMessage(const Record& record, std::int32_t* powerOffRequest) override;
@@ -43,6 +51,7 @@ class SidePrograms : public ScheduleHost {
   HANDLE StartMessageProgram(const char* valueName, const char* fallback, const std::string& text);
 
   std::string hostFolder_;
+  std::function<bool()> desktopSession_;
   HANDLE startMessage_ = nullptr;  // handles, not ids: a reused id cannot be hit
   HANDLE endMessage_ = nullptr;
 };

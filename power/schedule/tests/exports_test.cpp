@@ -104,8 +104,8 @@ TEST_F(SideProgramTest, WakeupProgramChoiceAndArguments) {
   };
   script(host + "MTWakeup2");
   script(path("Program Files/side/wake.exe"));
-  wakeup::SidePrograms programs(host);
-  ASSERT_EQ(programs.StartWakeupHelper(1), 1);  // no "Explorer.EXE" runs here
+  wakeup::SidePrograms programs(host, [] { return false; });
+  ASSERT_EQ(programs.StartWakeupHelper(1), 1);  // no desktop session
   EXPECT_EQ(programs.StartWakeupHelper(4), 0);
   plat::RegWriteString(HKEY_LOCAL_MACHINE, wakeup::kEpgKey, "Install Path", plat::fs::ToSystemPath(path("Program Files/side")));
   plat::RegWriteString(HKEY_LOCAL_MACHINE, wakeup::kEpgKey, "N Wakeup", "wake.exe");

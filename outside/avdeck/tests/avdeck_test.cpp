@@ -230,6 +230,10 @@ TEST_F(AvDeckTest, RecordingIsAnMpeg2ProgramStreamAtTheAskedRateAndLength) {
   d.TV_GetPositionAll(&start, &end, &cur);
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, 3);
+  // The time-shift buffer is a real stream too, removed when watching stops.
+  const std::string buffer = path("drives/c/TS/TimeShift0_0.mpg");
+  ASSERT_TRUE(std::filesystem::exists(buffer));
+  EXPECT_GT(std::filesystem::file_size(buffer), 3 * 1000 * 1000 / 8 / 2);  // 3 s at 1 Mbit/s, at least half
   ASSERT_EQ(d.TV_Stop(), 0);
   EXPECT_EQ(d.TV_GetRecordFileName(), nullptr);
 
@@ -243,8 +247,7 @@ TEST_F(AvDeckTest, RecordingIsAnMpeg2ProgramStreamAtTheAskedRateAndLength) {
   const double kbps = std::stod(Shell("ffprobe -v error -select_streams v -show_entries packet=size -of csv=p=0 '" +
                                       file + "' | awk '{s+=$1} END {print s*8/NR*25/1000}'"));
   EXPECT_NEAR(kbps, 1500, 50);
-  // The time-shift buffer is a real stream too (ended and removed by TV_Stop).
-  EXPECT_FALSE(std::filesystem::exists(path("drives/c/TS/TimeShift0_0.mpg")));
+  EXPECT_FALSE(std::filesystem::exists(buffer));
 }
 
 TEST_F(AvDeckTest, DvdFolderGoesBlankFormattedRecordedFinalizedAndOut) {

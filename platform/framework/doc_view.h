@@ -1,0 +1,201 @@
+// Documents, views and frames: a single-document template makes the document, the frame
+// and the view by class; the frame lays its view (or splitter) over its client area; views
+// hear of document changes through OnUpdate. Frames and views made by the framework belong
+// to their window and go with it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/framework/dialog.h"
+
+class CDocument;
+class CView;
+class CFrameWnd;
+class CDocTemplate;
+
+struct CCreateContext {
+  const CRuntimeClass* m_pNewViewClass = nullptr;
+  CDocument* m_pCurrentDoc = nullptr;
+  CDocTemplate* m_pNewDocTemplate = nullptr;
+};
+
+constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+
+namespace fw {
+// Hands a window object to its window: it is deleted after the window's last message.
+template <class T>
+T* Adopt(std::unique_ptr<T> w);
+void AdoptWindow(std::unique_ptr<CWnd> w);
+void ReleaseAdopted(CWnd* w);
+template <class T>
+T* Adopt(std::unique_ptr<T> w) {
+  T* raw = w.get();
+  AdoptWindow(std::move(w));
+  return raw;
+}
+// Makes a view of `context`'s class as a child of `parent` and adds it to the document.
+CView* CreateView(CCreateContext* context, CWnd* parent, UINT id, const RECT& r);
+}  // namespace fw
+
+class CDocument : public CCmdTarget {
+  DECLARE_DYNAMIC(CDocument)
+ public:
+  virtual BOOL OnNewDocument();
+  virtual void DeleteContents() {}
+  void UpdateAllViews(CView* sender, LPARAM hint = 0, CObject* hintObject = nullptr);
+  void AddView(CView* view);
+  void RemoveView(CView* view);
+  const std::vector<CView*>& Views() const { return views_; }
+  void SetModifiedFlag(BOOL modified = TRUE) { modified_ = modified; }
+  BOOL IsModified() const { return modified_; }
+  CDocTemplate* GetDocTemplate() const { return template_; }
+
+ private:
+  friend class CSingleDocTemplate;
+  std::vector<CView*> views_;
+  bool modified_ = false;
+  CDocTemplate* template_ = nullptr;
+};
+
+class CView : public CWnd {
+  DECLARE_DYNAMIC(CView)
+ public:
+  CDocument* GetDocument() const { return document_; }
+  virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+  virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
+  virtual void OnDraw(CDC*) {}
+  virtual void OnPrepareDC(CDC*) {}
+  BOOL OnCmdMsg(UINT id, int code) override;
+
+ protected:
+  void OnPaint() override;
+  void OnDestroy() override;
+  void PostNcDestroy() override { fw::ReleaseAdopted(this); }
+
+ private:
+  friend class CDocument;
+  CDocument* document_ = nullptr;
+};
+
+// A view larger than its window: positions are kept within the total size; the window
+// shows no bars (a TV program scrolls with keys and its own controls).
+class CScrollView : public CView {
+  DECLARE_DYNAMIC(CScrollView)
+ public:
+  static constexpr int MM_TEXT = 1;
+  void SetScrollSizes(int mapMode, SIZE total, SIZE page = {0, 0}, SIZE line = {0, 0});
+  CSize GetTotalSize() const { return total_; }
+  CPoint GetScrollPosition() const { return pos_; }
+  void ScrollToPosition(POINT p);
+  void OnPrepareDC(CDC* dc) override;
+
+ protected:
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnHScroll(UINT code, UINT pos, CWnd* bar) override;
+  void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
+
+ private:
+  CPoint Clamped(POINT p) const;
+  CSize total_, page_, line_;
+  CPoint pos_;
+};
+
+// A view whose controls come from a dialog template, with data exchange.
+class CFormView : public CView {
+  DECLARE_DYNAMIC(CFormView)
+ public:
+  explicit CFormView(UINT templateId) : m_nIDTemplate(templateId) {}
+  void OnInitialUpdate() override { UpdateData(FALSE); }
+  UINT m_nIDTemplate;
+
+ protected:
+  int OnCreate(CREATESTRUCT* cs) override;
+  BOOL OnEraseBkgnd(CDC* dc) override;
+};
+
+class CFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CFrameWnd)
+ public:
+  // A full-screen-capable top-level frame over the screen rectangle `r` (all of it when empty).
+  virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context,
+                         const RECT& r = {});
+  virtual BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* context);
+  // Lays the pane window (the view or splitter, id AFX_IDW_PANE_FIRST) over the client area.
+  virtual void RecalcLayout();
+  void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
+  CView* GetActiveView() const { return activeView_; }
+  void SetActiveView(CView* view) { activeView_ = view; }
+  CDocument* GetActiveDocument() const;
+  // Commands go to the active view, then the frame, then the document, then the program.
+  BOOL OnCmdMsg(UINT id, int code) override;
+
+ protected:
+  int OnCreate(CREATESTRUCT* cs) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnDestroy() override;
+  void PostNcDestroy() override { fw::ReleaseAdopted(this); }
+
+ private:
+  CCreateContext* creating_ = nullptr;
+  CView* activeView_ = nullptr;
+};
+
+class CDocTemplate : public CCmdTarget {
+ public:
+  CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+               const CRuntimeClass* viewClass)
+      : m_nIDResource(resourceId), docClass_(docClass), frameClass_(frameClass), viewClass_(viewClass) {}
+  virtual CDocument* OpenDocumentFile(const char* path, BOOL makeVisible = TRUE) = 0;
+  UINT m_nIDResource;
+
+ protected:
+  const CRuntimeClass* docClass_;
+  const CRuntimeClass* frameClass_;
+  const CRuntimeClass* viewClass_;
+};
+
+// One document at a time: opening again re-uses it (DeleteContents, OnNewDocument).
+class CSingleDocTemplate : public CDocTemplate {
+ public:
+  using CDocTemplate::CDocTemplate;
+  ~CSingleDocTemplate() override;
+  CDocument* OpenDocumentFile(const char* path, BOOL makeVisible = TRUE) override;
+  CDocument* GetDocument() const { return doc_.get(); }
+  CFrameWnd* GetFrame() const { return frame_; }
+
+ private:
+  std::unique_ptr<CDocument> doc_;
+  CFrameWnd* frame_ = nullptr;
+};
+
+// Panes of fixed sizes: rows and columns take their ideal sizes, the last ones the rest.
+// The bars between them are drawn (OnDrawSplitter) but never dragged.
+class CSplitterWnd : public CWnd {
+ public:
+  enum ESplitType { splitBorder, splitBar };
+  BOOL CreateStatic(CWnd* parent, int rows, int cols, DWORD style = WS_CHILD | WS_VISIBLE,
+                    UINT id = AFX_IDW_PANE_FIRST);
+  BOOL CreateView(int row, int col, const CRuntimeClass* viewClass, SIZE initial, CCreateContext* context);
+  CWnd* GetPane(int row, int col) const;
+  int IdFromRowCol(int row, int col) const { return int(AFX_IDW_PANE_FIRST + row * 16 + col); }
+  void SetRowInfo(int row, int ideal, int minimum);
+  void SetColumnInfo(int col, int ideal, int minimum);
+  int GetRowCount() const { return int(rows_.size()); }
+  int GetColumnCount() const { return int(cols_.size()); }
+  virtual void RecalcLayout();
+  virtual void OnDrawSplitter(CDC* dc, ESplitType type, const RECT& r);
+  int m_cxSplitter = 6, m_cySplitter = 6;
+
+ protected:
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnPaint() override;
+
+ private:
+  struct Info {
+    int ideal = 0, minimum = 0;
+  };
+  // Sizes of each row or column along `total` pixels with `gap` between them.
+  static std::vector<int> Layout(const std::vector<Info>& infos, int total, int gap);
+  std::vector<Info> rows_, cols_;
+};

@@ -1,0 +1,111 @@
+#include "platform/framework/message_box.h"
+
+#include <algorithm>
+
+#include "platform/controls/static_text.h"
+#include "platform/framework/app.h"
+#include "platform/framework/dialog.h"
+
+namespace {
+
+constexpr int kIconId = 20;
+constexpr int kTextId = 0xFFFF;
+
+struct ButtonSpec {
+  int id;
+  const char* text;
+};
+
+std::vector<ButtonSpec> ButtonsOf(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "中止"}, {IDRETRY, "再試行"}, {IDIGNORE, "無視"}};
+    case MB_YESNOCANCEL: return {{IDYES, "はい"}, {IDNO, "いいえ"}, {IDCANCEL, "キャンセル"}};
+    case MB_YESNO: return {{IDYES, "はい"}, {IDNO, "いいえ"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "再試行"}, {IDCANCEL, "キャンセル"}};
+    default: return {{IDOK, "OK"}};
+  }
+}
+
+ctl::SystemIcon IconOf(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: return ctl::SystemIcon::Error;
+    case MB_ICONQUESTION: return ctl::SystemIcon::Question;
+    case MB_ICONWARNING: return ctl::SystemIcon::Warning;
+    case MB_ICONINFORMATION: return ctl::SystemIcon::Information;
+    default: return ctl::SystemIcon::None;
+  }
+}
+
+// Dialog units that hold `text` wrapped at most 240 units wide.
+SIZE TextSizeInUnits(const std::string& text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, ctl::theme::DialogFont());
+  RECT r{0, 0, fw::DluToPixelsX(240), 0};
+  DrawText(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  DeleteDC(dc);
+  return {(r.right * 4 + fw::kBaseUnitX - 1) / fw::kBaseUnitX + 2, (r.bottom * 8 + fw::kBaseUnitY - 1) / fw::kBaseUnitY};
+}
+
+class CMessageBoxDlg : public CDialog {
+ public:
+  CMessageBoxDlg(CWnd* owner, const std::string& text, const std::string& caption, UINT type)
+      : CDialog(0, owner), type_(type), buttons_(ButtonsOf(type)) {
+    SIZE t = TextSizeInUnits(text);
+    bool icon = IconOf(type) != ctl::SystemIcon::None;
+    int textX = icon ? 44 : 12;
+    int buttonsWidth = int(buttons_.size()) * 56 - 6;
+    int cx = std::max(textX + int(t.cx) + 12, buttonsWidth + 24);
+    int textH = std::max<int>(t.cy, icon ? 22 : 8);
+    int cy = 12 + textH + 12 + 14 + 10;
+    fw::DialogTemplate tpl{0, caption, cx, cy, {}};
+    if (icon) tpl.controls.push_back({WC_STATIC, "", kIconId, 12, 12, 22, 22, SS_ICON, {}});
+    tpl.controls.push_back({WC_STATIC, text, kTextId, textX, 12 + (textH - int(t.cy)) / 2, int(t.cx), int(t.cy), SS_NOPREFIX, {}});
+    int defIndex = std::min<int>(int((type & MB_DEFMASK) >> 8), int(buttons_.size()) - 1);
+    int x = (cx - buttonsWidth) / 2;
+    for (int i = 0; i < int(buttons_.size()); ++i, x += 56) {
+      DWORD style = WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+      tpl.controls.push_back({WC_BUTTON, buttons_[i].text, buttons_[i].id, x, cy - 24, 50, 14, style, {}});
+    }
+    defId_ = buttons_[defIndex].id;
+    SetTemplate(std::move(tpl));
+  }
+
+  BOOL OnInitDialog() override {
+    if (auto* s = ctl::ControlOf<ctl::Static>(::GetDlgItem(m_hWnd, kIconId))) s->SetIcon(IconOf(type_));
+    ::SetFocus(::GetDlgItem(m_hWnd, defId_));
+    return FALSE;
+  }
+
+ protected:
+  BOOL OnCommand(WPARAM wp, LPARAM) override {
+    int id = LOWORD(wp);
+    if (id == IDCANCEL && !::GetDlgItem(m_hWnd, IDCANCEL)) {
+      // Escape closes a box without Cancel only when it has just OK.
+      if (buttons_.size() == 1) EndDialog(IDOK);
+      return TRUE;
+    }
+    for (const auto& b : buttons_)
+      if (b.id == id) EndDialog(id);
+    return TRUE;
+  }
+
+ private:
+  UINT type_;
+  std::vector<ButtonSpec> buttons_;
+  int defId_ = IDOK;
+};
+
+}  // namespace
+
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  fw::RegisterFrameworkClasses();
+  CMessageBoxDlg box(owner ? CWnd::FromHandle(owner) : nullptr, text, caption, type);
+  return int(box.DoModal());
+}
+
+int AfxMessageBox(const std::string& text, UINT type) {
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  return MessageBox(main ? main->m_hWnd : nullptr, text, app ? app->m_pszAppName : std::string(), type);
+}

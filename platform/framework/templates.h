@@ -1,0 +1,49 @@
+// Dialog templates (controls with id, class, text, rectangle in dialog units, style and an
+// initial list for combo boxes) and the chain a program finds them in: its own table first,
+// then the tables of loaded libraries in the order they joined, as for bitmaps and strings
+// (platform/resources). Dialog units are fixed for the dialog font "ＭＳ Ｐゴシック" 9:
+// one horizontal unit is a quarter of 6 pixels, one vertical unit an eighth of 12 pixels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/win_types.h"
+
+namespace fw {
+
+struct ControlTemplate {
+  const char* className;  // WC_BUTTON, WC_EDIT ...
+  std::string text;
+  int id;
+  int x, y, cx, cy;  // dialog units
+  DWORD style;       // WS_CHILD | WS_VISIBLE are added
+  std::vector<std::string> items;  // a combo or list box's initial list
+};
+
+struct DialogTemplate {
+  UINT id;
+  std::string caption;
+  int cx, cy;  // dialog units
+  std::vector<ControlTemplate> controls;
+};
+
+struct TemplateTable {
+  const char* module;
+  std::vector<DialogTemplate> dialogs;
+};
+
+void SetProgramTemplates(const TemplateTable* table);
+void JoinTemplateChain(const TemplateTable* table);
+void LeaveTemplateChain(const TemplateTable* table);
+const DialogTemplate* FindDialogTemplate(UINT id);
+
+constexpr int kBaseUnitX = 6;
+constexpr int kBaseUnitY = 12;
+inline int DluToPixelsX(int dlu) { return dlu * kBaseUnitX / 4; }
+inline int DluToPixelsY(int dlu) { return dlu * kBaseUnitY / 8; }
+
+// A string of the resource chain by number ("" when no module has it).
+std::string LoadString(UINT id);
+
+}  // namespace fw

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/edit.h"
+#include "platform/framework/tests/framework_fixture.h"
+
+namespace {
+
+using fw::testing::FrameworkTest;
+
+constexpr UINT kDlg = 500;
+enum { IDC_COUNT = 1000, IDC_RATE, IDC_NAME, IDC_CHECK, IDC_RADIO0, IDC_RADIO1, IDC_RADIO2, IDC_LIST, IDC_EDITABLE };
+
+fw::DialogTemplate SettingsTemplate() {
+  return {kDlg, "設定", 200, 150,
+          {{WC_EDIT, "", IDC_COUNT, 10, 10, 60, 12, WS_TABSTOP | WS_GROUP | ES_NUMBER, {}},
+           {WC_EDIT, "", IDC_RATE, 10, 26, 60, 12, WS_TABSTOP, {}},
+           {WC_EDIT, "", IDC_NAME, 10, 42, 100, 12, WS_TABSTOP, {}},
+           {WC_BUTTON, "有効", IDC_CHECK, 10, 58, 60, 10, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
+           {WC_BUTTON, "低", IDC_RADIO0, 10, 72, 40, 10, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, {}},
+           {WC_BUTTON, "中", IDC_RADIO1, 50, 72, 40, 10, BS_AUTORADIOBUTTON, {}},
+           {WC_BUTTON, "高", IDC_RADIO2, 90, 72, 40, 10, BS_AUTORADIOBUTTON, {}},
+           {WC_COMBOBOX, "", IDC_LIST, 10, 86, 80, 12, WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST, {"標準", "高画質", "長時間"}},
+           {WC_COMBOBOX, "", IDC_EDITABLE, 100, 86, 80, 12, WS_TABSTOP | CBS_DROPDOWN, {"a", "b"}},
+           {WC_BUTTON, "OK", IDOK, 80, 130, 50, 14, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
+           {WC_BUTTON, "キャンセル", IDCANCEL, 140, 130, 50, 14, WS_TABSTOP, {}}}};
+}
+
+class CSettingsDlg : public CDialog {
+ public:
+  CSettingsDlg() : CDialog(kDlg) {
+    MapControl(EN_CHANGE, IDC_NAME, &CSettingsDlg::OnChangeName);
+  }
+  int count = 12;
+  double rate = 0.1;
+  std::string name = "録画";
+  int check = 1;
+  int radio = 2;
+  int listIndex = 1;
+  std::string editable = "typed";
+  int nameChanges = 0;
+  std::function<void(CSettingsDlg&)> onInit;
+  std::function<void(CSettingsDlg&, UINT_PTR)> onTimer;
+
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, IDC_COUNT, count);
+    DDX_Text(dx, IDC_RATE, rate);
+    DDX_Text(dx, IDC_NAME, name);
+    DDX_Check(dx, IDC_CHECK, check);
+    DDX_Radio(dx, IDC_RADIO0, radio);
+    DDX_CBIndex(dx, IDC_LIST, listIndex);
+    DDX_CBString(dx, IDC_EDITABLE, editable);
+  }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (onInit) onInit(*this);
+    return TRUE;
+  }
+  void OnTimer(UINT_PTR id) override {
+    if (onTimer) onTimer(*this, id);
+  }
+  void OnChangeName() { ++nameChanges; }
+};
+
+class Dialogs : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    table_.dialogs.push_back(SettingsTemplate());
+  }
+};
+
+TEST_F(Dialogs, DataGoesToTheControlsAndBackInEveryForm) {
+  CSettingsDlg dlg;
+  dlg.rate = 0.1 + 0.2;  // shortest form that reads back the same: "0.3"
+  dlg.onInit = [](CSettingsDlg& d) {
+    EXPECT_EQ(d.GetDlgItemText(IDC_COUNT), "12");
+    EXPECT_EQ(d.GetDlgItemText(IDC_RATE), "0.3");
+    EXPECT_EQ(d.GetDlgItemText(IDC_NAME), "録画");
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_CHECK), 1u);
+    EXPECT_EQ(d.GetCheckedRadioButton(IDC_RADIO0, IDC_RADIO2), IDC_RADIO2);
+    EXPECT_EQ(d.GetDlgItemText(IDC_LIST), "高画質");
+    EXPECT_EQ(d.GetDlgItemText(IDC_EDITABLE), "typed");
+    int changesAtStart = d.nameChanges;
+    // Writing the text a control already holds sends no change notice.
+    d.UpdateData(FALSE);
+    EXPECT_EQ(d.nameChanges, changesAtStart);
+    d.name = "番組";
+    d.UpdateData(FALSE);
+    EXPECT_EQ(d.nameChanges, changesAtStart + 1);
+
+    // The user's changes come back on OK.
+    d.SetDlgItemText(IDC_COUNT, "345");
+    d.SetDlgItemText(IDC_RATE, "2.5e-3");
+    d.CheckDlgButton(IDC_CHECK, 0);
+    ctl::ControlOf<ctl::Button>(::GetDlgItem(d.m_hWnd, IDC_RADIO0))->Click();
+    ctl::ControlOf<ctl::ComboBox>(::GetDlgItem(d.m_hWnd, IDC_LIST))->SetCurSel(2);
+    d.SetDlgItemText(IDC_EDITABLE, "自由入力");
+    d.PostMessage(WM_COMMAND, IDOK, 0);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.count, 345);
+  EXPECT_DOUBLE_EQ(dlg.rate, 0.0025);
+  EXPECT_EQ(dlg.name, "番組");
+  EXPECT_EQ(dlg.check, 0);
+  EXPECT_EQ(dlg.radio, 0);
+  EXPECT_EQ(dlg.listIndex, 2);
+  EXPECT_EQ(dlg.editable, "自由入力");
+}
+
+TEST_F(Dialogs, TextThatIsNotANumberKeepsTheDialogOpenAndTheField) {
+  CSettingsDlg dlg;
+  int attempts = 0;
+  dlg.onInit = [&](CSettingsDlg& d) {
+    d.SetDlgItemText(IDC_RATE, "abc");
+    d.SetTimer(1, 0);
+  };
+  dlg.onTimer = [&](CSettingsDlg& d, UINT_PTR) {
+    if (++attempts == 1) {
+      d.OnOK();  // fails: the dialog stays
+      EXPECT_EQ(::GetFocus(), ::GetDlgItem(d.m_hWnd, IDC_RATE));
+      return;
+    }
+    d.KillTimer(1);
+    d.SetDlgItemText(IDC_RATE, "1.5");
+    d.OnOK();
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(attempts, 2);
+  EXPECT_DOUBLE_EQ(dlg.rate, 1.5);
+}
+
+TEST_F(Dialogs, ArrowsMoveAndCheckWithinARadioGroup) {
+  CSettingsDlg dlg;
+  dlg.radio = 0;
+  dlg.onInit = [](CSettingsDlg& d) { d.SetTimer(1, 0); };
+  dlg.onTimer = [](CSettingsDlg& d, UINT_PTR) {
+    d.KillTimer(1);
+    ::SetFocus(::GetDlgItem(d.m_hWnd, IDC_RADIO0));
+    Key(VK_RIGHT);
+    Key(VK_RIGHT);
+    Key(VK_RIGHT);  // wraps to the first of the group
+    Key(VK_RIGHT);
+    Key(VK_RETURN);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.radio, 1);
+}
+
+TEST_F(Dialogs, EditLimitDigitsAndSelectAll) {
+  CSettingsDlg dlg;
+  dlg.onInit = [](CSettingsDlg& d) {
+    HWND h = ::GetDlgItem(d.m_hWnd, IDC_COUNT);
+    auto* e = ctl::ControlOf<ctl::Edit>(h);
+    e->SetLimitText(3);
+    e->SetSel(0, -1);
+    ::SetFocus(h);
+    for (char32_t c : std::u32string(U"9a8b76")) SendMessage(h, WM_CHAR, c, 0);
+    EXPECT_EQ(GetWindowTextString(h), "987");  // digits only, three at most
+    d.EndDialog(IDCANCEL);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+}  // namespace

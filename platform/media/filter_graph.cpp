@@ -28,7 +28,7 @@ bool FilterGraph::RenderFile(const std::string& hostPath) {
   file_ = hostPath;
   state_ = GraphState::kStopped;
   basePos_ = 0;
-  shownPts_ = pendingPts_ = -1;
+  decodedPts_ = pendingPts_ = -1;
   if (reader_->hasAudio()) audio_.Open();
   audio_.Clear();
   return true;
@@ -161,29 +161,32 @@ void FilterGraph::Tick() {
   if (!reader_) return;
   const double pos = PositionLocked();
   const double d = reader_->duration();
-  // Far from the decoded point (a seek, rewinding): start again from a key frame.
-  if (shownPts_ < 0 || pos < shownPts_ - 0.5 || pos > shownPts_ + 3) {
+  // Far from what was decoded (a seek, rewinding): start again from a key frame, and show
+  // the first picture found even when it is a little ahead.
+  bool seeked = false;
+  if (decodedPts_ < 0 || pos < decodedPts_ - 0.5 || pos > decodedPts_ + 3) {
     reader_->Seek(pos);
     pendingPts_ = -1;
-    shownPts_ = pos;
+    decodedPts_ = pos;
+    seeked = true;
   }
-  bool newPicture = false;
   for (int guard = 0; guard < 400; ++guard) {
     if (pendingPts_ >= 0) {
-      if (pendingPts_ > pos + 0.001 && newPicture) break;
-      shownPts_ = pendingPts_;
-      newPicture = true;
-      pendingPts_ = -1;
+      if (pendingPts_ > pos + 0.001 && !seeked) break;  // its time has not come
       if (window_) window_->SetPicture(pending_);
-      if (shownPts_ > pos + 0.001) break;
+      seeked = false;
+      const bool ahead = pendingPts_ > pos + 0.001;
+      pendingPts_ = -1;
+      if (ahead) break;
     }
     Decoded u = reader_->Next();
     if (u.kind == Decoded::kEnd) break;
+    decodedPts_ = u.seconds;
     if (u.kind == Decoded::kPicture) {
       pending_ = std::move(u.picture);
       pendingPts_ = u.seconds;
-    } else if (u.kind == Decoded::kSound && state_ == GraphState::kRunning && rate_ == 1.0) {
-      audio_.Queue(u.sound.data(), int(u.sound.size() / 2));
+    } else if (u.kind == Decoded::kSound) {
+      if (state_ == GraphState::kRunning && rate_ == 1.0) audio_.Queue(u.sound.data(), int(u.sound.size() / 2));
       if (!reader_->hasVideo() && u.seconds > pos) break;
     }
   }

@@ -73,7 +73,7 @@ class FilterGraph {
   double basePos_ = 0;       // position at baseMs_
   std::int64_t baseMs_ = 0;  // clock when the position was last fixed
   double rate_ = 1.0;
-  double shownPts_ = -1;     // presentation time of the last picture taken
+  double decodedPts_ = -1;   // presentation time of the last unit decoded
   gfx::Canvas pending_;      // decoded picture ahead of the position
   double pendingPts_ = -1;
   HWND notify_ = nullptr;

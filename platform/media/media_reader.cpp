@@ -83,6 +83,7 @@ MediaReader::MediaReader() = default;
 MediaReader::~MediaReader() = default;
 
 bool MediaReader::Open(const std::string& hostPath) {
+  av_log_set_level(AV_LOG_FATAL);  // a seek lands mid-frame: the decoders' complaints are expected
   auto d = std::make_unique<Impl>();
   if (avformat_open_input(&d->fmt, hostPath.c_str(), nullptr, nullptr) < 0) return false;
   if (avformat_find_stream_info(d->fmt, nullptr) < 0) return false;

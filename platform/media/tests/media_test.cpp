@@ -109,4 +109,30 @@ TEST_F(MediaTest, GraphPositionFollowsClockRateAndPauseAndPostsCompletion) {
   DestroyWindow(notify);
 }
 
+TEST_F(MediaTest, PausedGraphHoldsItsPictureAndRunningMovesIt) {
+  const std::string file = MakeFile(1000);
+  media::SetTestClockMs(0);
+  WNDCLASS wc;
+  wc.lpszClassName = "MediaTestOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindowEx(0, "MediaTestOwner", "", WS_VISIBLE, 0, 0, 176, 120, nullptr, 0, nullptr);
+  media::VideoWindow window(owner);
+  media::FilterGraph g;
+  ASSERT_TRUE(g.RenderFile(file));
+  g.SetVideoWindow(&window);
+  g.SetPosition(0.5);
+  g.Pause();
+  g.Tick();
+  const gfx::Canvas first = window.picture();
+  ASSERT_EQ(first.width(), 176);
+  for (int i = 0; i < 5; ++i) g.Tick();
+  EXPECT_TRUE(std::equal(first.data(), first.data() + 176 * 120, window.picture().data()));
+  g.Run();
+  media::AdvanceTestClockMs(1000);
+  g.Tick();
+  EXPECT_FALSE(std::equal(first.data(), first.data() + 176 * 120, window.picture().data()));
+  g.SetVideoWindow(nullptr);
+  DestroyWindow(owner);
+}
+
 }  // namespace

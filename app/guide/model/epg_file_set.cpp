@@ -204,6 +204,16 @@ void CEpgFileSet::GetCurrentProgram(CEpgScanRecord& r) const {
   r.program = f->programs[f->cursor];
 }
 
+void CEpgFileSet::TakeCurrentProgram(CEpgScanRecord& r) {
+  CEpgChannelFile* f = scan_ ? scan_->cursor : nullptr;
+  if (f == nullptr || f->cursor >= f->programs.size()) return;
+  r.date = f->date;
+  r.stationName = f->stationName;
+  r.numberText = f->numberText;
+  r.stationKey = f->stationKey;
+  r.program = std::move(f->programs[f->cursor]);
+}
+
 void CEpgFileSet::SkipProgram() {
   if (scan_ && scan_->cursor) ++scan_->cursor->cursor;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/guide/model/epg_text.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
 
@@ -22,7 +23,7 @@ std::uint64_t Id48(const char* p) {
 std::string NameAt(const std::string& d, std::size_t at, std::size_t max) {
   if (at >= d.size()) return {};
   std::string_view v(d.data() + at, std::min(max, d.size() - at));
-  return plat::Cp932ToUtf8(v.substr(0, v.find('\0')));
+  return EpgCp932ToUtf8(v.substr(0, v.find('\0')));
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ std::vector<CEpgGenre> ParseGenres(std::string_view data) {
     if (lf == std::string_view::npos) break;
     CEpgGenre g;
     g.code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(data[at]) << 8 | static_cast<std::uint8_t>(data[at + 1]));
-    if (lf > at + 2) g.name = plat::Cp932ToUtf8(data.substr(at + 2, lf - at - 2));
+    if (lf > at + 2) g.name = EpgCp932ToUtf8(data.substr(at + 2, lf - at - 2));
     genres.push_back(std::move(g));
     at = lf + 1;
   }
@@ -80,7 +81,7 @@ std::string ParseChannelText(std::string_view data) {
     out += "\r\n";
   }
   out.append(rest);
-  return plat::Cp932ToUtf8(out);
+  return EpgCp932ToUtf8(out);
 }
 
 std::string CenturyYear(std::string_view f) {

@@ -16,10 +16,10 @@ int CEpgTable::BuildFolder(const std::string& folder) {
   const ITextMeasurer& measurer = measurer_ ? *measurer_ : kMonospace;
   LoadFolder(folder);
   BeginProgramScan();
+  CEpgScanRecord record;
   while (NextProgram()) {
-    CEpgScanRecord record;
-    GetCurrentProgram(record);
-    CEpgProgram* p = AddProgram(record, std::make_unique<CEpgProgram>(record.program));
+    TakeCurrentProgram(record);
+    CEpgProgram* p = AddProgram(record, std::make_unique<CEpgProgram>(std::move(record.program)));
     const auto two = [&](std::size_t at) {
       int v = 0;
       for (std::size_t i = at; i < at + 2 && i < p->start.size(); ++i)

@@ -53,6 +53,11 @@ class CEpgFileSet {
   CEpgTimeTable timeTable;
   std::vector<CEpgGenre> genres;
 
+ protected:
+  // GetCurrentProgram for a build that consumes the scan: the programme is moved out of its
+  // file (the tree is cleared after the build), the record's strings are reused.
+  void TakeCurrentProgram(CEpgScanRecord& record);
+
  private:
   void Insert(const std::string& path, const CEpgDetailSet& details, const std::string& channelText);
   bool ReadInto(CEpgChannelNode& node, const std::string& path, const CEpgDetailSet& details,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/guide/model/epg_program.h"
+#include "app/guide/model/epg_text.h"
 #include "platform/base/text.h"
 
 namespace guide {
@@ -71,7 +72,7 @@ std::string CEpgTitle::ParseTag(const char*& p) {
   const auto closes = [&](const char* q) { return q[0] == l0 && q[1] == l1 && q[2] == '>'; };
   const bool keyword = state == State::Keyword;
   const auto finish = [&] {
-    if (keyword && !word.empty()) words.push_back(plat::Cp932ToUtf8(word));
+    if (keyword && !word.empty()) words.push_back(EpgCp932ToUtf8(word));
   };
   while (*p != '\0') {
     const bool hidden = state == State::Comment || state == State::TextHidden || state == State::KeywordHidden;
@@ -145,7 +146,7 @@ bool CEpgTitle::ParseLine(char*& cursor, char* end) {
     }
     ++p;
   }
-  text = plat::Cp932ToUtf8(built);
+  text = EpgCp932ToUtf8(built);
   return true;
 }
 

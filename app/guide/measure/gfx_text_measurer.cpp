@@ -1,0 +1,32 @@
+#include "app/guide/measure/gfx_text_measurer.h"
+
+namespace guide {
+
+namespace {
+// 1024 pixels: taller than any title gets in a grid cell.
+constexpr int kMeasureHeight = 1024;
+}  // namespace
+
+HFONT CreateProgramCellFont(int textHeight) {
+  return CreateFont(textHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+}
+
+GfxTextMeasurer::GfxTextMeasurer() : dc_(CreateCompatibleDC(nullptr)) {}
+
+GfxTextMeasurer::~GfxTextMeasurer() {
+  if (initialFont_ != nullptr) SelectObject(dc_, initialFont_);
+  for (auto& [height, font] : fonts_) DeleteObject(font);
+  DeleteDC(dc_);
+}
+
+int GfxTextMeasurer::WrappedTextHeight(std::string_view utf8, int width, int textHeight) const {
+  HFONT& font = fonts_[textHeight];
+  if (font == nullptr) font = CreateProgramCellFont(textHeight);
+  if (font == nullptr || dc_ == nullptr) return textHeight;
+  HGDIOBJ previous = SelectObject(dc_, font);
+  if (initialFont_ == nullptr) initialFont_ = previous;
+  RECT r{0, 0, width, kMeasureHeight};
+  return DrawText(dc_, utf8.data(), static_cast<int>(utf8.size()), &r, DT_CALCRECT | DT_WORDBREAK);
+}
+
+}  // namespace guide

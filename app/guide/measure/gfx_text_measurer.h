@@ -1,0 +1,34 @@
+// The text measurer of the programme grid: a title's height wrapped with word breaking to
+// the cell's text width, in the grid's font ("ＭＳ Ｐゴシック", Shift-JIS, normal weight, the
+// cell text height), exactly as DrawText lays it out when the cell is drawn.
+#pragma once
+
+#include <map>
+#include <string_view>
+
+#include "app/guide/model/epg_slots.h"
+#include "platform/gfx/dc.h"
+
+namespace guide {
+
+// The programme cell's font at a text height (the caller deletes it).
+HFONT CreateProgramCellFont(int textHeight);
+
+// Measures on a memory DC of its own with one font per text height, made on first use.
+// Not for use from two threads at once (the guide measures on its UI thread).
+class GfxTextMeasurer : public ITextMeasurer {
+ public:
+  GfxTextMeasurer();
+  ~GfxTextMeasurer() override;
+  GfxTextMeasurer(const GfxTextMeasurer&) = delete;
+  GfxTextMeasurer& operator=(const GfxTextMeasurer&) = delete;
+
+  int WrappedTextHeight(std::string_view utf8, int width, int textHeight) const override;
+
+ private:
+  HDC dc_;
+  mutable HGDIOBJ initialFont_ = nullptr;  // the DC's own font, put back at the end
+  mutable std::map<int, HFONT> fonts_;
+};
+
+}  // namespace guide

@@ -15,10 +15,11 @@ struct Singleton {
   std::unique_ptr<wakeup::Schedule> schedule;
 };
 // Ended by the library's unloading (below), not by the static destructors.
-Singleton& The() {
+Singleton*& Instance() {
   static Singleton* s = new Singleton;
-  return *s;
+  return s;
 }
+Singleton& The() { return *Instance(); }
 wakeup::Schedule* Object() { return The().schedule.get(); }
 
 // Days since 1899-12-30 to a local wall-clock time, to the nearest second.
@@ -34,6 +35,8 @@ wakeup::Record* AsRecord(void* p) { return static_cast<wakeup::Record*>(p); }
 __attribute__((destructor)) void DestroySchedule() {
   The().schedule.reset();
   The().host.reset();
+  delete Instance();
+  Instance() = nullptr;
 }
 
 }  // namespace

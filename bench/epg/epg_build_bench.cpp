@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/guide/measure/gfx_text_measurer.h"
 #include "app/guide/model/epg_table.h"
 #include "include/mtdcepg.h"
 #include "platform/base/time.h"
@@ -56,17 +57,23 @@ int main() {
     }
   });
   std::size_t programmes = 0;
-  const double build = Best(5, [&] {
+  const auto buildWith = [&](bool cellFont) {
     guide::CEpgTable t;
+    guide::GfxTextMeasurer cellText;  // a new one each time: no title measured before
     t.SetChannelTable(&channels);
+    if (cellFont) t.SetMeasurer(&cellText, guide::GuideMetricsForFontSize(0));
     t.BuildFolder(o.folder + "/");
     t.RetimeHourSlots();
     programmes = 0;
     for (std::size_t d = 0; d < t.GetDayCount(); ++d)
       for (const auto& c : t.GetDayAt(d)->channels) programmes += c->programs.size();
-  });
+  };
+  const double build = Best(5, [&] { buildWith(false); });
+  // The guide's own build measures every title with the cell font.
+  const double fontBuild = Best(5, [&] { buildWith(true); });
   std::printf("epg build: %d files, %zu decoded bytes, %zu programmes\n", files, plainBytes, programmes);
   std::printf("epg build: floor (read + inflate) %.1f ms, table build %.1f ms, ratio %.2f\n", floor, build, build / floor);
+  std::printf("epg build: with the cell font measurer %.1f ms, ratio %.2f\n", fontBuild, fontBuild / floor);
   std::filesystem::remove_all(root);
   return 0;
 }

@@ -20,6 +20,15 @@ GfxTextMeasurer::~GfxTextMeasurer() {
 }
 
 int GfxTextMeasurer::WrappedTextHeight(std::string_view utf8, int width, int textHeight) const {
+  auto& known = heights_[{width, textHeight}];
+  std::string key(utf8);
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  const int h = Measure(utf8, width, textHeight);
+  known.emplace(std::move(key), h);
+  return h;
+}
+
+int GfxTextMeasurer::Measure(std::string_view utf8, int width, int textHeight) const {
   HFONT& font = fonts_[textHeight];
   if (font == nullptr) font = CreateProgramCellFont(textHeight);
   if (font == nullptr || dc_ == nullptr) return textHeight;

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <unordered_map>
 
 #include "app/guide/model/epg_slots.h"
 #include "platform/gfx/dc.h"
@@ -15,7 +18,9 @@ namespace guide {
 HFONT CreateProgramCellFont(int textHeight);
 
 // Measures on a memory DC of its own with one font per text height, made on first use.
-// Not for use from two threads at once (the guide measures on its UI thread).
+// A title measured once at a width and text height is answered from memory after that
+// (the guide's week repeats most titles every day). Not for use from two threads at once
+// (the guide measures on its UI thread).
 class GfxTextMeasurer : public ITextMeasurer {
  public:
   GfxTextMeasurer();
@@ -26,9 +31,13 @@ class GfxTextMeasurer : public ITextMeasurer {
   int WrappedTextHeight(std::string_view utf8, int width, int textHeight) const override;
 
  private:
+  int Measure(std::string_view utf8, int width, int textHeight) const;
+
   HDC dc_;
   mutable HGDIOBJ initialFont_ = nullptr;  // the DC's own font, put back at the end
   mutable std::map<int, HFONT> fonts_;
+  // (width, text height) to the heights of the titles measured at them.
+  mutable std::map<std::pair<int, int>, std::unordered_map<std::string, int>> heights_;
 };
 
 }  // namespace guide

@@ -143,8 +143,16 @@ TEST_F(GfxMeasurer, WrapsAtTheCellWidth) {
   const int wide = measurer.WrappedTextHeight(longTitle, width, m.textHeight);
   EXPECT_GE(wide, 2 * line);
   EXPECT_GT(measurer.WrappedTextHeight(longTitle, width / 2, m.textHeight), wide);
-  // Measuring again (the fonts are kept) answers the same.
-  EXPECT_EQ(measurer.WrappedTextHeight(longTitle, width, m.textHeight), wide);
+  // Measuring again (fonts and heights are kept) answers what a fresh measurer answers, at
+  // every width and text height.
+  for (int size = 0; size < 3; ++size)
+    for (const char* title : kTitles)
+      for (int w : {width, width / 2, 60}) {
+        const int th = GuideMetricsForFontSize(size).textHeight;
+        const int first = measurer.WrappedTextHeight(title, w, th);
+        EXPECT_EQ(measurer.WrappedTextHeight(title, w, th), first);
+        EXPECT_EQ(GfxTextMeasurer().WrappedTextHeight(title, w, th), first) << title << " " << w << " " << th;
+      }
 }
 
 // The hour-slot layout with the real measurer: cell heights are the measured lines + 8

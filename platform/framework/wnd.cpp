@@ -72,7 +72,11 @@ std::map<HWND, std::unique_ptr<CWnd>>& StandIns() {
   return map;
 }
 
-class CStandIn : public CWnd {};
+// A stand-in never owns its window: it lets go of the handle before CWnd's destructor runs.
+class CStandIn : public CWnd {
+ public:
+  ~CStandIn() override { m_hWnd = nullptr; }
+};
 
 }  // namespace
 
@@ -114,9 +118,16 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
 CWnd* CWnd::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
   if (CWnd* w = FromHandlePermanent(hwnd)) return w;
+  std::vector<std::unique_ptr<CWnd>> gone;  // deleted after the lock is let go
   std::lock_guard lock(gMu);
-  for (auto it = StandIns().begin(); it != StandIns().end();)
-    it = IsWindow(it->first) ? std::next(it) : StandIns().erase(it);
+  for (auto it = StandIns().begin(); it != StandIns().end();) {
+    if (IsWindow(it->first)) {
+      ++it;
+    } else {
+      gone.push_back(std::move(it->second));
+      it = StandIns().erase(it);
+    }
+  }
   auto& slot = StandIns()[hwnd];
   if (!slot) {
     slot = std::make_unique<CStandIn>();
@@ -127,9 +138,13 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 
 void CWnd::Attached(HWND hwnd) {
   m_hWnd = hwnd;
+  std::unique_ptr<CWnd> standIn;  // deleted after the lock is let go
   std::lock_guard lock(gMu);
   Permanent()[hwnd] = this;
-  StandIns().erase(hwnd);
+  if (auto it = StandIns().find(hwnd); it != StandIns().end()) {
+    standIn = std::move(it->second);
+    StandIns().erase(it);
+  }
 }
 
 void CWnd::Detached() {

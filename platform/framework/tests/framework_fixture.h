@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "platform/framework/dialog.h"
 #include "platform/testing/machine_root_fixture.h"
@@ -19,11 +24,34 @@ class FrameworkTest : public plat::testing::MachineRootTest {
     MachineRootTest::SetUp();
     RegisterFrameworkClasses();
     SetProgramTemplates(&table_);
+    // No test may hang: a modal loop still running after a while is ended with WM_QUIT
+    // (every modal loop ends on it) and fails the test; a test stuck outside any loop
+    // ends the process.
+    watchdogTimer_ = SetTimer(nullptr, 0, 20000, &ModalWatchdog);
+    watchdog_ = std::thread([this] {
+      std::unique_lock lock(watchdogMu_);
+      if (!watchdogCv_.wait_for(lock, std::chrono::seconds(60), [this] { return testDone_; })) {
+        std::fprintf(stderr, "test hung: ending the process\n");
+        std::abort();
+      }
+    });
   }
   void TearDown() override {
     SetProgramTemplates(nullptr);
+    KillTimer(nullptr, watchdogTimer_);
     Pump();
+    {
+      std::lock_guard lock(watchdogMu_);
+      testDone_ = true;
+    }
+    watchdogCv_.notify_all();
+    watchdog_.join();
     MachineRootTest::TearDown();
+  }
+  static void ModalWatchdog(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ADD_FAILURE() << "a modal loop did not end: ended by the watchdog";
+    PostQuitMessage(1);
   }
   static void Pump() {
     MSG m;
@@ -47,6 +75,13 @@ class FrameworkTest : public plat::testing::MachineRootTest {
     plat::ui::InjectMouseButton(WM_LBUTTONDOWN, p, false);
   }
   TemplateTable table_{"test", {}};
+
+ private:
+  UINT_PTR watchdogTimer_ = 0;
+  std::thread watchdog_;
+  std::mutex watchdogMu_;
+  std::condition_variable watchdogCv_;
+  bool testDone_ = false;
 };
 
 }  // namespace fw::testing

@@ -130,10 +130,9 @@ void Button::Paint(HDC dc, const RECT& client) {
     if (Focused()) theme::FocusFrame(dc, Inflated(client, -4, -4));
     return;
   }
-  COLORREF textColor = PaintBackground(dc, client, WM_CTLCOLORBTN, theme::kFace);
-  if (!enabled) textColor = theme::kGrayText;
   if (type == BS_GROUPBOX) {
-    // A frame with its caption set into the top line.
+    // A frame with its caption set into the top line. The inside is left alone: the
+    // controls in the box are its siblings and may be painted before it.
     SIZE ext{};
     SelectObject(dc, Font());
     GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &ext);
@@ -141,11 +140,14 @@ void Button::Paint(HDC dc, const RECT& client) {
     theme::Frame(dc, frame, theme::kBorder);
     if (!text.empty()) {
       RECT cap{client.left + 8, client.top, client.left + 8 + ext.cx + 6, client.top + ext.cy};
-      PaintBackground(dc, cap, WM_CTLCOLORSTATIC, theme::kFace);
-      theme::Text(dc, text, Offset(cap, 3, 0), DT_LEFT | DT_SINGLELINE, textColor, Font());
+      COLORREF capColor = PaintBackground(dc, cap, WM_CTLCOLORSTATIC, theme::kFace);
+      theme::Text(dc, text, Offset(cap, 3, 0), DT_LEFT | DT_SINGLELINE, enabled ? capColor : theme::kGrayText,
+                  Font());
     }
     return;
   }
+  COLORREF textColor = PaintBackground(dc, client, WM_CTLCOLORBTN, theme::kFace);
+  if (!enabled) textColor = theme::kGrayText;
   // Check boxes and radio buttons: the mark at the left, the text after it.
   int box = 13;
   int top = client.top + (Height(client) - box) / 2;

@@ -11,6 +11,9 @@ namespace ctl {
 class ComboBox : public Control {
  public:
   static constexpr int kEditId = 1001;
+  // The height of the closed box. The height a window is made with (a template's) is
+  // the room for the list; the box itself always takes this height.
+  static constexpr int kFieldHeight = 21;
 
   int AddString(const std::string& text);
   int InsertString(int index, const std::string& text);

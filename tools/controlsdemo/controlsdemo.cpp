@@ -1,0 +1,223 @@
+// controlsdemo [--screenshot FOLDER]
+// Shows every standard control on one window, then (from its buttons) a dialog, a message
+// box and a property sheet. With --screenshot it writes gallery.png, dialog.png,
+// messagebox.png and sheet.png of the headless screen into FOLDER, and ends.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/controls/combo_box.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/list_view.h"
+#include "platform/controls/range_controls.h"
+#include "platform/controls/static_text.h"
+#include "platform/controls/tab.h"
+#include "platform/framework/dialog.h"
+#include "platform/framework/message_box.h"
+#include "platform/ui/screen.h"
+
+namespace {
+
+enum : UINT {
+  kGalleryDlg = 100,
+  kSettingsDlg = 101,
+};
+enum : int {
+  IDC_PUSH = 1000, IDC_DEFAULT, IDC_DISABLED, IDC_CHECK, IDC_CHECK2, IDC_RADIO1, IDC_RADIO2, IDC_RADIO3,
+  IDC_GROUP, IDC_LABEL, IDC_EDIT, IDC_EDIT_RO, IDC_NUMBER, IDC_SPIN, IDC_COMBO, IDC_COMBO_EDIT, IDC_LIST,
+  IDC_REPORT, IDC_TRACK, IDC_TRACK_V, IDC_PROGRESS, IDC_TAB, IDC_MULTI, IDC_ICON, IDC_LABEL2, IDC_LABEL3,
+  IDC_SHOW_DIALOG, IDC_SHOW_BOX, IDC_SHOW_SHEET, IDC_OWNER,
+};
+
+fw::DialogTemplate Gallery() {
+  return {kGalleryDlg, "コントロール一覧", 440, 300, {
+      {WC_BUTTON, "ボタン", IDC_GROUP, 6, 4, 140, 120, BS_GROUPBOX, {}},
+      {WC_BUTTON, "標準ボタン", IDC_PUSH, 14, 18, 60, 16, WS_TABSTOP, {}},
+      {WC_BUTTON, "既定ボタン", IDC_DEFAULT, 78, 18, 60, 16, WS_TABSTOP | BS_DEFPUSHBUTTON, {}},
+      {WC_BUTTON, "使用不可", IDC_DISABLED, 14, 38, 60, 16, WS_TABSTOP | WS_DISABLED, {}},
+      {WC_BUTTON, "自前描画", IDC_OWNER, 78, 38, 60, 16, WS_TABSTOP | BS_OWNERDRAW, {}},
+      {WC_BUTTON, "録画後に削除する", IDC_CHECK, 14, 60, 120, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
+      {WC_BUTTON, "字幕を表示", IDC_CHECK2, 14, 74, 120, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
+      {WC_BUTTON, "高画質", IDC_RADIO1, 14, 90, 40, 12, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, {}},
+      {WC_BUTTON, "標準", IDC_RADIO2, 56, 90, 40, 12, BS_AUTORADIOBUTTON, {}},
+      {WC_BUTTON, "長時間", IDC_RADIO3, 98, 90, 40, 12, BS_AUTORADIOBUTTON, {}},
+      {WC_STATIC, "ラベル（左寄せ）:", IDC_LABEL, 154, 8, 80, 10, SS_LEFT | WS_GROUP, {}},
+      {WC_EDIT, "番組名を入力", IDC_EDIT, 154, 20, 130, 14, WS_TABSTOP | ES_AUTOHSCROLL, {}},
+      {WC_EDIT, "読み取り専用", IDC_EDIT_RO, 154, 38, 130, 14, ES_READONLY, {}},
+      {WC_EDIT, "42", IDC_NUMBER, 154, 56, 50, 14, WS_TABSTOP | ES_NUMBER | ES_RIGHT, {}},
+      {UPDOWN_CLASS, "", IDC_SPIN, 204, 56, 10, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS, {}},
+      {WC_COMBOBOX, "", IDC_COMBO, 154, 74, 130, 60, WS_TABSTOP | CBS_DROPDOWNLIST, {"地上デジタル", "BS", "CS"}},
+      {WC_COMBOBOX, "", IDC_COMBO_EDIT, 154, 92, 130, 60, WS_TABSTOP | CBS_DROPDOWN, {"毎日", "毎週", "一回"}},
+      {WC_LISTBOX, "", IDC_LIST, 294, 8, 140, 64, WS_TABSTOP | LBS_NOTIFY, {"ニュース", "ドラマ", "映画", "スポーツ", "アニメ", "音楽", "ドキュメンタリー"}},
+      {WC_EDIT, "複数行の文章です。\n長い行は折り返して表示されます。", IDC_MULTI, 294, 78, 140, 46, ES_MULTILINE | ES_READONLY, {}},
+      {WC_LISTVIEW, "", IDC_REPORT, 6, 130, 288, 100, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, {}},
+      {TRACKBAR_CLASS, "", IDC_TRACK, 300, 130, 110, 20, WS_TABSTOP | TBS_NOTICKS, {}},
+      {TRACKBAR_CLASS, "", IDC_TRACK_V, 414, 130, 20, 70, WS_TABSTOP | TBS_VERT | TBS_NOTICKS, {}},
+      {WC_STATIC, "音量", IDC_LABEL2, 300, 154, 50, 10, SS_LEFT, {}},
+      {PROGRESS_CLASS, "", IDC_PROGRESS, 300, 168, 110, 10, 0, {}},
+      {WC_STATIC, "録画中 65%", IDC_LABEL3, 300, 182, 100, 10, SS_LEFT, {}},
+      {WC_TABCONTROL, "", IDC_TAB, 6, 236, 288, 58, WS_TABSTOP, {}},
+      {WC_BUTTON, "ダイアログ...", IDC_SHOW_DIALOG, 300, 236, 134, 16, WS_TABSTOP, {}},
+      {WC_BUTTON, "メッセージ...", IDC_SHOW_BOX, 300, 256, 134, 16, WS_TABSTOP, {}},
+      {WC_BUTTON, "プロパティシート...", IDC_SHOW_SHEET, 300, 276, 134, 16, WS_TABSTOP, {}},
+  }};
+}
+
+enum : int { IDC_S_NAME = 1100, IDC_S_CHANNEL, IDC_S_MIN, IDC_S_MIN_SPIN, IDC_S_REPEAT, IDC_S_QUALITY };
+
+fw::DialogTemplate Settings() {
+  return {kSettingsDlg, "録画予約の設定", 220, 132, {
+      {WC_STATIC, "番組名:", -1, 8, 10, 50, 10, SS_LEFT, {}},
+      {WC_EDIT, "", IDC_S_NAME, 60, 8, 152, 14, WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, {}},
+      {WC_STATIC, "チャンネル:", -1, 8, 30, 50, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", IDC_S_CHANNEL, 60, 28, 100, 60, WS_TABSTOP | CBS_DROPDOWNLIST, {"011 総合", "021 教育", "041 日本"}},
+      {WC_STATIC, "録画時間:", -1, 8, 50, 50, 10, SS_LEFT, {}},
+      {WC_EDIT, "", IDC_S_MIN, 60, 48, 40, 14, WS_TABSTOP | ES_NUMBER | ES_RIGHT, {}},
+      {UPDOWN_CLASS, "", IDC_S_MIN_SPIN, 100, 48, 10, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS, {}},
+      {WC_STATIC, "分", -1, 114, 50, 20, 10, SS_LEFT, {}},
+      {WC_BUTTON, "毎週録画する", IDC_S_REPEAT, 60, 68, 120, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
+      {WC_BUTTON, "OK", IDOK, 104, 110, 52, 16, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
+      {WC_BUTTON, "キャンセル", IDCANCEL, 160, 110, 52, 16, WS_TABSTOP, {}},
+  }};
+}
+
+const fw::TemplateTable kTable{"controlsdemo", {Gallery(), Settings()}};
+
+class CSettingsDlg : public CDialog {
+ public:
+  CSettingsDlg() : CDialog(kSettingsDlg) {}
+  std::string name = "ニュース７";
+  int channel = 0;
+  int minutes = 30;
+  int repeat = 1;
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, IDC_S_NAME, name);
+    DDX_CBIndex(dx, IDC_S_CHANNEL, channel);
+    DDX_Text(dx, IDC_S_MIN, minutes);
+    DDX_Check(dx, IDC_S_REPEAT, repeat);
+  }
+  BOOL OnInitDialog() override {
+    if (auto* s = ctl::ControlOf<ctl::Spin>(::GetDlgItem(m_hWnd, IDC_S_MIN_SPIN))) {
+      s->SetBuddy(::GetDlgItem(m_hWnd, IDC_S_MIN));
+      s->SetRange(1, 360);
+    }
+    return CDialog::OnInitDialog();
+  }
+};
+
+class CGallery : public CDialog {
+ public:
+  CGallery() : CDialog(kGalleryDlg) {
+    MapCommand(IDC_SHOW_DIALOG, &CGallery::OnShowDialog);
+    MapCommand(IDC_SHOW_BOX, &CGallery::OnShowBox);
+  }
+  BOOL OnInitDialog() override {
+    HWND h = m_hWnd;
+    CheckDlgButton(IDC_CHECK, 1);
+    CheckRadioButton(IDC_RADIO1, IDC_RADIO3, IDC_RADIO2);
+    ctl::ControlOf<ctl::ComboBox>(::GetDlgItem(h, IDC_COMBO))->SetCurSel(0);
+    ctl::ControlOf<ctl::ComboBox>(::GetDlgItem(h, IDC_COMBO_EDIT))->SetCurSel(1);
+    ctl::ControlOf<ctl::ListBox>(::GetDlgItem(h, IDC_LIST))->SetCurSel(1);
+    auto* spin = ctl::ControlOf<ctl::Spin>(::GetDlgItem(h, IDC_SPIN));
+    spin->SetBuddy(::GetDlgItem(h, IDC_NUMBER));
+    spin->SetRange(0, 99);
+    spin->SetPos(42);
+    auto* track = ctl::ControlOf<ctl::Trackbar>(::GetDlgItem(h, IDC_TRACK));
+    track->SetRange(0, 100);
+    track->SetPos(70);
+    auto* trackV = ctl::ControlOf<ctl::Trackbar>(::GetDlgItem(h, IDC_TRACK_V));
+    trackV->SetRange(0, 10);
+    trackV->SetPos(3);
+    ctl::ControlOf<ctl::Progress>(::GetDlgItem(h, IDC_PROGRESS))->SetPos(65);
+    auto* tab = ctl::ControlOf<ctl::Tab>(::GetDlgItem(h, IDC_TAB));
+    tab->InsertItem(0, "番組表");
+    tab->InsertItem(1, "録画予約");
+    tab->InsertItem(2, "設定");
+    tab->SetCurSel(1);
+    auto* list = ctl::ControlOf<ctl::ListView>(::GetDlgItem(h, IDC_REPORT));
+    list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
+    list->InsertColumn(0, "番組名", LVCFMT_LEFT, 170);
+    list->InsertColumn(1, "チャンネル", LVCFMT_LEFT, 90);
+    list->InsertColumn(2, "開始", LVCFMT_RIGHT, 70);
+    list->InsertColumn(3, "分", LVCFMT_RIGHT, 50);
+    const char* rows[][4] = {{"ニュース７", "011 総合", "19:00", "30"},
+                             {"大河ドラマ「風の道」", "011 総合", "20:00", "45"},
+                             {"きょうの料理", "021 教育", "21:00", "25"},
+                             {"世界の車窓から", "041 日本", "22:54", "5"},
+                             {"映画「遠い夏の日の記憶と約束」", "BS 101", "23:00", "120"}};
+    for (int i = 0; i < 5; ++i) {
+      list->InsertItem(i, rows[i][0], i);
+      for (int c = 1; c < 4; ++c) list->SetItemText(i, c, rows[i][c]);
+    }
+    list->SetCheck(0, true);
+    list->SetCheck(3, true);
+    list->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list->SetSortMark(2, true);
+    return CDialog::OnInitDialog();
+  }
+  void OnDrawItem(int id, DRAWITEMSTRUCT* dis) override {
+    if (id != IDC_OWNER) return;
+    bool pressed = dis->itemState & ODS_SELECTED;
+    ctl::theme::Fill(dis->hDC, dis->rcItem, pressed ? RGB(120, 40, 40) : RGB(170, 60, 60));
+    ctl::theme::Text(dis->hDC, "自前描画", dis->rcItem, DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(255, 255, 255));
+  }
+  void OnShowDialog() {
+    CSettingsDlg dlg;
+    dlg.m_pParentWnd = this;
+    dlg.DoModal();
+  }
+  void OnShowBox() {
+    MessageBox(m_hWnd, "予約した番組の録画が始まります。\nこのまま録画を続けますか？", "録画の確認",
+               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  }
+  void OnCancel() override { PostQuitMessage(0); }
+};
+
+// The screenshot run: each step shows one window, saves the screen, and goes on.
+std::string gFolder;
+int gStep = 0;
+CGallery* gGallery = nullptr;
+
+void Shot(const char* name) {
+  std::string path = gFolder + "/" + name;
+  if (!plat::ui::SaveScreenshot(path)) std::fprintf(stderr, "controlsdemo: cannot write %s\n", path.c_str());
+}
+
+void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
+  switch (gStep++) {
+    case 0: Shot("gallery.png"); break;
+    case 1: gGallery->PostMessage(WM_COMMAND, IDC_SHOW_DIALOG, 0); break;  // the modal loop keeps this timer
+    case 2: Shot("dialog.png"); break;
+    case 3: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
+    case 4: gGallery->PostMessage(WM_COMMAND, IDC_SHOW_BOX, 0); break;
+    case 5: Shot("messagebox.png"); break;
+    case 6: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
+    default:
+      KillTimer(nullptr, id);
+      PostQuitMessage(0);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
+      gFolder = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: controlsdemo [--screenshot FOLDER]\n");
+      return 2;
+    }
+  }
+  fw::SetProgramTemplates(&kTable);
+  fw::RegisterFrameworkClasses();
+  CGallery gallery;
+  gGallery = &gallery;
+  if (!gallery.Create(kGalleryDlg)) {
+    std::fprintf(stderr, "controlsdemo: cannot make the window\n");
+    return 1;
+  }
+  if (!gFolder.empty()) SetTimer(nullptr, 0, 50, &CALLBACK_Step);
+  fw::RunModalLoop([] { return false; });
+  return 0;
+}

@@ -24,7 +24,7 @@ class QrmAcpi : public plat::devices::Device {
   bool IoControl(DWORD code, const void* in, std::size_t inSize, void* out, std::size_t outSize,
                  DWORD* returned) override {
     if (returned != nullptr) *returned = 0;
-    Log(code, static_cast<const unsigned char*>(in), inSize);
+    plat::devices::AppendRequestLog(DeviceFile() + ".log", code, in, inSize);
     std::ifstream answer(DeviceFile() + ".answer", std::ios::binary);
     if (!answer) {
       plat::SetLastError(ERROR_NOT_READY);
@@ -35,19 +35,6 @@ class QrmAcpi : public plat::devices::Device {
     if (n > 0) std::memcpy(out, bytes.data(), n);
     if (returned != nullptr) *returned = DWORD(n);
     return true;
-  }
-
- private:
-  static void Log(DWORD code, const unsigned char* in, std::size_t size) {
-    std::ofstream out(DeviceFile() + ".log", std::ios::app);
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X ", unsigned(code));
-    out << text;
-    for (std::size_t i = 0; in != nullptr && i < size; ++i) {
-      std::snprintf(text, sizeof text, "%02X", in[i]);
-      out << text;
-    }
-    out << '\n';
   }
 };
 

@@ -65,7 +65,7 @@ class TarvoMio : public plat::devices::Device {
                  DWORD* returned) override {
     if (returned != nullptr) *returned = 0;
     std::string mode = ReadMode();
-    Log(code, static_cast<const std::uint8_t*>(in), inSize);
+    plat::devices::AppendRequestLog(ConfigFile() + ".log", code, in, inSize);
     if (mode == "refuse") return Fail(ERROR_NOT_READY);
     if (inSize < 12 || in == nullptr) return Fail(ERROR_INVALID_PARAMETER);
     if (mode != "rtc") return true;
@@ -76,17 +76,6 @@ class TarvoMio : public plat::devices::Device {
   }
 
  private:
-  static void Log(DWORD code, const std::uint8_t* in, std::size_t size) {
-    std::ofstream out(ConfigFile() + ".log", std::ios::app);
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X ", unsigned(code));
-    out << text;
-    for (std::size_t i = 0; in != nullptr && i < size; ++i) {
-      std::snprintf(text, sizeof text, "%02X", in[i]);
-      out << text;
-    }
-    out << '\n';
-  }
   static bool Fail(DWORD error) {
     plat::SetLastError(error);
     return false;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/base/win_types.h"
@@ -30,6 +31,10 @@ class Device {
 
 // Null, with the last error ERROR_FILE_NOT_FOUND, when the device is not present.
 std::unique_ptr<Device> OpenDevice(std::string_view name);
+
+// For stand-in drivers: appends one request to a log file as "CODE BYTES" in hex, one line
+// per request, so that tests can read what a device was asked.
+void AppendRequestLog(const std::string& logFile, DWORD code, const void* in, std::size_t inSize);
 
 }  // namespace plat::devices
 

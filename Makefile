@@ -25,7 +25,7 @@ run: build
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done; true
+	@for b in build-bench/bench/*_bench build-bench/bin/*_bench; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 
 # libFuzzer targets (clang), in their own build folder; run them from build-fuzz/bin.
 fuzz: deps

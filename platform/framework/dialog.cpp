@@ -80,10 +80,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
   }
   if (!CreateEx(0, fw::kDialogClass, t->caption, style, r, parent, 0)) return FALSE;
   fw::CreateTemplateControls(m_hWnd, *t, {0, child ? 0 : fw::kCaptionHeight});
-  if (OnInitDialog()) {
-    HWND first = GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
-    if (first) ::SetFocus(first);
-  }
+  if (OnInitDialog())
+    if (HWND first = FirstTabStop()) ::SetFocus(first);
   return TRUE;
 }
 
@@ -112,7 +110,7 @@ INT_PTR CDialog::DoModal() {
     // A hidden window cannot take the focus: give it to the first tab stop now.
     HWND focus = ::GetFocus();
     if (!focus || (focus != m_hWnd && !::IsChild(m_hWnd, focus)))
-      if (HWND first = GetNextDlgTabItem(m_hWnd, nullptr, FALSE)) ::SetFocus(first);
+      if (HWND first = FirstTabStop()) ::SetFocus(first);
     fw::RunModalLoop([this] { return ended_ || !m_hWnd; });
   }
   if (ownerWasEnabled) ::EnableWindow(owner, TRUE);

@@ -60,11 +60,14 @@ class CDialog : public CWnd {
   // Makes the window from the template: a captioned popup, or a child (pages, forms).
   BOOL CreateFromTemplate(CWnd* parent, bool child);
   const fw::DialogTemplate* Template() const;
+  // Where the focus goes when the dialog starts: the first tab stop.
+  virtual HWND FirstTabStop() const { return GetNextDlgTabItem(m_hWnd, nullptr, FALSE); }
   bool IsModal() const { return modal_; }
   bool ended_ = false;
   int result_ = 0;
 
  private:
+  friend class CPropertySheet;  // hands a page's arrows and buttons to the page
   // Dialog keys for the focus window `focus`; answers whether it took the key.
   bool DialogKey(const MSG& msg);
   bool modal_ = false;

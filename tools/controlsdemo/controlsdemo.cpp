@@ -1,7 +1,7 @@
 // controlsdemo [--screenshot FOLDER]
 // Shows every standard control on one window, then (from its buttons) a dialog, a message
 // box and a property sheet. With --screenshot it writes gallery.png, dialog.png,
-// messagebox.png and sheet.png of the headless screen into FOLDER, and ends.
+// messagebox.png, sheet.png and sheet2.png (its second page) of the headless screen into FOLDER, and ends.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +14,7 @@
 #include "platform/controls/tab.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/property_sheet.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -21,6 +22,8 @@ namespace {
 enum : UINT {
   kGalleryDlg = 100,
   kSettingsDlg = 101,
+  kPageGeneral = 102,
+  kPageRecord = 103,
 };
 enum : int {
   IDC_PUSH = 1000, IDC_DEFAULT, IDC_DISABLED, IDC_CHECK, IDC_CHECK2, IDC_RADIO1, IDC_RADIO2, IDC_RADIO3,
@@ -81,7 +84,51 @@ fw::DialogTemplate Settings() {
   }};
 }
 
-const fw::TemplateTable kTable{"controlsdemo", {Gallery(), Settings()}};
+enum : int { IDC_P_FOLDER = 1200, IDC_P_AUTO, IDC_P_DAYS, IDC_P_DAYS_SPIN, IDC_P_QUALITY, IDC_P_Q1, IDC_P_Q2, IDC_P_Q3 };
+
+fw::DialogTemplate PageGeneral() {
+  return {kPageGeneral, "一般", 220, 110, {
+      {WC_STATIC, "録画フォルダ:", -1, 6, 8, 60, 10, SS_LEFT, {}},
+      {WC_EDIT, "/srv/tv/録画", IDC_P_FOLDER, 66, 6, 146, 14, WS_TABSTOP | ES_AUTOHSCROLL, {}},
+      {WC_BUTTON, "古い録画を自動で削除する", IDC_P_AUTO, 66, 26, 140, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
+      {WC_STATIC, "保存日数:", -1, 6, 46, 60, 10, SS_LEFT, {}},
+      {WC_EDIT, "7", IDC_P_DAYS, 66, 44, 36, 14, WS_TABSTOP | ES_NUMBER | ES_RIGHT, {}},
+      {UPDOWN_CLASS, "", IDC_P_DAYS_SPIN, 102, 44, 10, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS, {}},
+  }};
+}
+
+fw::DialogTemplate PageRecord() {
+  return {kPageRecord, "画質", 220, 110, {
+      {WC_BUTTON, "録画の画質", IDC_P_QUALITY, 6, 4, 206, 56, BS_GROUPBOX, {}},
+      {WC_BUTTON, "高画質（約 6 Mbps）", IDC_P_Q1, 14, 18, 150, 12, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, {}},
+      {WC_BUTTON, "標準（約 4 Mbps）", IDC_P_Q2, 14, 32, 150, 12, BS_AUTORADIOBUTTON, {}},
+      {WC_BUTTON, "長時間（約 2 Mbps）", IDC_P_Q3, 14, 46, 150, 12, BS_AUTORADIOBUTTON, {}},
+  }};
+}
+
+const fw::TemplateTable kTable{"controlsdemo", {Gallery(), Settings(), PageGeneral(), PageRecord()}};
+
+class CGeneralPage : public CPropertyPage {
+ public:
+  CGeneralPage() : CPropertyPage(kPageGeneral) {}
+  int autoDelete = 1;
+  BOOL OnInitDialog() override {
+    CheckDlgButton(IDC_P_AUTO, UINT(autoDelete));
+    if (auto* s = ctl::ControlOf<ctl::Spin>(::GetDlgItem(m_hWnd, IDC_P_DAYS_SPIN))) {
+      s->SetBuddy(::GetDlgItem(m_hWnd, IDC_P_DAYS));
+      s->SetRange(1, 365);
+      s->SetPos(7);
+    }
+    return CPropertyPage::OnInitDialog();
+  }
+};
+
+class CQualityPage : public CPropertyPage {
+ public:
+  CQualityPage() : CPropertyPage(kPageRecord) {}
+  int quality = 1;
+  void DoDataExchange(CDataExchange* dx) override { DDX_Radio(dx, IDC_P_Q1, quality); }
+};
 
 class CSettingsDlg : public CDialog {
  public:
@@ -110,6 +157,7 @@ class CGallery : public CDialog {
   CGallery() : CDialog(kGalleryDlg) {
     MapCommand(IDC_SHOW_DIALOG, &CGallery::OnShowDialog);
     MapCommand(IDC_SHOW_BOX, &CGallery::OnShowBox);
+    MapCommand(IDC_SHOW_SHEET, &CGallery::OnShowSheet);
   }
   BOOL OnInitDialog() override {
     HWND h = m_hWnd;
@@ -170,6 +218,14 @@ class CGallery : public CDialog {
     MessageBox(m_hWnd, "予約した番組の録画が始まります。\nこのまま録画を続けますか？", "録画の確認",
                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   }
+  void OnShowSheet() {
+    CGeneralPage general;
+    CQualityPage quality;
+    CPropertySheet sheet("録画の設定", this);
+    sheet.AddPage(&general);
+    sheet.AddPage(&quality);
+    sheet.DoModal();
+  }
   void OnCancel() override { PostQuitMessage(0); }
 };
 
@@ -191,7 +247,16 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
     case 3: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
     case 4: gGallery->PostMessage(WM_COMMAND, IDC_SHOW_BOX, 0); break;
     case 5: Shot("messagebox.png"); break;
-    case 6: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
+    case 6: plat::ui::InjectKey(VK_RETURN, true), plat::ui::InjectKey(VK_RETURN, false); break;  // いいえ
+    case 7: gGallery->PostMessage(WM_COMMAND, IDC_SHOW_SHEET, 0); break;
+    case 8: Shot("sheet.png"); break;
+    case 9:  // Ctrl+Tab: the next page
+      plat::ui::InjectKey(VK_CONTROL, true);
+      plat::ui::InjectKey(VK_TAB, true), plat::ui::InjectKey(VK_TAB, false);
+      break;
+    case 10: plat::ui::InjectKey(VK_CONTROL, false); break;
+    case 11: Shot("sheet2.png"); break;
+    case 12: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
     default:
       KillTimer(nullptr, id);
       PostQuitMessage(0);

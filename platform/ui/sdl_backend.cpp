@@ -32,6 +32,9 @@ class Sdl : public Backend {
  public:
   bool Init() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window surface stays the system's own: a surface drawn through a renderer makes
+    // SDL re-create the window, which loses a shaped window's shape and position.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     wakeEvent_ = SDL_RegisterEvents(1);
     SDL_StartTextInput();
@@ -88,7 +91,13 @@ class Sdl : public Backend {
       else SDL_RestoreWindow(n->win);
       n->minimized = w->minimized;
     }
-    if (show && S().active == w->handle) SDL_RaiseWindow(n->win);
+    if (show && S().active == w->handle) {
+      SDL_RaiseWindow(n->win);
+      // Its owned windows stay above it, as in the window layer's z-order.
+      const auto& tops = S().topLevels;
+      for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+        if ((*it)->owner == w->handle && N(*it) && N(*it)->win && N(*it)->shown) SDL_RaiseWindow(N(*it)->win);
+    }
   }
 
   void Present(Window* w) override {
@@ -188,6 +197,9 @@ class Sdl : public Backend {
     mode.parameters.binarizationCutoff = 128;
     SDL_SetWindowShape(n->win, mask, &mode);
     SDL_FreeSurface(mask);
+    // SDL makes a shaped window off screen and moves it to its place only when neither
+    // coordinate is 0: put it where it belongs.
+    SDL_SetWindowPosition(n->win, w->rect.left, w->rect.top);
   }
 
   HWND WindowOf(Uint32 id) {

@@ -1,6 +1,7 @@
 #include "app/shell/frame/main_frame.h"
 
 #include "app/shell/covers/splash_wnd.h"
+#include "app/shell/frame/busy_query.h"
 #include "app/shell/frame/mode_request.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
@@ -119,9 +120,12 @@ LRESULT CMainFrame::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case shell::WM_APP_SELECT_CHANNEL:
       return 0;  // needs the video view and the tab bar
-    case shell::WM_APP_SCHEDULE_QUERY:
-      // No reservation slot is in use: the program is not busy.
-      return 1;
+    case shell::WM_APP_SCHEDULE_QUERY: {
+      // The reservation slots arrive with the tuners; until then none is armed or recording.
+      const int answer = BusyTimeAnswer(m_pView != nullptr, {}, lParam);
+      if (answer == 1) PassBusyQueryToScheduler(wParam, lParam);
+      return answer;
+    }
     case shell::WM_APP_IGNORED:
       return 0;
     default:

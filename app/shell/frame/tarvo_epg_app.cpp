@@ -22,6 +22,7 @@ CTarvoEPGApp* gApp = nullptr;
 
 constexpr const char* kOtherUserRuns = "すでに他のユーザーがアプリケーションを起動しています.";
 constexpr const char* kFirstRunNeedsAdmin = "1回目の起動時は「コンピュータの管理者」の\nアカウントで実行してください.";
+constexpr const char* kSpdifFailed = "SPDIFの設定に失敗しました.";
 constexpr const char* kStartFailed = "アプリケーションの開始に失敗しました.";
 
 int MinuteOfDayNow() {
@@ -133,12 +134,14 @@ BOOL CTarvoEPGApp::InitInstance() {
   if (m_Model.ring && m_Request.startedAtLogon) PostMessage(mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
   else ShowWindow(mainWindow, SW_SHOW);
   frame_->RunStartTasks();
+  m_Spdif = shell::SwitchSpdifAtStart(m_DvdEngineKind);
   m_StartFinished = 1;
   return TRUE;
 }
 
 int CTarvoEPGApp::ExitInstance() {
   if (m_StartFinished) {
+    if (!shell::RestoreSpdifAtExit(m_Spdif)) ShowMessage(kSpdifFailed);
     if (m_pDoc) m_KeyWord = m_pDoc->m_EpgTable.searchKeyword;
     settings::WriteUserString(settings::kSection, "m_KeyWord", m_KeyWord);
     settings::WriteUserDword(settings::kSection, "m_DisplayAttrib", static_cast<DWORD>(m_DisplayAttrib));

@@ -9,6 +9,7 @@
 #include "app/guide/model/epg_slots.h"
 #include "app/shell/app/single_instance.h"
 #include "app/shell/app/skin_binding.h"
+#include "app/shell/app/spdif_switch.h"
 #include "app/shell/app/start_request.h"
 #include "app/shell/covers/fade_wnd.h"
 #include "app/shell/settings/settings_services.h"
@@ -55,6 +56,9 @@ class CTarvoEPGApp : public plat::ui::MessageLoop {
   int m_StartFinished = 0;
   int m_FirstLibraryEntry = 0;
   shell::CSkinBinding m_Skin;
+  shell::SpdifState m_Spdif;
+  // The DVD engine's decode-engine type, or no DVD pane (there is none yet).
+  int m_DvdEngineKind = shell::kNoDvdPane;
   settings::CSettingsServices m_Services;
   shell::ModelFlags m_Model;
 

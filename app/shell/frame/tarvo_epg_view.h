@@ -2,10 +2,16 @@
 // content windows it lays out arrive with their own parts.
 #pragma once
 
+#include "app/shell/settings/settings_services.h"
 #include "platform/ui/window.h"
 
 class CMainFrame;
 class CTarvoEPGApp;
+
+// The area the view fills with background colour 2 for a client size: below the video and
+// reservation list (layout 0) or beside them (layout 1), above the tab bar; empty with the
+// large-video flag set.
+RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale);
 
 class CTarvoEPGView : public plat::ui::WindowObject {
  public:
@@ -26,5 +32,6 @@ class CTarvoEPGView : public plat::ui::WindowObject {
  private:
   void ReadColours();
   CTarvoEPGApp* app_;
-  HBRUSH brush_ = nullptr;
+  HBRUSH brush_ = nullptr;   // colour 1: the erased background
+  HBRUSH brush2_ = nullptr;  // colour 2: the area beside the video
 };

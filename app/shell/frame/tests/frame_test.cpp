@@ -7,6 +7,7 @@
 #include "app/shell/frame/mode_request.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
+#include "app/shell/frame/tarvo_epg_view.h"
 #include "platform/base/time.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
@@ -46,6 +47,27 @@ TEST(ModeRequestTest, DriveLettersAndLogonFlag) {
   EXPECT_FALSE(ParseModeRequest(3, 0));
   EXPECT_FALSE(ParseModeRequest(6, 0));
   EXPECT_FALSE(ParseModeRequest(1, 'D'));
+}
+
+TEST(ViewBackgroundTest, AreaByLayoutAndScale) {
+  struct Case {
+    int layout;
+    bool bigVideo;
+    int cx, cy;
+    settings::UiScale scale;
+    RECT area;
+  };
+  const Case cases[] = {
+      {0, false, 1024, 740, {1.0, 1.0}, {0, 404, 1024, 700}},     // below the video and the list
+      {1, false, 1024, 740, {1.0, 1.0}, {549, 40, 1024, 700}},    // beside them
+      {0, false, 1280, 1024, {1.25, 1.272}, {0, 500, 1280, 984}},  // 356 x 1.272 = 452.8
+      {1, false, 1280, 1024, {1.25, 1.272}, {680, 40, 1280, 984}}, // 526 x 1.25 = 657.5
+      {0, true, 1024, 740, {1.0, 1.0}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const RECT r = ViewBackgroundArea(c.layout, c.bigVideo, c.cx, c.cy, c.scale);
+    EXPECT_EQ(r, c.area) << "layout " << c.layout << " big " << c.bigVideo << " " << c.cx << "x" << c.cy;
+  }
 }
 
 class DocumentTest : public plat::testing::MachineRootTest {};

@@ -1,0 +1,86 @@
+// The busy-time answer: the table of slots and asked times, and the question sent to the
+// real main frame by another process, passed on to the scheduler.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/shell/frame/busy_query.h"
+#include "app/shell/frame/main_frame.h"
+#include "app/shell/frame/tarvo_epg_app.h"
+#include "outside/EpgPlanLink/plan_store.h"
+#include "platform/testing/machine_root_fixture.h"
+#include "platform/ui/window.h"
+
+extern char** environ;
+
+namespace {
+
+TEST(BusyQueryTest, AnswerBySlotsAndAskedTime) {
+  struct Case {
+    bool view;
+    std::vector<SlotBusyState> slots;
+    LPARAM minutes;
+    int answer;
+  };
+  const Case cases[] = {
+      {false, {}, 600, 2},                               // no main view
+      {true, {}, 600, 1},                                // idle
+      {true, {{false, 23 * 60 + 30}}, 60, 1},            // an idle slot never counts
+      {true, {{true, 23 * 60 + 30}}, 1500, 2},           // 1500 is 01:00, before 23:30
+      {true, {{true, 30}}, 1500, 1},                     // ends 00:30, not after 01:00
+      {true, {{false, 0}, {true, 61}}, 1500, 2},         // the second tuner
+      {true, {{true, 60}}, 1500, 1},                     // ending at the asked minute
+      {true, {{true, 24 * 60}}, 24 * 60 * 3 + 59, 2},    // days are dropped
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BusyTimeAnswer(c.view, c.slots, c.minutes), c.answer) << c.minutes << " slots " << c.slots.size();
+  EXPECT_EQ(AskedMinuteOfDay(1500), 60);
+  EXPECT_EQ(AskedMinuteOfDay(1439), 1439);
+}
+
+class BusyQueryProcessTest : public plat::testing::MachineRootTest {
+ protected:
+  void SetUp() override {
+    ::setenv("TARVO_UI_BACKEND", "headless", 1);
+    MachineRootTest::SetUp();
+  }
+  // Runs the probe while this thread keeps handling messages; answers its exit code.
+  int Ask(int wParam, int lParam) {
+    std::string exe = BuildDir() + "/tests/busy_probe";
+    std::string w = std::to_string(wParam), l = std::to_string(lParam);
+    char* argv[] = {exe.data(), w.data(), l.data(), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);  // wakes the loop to look for the end
+    plat::ui::RunModalLoop([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    KillTimer(nullptr, tick);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(BusyQueryProcessTest, AnotherProcessAsksTheIdleFrame) {
+  CTarvoEPGApp app;
+  {
+    CMainFrame frame(&app);
+    ASSERT_TRUE(frame.Create());
+    EXPECT_EQ(Ask(3, 1290), 11);
+    int error = 0;
+    auto store = planlink::PlanStore::Open(&error);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetValue("confirm_wparam"), 3);
+    EXPECT_EQ(store->GetValue("confirm_lparam"), 1290);
+  }
+  // The frame gone (its end posted the quit message), nobody answers.
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  EXPECT_EQ(Ask(3, 1290), 1);
+}
+
+}  // namespace

@@ -254,11 +254,8 @@ int ListView::HitTest(ListHit& hit) const {
     if (hit.pt.x >= x && hit.pt.x < x + columns_[c].width) hit.iSubItem = c;
     x += columns_[c].width;
   }
-  RECT label;
-  GetItemRect(index, &label, LVIR_LABEL);
-  hit.flags = HasChecks() && Contains(CheckBoxRect(row), hit.pt) ? LVHT_ONITEMSTATEICON
-              : Contains(label, hit.pt)                           ? LVHT_ONITEMLABEL
-                                                                  : LVHT_ONITEMICON;
+  // Rows have no icons: anywhere but the check box is the label (of the row or a cell).
+  hit.flags = HasChecks() && Contains(CheckBoxRect(row), hit.pt) ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
   return index;
 }
 

@@ -255,7 +255,13 @@ void CFrameWnd::OnDestroy() {
 // --- single-document template ----------------------------------------------------------------
 
 CSingleDocTemplate::~CSingleDocTemplate() {
-  if (frame_ && frame_->m_hWnd) frame_->DestroyWindow();
+  if (CFrameWnd* f = GetFrame()) f->DestroyWindow();
+}
+
+CFrameWnd* CSingleDocTemplate::GetFrame() const {
+  // The frame deletes itself after its window's last message; ask the window, not the object.
+  if (!frame_ || !::IsWindow(frameWnd_) || CWnd::FromHandlePermanent(frameWnd_) != frame_) return nullptr;
+  return frame_;
 }
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(const char*, BOOL makeVisible) {
@@ -264,7 +270,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char*, BOOL makeVisible) {
     if (!doc_) return nullptr;
     doc_->template_ = this;
   }
-  if (!frame_ || !frame_->m_hWnd) {
+  if (!GetFrame()) {
     std::unique_ptr<CFrameWnd> frame = CreateAs<CFrameWnd>(frameClass_);
     if (!frame) return nullptr;
     CCreateContext context{viewClass_, doc_.get(), this};
@@ -273,6 +279,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char*, BOOL makeVisible) {
       frame_ = nullptr;
       return nullptr;
     }
+    frameWnd_ = frame_->m_hWnd;
   }
   if (!doc_->OnNewDocument()) return nullptr;
   CWinApp* app = AfxGetApp();

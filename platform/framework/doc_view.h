@@ -162,11 +162,13 @@ class CSingleDocTemplate : public CDocTemplate {
   ~CSingleDocTemplate() override;
   CDocument* OpenDocumentFile(const char* path, BOOL makeVisible = TRUE) override;
   CDocument* GetDocument() const { return doc_.get(); }
-  CFrameWnd* GetFrame() const { return frame_; }
+  // Null once the frame's window is gone (the frame object goes with it).
+  CFrameWnd* GetFrame() const;
 
  private:
   std::unique_ptr<CDocument> doc_;
   CFrameWnd* frame_ = nullptr;
+  HWND frameWnd_ = nullptr;
 };
 
 // Panes of fixed sizes: rows and columns take their ideal sizes, the last ones the rest.

@@ -1,7 +1,8 @@
 // controlsdemo [--screenshot FOLDER]
 // Shows every standard control on one window, then (from its buttons) a dialog, a message
-// box and a property sheet. With --screenshot it writes gallery.png, dialog.png,
-// messagebox.png, sheet.png and sheet2.png (its second page) of the headless screen into FOLDER, and ends.
+// box, a property sheet and a popup menu. With --screenshot it writes gallery.png, dialog.png,
+// messagebox.png, sheet.png, sheet2.png (its second page) and menu.png (a popup menu with a
+// submenu open) of the headless screen into FOLDER, and ends.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/controls/combo_box.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/menu.h"
 #include "platform/controls/range_controls.h"
 #include "platform/controls/static_text.h"
 #include "platform/controls/tab.h"
@@ -158,6 +160,26 @@ class CGallery : public CDialog {
     MapCommand(IDC_SHOW_DIALOG, &CGallery::OnShowDialog);
     MapCommand(IDC_SHOW_BOX, &CGallery::OnShowBox);
     MapCommand(IDC_SHOW_SHEET, &CGallery::OnShowSheet);
+    MapMessage(kShowMenu, &CGallery::OnShowMenu);
+  }
+  static constexpr UINT kShowMenu = WM_APP + 1;
+  HMENU menu = nullptr;
+  // A popup menu at a screen point (lParam), the right button choosing too.
+  LRESULT OnShowMenu(WPARAM, LPARAM lp) {
+    HMENU quality = CreatePopupMenu();
+    AppendMenu(quality, MF_STRING | MF_CHECKED, 2001, "高画質");
+    AppendMenu(quality, MF_STRING, 2002, "標準");
+    AppendMenu(quality, MF_STRING, 2003, "長時間");
+    menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING | MF_CHECKED, 2010, "字幕を表示");
+    AppendMenu(menu, MF_STRING | MF_GRAYED, 2011, "録画を停止");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_STRING, 2012, "番組表");
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(quality), "画質");
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, GET_X_LPARAM(lp), GET_Y_LPARAM(lp), 0, m_hWnd, nullptr);
+    DestroyMenu(menu);
+    menu = nullptr;
+    return 0;
   }
   BOOL OnInitDialog() override {
     HWND h = m_hWnd;
@@ -257,6 +279,16 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
     case 10: plat::ui::InjectKey(VK_CONTROL, false); break;
     case 11: Shot("sheet2.png"); break;
     case 12: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
+    case 13: gGallery->PostMessage(CGallery::kShowMenu, 0, MAKELPARAM(300, 200)); break;
+    case 14: {  // the pointer on 画質 opens its submenu
+      RECT r;
+      if (GetMenuItemRect(nullptr, gGallery->menu, 4, &r)) plat::ui::InjectMouseMove({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      break;
+    }
+    case 15: plat::ui::InjectKey(VK_DOWN, true), plat::ui::InjectKey(VK_DOWN, false); break;
+    case 16: Shot("menu.png"); break;
+    case 17: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
+    case 18: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
     default:
       KillTimer(nullptr, id);
       PostQuitMessage(0);

@@ -14,6 +14,7 @@
 #include "app/shell/settings/setting_dlg.h"
 #include "include/settings_readers.h"
 #include "platform/base/time.h"
+#include "platform/framework/message_box.h"
 #include "platform/process/process.h"
 
 namespace {
@@ -41,6 +42,8 @@ int UserInt(const char* name, int def) {
 
 CTarvoEPGApp* TarvoApp() { return gApp; }
 
+const char* const CTarvoEPGApp::kAppName = "TarvoFenView";
+
 CTarvoEPGApp::CTarvoEPGApp() { gApp = this; }
 
 CTarvoEPGApp::~CTarvoEPGApp() {
@@ -55,7 +58,10 @@ guide::GuideCellMetrics CTarvoEPGApp::CellMetrics() const {
 }
 
 void CTarvoEPGApp::ShowMessage(const std::string& text) const {
-  std::fprintf(stderr, "TarvoFenView: %s\n", text.c_str());
+  std::fprintf(stderr, "%s: %s\n", kAppName, text.c_str());
+  // Owned by the frame while it is there; at the end of the run its handle may be stale.
+  HWND owner = mainWindow && IsWindow(mainWindow) ? mainWindow : nullptr;
+  ::MessageBox(owner, text, kAppName, MB_OK | MB_ICONWARNING);
 }
 
 BOOL CTarvoEPGApp::InitInstance() {

@@ -36,8 +36,9 @@ class CTarvoEPGApp : public plat::ui::MessageLoop {
   void StartFade(COLORREF colour, HWND owner, const RECT& r) { fade_.StartFade(colour, owner, r); }
   void EndFade() { fade_.EndFade(); }
   guide::GuideCellMetrics CellMetrics() const;
-  // A plain message box with OK and the program's title.
+  // A warning box with OK and the program's name as its title (also written to stderr).
   void ShowMessage(const std::string& text) const;
+  static const char* const kAppName;
 
   std::string m_KeyWord;
   video::CChannelTable m_ChannelTable;

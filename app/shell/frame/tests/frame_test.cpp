@@ -108,3 +108,77 @@ TEST_F(DocumentTest, BuildsTheWeekFromTheEpgFolder) {
 }
 
 }  // namespace
+
+// --- the program's messages ------------------------------------------------------------------
+
+namespace {
+
+struct SeenBox {
+  std::string title, text;
+  bool icon = false;
+  HWND owner = nullptr;
+  int shown = 0;
+};
+SeenBox gSeen;
+
+// Reads the box on screen and answers it with Enter.
+void AnswerBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = ::GetActiveWindow();
+  if (!box) return;  // not up yet
+  KillTimer(nullptr, id);
+  ++gSeen.shown;
+  gSeen.title = ::GetWindowTextString(box);
+  gSeen.text = ::GetWindowTextString(::GetDlgItem(box, 0xFFFF));
+  gSeen.icon = ::GetDlgItem(box, 20) != nullptr;
+  gSeen.owner = ::GetParent(box);
+  plat::ui::InjectKey(VK_RETURN, true);
+  plat::ui::InjectKey(VK_RETURN, false);
+}
+
+// A box nobody answered ends its modal loop (which fails the test) instead of hanging.
+void Watchdog(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  ADD_FAILURE() << "the message box was not answered";
+  PostQuitMessage(1);
+}
+
+}  // namespace
+
+class MessageTest : public plat::testing::MachineRootTest {
+ protected:
+  void SetUp() override {
+    MachineRootTest::SetUp();
+    // A quit left by an earlier test's frame would end the box's modal loop at once.
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+};
+
+TEST_F(MessageTest, StartMessagesAreWarningBoxesTitledWithTheProgramAndAlsoOnStderr) {
+  const char* const cases[] = {
+      "1回目の起動時は「コンピュータの管理者」の\nアカウントで実行してください.",
+      "すでに他のユーザーがアプリケーションを起動しています.",
+      "アプリケーションの開始に失敗しました.",
+      "C:\\Tarvo\\TarvoRes01.dllがロードできません.",
+      "SPDIFの設定に失敗しました.",
+  };
+  CTarvoEPGApp app;
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    gSeen = {};
+    UINT_PTR answer = SetTimer(nullptr, 0, 0, &AnswerBox);
+    UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, &Watchdog);
+    testing::internal::CaptureStderr();
+    app.ShowMessage(text);
+    const std::string err = testing::internal::GetCapturedStderr();
+    KillTimer(nullptr, answer);
+    KillTimer(nullptr, watchdog);
+    EXPECT_EQ(gSeen.shown, 1);
+    EXPECT_EQ(gSeen.title, "TarvoFenView");
+    EXPECT_EQ(gSeen.text, text);
+    EXPECT_TRUE(gSeen.icon) << "a warning icon";
+    EXPECT_EQ(gSeen.owner, nullptr) << "no frame yet: no owner";
+    EXPECT_NE(err.find(text), std::string::npos) << err;
+  }
+}

@@ -8,6 +8,7 @@
 #include "platform/controls/range_controls.h"
 #include "platform/controls/static_text.h"
 #include "platform/controls/tab.h"
+#include "platform/controls/tooltip.h"
 
 namespace ctl {
 
@@ -31,6 +32,7 @@ void RegisterStandardControls() {
     Register<Spin>(UPDOWN_CLASS);
     Register<Progress>(PROGRESS_CLASS);
     Register<Tab>(WC_TABCONTROL);
+    Register<ToolTip>(TOOLTIPS_CLASS);
   });
 }
 

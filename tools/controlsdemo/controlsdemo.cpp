@@ -1,8 +1,8 @@
 // controlsdemo [--screenshot FOLDER]
 // Shows every standard control on one window, then (from its buttons) a dialog, a message
-// box, a property sheet and a popup menu. With --screenshot it writes gallery.png, dialog.png,
+// box, a property sheet and a popup menu; the buttons have tooltips. With --screenshot it writes gallery.png, dialog.png,
 // messagebox.png, sheet.png, sheet2.png (its second page) and menu.png (a popup menu with a
-// submenu open) of the headless screen into FOLDER, and ends.
+// submenu open) and tooltip.png (a button's tooltip) of the headless screen into FOLDER, and ends.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +14,7 @@
 #include "platform/controls/range_controls.h"
 #include "platform/controls/static_text.h"
 #include "platform/controls/tab.h"
+#include "platform/controls/tooltip.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/property_sheet.h"
@@ -164,6 +165,38 @@ class CGallery : public CDialog {
   }
   static constexpr UINT kShowMenu = WM_APP + 1;
   HMENU menu = nullptr;
+  HWND tip = nullptr;
+  // Tooltips of the buttons, asked for by control id.
+  void AddTips() {
+    tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
+                         m_hWnd, 0, nullptr);
+    for (int id : {IDC_PUSH, IDC_DEFAULT, IDC_SHOW_DIALOG, IDC_SHOW_BOX, IDC_SHOW_SHEET}) {
+      TOOLINFO ti;
+      ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      ti.hwnd = m_hWnd;
+      ti.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(m_hWnd, id));
+      ti.lpszText = LPSTR_TEXTCALLBACK;
+      ::SendMessage(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+  }
+  BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override {
+    auto* di = reinterpret_cast<NMTTDISPINFO*>(lp);
+    if (di->hdr.code != TTN_NEEDTEXTA) return CDialog::OnNotify(wp, lp, result);
+    int id = (di->uFlags & TTF_IDISHWND) ? ::GetDlgCtrlID(reinterpret_cast<HWND>(di->hdr.idFrom)) : int(di->hdr.idFrom);
+    switch (id) {
+      case IDC_PUSH: di->lpszText = "普通のボタンです"; break;
+      case IDC_DEFAULT: di->lpszText = "Enter キーで押されるボタン"; break;
+      case IDC_SHOW_DIALOG: di->lpszText = "録画予約の設定ダイアログを開きます"; break;
+      case IDC_SHOW_BOX: di->lpszText = "確認のメッセージを表示します"; break;
+      case IDC_SHOW_SHEET: di->lpszText = "録画の設定シートを開きます"; break;
+      default: break;
+    }
+    return TRUE;
+  }
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (auto* t = ctl::ControlOf<ctl::ToolTip>(tip)) t->RelayEvent(*msg);
+    return CDialog::PreTranslateMessage(msg);
+  }
   // A popup menu at a screen point (lParam), the right button choosing too.
   LRESULT OnShowMenu(WPARAM, LPARAM lp) {
     HMENU quality = CreatePopupMenu();
@@ -223,6 +256,7 @@ class CGallery : public CDialog {
     list->SetCheck(3, true);
     list->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     list->SetSortMark(2, true);
+    AddTips();
     return CDialog::OnInitDialog();
   }
   void OnDrawItem(int id, DRAWITEMSTRUCT* dis) override {
@@ -289,6 +323,14 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
     case 16: Shot("menu.png"); break;
     case 17: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
     case 18: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
+    case 19: {  // the pointer rests on a button: its tooltip
+      RECT r;
+      ::GetWindowRect(::GetDlgItem(gGallery->m_hWnd, IDC_SHOW_DIALOG), &r);
+      plat::ui::InjectMouseMove({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      break;
+    }
+    case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29: break;  // the initial delay
+    case 30: Shot("tooltip.png"); break;
     default:
       KillTimer(nullptr, id);
       PostQuitMessage(0);

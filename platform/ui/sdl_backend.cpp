@@ -35,6 +35,9 @@ class Sdl : public Backend {
     // The window surface stays the system's own: a surface drawn through a renderer makes
     // SDL re-create the window, which loses a shaped window's shape and position.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL_QUIT then comes only from the system (SIGTERM, SIGINT): closing the last window
+    // stays that window's own close.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     wakeEvent_ = SDL_RegisterEvents(1);
     SDL_StartTextInput();
@@ -234,6 +237,10 @@ class Sdl : public Backend {
         return true;
       case SDL_TEXTINPUT:
         InjectText(e.text.text);
+        return true;
+      case SDL_QUIT:
+        // The program is asked to end: its message loop ends as after its last window.
+        PostQuitMessage(0);
         return true;
       case SDL_WINDOWEVENT: {
         HWND h = WindowOf(e.window.windowID);

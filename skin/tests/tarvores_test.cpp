@@ -105,7 +105,9 @@ void ExpectColours(SkinTest& t, auto bind, auto known) {
 
 TEST_F(SkinTest, StandardDesignColours) {
   Load("TarvoRes00");
-  const COLORREF rows[7][5] = {{kWhite, kWhite, kWhite, kRose, kWhite}, {kWhite, kBlack, kPink, kWhite, kWhite},
+  // Background colours 1 and 2: the design's dark slate.
+  const COLORREF kSlate = RGB(0x12, 0x15, 0x1c), kSlateLow = RGB(0x18, 0x1c, 0x25);
+  const COLORREF rows[7][5] = {{kSlate, kSlateLow, kWhite, kRose, kWhite}, {kWhite, kBlack, kPink, kWhite, kWhite},
                                {kWhite, kWhite, kBlack, kRose, kPink},  {kWhite, kRose, kWhite, kWhite, kWhite},
                                {kWhite, kRose, kRose, kWhite, kWhite},  {kWhite, kRose, kRose, kRose, kWhite},
                                {kBlack, kWhite, kWhite, kWhite, kWhite}};

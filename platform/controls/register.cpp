@@ -9,6 +9,7 @@
 #include "platform/controls/static_text.h"
 #include "platform/controls/tab.h"
 #include "platform/controls/tooltip.h"
+#include "platform/controls/tree_view.h"
 
 namespace ctl {
 
@@ -33,6 +34,7 @@ void RegisterStandardControls() {
     Register<Progress>(PROGRESS_CLASS);
     Register<Tab>(WC_TABCONTROL);
     Register<ToolTip>(TOOLTIPS_CLASS);
+    Register<TreeView>(WC_TREEVIEW);
   });
 }
 

@@ -1,5 +1,5 @@
 // controlsdemo [--screenshot FOLDER]
-// Shows every standard control on one window, then (from its buttons) a dialog, a message
+// Shows every standard control (a tree view among them) on one window, then (from its buttons) a dialog, a message
 // box, a property sheet and a popup menu; the buttons have tooltips. With --screenshot it writes gallery.png, dialog.png,
 // messagebox.png, sheet.png, sheet2.png (its second page) and menu.png (a popup menu with a
 // submenu open) and tooltip.png (a button's tooltip) of the headless screen into FOLDER, and ends.
@@ -15,6 +15,7 @@
 #include "platform/controls/static_text.h"
 #include "platform/controls/tab.h"
 #include "platform/controls/tooltip.h"
+#include "platform/controls/tree_view.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/property_sheet.h"
@@ -32,11 +33,11 @@ enum : int {
   IDC_PUSH = 1000, IDC_DEFAULT, IDC_DISABLED, IDC_CHECK, IDC_CHECK2, IDC_RADIO1, IDC_RADIO2, IDC_RADIO3,
   IDC_GROUP, IDC_LABEL, IDC_EDIT, IDC_EDIT_RO, IDC_NUMBER, IDC_SPIN, IDC_COMBO, IDC_COMBO_EDIT, IDC_LIST,
   IDC_REPORT, IDC_TRACK, IDC_TRACK_V, IDC_PROGRESS, IDC_TAB, IDC_MULTI, IDC_ICON, IDC_LABEL2, IDC_LABEL3,
-  IDC_SHOW_DIALOG, IDC_SHOW_BOX, IDC_SHOW_SHEET, IDC_OWNER,
+  IDC_SHOW_DIALOG, IDC_SHOW_BOX, IDC_SHOW_SHEET, IDC_OWNER, IDC_TREE,
 };
 
 fw::DialogTemplate Gallery() {
-  return {kGalleryDlg, "コントロール一覧", 440, 300, {
+  return {kGalleryDlg, "コントロール一覧", 540, 300, {
       {WC_BUTTON, "ボタン", IDC_GROUP, 6, 4, 140, 120, BS_GROUPBOX, {}},
       {WC_BUTTON, "標準ボタン", IDC_PUSH, 14, 18, 60, 16, WS_TABSTOP, {}},
       {WC_BUTTON, "既定ボタン", IDC_DEFAULT, 78, 18, 60, 16, WS_TABSTOP | BS_DEFPUSHBUTTON, {}},
@@ -66,6 +67,8 @@ fw::DialogTemplate Gallery() {
       {WC_BUTTON, "ダイアログ...", IDC_SHOW_DIALOG, 300, 236, 134, 16, WS_TABSTOP, {}},
       {WC_BUTTON, "メッセージ...", IDC_SHOW_BOX, 300, 256, 134, 16, WS_TABSTOP, {}},
       {WC_BUTTON, "プロパティシート...", IDC_SHOW_SHEET, 300, 276, 134, 16, WS_TABSTOP, {}},
+      {WC_TREEVIEW, "", IDC_TREE, 440, 8, 94, 286,
+       WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, {}},
   }};
 }
 
@@ -257,6 +260,18 @@ class CGallery : public CDialog {
     list->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     list->SetSortMark(2, true);
     AddTips();
+    auto* tree = ctl::ControlOf<ctl::TreeView>(::GetDlgItem(h, IDC_TREE));
+    HTREEITEM news = tree->InsertItem("ニュース");
+    tree->InsertItem("国内", news);
+    HTREEITEM world = tree->InsertItem("海外", news);
+    tree->InsertItem("欧州", world);
+    tree->InsertItem("アジア", world);
+    tree->InsertItem("ドラマ");
+    HTREEITEM sports = tree->InsertItem("スポーツ");
+    tree->InsertItem("野球", sports);
+    tree->InsertItem("サッカー", sports);
+    tree->InsertItem("映画");
+    tree->SelectItem(world);
     return CDialog::OnInitDialog();
   }
   void OnDrawItem(int id, DRAWITEMSTRUCT* dis) override {

@@ -103,6 +103,7 @@ LRESULT CMainFrame::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       PostMessage(hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_DESTROY:
+      app_->MainFrameDestroyed();
       if (m_RingWnd.hwnd()) DestroyWindow(m_RingWnd.hwnd());
       app_->StartChannelSetup();
       PostQuitMessage(0);

@@ -44,7 +44,7 @@ CTarvoEPGApp* TarvoApp() { return gApp; }
 
 const char* const CTarvoEPGApp::kAppName = "TarvoFenView";
 
-CTarvoEPGApp::CTarvoEPGApp() { gApp = this; }
+CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) { gApp = this; }
 
 CTarvoEPGApp::~CTarvoEPGApp() {
   frame_.reset();
@@ -59,9 +59,8 @@ guide::GuideCellMetrics CTarvoEPGApp::CellMetrics() const {
 
 void CTarvoEPGApp::ShowMessage(const std::string& text) const {
   std::fprintf(stderr, "%s: %s\n", kAppName, text.c_str());
-  // Owned by the frame while it is there; at the end of the run its handle may be stale.
-  HWND owner = mainWindow && IsWindow(mainWindow) ? mainWindow : nullptr;
-  ::MessageBox(owner, text, kAppName, MB_OK | MB_ICONWARNING);
+  // Owned by the frame while it is there.
+  AfxMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 
 BOOL CTarvoEPGApp::InitInstance() {
@@ -133,7 +132,8 @@ BOOL CTarvoEPGApp::InitInstance() {
     ShowMessage(kStartFailed);
     return FALSE;
   }
-  mainWindow = frame_->hwnd();
+  const HWND mainWindow = frame_->hwnd();
+  m_pMainWnd = CWnd::FromHandle(mainWindow);
   m_Skin.applyLayout = [this](int layout) {
     if (m_pView) m_pView->ApplyLayout(layout);
   };
@@ -157,13 +157,14 @@ int CTarvoEPGApp::ExitInstance() {
   }
   fade_.EndFade();
   frame_.reset();
+  m_pMainWnd = nullptr;
   instance_.Release();
   m_Skin.Free();
   return 0;
 }
 
 BOOL CTarvoEPGApp::OnIdle(LONG count) {
-  if (MessageLoop::OnIdle(count)) return TRUE;
+  if (CWinApp::OnIdle(count)) return TRUE;
   if (m_pView) m_Skin.CheckDesign(MinuteOfDayNow());
   return FALSE;
 }
@@ -171,7 +172,7 @@ BOOL CTarvoEPGApp::OnIdle(LONG count) {
 BOOL CTarvoEPGApp::PreTranslateMessage(MSG* msg) {
   if (CSplashBitmapWnd::PreTranslateAppMessage(msg)) return TRUE;
   if (msg->message == WM_DEVICECHANGE) return TRUE;  // the frame's device handling comes later
-  return MessageLoop::PreTranslateMessage(msg);
+  return CWinApp::PreTranslateMessage(msg);
 }
 
 std::string CTarvoEPGApp::ChannelSetupProgram() const {

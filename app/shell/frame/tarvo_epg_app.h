@@ -14,19 +14,19 @@
 #include "app/shell/covers/fade_wnd.h"
 #include "app/shell/settings/settings_services.h"
 #include "app/video/channels/channel_table.h"
-#include "platform/ui/message_loop.h"
+#include "platform/framework/app.h"
 
 class CTarvoEPGDoc;
 class CTarvoEPGView;
 class CMainFrame;
 
-class CTarvoEPGApp : public plat::ui::MessageLoop {
+class CTarvoEPGApp : public CWinApp {
  public:
   CTarvoEPGApp();
   ~CTarvoEPGApp() override;
 
-  BOOL InitInstance();
-  int ExitInstance();
+  BOOL InitInstance() override;
+  int ExitInstance() override;
   BOOL OnIdle(LONG count) override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -39,6 +39,8 @@ class CTarvoEPGApp : public plat::ui::MessageLoop {
   // A warning box with OK and the program's name as its title (also written to stderr).
   void ShowMessage(const std::string& text) const;
   static const char* const kAppName;
+  // The frame's window is gone: message boxes have no owner from now on.
+  void MainFrameDestroyed() { m_pMainWnd = nullptr; }
 
   std::string m_KeyWord;
   video::CChannelTable m_ChannelTable;

@@ -3,10 +3,6 @@
 
 int main() {
   CTarvoEPGApp app;
-  if (!app.InitInstance()) {
-    app.ExitInstance();
-    return 0;
-  }
-  app.Run();
-  return app.ExitInstance();
+  // Start, the message loop and the end (the end also after a start that gave up).
+  return app.Run();
 }

@@ -9,6 +9,7 @@
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "platform/base/time.h"
+#include "platform/framework/dialog.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
 #include "tools/epggen/sample_folder.h"
@@ -180,5 +181,28 @@ TEST_F(MessageTest, StartMessagesAreWarningBoxesTitledWithTheProgramAndAlsoOnStd
     EXPECT_TRUE(gSeen.icon) << "a warning icon";
     EXPECT_EQ(gSeen.owner, nullptr) << "no frame yet: no owner";
     EXPECT_NE(err.find(text), std::string::npos) << err;
+  }
+
+  // With the frame there, the box is the frame's; once the frame is gone, nobody's.
+  fw::RegisterFrameworkClasses();
+  HWND frame = CreateWindowEx(0, fw::kDialogClass, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, 0, nullptr);
+  ASSERT_NE(frame, nullptr);
+  app.m_pMainWnd = CWnd::FromHandle(frame);
+  for (bool frameThere : {true, false}) {
+    SCOPED_TRACE(frameThere ? "frame there" : "frame gone");
+    if (!frameThere) {
+      DestroyWindow(frame);
+      app.MainFrameDestroyed();
+    }
+    gSeen = {};
+    UINT_PTR answer = SetTimer(nullptr, 0, 0, &AnswerBox);
+    UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, &Watchdog);
+    testing::internal::CaptureStderr();
+    app.ShowMessage(cases[4]);
+    testing::internal::GetCapturedStderr();
+    KillTimer(nullptr, answer);
+    KillTimer(nullptr, watchdog);
+    EXPECT_EQ(gSeen.shown, 1);
+    EXPECT_EQ(gSeen.owner, frameThere ? frame : nullptr);
   }
 }

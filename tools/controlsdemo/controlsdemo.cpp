@@ -2,7 +2,7 @@
 // Shows every standard control (a tree view among them) on one window, then (from its buttons) a dialog, a message
 // box, a property sheet and a popup menu; the buttons have tooltips. With --screenshot it writes gallery.png, dialog.png,
 // messagebox.png, sheet.png, sheet2.png (its second page) and menu.png (a popup menu with a
-// submenu open) and tooltip.png (a button's tooltip) of the headless screen into FOLDER, and ends.
+// submenu open) tooltip.png (a button's tooltip) and folder.png (the folder chooser) of the headless screen into FOLDER, and ends.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +17,7 @@
 #include "platform/controls/tooltip.h"
 #include "platform/controls/tree_view.h"
 #include "platform/framework/dialog.h"
+#include "platform/framework/folder_dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/property_sheet.h"
 #include "platform/ui/screen.h"
@@ -165,8 +166,28 @@ class CGallery : public CDialog {
     MapCommand(IDC_SHOW_BOX, &CGallery::OnShowBox);
     MapCommand(IDC_SHOW_SHEET, &CGallery::OnShowSheet);
     MapMessage(kShowMenu, &CGallery::OnShowMenu);
+    MapMessage(kShowFolder, &CGallery::OnShowFolder);
   }
   static constexpr UINT kShowMenu = WM_APP + 1;
+  static constexpr UINT kShowFolder = WM_APP + 2;
+  // The folder chooser, its status line following the selection.
+  LRESULT OnShowFolder(WPARAM, LPARAM) {
+    char name[MAX_PATH] = {};
+    BROWSEINFO bi;
+    bi.hwndOwner = m_hWnd;
+    bi.pszDisplayName = name;
+    bi.lpszTitle = "フォルダを選択してください.";
+    bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+    bi.lpfn = [](HWND dlg, UINT msg, LPARAM lp, LPARAM) -> int {
+      if (msg == BFFM_INITIALIZED) ::SendMessage(dlg, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>("C:\\"));
+      char path[MAX_PATH];
+      if (msg == BFFM_SELCHANGED && SHGetPathFromIDList(reinterpret_cast<LPCITEMIDLIST>(lp), path))
+        ::SendMessage(dlg, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(path));
+      return 0;
+    };
+    if (LPITEMIDLIST item = SHBrowseForFolder(&bi)) CoTaskMemFree(item);
+    return 0;
+  }
   HMENU menu = nullptr;
   HWND tip = nullptr;
   // Tooltips of the buttons, asked for by control id.
@@ -346,6 +367,11 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
     }
     case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29: break;  // the initial delay
     case 30: Shot("tooltip.png"); break;
+    case 31: gGallery->PostMessage(CGallery::kShowFolder, 0, 0); break;
+    case 32: plat::ui::InjectKey(VK_RIGHT, true), plat::ui::InjectKey(VK_RIGHT, false); break;
+    case 33: plat::ui::InjectKey(VK_DOWN, true), plat::ui::InjectKey(VK_DOWN, false); break;
+    case 34: Shot("folder.png"); break;
+    case 35: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
     default:
       KillTimer(nullptr, id);
       PostQuitMessage(0);

@@ -1,8 +1,9 @@
 // controlsdemo [--screenshot FOLDER]
 // Shows every standard control (a tree view among them) on one window, then (from its buttons) a dialog, a message
 // box, a property sheet and a popup menu; the buttons have tooltips. With --screenshot it writes gallery.png, dialog.png,
-// messagebox.png, sheet.png, sheet2.png (its second page) and menu.png (a popup menu with a
-// submenu open) tooltip.png (a button's tooltip) and folder.png (the folder chooser) of the headless screen into FOLDER, and ends.
+// messagebox.png, sheet.png, sheet2.png (its second page), menu.png (a popup menu with a
+// submenu open), tooltip.png (a button's tooltip), folder.png (the folder chooser) and password.png
+// (the password prompt, typed into) of the headless screen into FOLDER, and ends.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/framework/dialog.h"
 #include "platform/framework/folder_dialog.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/password_prompt.h"
 #include "platform/framework/property_sheet.h"
 #include "platform/ui/screen.h"
 
@@ -167,9 +169,16 @@ class CGallery : public CDialog {
     MapCommand(IDC_SHOW_SHEET, &CGallery::OnShowSheet);
     MapMessage(kShowMenu, &CGallery::OnShowMenu);
     MapMessage(kShowFolder, &CGallery::OnShowFolder);
+    MapMessage(kShowPassword, &CGallery::OnShowPassword);
   }
   static constexpr UINT kShowMenu = WM_APP + 1;
   static constexpr UINT kShowFolder = WM_APP + 2;
+  static constexpr UINT kShowPassword = WM_APP + 3;
+  LRESULT OnShowPassword(WPARAM, LPARAM) {
+    std::string text;
+    fw::PromptPassword(m_hWnd, "DVD視聴制限の変更", "パスワードを入力してください.", &text);
+    return 0;
+  }
   // The folder chooser, its status line following the selection.
   LRESULT OnShowFolder(WPARAM, LPARAM) {
     char name[MAX_PATH] = {};
@@ -372,6 +381,12 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
     case 33: plat::ui::InjectKey(VK_DOWN, true), plat::ui::InjectKey(VK_DOWN, false); break;
     case 34: Shot("folder.png"); break;
     case 35: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
+    case 36: gGallery->PostMessage(CGallery::kShowPassword, 0, 0); break;
+    case 37:
+      for (const char* p = "dvd1234"; *p; ++p) ::SendMessage(::GetFocus(), WM_CHAR, WPARAM(*p), 0);
+      break;
+    case 38: Shot("password.png"); break;
+    case 39: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
     default:
       KillTimer(nullptr, id);
       PostQuitMessage(0);

@@ -2,6 +2,7 @@
 
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/busy_query.h"
+#include "app/shell/frame/focus_by_arrow.h"
 #include "app/shell/frame/mode_request.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
@@ -133,3 +134,5 @@ LRESULT CMainFrame::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return Default(msg, wParam, lParam);
   }
 }
+
+int CMainFrame::MoveFocusByArrow(UINT vk) { return ::MoveFocusByArrow(vk); }

@@ -22,6 +22,8 @@ class CMainFrame : public plat::ui::WindowObject {
   CRingWnd& Ring() { return m_RingWnd; }
 
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // The remote control's arrow keys move the focus between the program's windows.
+  static int MoveFocusByArrow(UINT vk);
 
   SIZE m_NormalSize{526, 356};
   SIZE m_GuideSize{1024, 700};

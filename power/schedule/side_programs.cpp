@@ -50,13 +50,6 @@ std::string SideProgramPath(const char* valueName) {
 
 std::string HostFolder() { return plat::fs::GetProgramFolder() + "/"; }
 
-bool IsExplorerProcessRunning() {
-  for (const plat::ProcessEntry& p : plat::ListProcesses()) {
-    if (p.path.find("Explorer.EXE") != std::string::npos) return true;
-  }
-  return false;
-}
-
 bool DesktopSessionPresent(const char* uiBackend, const char* display, const char* waylandDisplay) {
   auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
   if (uiBackend != nullptr && std::string(uiBackend) == "headless") return false;

@@ -17,8 +17,6 @@ inline constexpr const char* kEpgKey = "Software\\MORVANE\\Vistrum\\EPG";
 std::string SideProgramPath(const char* valueName);
 // The host program's folder, ending in '/'.
 std::string HostFolder();
-// Whether a process whose path contains "Explorer.EXE" runs (the desktop shell).
-bool IsExplorerProcessRunning();
 // Linux has no "Explorer.EXE"; what the schedule asks of it is whether someone may be at a
 // desktop to see the wake-up program, so a graphical session stands in for it: a display
 // is set (X11 or Wayland) and the window layer is not held headless (TARVO_UI_BACKEND).

@@ -15,6 +15,10 @@
 namespace {
 
 using fw::testing::FrameworkTest;
+using fw::testing::gNext;
+using fw::testing::gSteps;
+using fw::testing::Press;
+using fw::testing::Step;
 
 HWND gDialog = nullptr;
 std::vector<std::string> gShown;  // each path the callback put on the status line
@@ -32,21 +36,6 @@ int Callback(HWND dialog, UINT msg, LPARAM lp, LPARAM data) {
   return 0;
 }
 
-std::vector<std::function<void()>> gSteps;
-std::size_t gNext = 0;
-void Step(HWND, UINT, UINT_PTR id, DWORD) {
-  if (gNext >= gSteps.size()) {
-    KillTimer(nullptr, id);
-    return;
-  }
-  gSteps[gNext++]();
-}
-std::function<void()> Press(UINT vk) {
-  return [vk] {
-    plat::ui::InjectKey(vk, true);
-    plat::ui::InjectKey(vk, false);
-  };
-}
 std::string TextOf(int id) { return GetWindowTextString(GetDlgItem(gDialog, id)); }
 
 class FolderDialogTest : public FrameworkTest {

@@ -8,14 +8,34 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/framework/dialog.h"
 #include "platform/testing/machine_root_fixture.h"
 #include "platform/ui/screen.h"
 
 namespace fw::testing {
+
+// Scripted input: one step per tick of a thread timer (SetTimer(nullptr, 0, 0, &Step))
+// while a modal loop runs; the timer ends itself after the last step.
+inline std::vector<std::function<void()>> gSteps;
+inline std::size_t gNext = 0;
+inline void Step(HWND, UINT, UINT_PTR id, DWORD) {
+  if (gNext >= gSteps.size()) {
+    KillTimer(nullptr, id);
+    return;
+  }
+  gSteps[gNext++]();
+}
+inline std::function<void()> Press(UINT vk) {
+  return [vk] {
+    plat::ui::InjectKey(vk, true);
+    plat::ui::InjectKey(vk, false);
+  };
+}
 
 class FrameworkTest : public plat::testing::MachineRootTest {
  protected:

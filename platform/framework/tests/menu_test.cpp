@@ -11,6 +11,10 @@
 namespace {
 
 using fw::testing::FrameworkTest;
+using fw::testing::gNext;
+using fw::testing::gSteps;
+using fw::testing::Press;
+using fw::testing::Step;
 
 enum : UINT { ID_PLAY = 100, ID_STOP, ID_REC, ID_SUB_A, ID_SUB_B };
 
@@ -28,22 +32,6 @@ HMENU MakeMenu() {
   return m;
 }
 
-// One step per tick of a thread timer while the menu's loop runs.
-std::vector<std::function<void()>> gSteps;
-std::size_t gNext = 0;
-void Step(HWND, UINT, UINT_PTR id, DWORD) {
-  if (gNext >= gSteps.size()) {
-    KillTimer(nullptr, id);
-    return;
-  }
-  gSteps[gNext++]();
-}
-std::function<void()> Press(UINT vk) {
-  return [vk] {
-    plat::ui::InjectKey(vk, true);
-    plat::ui::InjectKey(vk, false);
-  };
-}
 POINT CenterOf(HMENU m, UINT pos) {
   RECT r{};
   EXPECT_TRUE(GetMenuItemRect(nullptr, m, pos, &r)) << "item " << pos << " is not shown";

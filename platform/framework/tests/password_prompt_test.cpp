@@ -14,22 +14,11 @@
 namespace {
 
 using fw::testing::FrameworkTest;
+using fw::testing::gNext;
+using fw::testing::gSteps;
+using fw::testing::Press;
+using fw::testing::Step;
 
-std::vector<std::function<void()>> gSteps;
-std::size_t gNext = 0;
-void Step(HWND, UINT, UINT_PTR id, DWORD) {
-  if (gNext >= gSteps.size()) {
-    KillTimer(nullptr, id);
-    return;
-  }
-  gSteps[gNext++]();
-}
-std::function<void()> Press(UINT vk) {
-  return [vk] {
-    plat::ui::InjectKey(vk, true);
-    plat::ui::InjectKey(vk, false);
-  };
-}
 std::function<void()> Type(const char* text) {
   return [text] {
     for (const char* p = text; *p; ++p) SendMessage(GetFocus(), WM_CHAR, WPARAM(*p), 0);

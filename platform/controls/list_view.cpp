@@ -1,7 +1,7 @@
 #include "platform/controls/list_view.h"
 
 #include <algorithm>
-#include <numeric>
+#include <utility>
 #include <strings.h>
 
 #include "platform/controls/geometry.h"
@@ -14,9 +14,74 @@ constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
 constexpr int kScrollBarWidth = 12;
 }  // namespace
 
+void ListView::CreateHeader() {
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  header_ = CreateWindowEx(0, WC_HEADER, "", WS_CHILD | HDS_HORZ, 0, 0, Width(client), Header::kHeight, hwnd(), 0,
+                           nullptr);
+  followedStyle_ = ~Style();  // so that FollowStyle sets everything
+  FollowStyle();
+}
+
+void ListView::FollowStyle() {
+  const DWORD style = Style();
+  if (!header_ || style == followedStyle_) return;
+  const DWORD changed = style ^ followedStyle_;
+  followedStyle_ = style;
+  if (changed & LVS_NOSORTHEADER) {
+    DWORD h = DWORD(GetWindowLong(header_, GWL_STYLE));
+    h = (style & LVS_NOSORTHEADER) ? h & ~HDS_BUTTONS : h | HDS_BUTTONS;
+    SetWindowLong(header_, GWL_STYLE, LONG(h));
+  }
+  if (changed & LVS_NOCOLUMNHEADER) {
+    DWORD h = DWORD(GetWindowLong(header_, GWL_STYLE));
+    h = (style & LVS_NOCOLUMNHEADER) ? h | HDS_HIDDEN : h & ~HDS_HIDDEN;
+    SetWindowLong(header_, GWL_STYLE, LONG(h));
+    ShowWindow(header_, (style & LVS_NOCOLUMNHEADER) ? SW_HIDE : SW_SHOWNA);
+    LayoutHeader();
+    Invalidate();
+  }
+}
+
+void ListView::LayoutHeader() {
+  if (!header_) return;
+  RECT area;
+  GetClientRect(hwnd(), &area);
+  WINDOWPOS pos;
+  HDLAYOUT layout{&area, &pos};
+  SendMessage(header_, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+  SetWindowPos(header_, nullptr, pos.x, pos.y, pos.cx, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int ListView::HeaderHeight() const {
+  if (!header_ || !IsWindowVisible(header_)) return 0;
+  RECT r;
+  GetClientRect(header_, &r);
+  return r.bottom;
+}
+
+int ListView::GetColumnCount() const {
+  Header* h = Columns();
+  return h ? h->GetItemCount() : 0;
+}
+
+int ListView::ColumnLeft(int column) const {
+  int x = 0;
+  for (int c = 0; c < column; ++c) x += GetColumnWidth(c);
+  return x;
+}
+
+int ListView::TotalWidth() const { return ColumnLeft(GetColumnCount()); }
+
 int ListView::InsertColumn(int index, const std::string& text, int format, int width) {
-  if (index < 0 || index > int(columns_.size())) index = int(columns_.size());
-  columns_.insert(columns_.begin() + index, Column{text, format, width});
+  Header* h = Columns();
+  if (!h) return -1;
+  HDITEM item;
+  item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+  item.pszText = const_cast<char*>(text.c_str());
+  item.cxy = width;
+  item.fmt = format | HDF_STRING;
+  index = h->InsertItem(index, item);
   for (Item& it : items_)
     if (index > 0 && index <= int(it.cells.size())) it.cells.insert(it.cells.begin() + index, "");
   Invalidate();
@@ -24,8 +89,8 @@ int ListView::InsertColumn(int index, const std::string& text, int format, int w
 }
 
 bool ListView::DeleteColumn(int index) {
-  if (index < 0 || index >= int(columns_.size())) return false;
-  columns_.erase(columns_.begin() + index);
+  Header* h = Columns();
+  if (!h || !h->DeleteItem(index)) return false;
   for (Item& it : items_)
     if (index < int(it.cells.size())) it.cells.erase(it.cells.begin() + index);
   Invalidate();
@@ -33,20 +98,48 @@ bool ListView::DeleteColumn(int index) {
 }
 
 int ListView::GetColumnWidth(int index) const {
-  return index >= 0 && index < int(columns_.size()) ? columns_[index].width : 0;
+  Header* h = Columns();
+  return h ? h->ItemWidth(index) : 0;
 }
 
 bool ListView::SetColumnWidth(int index, int width) {
-  if (index < 0 || index >= int(columns_.size())) return false;
-  columns_[index].width = std::max(0, width);
-  Invalidate();
-  return true;
+  Header* h = Columns();
+  HDITEM item;
+  item.mask = HDI_WIDTH;
+  item.cxy = std::max(0, width);
+  return h && h->SetItem(index, item);  // the header's HDN_ITEMCHANGED repaints the rows
 }
 
 void ListView::SetSortMark(int column, bool ascending) {
-  sortColumn_ = column;
-  sortAscending_ = ascending;
+  Header* h = Columns();
+  for (int c = 0; h && c < h->GetItemCount(); ++c) {
+    HDITEM item;
+    item.mask = HDI_FORMAT;
+    item.fmt = h->ItemFormat(c) & ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (c == column) item.fmt |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
+    if (item.fmt != h->ItemFormat(c)) h->SetItem(c, item);
+  }
+}
+
+HIMAGELIST ListView::SetImageList(HIMAGELIST list, int which) {
+  HIMAGELIST* slot = which == LVSIL_SMALL ? &smallImages_ : which == LVSIL_STATE ? &stateImages_ : nullptr;
+  if (!slot) return nullptr;
+  HIMAGELIST old = std::exchange(*slot, list);
   Invalidate();
+  return old;
+}
+
+HIMAGELIST ListView::GetImageList(int which) const {
+  return which == LVSIL_SMALL ? smallImages_ : which == LVSIL_STATE ? stateImages_ : nullptr;
+}
+
+int ListView::GetStringWidth(const std::string& text) const {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, Font());
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+  DeleteDC(dc);
+  return size.cx;
 }
 
 void ListView::SetExtendedStyle(DWORD style) {
@@ -68,7 +161,7 @@ int ListView::InsertItem(int index, const std::string& text, LPARAM data) {
     index = int(items_.size());
   }
   Item item;
-  item.cells.assign(std::max<std::size_t>(1, columns_.size()), "");
+  item.cells.assign(std::size_t(std::max(1, GetColumnCount())), "");
   item.cells[0] = text;
   item.data = data;
   if (HasChecks()) item.state = kUnchecked;
@@ -121,6 +214,17 @@ bool ListView::SetItemData(int index, LPARAM data) {
 
 LPARAM ListView::GetItemData(int index) const {
   return index >= 0 && index < int(items_.size()) ? items_[index].data : 0;
+}
+
+bool ListView::SetItemImage(int index, int image) {
+  if (index < 0 || index >= int(items_.size())) return false;
+  items_[index].image = image;
+  Invalidate();
+  return true;
+}
+
+int ListView::GetItemImage(int index) const {
+  return index >= 0 && index < int(items_.size()) ? items_[index].image : -1;
 }
 
 void ListView::ChangeState(int index, UINT state, UINT mask) {
@@ -199,7 +303,7 @@ bool ListView::SortItems(const ListCompare& compare, LPARAM param) {
 int ListView::GetCountPerPage() const {
   RECT r;
   GetClientRect(hwnd(), &r);
-  return std::max(1, (Height(r) - kHeaderHeight) / kRowHeight);
+  return std::max(1, (Height(r) - HeaderHeight()) / kRowHeight);
 }
 
 bool ListView::EnsureVisible(int index) {
@@ -216,25 +320,36 @@ RECT ListView::CheckBoxRect(const RECT& row) const {
   return {row.left + 4, top, row.left + 17, top + 13};
 }
 
+int ListView::StateRight(const RECT& row) const {
+  if (stateImages_) {
+    int cx = 0;
+    ImageList_GetIconSize(stateImages_, &cx, nullptr);
+    return row.left + 2 + cx + 2;
+  }
+  return HasChecks() ? CheckBoxRect(row).right + 2 : row.left;
+}
+
 bool ListView::GetItemRect(int index, RECT* r, int code) const {
   if (index < 0 || index >= int(items_.size()) || !r) return false;
-  int total = std::accumulate(columns_.begin(), columns_.end(), 0,
-                              [](int s, const Column& c) { return s + c.width; });
-  *r = {0, RowTop(index), total, RowTop(index) + kRowHeight};
-  if (code == LVIR_LABEL) {
-    r->right = GetColumnWidth(0);
-    if (HasChecks()) r->left = CheckBoxRect(*r).right + 2;
-  }
+  *r = {0, RowTop(index), TotalWidth(), RowTop(index) + kRowHeight};
+  if (code == LVIR_BOUNDS) return true;
+  // Column 0 holds the state image, the small picture (empty without a small image list)
+  // and the label.
+  int cx = 0;
+  if (smallImages_) ImageList_GetIconSize(smallImages_, &cx, nullptr);
+  RECT icon{StateRight(*r), r->top, StateRight(*r) + cx, r->bottom};
+  RECT label{icon.right + (cx ? 2 : 0), r->top, std::max(icon.right, GetColumnWidth(0)), r->bottom};
+  if (code == LVIR_ICON) *r = icon;
+  else if (code == LVIR_LABEL) *r = label;
+  else if (code == LVIR_SELECTBOUNDS) *r = {icon.left, r->top, label.right, r->bottom};
   return true;
 }
 
 bool ListView::GetSubItemRect(int index, int subItem, int code, RECT* r) const {
-  if (subItem < 0 || subItem >= int(columns_.size()) || !GetItemRect(index, r, LVIR_BOUNDS)) return false;
-  if (subItem == 0 && code == LVIR_BOUNDS) return true;  // column 0's bounds are the row's
-  int x = 0;
-  for (int c = 0; c < subItem; ++c) x += columns_[c].width;
-  r->left = x;
-  r->right = x + columns_[subItem].width;
+  if (subItem < 0 || subItem >= GetColumnCount() || !GetItemRect(index, r, LVIR_BOUNDS)) return false;
+  if (subItem == 0) return code == LVIR_BOUNDS || GetItemRect(index, r, code);  // column 0's bounds are the row's
+  r->left = ColumnLeft(subItem);
+  r->right = r->left + GetColumnWidth(subItem);
   return true;
 }
 
@@ -242,20 +357,24 @@ int ListView::HitTest(ListHit& hit) const {
   hit.iItem = -1;
   hit.iSubItem = 0;
   hit.flags = LVHT_NOWHERE;
-  if (hit.pt.y < kHeaderHeight) return -1;
-  int index = top_ + (hit.pt.y - kHeaderHeight) / kRowHeight;
+  if (hit.pt.y < HeaderHeight()) return -1;
+  int index = top_ + (hit.pt.y - HeaderHeight()) / kRowHeight;
   if (index >= int(items_.size())) return -1;
   RECT row;
   GetItemRect(index, &row, LVIR_BOUNDS);
   if (hit.pt.x < row.left || hit.pt.x >= row.right) return -1;
   hit.iItem = index;
   int x = 0;
-  for (int c = 0; c < int(columns_.size()); ++c) {
-    if (hit.pt.x >= x && hit.pt.x < x + columns_[c].width) hit.iSubItem = c;
-    x += columns_[c].width;
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    if (hit.pt.x >= x && hit.pt.x < x + GetColumnWidth(c)) hit.iSubItem = c;
+    x += GetColumnWidth(c);
   }
-  // Rows have no icons: anywhere but the check box is the label (of the row or a cell).
-  hit.flags = HasChecks() && Contains(CheckBoxRect(row), hit.pt) ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
+  // Anywhere but the state image and the picture is the label (of the row or a cell).
+  RECT icon;
+  GetItemRect(index, &icon, LVIR_ICON);
+  if ((stateImages_ || HasChecks()) && hit.pt.x < StateRight(row)) hit.flags = LVHT_ONITEMSTATEICON;
+  else if (Contains(icon, hit.pt)) hit.flags = LVHT_ONITEMICON;
+  else hit.flags = LVHT_ONITEMLABEL;
   return index;
 }
 
@@ -283,27 +402,62 @@ void ListView::ClickRow(int index, UINT keys) {
   }
 }
 
+LRESULT ListView::HeaderNotice(WPARAM wp, NMHDR* hdr) {
+  auto* nm = reinterpret_cast<NMHEADER*>(hdr);
+  if (hdr->code == HDN_ITEMCLICK && !(Style() & LVS_NOSORTHEADER)) {
+    NMLISTVIEW col;
+    col.iSubItem = nm->iItem;
+    Notify(col.hdr, LVN_COLUMNCLICK);
+  }
+  if (hdr->code == HDN_ITEMCHANGED) Invalidate();
+  // Every header notice also goes on to the list's parent, which may refuse changes.
+  HWND parent = GetParent(hwnd());
+  return parent ? SendMessage(parent, WM_NOTIFY, wp, reinterpret_cast<LPARAM>(hdr)) : 0;
+}
+
 LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  FollowStyle();
   switch (msg) {
+    case WM_CREATE:
+      CreateHeader();
+      return 0;
+    case WM_SIZE:
+      LayoutHeader();
+      return 0;
+    case WM_SETFONT:
+      if (header_) SendMessage(header_, WM_SETFONT, wp, lp);
+      return Control::OnMessage(msg, wp, lp);
+    case WM_NOTIFY: {
+      auto* hdr = reinterpret_cast<NMHDR*>(lp);
+      if (hdr && header_ && hdr->hwndFrom == header_) return HeaderNotice(wp, hdr);
+      return Control::OnMessage(msg, wp, lp);
+    }
+    case WM_DRAWITEM:
+      // An owner-drawn header item: its owner is the list's parent.
+      if (HWND parent = GetParent(hwnd())) return SendMessage(parent, msg, wp, lp);
+      return 0;
+    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(header_);
+    case LVM_SETIMAGELIST: return reinterpret_cast<LRESULT>(SetImageList(reinterpret_cast<HIMAGELIST>(lp), int(wp)));
+    case LVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(GetImageList(int(wp)));
+    case LVM_GETITEMCOUNT: return GetItemCount();
+    case LVM_GETSTRINGWIDTH: return lp ? GetStringWidth(reinterpret_cast<const char*>(lp)) : 0;
+    case LVM_ENSUREVISIBLE: return EnsureVisible(int(wp));
+    case LVM_GETTOPINDEX: return top_;
+    case LVM_GETCOUNTPERPAGE: return GetCountPerPage();
+    case LVM_GETITEMRECT: {
+      auto* r = reinterpret_cast<RECT*>(lp);
+      return r && GetItemRect(int(wp), r, r->left);
+    }
+    case LVM_GETSUBITEMRECT: {
+      auto* r = reinterpret_cast<RECT*>(lp);
+      return r && GetSubItemRect(int(wp), r->top, r->left, r);
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: {
       Control::OnMessage(WM_LBUTTONDOWN, wp, lp);
       ListHit hit;
       hit.pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      if (hit.pt.y < kHeaderHeight) {
-        if (msg == WM_LBUTTONDOWN && !(Style() & LVS_NOSORTHEADER)) {
-          int x = 0;
-          for (int c = 0; c < int(columns_.size()); x += columns_[c].width, ++c) {
-            if (hit.pt.x >= x && hit.pt.x < x + columns_[c].width) {
-              NMLISTVIEW nm;
-              nm.iSubItem = c;
-              Notify(nm.hdr, LVN_COLUMNCLICK);
-            }
-          }
-        }
-        return 0;
-      }
       int index = HitTest(hit);
       if (index >= 0) {
         if (msg == WM_LBUTTONDOWN && (hit.flags & LVHT_ONITEMSTATEICON)) SetCheck(index, !GetCheck(index));
@@ -361,27 +515,23 @@ LRESULT ListView::CustomDraw(DWORD stage, HDC dc, const RECT& r, int item, NMLVC
   return answer;
 }
 
-void ListView::PaintHeader(HDC dc, const RECT& client) {
-  RECT bar{client.left, client.top, client.right, client.top + kHeaderHeight};
-  theme::Fill(dc, bar, theme::kHeader);
-  int x = client.left;
-  for (int c = 0; c < int(columns_.size()); ++c) {
-    RECT cell{x, bar.top, x + columns_[c].width, bar.bottom};
-    x = cell.right;
-    if (Width(cell) <= 0) continue;
-    RECT t = Inflated(cell, -6, 0);
-    if (c == sortColumn_) {
-      RECT mark{t.right - 10, t.top, t.right, t.bottom};
-      theme::Arrow(dc, mark, sortAscending_ ? 0 : 1, theme::kText);
-      t.right -= 12;
-    }
-    UINT align = columns_[c].format == LVCFMT_RIGHT ? DT_RIGHT : columns_[c].format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
-    theme::Text(dc, columns_[c].text, t, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, theme::kText, Font());
-    RECT sep{cell.right - 1, bar.top + 4, cell.right, bar.bottom - 4};
-    theme::Fill(dc, sep, theme::kBorder);
+void ListView::PaintImages(HDC dc, int index, const RECT& row) {
+  const Item& it = items_[index];
+  const int stateImage = int((it.state & LVIS_STATEIMAGEMASK) >> 12);
+  if (stateImages_ && stateImage > 0) {
+    int cy = 0;
+    ImageList_GetIconSize(stateImages_, nullptr, &cy);
+    ImageList_Draw(stateImages_, stateImage - 1, dc, row.left + 2, row.top + (Height(row) - cy) / 2, ILD_TRANSPARENT);
+  } else if (!stateImages_ && HasChecks()) {
+    theme::CheckBox(dc, CheckBoxRect(row), GetCheck(index), Enabled());
   }
-  RECT line{bar.left, bar.bottom - 1, bar.right, bar.bottom};
-  theme::Fill(dc, line, theme::kBorder);
+  if (smallImages_) {
+    RECT icon;
+    GetItemRect(index, &icon, LVIR_ICON);
+    int cy = 0;
+    ImageList_GetIconSize(smallImages_, nullptr, &cy);
+    ImageList_Draw(smallImages_, it.image, dc, icon.left, icon.top + (Height(icon) - cy) / 2, ILD_TRANSPARENT);
+  }
 }
 
 void ListView::PaintRow(HDC dc, int index, const RECT& row, bool customItems) {
@@ -413,14 +563,19 @@ void ListView::PaintRow(HDC dc, int index, const RECT& row, bool customItems) {
   RECT fill = row;
   if (!fullRow) GetItemRect(index, &fill, LVIR_LABEL);
   theme::Fill(dc, fill, cd.clrTextBk);
-  if (HasChecks()) theme::CheckBox(dc, CheckBoxRect(row), GetCheck(index), Enabled());
+  PaintImages(dc, index, row);
   int x = row.left;
-  for (int c = 0; c < int(columns_.size()); ++c) {
-    RECT cell{x, row.top, x + columns_[c].width, row.bottom};
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    RECT cell{x, row.top, x + GetColumnWidth(c), row.bottom};
     x = cell.right;
-    if (c == 0 && HasChecks()) cell.left = CheckBoxRect(row).right + 2;
     RECT t = Inflated(cell, -6, 0);
-    UINT align = columns_[c].format == LVCFMT_RIGHT ? DT_RIGHT : columns_[c].format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+    if (c == 0) {
+      RECT label;
+      GetItemRect(index, &label, LVIR_LABEL);
+      t.left = label.left + (smallImages_ ? 2 : 6);
+    }
+    int justify = Columns()->ItemFormat(c) & HDF_JUSTIFYMASK;
+    UINT align = justify == LVCFMT_RIGHT ? DT_RIGHT : justify == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
     COLORREF color = (c == 0 || fullRow) ? cd.clrText : theme::kText;
     theme::Text(dc, c < int(it.cells.size()) ? it.cells[c] : "", t,
                 align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, color, Font());
@@ -434,7 +589,7 @@ void ListView::Paint(HDC dc, const RECT& client) {
   LRESULT answer = (Style() & LVS_OWNERDRAWFIXED) ? CDRF_DODEFAULT : CustomDraw(CDDS_PREPAINT, dc, client, -1);
   if (answer & CDRF_SKIPDEFAULT) return;
   int saved = SaveDC(dc);
-  IntersectClipRect(dc, client.left, client.top + kHeaderHeight, client.right, client.bottom);
+  IntersectClipRect(dc, client.left, client.top + HeaderHeight(), client.right, client.bottom);
   for (int i = top_; i < int(items_.size()) && RowTop(i) < client.bottom; ++i) {
     RECT row;
     GetItemRect(i, &row, LVIR_BOUNDS);
@@ -443,14 +598,13 @@ void ListView::Paint(HDC dc, const RECT& client) {
   // A plain bar when the rows do not fit.
   int page = GetCountPerPage(), n = int(items_.size());
   if (n > page) {
-    RECT track{client.right - kScrollBarWidth, client.top + kHeaderHeight, client.right, client.bottom};
+    RECT track{client.right - kScrollBarWidth, client.top + HeaderHeight(), client.right, client.bottom};
     theme::Fill(dc, track, theme::kFace);
     int h = Height(track);
     RECT thumb{track.left + 2, track.top + h * top_ / n, track.right - 2, track.top + h * std::min(n, top_ + page) / n};
     theme::Fill(dc, thumb, theme::kBorder);
   }
   RestoreDC(dc, saved);
-  PaintHeader(dc, client);
   theme::Frame(dc, client, Focused() ? theme::kAccent : theme::kBorder);
   if (answer & CDRF_NOTIFYPOSTPAINT) CustomDraw(CDDS_POSTPAINT, dc, client, -1);
 }

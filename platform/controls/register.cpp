@@ -3,6 +3,7 @@
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/header.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/range_controls.h"
@@ -28,6 +29,7 @@ void RegisterStandardControls() {
     Register<Edit>(WC_EDIT);
     Register<ComboBox>(WC_COMBOBOX);
     Register<ListBox>(WC_LISTBOX);
+    Register<Header>(WC_HEADER);
     Register<ListView>(WC_LISTVIEW);
     Register<Trackbar>(TRACKBAR_CLASS);
     Register<Spin>(UPDOWN_CLASS);

@@ -1,5 +1,7 @@
 #include "platform/controls/static_text.h"
 
+#include <utility>
+
 #include "platform/controls/geometry.h"
 
 namespace ctl {
@@ -7,13 +9,15 @@ namespace ctl {
 void DrawSystemIcon(HDC dc, const RECT& r, SystemIcon icon) {
   if (icon == SystemIcon::None) return;
   // A plain disc with one sign: red for errors, amber for warnings, blue otherwise.
-  COLORREF color = icon == SystemIcon::Error     ? RGB(200, 40, 40)
-                   : icon == SystemIcon::Warning ? RGB(230, 160, 0)
-                                                 : theme::kAccent;
-  const char* sign = icon == SystemIcon::Error     ? "×"
-                     : icon == SystemIcon::Warning ? "!"
-                     : icon == SystemIcon::Question ? "?"
-                                                    : "i";
+  COLORREF color = icon == SystemIcon::Error         ? RGB(200, 40, 40)
+                   : icon == SystemIcon::Warning     ? RGB(230, 160, 0)
+                   : icon == SystemIcon::Application ? RGB(90, 110, 130)
+                                                     : theme::kAccent;
+  const char* sign = icon == SystemIcon::Error         ? "×"
+                     : icon == SystemIcon::Warning     ? "!"
+                     : icon == SystemIcon::Question    ? "?"
+                     : icon == SystemIcon::Application ? "□"
+                                                       : "i";
   int size = std::min(Width(r), Height(r));
   RECT disc{r.left, r.top, r.left + size, r.top + size};
   int saved = SaveDC(dc);
@@ -27,16 +31,32 @@ void DrawSystemIcon(HDC dc, const RECT& r, SystemIcon icon) {
   DeleteObject(font);
 }
 
-void Static::SetIcon(SystemIcon icon) {
-  icon_ = icon;
+HICON Static::SetIcon(HICON icon) {
+  HICON old = std::exchange(icon_, icon);
   Invalidate();
+  return old;
+}
+
+LRESULT Static::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case STM_SETICON: return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(wp)));
+    case STM_GETICON: return reinterpret_cast<LRESULT>(icon_);
+    default: return Control::OnMessage(msg, wp, lp);
+  }
 }
 
 void Static::Paint(HDC dc, const RECT& client) {
   COLORREF text = PaintBackground(dc, client, WM_CTLCOLORSTATIC, theme::kFace);
   DWORD style = Style();
   if ((style & 0x1F) == SS_ICON) {
-    DrawSystemIcon(dc, client, icon_);
+    if (!icon_) return;
+    int w = icon_->pixels.width(), h = icon_->pixels.height();
+    int x = client.left, y = client.top;
+    if (style & SS_CENTERIMAGE) {
+      x += (Width(client) - w) / 2;
+      y += (Height(client) - h) / 2;
+    }
+    DrawIcon(dc, x, y, icon_);
     return;
   }
   UINT format = (style & 0x3) == SS_CENTER ? DT_CENTER : (style & 0x3) == SS_RIGHT ? DT_RIGHT : DT_LEFT;

@@ -27,13 +27,14 @@ std::vector<ButtonSpec> ButtonsOf(UINT type) {
   }
 }
 
-ctl::SystemIcon IconOf(UINT type) {
+// The system icon of the box's type; 0 for none.
+UINT_PTR IconOf(UINT type) {
   switch (type & MB_ICONMASK) {
-    case MB_ICONERROR: return ctl::SystemIcon::Error;
-    case MB_ICONQUESTION: return ctl::SystemIcon::Question;
-    case MB_ICONWARNING: return ctl::SystemIcon::Warning;
-    case MB_ICONINFORMATION: return ctl::SystemIcon::Information;
-    default: return ctl::SystemIcon::None;
+    case MB_ICONERROR: return IDI_ERROR;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONWARNING: return IDI_WARNING;
+    case MB_ICONINFORMATION: return IDI_INFORMATION;
+    default: return 0;
   }
 }
 
@@ -52,7 +53,7 @@ class CMessageBoxDlg : public CDialog {
   CMessageBoxDlg(CWnd* owner, const std::string& text, const std::string& caption, UINT type)
       : CDialog(0, owner), type_(type), buttons_(ButtonsOf(type)) {
     SIZE t = TextSizeInUnits(text);
-    bool icon = IconOf(type) != ctl::SystemIcon::None;
+    bool icon = IconOf(type) != 0;
     int textX = icon ? 44 : 12;
     int buttonsWidth = int(buttons_.size()) * 56 - 6;
     int cx = std::max(textX + int(t.cx) + 12, buttonsWidth + 24);
@@ -72,7 +73,8 @@ class CMessageBoxDlg : public CDialog {
   }
 
   BOOL OnInitDialog() override {
-    if (auto* s = ctl::ControlOf<ctl::Static>(::GetDlgItem(m_hWnd, kIconId))) s->SetIcon(IconOf(type_));
+    if (UINT_PTR icon = IconOf(type_))
+      ::SendMessage(::GetDlgItem(m_hWnd, kIconId), STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, icon)), 0);
     ::SetFocus(::GetDlgItem(m_hWnd, defId_));
     return FALSE;
   }

@@ -68,6 +68,13 @@ const char* FindString(UINT id) {
   return nullptr;
 }
 
+const IconEntry* FindIcon(WORD id) {
+  for (const Table* t : Chain())
+    for (std::size_t i = 0; i < t->iconCount; ++i)
+      if (t->icons[i].id == id) return &t->icons[i];
+  return nullptr;
+}
+
 std::string ModuleFolderOf(const void* address) {
   Dl_info info{};
   if (!dladdr(address, &info) || !info.dli_fname) return "";

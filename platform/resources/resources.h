@@ -45,12 +45,24 @@ struct StringEntry {
   const char* text;  // UTF-8
 };
 
+// An icon by number: a packed DIB of its colours and, unless the colours are 32-bit with
+// alpha, a packed DIB of its mask of the same size (white or any non-black pixel: see-through).
+struct IconEntry {
+  WORD id;
+  const BYTE* dib;
+  std::size_t size;
+  const BYTE* mask;  // null: the colour DIB's own alpha (or opaque when it has none)
+  std::size_t maskSize;
+};
+
 struct Table {
   const char* module;  // for tools and diagnostics ("TarvoRes00")
   const BitmapEntry* bitmaps;
   std::size_t bitmapCount;
   const StringEntry* strings;
   std::size_t stringCount;
+  const IconEntry* icons = nullptr;
+  std::size_t iconCount = 0;
 };
 
 struct Block {
@@ -72,6 +84,8 @@ std::optional<Block> FindBitmap(const char* name);
 std::optional<Block> FindBitmapIn(const Table& table, const char* name);
 // A string by number; null when no module has it.
 const char* FindString(UINT id);
+// An icon by number: first in the chain that has it; null when none.
+const IconEntry* FindIcon(WORD id);
 
 // The host folder of the shared library or program that holds `address` (a function or
 // object of it), without a trailing separator; "" when unknown.

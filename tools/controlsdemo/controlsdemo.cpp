@@ -23,6 +23,7 @@
 #include "platform/framework/password_prompt.h"
 #include "platform/framework/property_sheet.h"
 #include "platform/ui/screen.h"
+#include "tools/controlsdemo/lists_gallery.h"
 
 namespace {
 
@@ -388,6 +389,7 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
     case 38: Shot("password.png"); break;
     case 39: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
     default:
+      if (ListsGalleryStep(gStep - 41, gFolder)) break;  // lists.png, drag.png (lists_gallery.cpp)
       KillTimer(nullptr, id);
       PostQuitMessage(0);
   }

@@ -460,7 +460,8 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       hit.pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       int index = HitTest(hit);
       if (index >= 0) {
-        if (msg == WM_LBUTTONDOWN && (hit.flags & LVHT_ONITEMSTATEICON)) SetCheck(index, !GetCheck(index));
+        // A click on the state image ticks only check boxes; other state images are the owner's.
+        if (msg == WM_LBUTTONDOWN && HasChecks() && (hit.flags & LVHT_ONITEMSTATEICON)) SetCheck(index, !GetCheck(index));
         else ClickRow(index, UINT(wp));
       }
       NMLISTVIEW nm;

@@ -271,6 +271,37 @@ TEST_F(ImageListRows, RowsShowPicturesAtTheIconRectangle) {
       EXPECT_EQ(ScreenAt(middle), row == 0 ? ctl::theme::kField : kBlue) << "row " << row;
     }
 
+    // A state list: its pictures (state image n is picture n - 1) before the small picture,
+    // a click on them no tick; the picture itself is hit as the icon.
+    HIMAGELIST states = ImageList_Create(12, 12, ILC_COLOR24, 2, 0);
+    HBITMAP stateStrip = MakeBitmap(24, 12, [](int x, int) { return x < 12 ? kBlue : kRed; });
+    ImageList_Add(states, stateStrip, nullptr);
+    DeleteObject(stateStrip);
+    ::SendMessage(h, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(states));
+    l->SetItemState(0, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+    ::UpdateWindow(h);
+    RECT row, icon;
+    l->GetItemRect(0, &row, LVIR_BOUNDS);
+    l->GetItemRect(0, &icon, LVIR_ICON);
+    EXPECT_EQ(icon.left, 2 + 12 + 2) << "the small picture after the state image";
+    POINT state{row.left + 8, (row.top + row.bottom) / 2};
+    ctl::ListHit onState, onIcon;
+    onState.pt = state;
+    onIcon.pt = {icon.left + 4, state.y};
+    l->HitTest(onState);
+    l->HitTest(onIcon);
+    EXPECT_EQ(onState.flags, UINT(LVHT_ONITEMSTATEICON));
+    EXPECT_EQ(onIcon.flags, UINT(LVHT_ONITEMICON));
+    ClientToScreen(h, &state);
+    EXPECT_EQ(ScreenAt(state), kRed) << "state image 2 is picture 1";
+    plat::ui::InjectMouseMove(state);
+    plat::ui::InjectMouseButton(WM_LBUTTONDOWN, state, true);
+    plat::ui::InjectMouseButton(WM_LBUTTONDOWN, state, false);
+    Pump();
+    EXPECT_EQ(l->GetItemState(0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+    ::SendMessage(h, LVM_SETIMAGELIST, LVSIL_STATE, 0);
+    ImageList_Destroy(states);
+
     // String widths in the list's font, as the columns are sized by them.
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, l->Font());

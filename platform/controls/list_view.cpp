@@ -53,11 +53,14 @@ void ListView::LayoutHeader() {
   SetWindowPos(header_, nullptr, pos.x, pos.y, pos.cx, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Where the rows start: below the header, or at the top without one.
 int ListView::HeaderHeight() const {
   if (!header_ || !IsWindowVisible(header_)) return 0;
   RECT r;
-  GetClientRect(header_, &r);
-  return r.bottom;
+  GetWindowRect(header_, &r);
+  POINT bottom{0, r.bottom};
+  ScreenToClient(hwnd(), &bottom);
+  return bottom.y;
 }
 
 int ListView::GetColumnCount() const {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kClass = "ControlsDemoLists";
 enum : int { IDC_SORTED = 1, IDC_SKINNED, IDC_ICON0 };
+constexpr int kTop = 28;  // the caption strip
 constexpr COLORREF kBarColour = RGB(255, 175, 55);
 constexpr COLORREF kSkinBack = RGB(40, 48, 64);
 constexpr COLORREF kSkinText = RGB(230, 230, 230);
@@ -129,13 +130,18 @@ LRESULT CALLBACK_Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       HDC dc = BeginPaint(h, &ps);
       RECT r;
       GetClientRect(h, &r);
+      // A caption strip like the dialogs' own.
       ctl::theme::Fill(dc, r, ctl::theme::kFace);
-      ctl::theme::Text(dc, "見出しをクリックすると並べ替えます", RECT{12, 4, 400, 22}, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
-                       ctl::theme::kText);
-      ctl::theme::Text(dc, "自前で描く見出し（並べ替えの印は帯）", RECT{12, 176, 400, 194},
+      ctl::theme::Fill(dc, RECT{0, 0, r.right, kTop}, ctl::theme::kAccent);
+      ctl::theme::Text(dc, "一覧とアイコン", RECT{12, 0, r.right, kTop}, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                       ctl::theme::kAccentText);
+      ctl::theme::Frame(dc, r, ctl::theme::kBorder);
+      ctl::theme::Text(dc, "見出しをクリックすると並べ替えます", RECT{12, kTop + 4, 400, kTop + 22},
                        DT_LEFT | DT_VCENTER | DT_SINGLELINE, ctl::theme::kText);
-      ctl::theme::Text(dc, "システムのアイコン", RECT{360, 346, 560, 364}, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
-                       ctl::theme::kText);
+      ctl::theme::Text(dc, "自前で描く見出し（並べ替えの印は帯）", RECT{12, kTop + 176, 400, kTop + 194},
+                       DT_LEFT | DT_VCENTER | DT_SINGLELINE, ctl::theme::kText);
+      ctl::theme::Text(dc, "システムのアイコン", RECT{360, kTop + 346, 560, kTop + 364},
+                       DT_LEFT | DT_VCENTER | DT_SINGLELINE, ctl::theme::kText);
       EndPaint(h, &ps);
       return 0;
     }
@@ -167,18 +173,18 @@ HWND ShowListsWindow() {
   wc.lpfnWndProc = CALLBACK_Proc;
   wc.hCursor = IDC_ARROW;
   RegisterClass(&wc);
-  gWindow = CreateWindowEx(0, kClass, "一覧とアイコン", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 120, 80, 720, 420,
+  gWindow = CreateWindowEx(0, kClass, "一覧とアイコン", WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN, 120, 60, 720, kTop + 420,
                            nullptr, 0, nullptr);
   gImages = MakeImages();
 
-  HWND sorted = MakeList(gWindow, IDC_SORTED, 12, 24, 360, 146, 0);
+  HWND sorted = MakeList(gWindow, IDC_SORTED, 12, kTop + 24, 360, 146, 0);
   SendMessage(sorted, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(gImages));
   SortBy(sorted, 2);
   ctl::ControlOf<ctl::ListView>(sorted)->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 
   // The skinned list: its header subclassed and painted by the owner, sorted descending
   // (the bar at the bottom of 開始), pictures drawn at their icon rectangles.
-  HWND skinned = MakeList(gWindow, IDC_SKINNED, 12, 196, 330, 146, LVS_SHOWSELALWAYS);
+  HWND skinned = MakeList(gWindow, IDC_SKINNED, 12, kTop + 196, 330, 146, LVS_SHOWSELALWAYS);
   SendMessage(skinned, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(gImages));
   HWND header = reinterpret_cast<HWND>(SendMessage(skinned, LVM_GETHEADER, 0, 0));
   static WNDPROC headerProc;
@@ -194,7 +200,7 @@ HWND ShowListsWindow() {
   // The system icons in icon statics.
   const UINT_PTR icons[] = {IDI_ERROR, IDI_QUESTION, IDI_WARNING, IDI_INFORMATION, IDI_APPLICATION};
   for (int i = 0; i < int(std::size(icons)); ++i) {
-    HWND s = CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, 360 + i * 44, 366, 40,
+    HWND s = CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, 360 + i * 44, kTop + 366, 40,
                             40, gWindow, UINT_PTR(IDC_ICON0 + i), nullptr);
     SendMessage(s, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, icons[i])), 0);
   }

@@ -7,6 +7,7 @@
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/range_controls.h"
+#include "platform/controls/rich_edit.h"
 #include "platform/controls/static_text.h"
 #include "platform/controls/tab.h"
 #include "platform/controls/tooltip.h"
@@ -37,6 +38,7 @@ void RegisterStandardControls() {
     Register<Tab>(WC_TABCONTROL);
     Register<ToolTip>(TOOLTIPS_CLASS);
     Register<TreeView>(WC_TREEVIEW);
+    for (const char* name : {RICHEDIT_CLASSA, RICHEDIT_CLASSW, MSFTEDIT_CLASS}) Register<RichEdit>(name);
   });
 }
 

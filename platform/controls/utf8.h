@@ -30,6 +30,15 @@ inline std::size_t Offset(const std::string& s, std::size_t n) {
   while (n-- > 0 && i < s.size()) i = Next(s, i);
   return i;
 }
+// The code point starting at byte i ('?' for a malformed sequence).
+inline char32_t Decode(const std::string& s, std::size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return U'?';
+  char32_t cp = n == 1 ? c : c & (0x7F >> n);
+  for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return cp;
+}
 // Encodes one code point.
 inline std::string Encode(char32_t c) {
   std::string out;

@@ -8,6 +8,7 @@
 #include "platform/gfx/clip.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/line_break.h"
 
 namespace gfx {
 namespace {
@@ -91,27 +92,10 @@ void DrawRun(HDC hdc, int x, int y, std::u32string_view s, int underlineAt = -1)
   }
 }
 
-// Japanese line breaking: characters that may not start a line, and that may not end one.
-bool NoLineStart(char32_t c) {
-  static const std::u32string_view k =
-      U"、。，．・：；？！ー―‐～…‥ゝゞヽヾ々）」』】〕〉》］｝ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
-      U",.:;?!)]}%";
-  return k.find(c) != std::u32string_view::npos;
-}
-bool NoLineEnd(char32_t c) {
-  static const std::u32string_view k = U"（「『【〔〈《［｛([{";
-  return k.find(c) != std::u32string_view::npos;
-}
-bool IsWide(char32_t c) { return c >= 0x2E80; }
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) { return IsBreakSpace(c); }
 
 // May a line break fall between s[i-1] and s[i]?
-bool BreakBefore(std::u32string_view s, std::size_t i) {
-  char32_t a = s[i - 1], b = s[i];
-  if (NoLineStart(b) || NoLineEnd(a)) return false;
-  if (IsSpace(a) && !IsSpace(b)) return true;
-  return IsWide(a) || IsWide(b);
-}
+bool BreakBefore(std::u32string_view s, std::size_t i) { return MayBreakBetween(s[i - 1], s[i]); }
 
 struct Line {
   std::u32string text;

@@ -1,6 +1,7 @@
 #include "platform/controls/menu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -39,6 +40,30 @@ Menu::Item* Find(HMENU m, UINT item, UINT flags) {
   return nullptr;
 }
 
+// The key of an item's mnemonic: the character after a single "&", upper case (0 for none).
+UINT Mnemonic(const std::string& text) {
+  for (std::size_t n = 0; n + 1 < text.size(); ++n) {
+    if (text[n] != '&') continue;
+    if (text[n + 1] == '&') {
+      ++n;
+      continue;
+    }
+    unsigned char c = static_cast<unsigned char>(text[n + 1]);
+    return c < 0x80 ? UINT(std::toupper(c)) : 0;
+  }
+  return 0;
+}
+
+// The text as shown: "&&" is one "&", a single "&" only marks the mnemonic.
+std::string Shown(const std::string& text) {
+  std::string out;
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    if (text[n] == '&' && n + 1 < text.size()) ++n;
+    out += text[n];
+  }
+  return out;
+}
+
 bool Selectable(const Menu::Item& i) { return !(i.flags & MF_SEPARATOR); }
 bool Choosable(const Menu::Item& i) { return !(i.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
 
@@ -72,7 +97,7 @@ void Paint(HWND hwnd, Menu& m) {
       DeleteObject(pen);
     }
     RECT t{r.left + kMarkWidth, r.top, r.right - kArrowWidth, r.bottom};
-    theme::Text(dc, i.text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, fg);
+    theme::PrefixedText(dc, i.text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, fg);
     if (i.sub) theme::Arrow(dc, {r.right - kArrowWidth + 5, r.top + 6, r.right - 5, r.bottom - 6}, 3, fg);
   }
   EndPaint(hwnd, &ps);
@@ -111,7 +136,8 @@ class Tracker {
     int width = 80, height = 2 * kBorder;
     for (const auto& i : m->items) {
       SIZE s{};
-      GetTextExtentPoint32(dc, i.text.c_str(), int(i.text.size()), &s);
+      std::string shown = Shown(i.text);
+      GetTextExtentPoint32(dc, shown.c_str(), int(shown.size()), &s);
       width = std::max(width, int(s.cx) + kMarkWidth + kArrowWidth + 2 * kBorder);
       height += (i.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
     }
@@ -251,8 +277,25 @@ class Tracker {
         chosen = i.id;
         return true;
       }
-      default: return false;
+      default: return MnemonicKey(vk, chosen);
     }
+  }
+
+  // The item whose mnemonic is `vk`: a command is chosen, a submenu opened.
+  bool MnemonicKey(UINT vk, UINT& chosen) {
+    Menu* m = open_.back();
+    for (std::size_t n = 0; n < m->items.size(); ++n) {
+      const Menu::Item& i = m->items[n];
+      if (!Choosable(i) || Mnemonic(i.text) != vk) continue;
+      Select(m, int(n));
+      if (i.sub) {
+        OpenSub(true);
+        return false;
+      }
+      chosen = i.id;
+      return true;
+    }
+    return false;
   }
 
  private:

@@ -38,13 +38,23 @@ void ButtonFace(HDC dc, const RECT& r, bool pressed, bool isDefault, bool enable
   Frame(dc, r, enabled && isDefault ? kAccent : kBorder, isDefault ? 2 : 1);
 }
 
-void Text(HDC dc, std::string_view text, RECT r, UINT format, COLORREF color, HFONT font) {
+namespace {
+void DrawIn(HDC dc, std::string_view text, RECT r, UINT format, COLORREF color, HFONT font) {
   int saved = SaveDC(dc);
   SelectObject(dc, font ? font : DialogFont());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, color);
-  DrawText(dc, text.data(), int(text.size()), &r, format | DT_NOPREFIX);
+  DrawText(dc, text.data(), int(text.size()), &r, format);
   RestoreDC(dc, saved);
+}
+}  // namespace
+
+void Text(HDC dc, std::string_view text, RECT r, UINT format, COLORREF color, HFONT font) {
+  DrawIn(dc, text, r, format | DT_NOPREFIX, color, font);
+}
+
+void PrefixedText(HDC dc, std::string_view text, RECT r, UINT format, COLORREF color, HFONT font) {
+  DrawIn(dc, text, r, format & ~DT_NOPREFIX, color, font);
 }
 
 void CheckBox(HDC dc, const RECT& box, bool checked, bool enabled) {

@@ -29,6 +29,8 @@ void Frame(HDC dc, const RECT& r, COLORREF c, int width = 1);
 void ButtonFace(HDC dc, const RECT& r, bool pressed, bool isDefault, bool enabled);
 // Text in the dialog font, single line unless `format` says otherwise.
 void Text(HDC dc, std::string_view text, RECT r, UINT format, COLORREF color, HFONT font = nullptr);
+// The same with "&" marking a mnemonic (underlined; "&&" draws one "&"), as menus show text.
+void PrefixedText(HDC dc, std::string_view text, RECT r, UINT format, COLORREF color, HFONT font = nullptr);
 void CheckBox(HDC dc, const RECT& box, bool checked, bool enabled);
 void RadioMark(HDC dc, const RECT& box, bool checked, bool enabled);
 // A small filled triangle pointing up (dir 0), down (1), left (2) or right (3).

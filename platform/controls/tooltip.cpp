@@ -58,11 +58,28 @@ void ToolTip::SetDelayTime(int which, int ms) {
     case TTDT_AUTOMATIC:
       initial_ = ms < 0 ? kDefaultInitial : ms;
       autoPop_ = initial_ * 10;
+      reshow_ = initial_ / 5;
       break;
-    case TTDT_INITIAL: initial_ = std::max(0, ms); break;
+    case TTDT_INITIAL: initial_ = ms < 0 ? kDefaultInitial : ms; break;
     case TTDT_AUTOPOP: autoPop_ = ms < 0 ? initial_ * 10 : ms; break;
-    default: break;  // the tip shows after the initial delay whatever the reshow delay
+    case TTDT_RESHOW: reshow_ = ms < 0 ? initial_ / 5 : ms; break;
+    default: break;
   }
+}
+
+int ToolTip::GetDelayTime(int which) const {
+  switch (which) {
+    case TTDT_INITIAL: return initial_;
+    case TTDT_AUTOPOP: return autoPop_;
+    case TTDT_RESHOW: return reshow_;
+    default: return 0;
+  }
+}
+
+int ToolTip::SetMaxTipWidth(int width) {
+  int was = maxWidth_;
+  maxWidth_ = width < 0 ? -1 : width;
+  return was;
 }
 
 void ToolTip::Activate(bool on) {
@@ -89,18 +106,24 @@ void ToolTip::RelayEvent(const MSG& msg) {
     return;
   }
   if (tool == current_) return;
+  // From a tool whose tip is up straight to the next: that one follows sooner.
+  bool reshow = Shown();
   Hide();
   current_ = tool;
   popped_ = false;
   if (tool < 0) return;
   waiting_ = true;
-  SetTimer(hwnd(), kInitialTimer, UINT(initial_), nullptr);
+  SetTimer(hwnd(), kInitialTimer, UINT(reshow ? reshow_ : initial_), nullptr);
   SetTimer(hwnd(), kLeaveTimer, kLeavePollMs, nullptr);
 }
 
 void ToolTip::Show() {
   if (current_ < 0 || popped_) return;
   Tool& t = tools_[std::size_t(current_)];
+  if (!(Style() & TTS_ALWAYSTIP)) {
+    HWND toolWnd = (t.info.uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(t.info.uId) : t.info.hwnd;
+    if (GetActiveWindow() != GetAncestorTop(toolWnd)) return;
+  }
   std::string text = t.text;
   if (t.info.lpszText == LPSTR_TEXTCALLBACK) {
     NMTTDISPINFO di;
@@ -123,10 +146,16 @@ void ToolTip::Show() {
   SetWindowText(hwnd(), text.c_str());
   HDC dc = CreateCompatibleDC(nullptr);
   SelectObject(dc, Font());
-  SIZE s{};
-  GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &s);
+  // One line when it fits in the maximum width, else wrapped at it.
+  UINT prefix = TextFormat() & DT_NOPREFIX;
+  RECT box{};
+  DrawText(dc, text.c_str(), int(text.size()), &box, DT_CALCRECT | DT_SINGLELINE | prefix);
+  if (maxWidth_ >= 0 && box.right > maxWidth_) {
+    box = {0, 0, maxWidth_, 0};
+    DrawText(dc, text.c_str(), int(text.size()), &box, DT_CALCRECT | DT_WORDBREAK | prefix);
+  }
   DeleteDC(dc);
-  int w = int(s.cx) + 2 * kPadX, h = int(s.cy) + 2 * kPadY;
+  int w = int(box.right - box.left) + 2 * kPadX, h = int(box.bottom - box.top) + 2 * kPadY;
   POINT p{};
   GetCursorPos(&p);
   int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
@@ -185,6 +214,8 @@ LRESULT ToolTip::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (auto* m = reinterpret_cast<const MSG*>(lp)) RelayEvent(*m);
       return 0;
     case TTM_GETTOOLCOUNT: return ToolCount();
+    case TTM_SETMAXTIPWIDTH: return SetMaxTipWidth(int(lp));
+    case TTM_GETMAXTIPWIDTH: return GetMaxTipWidth();
     case TTM_POP: Pop(); return 0;
     default: return Control::OnMessage(msg, wp, lp);
   }
@@ -193,9 +224,14 @@ LRESULT ToolTip::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 void ToolTip::Paint(HDC dc, const RECT& client) {
   theme::Fill(dc, client, theme::kField);
   theme::Frame(dc, client, theme::kBorder);
-  RECT t{client.left + kPadX, client.top, client.right - kPadX, client.bottom};
-  UINT fmt = DT_LEFT | DT_VCENTER | DT_SINGLELINE | ((Style() & TTS_NOPREFIX) ? DT_NOPREFIX : 0);
-  theme::Text(dc, shownText_, t, fmt, theme::kText);
+  RECT t{client.left + kPadX, client.top + kPadY, client.right - kPadX, client.bottom - kPadY};
+  if (Style() & TTS_NOPREFIX) theme::Text(dc, shownText_, t, TextFormat(), theme::kText, Font());
+  else theme::PrefixedText(dc, shownText_, t, TextFormat(), theme::kText, Font());
+}
+
+UINT ToolTip::TextFormat() const {
+  UINT prefix = (Style() & TTS_NOPREFIX) ? DT_NOPREFIX : 0;
+  return DT_LEFT | prefix | (maxWidth_ < 0 ? DT_SINGLELINE : DT_WORDBREAK);
 }
 
 }  // namespace ctl

@@ -2,7 +2,10 @@
 // rectangle of a window) when the mouse rests on it. The owner registers its tools and
 // passes its mouse messages on (RelayEvent); after the initial delay the tip asks for the
 // text when it has none (WM_NOTIFY TTN_NEEDTEXT to the tool's window) and shows below the
-// cursor, above every other window. It hides when the mouse leaves the tool, on a click, or
+// cursor, above every other window. Moving from one tool to another while a tip is up shows
+// the next after the shorter reshow delay. With a maximum width the text wraps onto more
+// lines. Without TTS_ALWAYSTIP a tip shows only while the tool's window is active; without
+// TTS_NOPREFIX an "&" marks a mnemonic as in menus. It hides when the mouse leaves the tool, on a click, or
 // when its auto-pop timer (timer kAutoPopTimer of the tip's window) fires; a subclass that
 // kills that timer when it fires keeps the tip up while the mouse rests.
 #pragma once
@@ -31,6 +34,8 @@ constexpr UINT TTM_ADDTOOLA = WM_USER + 4;
 constexpr UINT TTM_DELTOOLA = WM_USER + 5;
 constexpr UINT TTM_RELAYEVENT = WM_USER + 7;
 constexpr UINT TTM_GETTOOLCOUNT = WM_USER + 13;
+constexpr UINT TTM_SETMAXTIPWIDTH = WM_USER + 24;  // lParam pixels (-1: one line); answers the old
+constexpr UINT TTM_GETMAXTIPWIDTH = WM_USER + 25;
 constexpr UINT TTM_POP = WM_USER + 28;
 
 // The tip asks the tool's window for its text; the ANSI form is the one this system uses.
@@ -82,7 +87,12 @@ class ToolTip : public Control {
   void DelTool(HWND hwnd, UINT_PTR id);
   int ToolCount() const { return int(tools_.size()); }
   void RelayEvent(const MSG& msg);
+  // TTDT_AUTOMATIC sets the others from one value: initial = ms, auto-pop = 10 ms,
+  // reshow = ms / 5; a negative value brings back the default of one.
   void SetDelayTime(int which, int ms);
+  int GetDelayTime(int which) const;
+  int SetMaxTipWidth(int width);
+  int GetMaxTipWidth() const { return maxWidth_; }
   void Activate(bool on);
   void Pop();
   bool Shown() const;
@@ -102,13 +112,15 @@ class ToolTip : public Control {
   bool OnTool(int tool, POINT screen) const;
   void Show();
   void Hide();
+  UINT TextFormat() const;
 
   std::vector<Tool> tools_;
   int current_ = -1;         // the tool under the mouse
   bool waiting_ = false;     // the initial timer runs
   bool popped_ = false;      // hidden by a click or auto-pop: not again until another tool
   bool active_ = true;
-  int initial_ = kDefaultInitial, autoPop_ = kDefaultInitial * 10;
+  int initial_ = kDefaultInitial, autoPop_ = kDefaultInitial * 10, reshow_ = kDefaultInitial / 5;
+  int maxWidth_ = -1;
   std::string shownText_;
 };
 

@@ -158,8 +158,8 @@ UINT TreeView::GetItemState(HTREEITEM item, UINT mask) const {
   return s & mask;
 }
 
-void TreeView::Select(TreeItem* item, UINT action) {
-  if (item == sel_) return;
+bool TreeView::Select(TreeItem* item, UINT action) {
+  if (item == sel_) return true;
   NMTREEVIEW nm;
   nm.action = action;
   nm.itemOld.mask = nm.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
@@ -168,6 +168,9 @@ void TreeView::Select(TreeItem* item, UINT action) {
   nm.itemNew.hItem = item;
   nm.itemNew.lParam = item ? item->data : 0;
   nm.itemNew.state = TVIS_SELECTED;
+  NMTREEVIEW asking = nm;
+  if (Notify(asking.hdr, TVN_SELCHANGING)) return false;
+  if (item && !Contains(item)) return false;  // deleted while the parent was asked
   sel_ = item;
   if (item) {
     for (TreeItem* p = item->parent; p; p = p->parent) p->expanded = true;
@@ -175,16 +178,34 @@ void TreeView::Select(TreeItem* item, UINT action) {
   }
   Invalidate();
   Notify(nm.hdr, TVN_SELCHANGED);
+  return true;
 }
 
 BOOL TreeView::SelectItem(HTREEITEM item) {
   if (item && !Contains(item)) return FALSE;
-  Select(item, TVC_UNKNOWN);
-  return TRUE;
+  return Select(item, TVC_UNKNOWN);
+}
+
+COLORREF TreeView::SetBkColor(COLORREF c) {
+  COLORREF was = bk_;
+  if (c != bk_) {
+    bk_ = c;
+    Invalidate();
+  }
+  return was;
 }
 
 bool TreeView::SetExpanded(TreeItem* item, bool open, bool notify) {
   if (item->expanded == open || (open && item->children.empty())) return false;
+  if (notify) {
+    NMTREEVIEW asking;
+    asking.action = open ? TVE_EXPAND : TVE_COLLAPSE;
+    asking.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
+    asking.itemNew.hItem = item;
+    asking.itemNew.state = item->expanded ? TVIS_EXPANDED : 0;
+    asking.itemNew.lParam = item->data;
+    if (Notify(asking.hdr, TVN_ITEMEXPANDING) || !Contains(item)) return false;
+  }
   item->expanded = open;
   if (!open) {
     for (TreeItem* s = sel_ ? sel_->parent : nullptr; s; s = s->parent)
@@ -328,13 +349,19 @@ LRESULT TreeView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHAR:
       if (sel_ && (wp == '+' || wp == '-')) SetExpanded(sel_, wp == '+', true);
       return 0;
+    case TVM_SELECTITEM:
+      return wp == TVGN_CARET ? SelectItem(reinterpret_cast<HTREEITEM>(lp)) : FALSE;
+    case TVM_SETBKCOLOR: return LRESULT(SetBkColor(COLORREF(lp)));
+    case TVM_GETBKCOLOR: return LRESULT(GetBkColor());
     default:
       return Control::OnMessage(msg, wp, lp);
   }
 }
 
 void TreeView::Paint(HDC dc, const RECT& client) {
+  // The parent is asked even with a colour of our own: its answer may set that colour.
   COLORREF textColor = PaintBackground(dc, client, WM_CTLCOLOREDIT, theme::kField);
+  if (bk_ != kDefaultBk) theme::Fill(dc, client, bk_);
   theme::Frame(dc, client, Focused() ? theme::kAccent : theme::kBorder);
   int saved = SaveDC(dc);
   IntersectClipRect(dc, client.left + 1, client.top + 1, client.right - 1, client.bottom - 1);

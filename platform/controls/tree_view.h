@@ -1,6 +1,8 @@
 // A tree of text items with item data: parents and children, one selection and expanded or
-// collapsed branches, driven by the arrows, +/- and the mouse. The parent hears of a new
-// selection (TVN_SELCHANGED) and of a branch opened or closed by the user (TVN_ITEMEXPANDED).
+// collapsed branches, driven by the arrows, +/- and the mouse. The parent is asked before the
+// selection changes (TVN_SELCHANGING) and before the user opens or closes a branch
+// (TVN_ITEMEXPANDING); a non-zero answer refuses. It hears of a new selection
+// (TVN_SELCHANGED) and of a branch opened or closed by the user (TVN_ITEMEXPANDED).
 #pragma once
 
 #include <memory>
@@ -61,12 +63,23 @@ constexpr UINT TVHT_ONITEM = TVHT_ONITEMLABEL;
 
 // The notices in the ANSI form this system uses, and the wide numbers.
 constexpr UINT TVN_FIRST = UINT(-400);
+constexpr UINT TVN_SELCHANGINGA = TVN_FIRST - 1;
+constexpr UINT TVN_SELCHANGINGW = TVN_FIRST - 50;
+constexpr UINT TVN_SELCHANGING = TVN_SELCHANGINGA;
+constexpr UINT TVN_ITEMEXPANDINGA = TVN_FIRST - 5;
+constexpr UINT TVN_ITEMEXPANDINGW = TVN_FIRST - 54;
+constexpr UINT TVN_ITEMEXPANDING = TVN_ITEMEXPANDINGA;
 constexpr UINT TVN_SELCHANGEDA = TVN_FIRST - 2;
 constexpr UINT TVN_SELCHANGEDW = TVN_FIRST - 51;
 constexpr UINT TVN_SELCHANGED = TVN_SELCHANGEDA;
 constexpr UINT TVN_ITEMEXPANDEDA = TVN_FIRST - 6;
 constexpr UINT TVN_ITEMEXPANDEDW = TVN_FIRST - 55;
 constexpr UINT TVN_ITEMEXPANDED = TVN_ITEMEXPANDEDA;
+
+constexpr UINT TVM_FIRST = 0x1100;
+constexpr UINT TVM_SELECTITEM = TVM_FIRST + 11;  // wParam TVGN_CARET, lParam the item
+constexpr UINT TVM_SETBKCOLOR = TVM_FIRST + 29;  // lParam the colour, or -1 for the usual one
+constexpr UINT TVM_GETBKCOLOR = TVM_FIRST + 31;
 
 struct TVITEM {
   UINT mask = 0;
@@ -81,8 +94,9 @@ struct TVITEM {
   LPARAM lParam = 0;
 };
 
-// TVN_SELCHANGED: action is a TVC_ code, itemOld/itemNew the items (hItem, state, lParam).
-// TVN_ITEMEXPANDED: action is TVE_EXPAND or TVE_COLLAPSE, itemNew the item.
+// TVN_SELCHANGING / TVN_SELCHANGED: action is a TVC_ code, itemOld/itemNew the items (hItem,
+// state, lParam). TVN_ITEMEXPANDING / TVN_ITEMEXPANDED: action is TVE_EXPAND or
+// TVE_COLLAPSE, itemNew the item.
 struct NMTREEVIEW {
   NMHDR hdr;
   UINT action = 0;
@@ -131,13 +145,18 @@ class TreeView : public Control {
   BOOL SetItemData(HTREEITEM item, LPARAM data);
   UINT GetItemState(HTREEITEM item, UINT mask) const;
 
-  // Selects `item` (null: none), opening its parents and scrolling to it; notifies the
-  // parent with TVC_UNKNOWN when the selection changes.
+  // Selects `item` (null: none), opening its parents and scrolling to it; asks and notifies
+  // the parent with TVC_UNKNOWN. FALSE when the parent refused.
   BOOL SelectItem(HTREEITEM item);
   // Opens, closes or toggles a branch; no notice. Closing the branch of the selection
   // selects the closed item.
   BOOL Expand(HTREEITEM item, UINT code);
   BOOL EnsureVisible(HTREEITEM item);
+  // The background (kDefaultBk: the usual field colour, or the parent's WM_CTLCOLOREDIT
+  // brush); answers the previous one.
+  static constexpr COLORREF kDefaultBk = COLORREF(-1);
+  COLORREF SetBkColor(COLORREF c);
+  COLORREF GetBkColor() const { return bk_; }
   // The row of the item in the client area (FALSE while it is hidden in a closed branch);
   // `textOnly` gives the label only.
   BOOL GetItemRect(HTREEITEM item, RECT* r, BOOL textOnly) const;
@@ -156,13 +175,15 @@ class TreeView : public Control {
   int Level(const TreeItem* item) const;
   int LabelLeft(const TreeItem* item) const;
   bool Contains(const TreeItem* item) const;
-  void Select(TreeItem* item, UINT action);
+  // Answers false when the parent refused the change.
+  bool Select(TreeItem* item, UINT action);
   bool SetExpanded(TreeItem* item, bool open, bool notify);
   int VisibleRows() const;
 
   std::vector<std::unique_ptr<TreeItem>> roots_;
   TreeItem* sel_ = nullptr;
   int top_ = 0;  // the first row shown
+  COLORREF bk_ = kDefaultBk;
 };
 
 }  // namespace ctl

@@ -189,8 +189,11 @@ BOOL CFormView::OnEraseBkgnd(CDC* dc) {
 
 // --- frame ------------------------------------------------------------------------------------
 
-BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context, const RECT& r) {
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context, const RECT& r) {
   fw::RegisterClasses();
+  // Before the window is made, so that OnCreate may take the menu away.
+  if (!m_hAccelTable) m_hAccelTable = fw::LoadAccelerators(nullptr, resourceId);
+  if (!m_hMenuDefault) menu_ = m_hMenuDefault = fw::LoadMenu(nullptr, resourceId);
   RECT area = r;
   if (area.right <= area.left || area.bottom <= area.top)
     area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -242,7 +245,24 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code) {
   return app && app->OnCmdMsg(id, code);
 }
 
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+  bool key = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+  if (key && m_hAccelTable && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)) &&
+      ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg))
+    return TRUE;
+  return CWnd::PreTranslateMessage(msg);
+}
+
+BOOL CFrameWnd::SetMenu(HMENU menu) {
+  if (!m_hWnd) return FALSE;
+  menu_ = menu;
+  return TRUE;
+}
+
 void CFrameWnd::OnDestroy() {
+  if (menu_ != m_hMenuDefault) DestroyMenu(menu_);
+  DestroyMenu(m_hMenuDefault);
+  menu_ = m_hMenuDefault = nullptr;
   activeView_ = nullptr;
   CWinApp* app = AfxGetApp();
   if (app && app->m_pMainWnd == this) {

@@ -129,6 +129,18 @@ class CFrameWnd : public CWnd {
   CDocument* GetActiveDocument() const;
   // Commands go to the active view, then the frame, then the document, then the program.
   BOOL OnCmdMsg(UINT id, int code) override;
+  // Keys of the frame and its children go through the frame's accelerators first.
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  // The frame's menu: LoadFrame attaches the menu of its resource id, SetMenu(nullptr) takes
+  // it away. No bar is drawn (the programs are full-screen TV windows); the frame destroys
+  // the menu it holds and its default menu with its window.
+  BOOL SetMenu(HMENU menu);
+  HMENU GetMenu() const { return menu_; }
+  BOOL DrawMenuBar() const { return m_hWnd != nullptr; }
+  HMENU m_hMenuDefault = nullptr;
+  // Loaded by LoadFrame with its resource id (null when the program has no such table).
+  HACCEL m_hAccelTable = nullptr;
 
  protected:
   int OnCreate(CREATESTRUCT* cs) override;
@@ -139,6 +151,7 @@ class CFrameWnd : public CWnd {
  private:
   CCreateContext* creating_ = nullptr;
   CView* activeView_ = nullptr;
+  HMENU menu_ = nullptr;
 };
 
 class CDocTemplate : public CCmdTarget {

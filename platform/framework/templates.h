@@ -1,5 +1,6 @@
 // Dialog templates (controls with id, class, text, rectangle in dialog units, style and an
-// initial list for combo boxes) and the chain a program finds them in: its own table first,
+// initial list for combo boxes), menus and accelerator tables, and the chain a program finds
+// them in: its own table first,
 // then the tables of loaded libraries in the order they joined, as for bitmaps and strings
 // (platform/resources). Dialog units are fixed for the dialog font "ＭＳ Ｐゴシック" 9:
 // one horizontal unit is a quarter of 6 pixels, one vertical unit an eighth of 12 pixels.
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/base/win_types.h"
+#include "platform/controls/accelerator.h"
+#include "platform/controls/menu.h"
 
 namespace fw {
 
@@ -28,15 +31,44 @@ struct DialogTemplate {
   std::vector<ControlTemplate> controls;
 };
 
+// A menu item: a command (id, text with an "&" before its mnemonic, MF_CHECKED / MF_GRAYED),
+// a separator (MF_SEPARATOR) or, with items of its own, a submenu.
+struct MenuItemTemplate {
+  std::string text;
+  UINT id = 0;
+  UINT flags = 0;
+  std::vector<MenuItemTemplate> items;
+};
+
+// A menu: its items are the popups a frame's bar would hold (GetSubMenu gives each).
+struct MenuTemplate {
+  UINT id;
+  std::vector<MenuItemTemplate> items;
+};
+
+struct AcceleratorTemplate {
+  UINT id;
+  std::vector<ACCEL> entries;
+};
+
 struct TemplateTable {
   const char* module;
   std::vector<DialogTemplate> dialogs;
+  std::vector<MenuTemplate> menus = {};
+  std::vector<AcceleratorTemplate> accelerators = {};
 };
 
 void SetProgramTemplates(const TemplateTable* table);
 void JoinTemplateChain(const TemplateTable* table);
 void LeaveTemplateChain(const TemplateTable* table);
 const DialogTemplate* FindDialogTemplate(UINT id);
+
+// The accelerator table `id` of `module`, or of the chain when `module` is null; null when
+// there is none. The table lives as long as the program (no DestroyAcceleratorTable).
+HACCEL LoadAccelerators(const TemplateTable* module, UINT id);
+// A new menu built from menu `id` (of `module`, or the chain); the caller destroys it
+// (DestroyMenu), unless a frame holds it. Null when there is none.
+HMENU LoadMenu(const TemplateTable* module, UINT id);
 
 constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 12;

@@ -225,8 +225,9 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 BOOL CWnd::OnCommand(WPARAM wp, LPARAM lp) {
-  (void)lp;
-  return OnCmdMsg(LOWORD(wp), HIWORD(wp));
+  // An accelerator's command (code 1, no control) is a command like a menu's.
+  int code = !lp && HIWORD(wp) == 1 ? 0 : HIWORD(wp);
+  return OnCmdMsg(LOWORD(wp), code);
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lp, LRESULT* result) {

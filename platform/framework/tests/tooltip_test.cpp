@@ -226,4 +226,92 @@ TEST_F(ToolTipTest, AutoHideOffKeepsTheTipWhileTheMouseRests) {
   keep.UnsubclassWindow();
 }
 
+TEST_F(ToolTipTest, NextToolShowsAfterTheReshowDelayWhileATipIsUp) {
+  // The automatic delay sets the others from one value.
+  SendMessage(tipWnd_, TTM_SETDELAYTIME, TTDT_AUTOMATIC, 100);
+  EXPECT_EQ(tip_->GetDelayTime(TTDT_INITIAL), 100);
+  EXPECT_EQ(tip_->GetDelayTime(TTDT_AUTOPOP), 1000);
+  EXPECT_EQ(tip_->GetDelayTime(TTDT_RESHOW), 20);
+  tip_->SetDelayTime(TTDT_INITIAL, 10);
+  tip_->SetDelayTime(TTDT_AUTOPOP, 60000);
+  MoveTo(Over(0));
+  RunUntil([&] { return tip_->Shown(); });
+  // Now only the reshow delay is short: the next tool's tip comes from it alone.
+  tip_->SetDelayTime(TTDT_INITIAL, 60000);
+  tip_->SetDelayTime(TTDT_RESHOW, 10);
+  MoveTo(Over(1));
+  RunUntil([&] { return tip_->ShownText() == "停止"; });
+  // From a spot without a tool the initial delay holds again.
+  MoveTo({390, 290});
+  RunUntil([&] { return !tip_->Shown(); });
+  MoveTo(Over(0));
+  Settle();
+  Settle();
+  EXPECT_FALSE(tip_->Shown()) << "the initial delay, not the reshow delay";
+}
+
+TEST_F(ToolTipTest, LongTextWrapsAtTheMaximumWidth) {
+  EXPECT_EQ(SendMessage(tipWnd_, TTM_SETMAXTIPWIDTH, 0, 150), -1);
+  EXPECT_EQ(SendMessage(tipWnd_, TTM_GETMAXTIPWIDTH, 0, 0), 150);
+  TOOLINFO cell;  // a programme cell's detail text, as the guide adds them
+  cell.hwnd = owner_;
+  cell.uId = 8;
+  cell.rect = {210, 100, 390, 150};
+  cell.lpszText = "今夜の特集は全国各地の秋祭りを訪ね、受け継がれてきた技と人々の思いを伝えます。";
+  ASSERT_TRUE(tip_->AddTool(cell));
+  struct Case {
+    const char* name;
+    POINT at;
+    bool wraps;
+  };
+  int oneLine = 0;
+  for (const Case& c : {Case{"short text: one line, narrower", {150, 220}, false},
+                        Case{"long text: wrapped", {400, 220}, true}}) {
+    SCOPED_TRACE(c.name);
+    tip_->Pop();
+    MoveTo({390, 290});
+    Settle();
+    MoveTo(c.at);
+    RunUntil([&] { return tip_->Shown(); });
+    RECT r;
+    GetWindowRect(tipWnd_, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (!c.wraps) {
+      oneLine = h;
+      EXPECT_LT(w, 150);
+    } else {
+      EXPECT_LE(w, 150 + 20) << "the text at most 150 pixels, with the margins";
+      EXPECT_GE(h, oneLine * 2) << "on several lines";
+    }
+  }
+}
+
+TEST_F(ToolTipTest, WithoutAlwaysTipOnlyAnActiveWindowShowsTips) {
+  HWND plain = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP, 0, 0, 0, 0, owner_, 0, nullptr);
+  auto* tip = ctl::ControlOf<ctl::ToolTip>(plain);
+  ASSERT_NE(tip, nullptr);
+  TOOLINFO area;
+  area.hwnd = owner_;
+  area.uId = 9;
+  area.rect = {10, 100, 200, 150};
+  area.lpszText = "録画一覧";
+  ASSERT_TRUE(tip->AddTool(area));
+  tip->SetDelayTime(TTDT_INITIAL, 10);
+  tip_ = tip;  // RunUntil relays to this one
+  HWND other = CreateWindowEx(0, "ToolTipTestOwner", "x", WS_POPUP | WS_VISIBLE, 600, 500, 100, 100, nullptr, 0, nullptr);
+  for (bool active : {false, true}) {
+    SCOPED_TRACE(active ? "active" : "inactive");
+    SetActiveWindow(active ? owner_ : other);
+    MoveTo({390, 290});
+    Settle();
+    MoveTo({150, 220});
+    Settle();
+    Settle();
+    EXPECT_EQ(tip->Shown(), active);
+  }
+  DestroyWindow(other);
+  DestroyWindow(plain);
+  tip_ = ctl::ControlOf<ctl::ToolTip>(tipWnd_);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // by program, keys and mouse, with the notices the parent hears.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,10 +21,24 @@ struct Heard {
   LPARAM data;
 };
 std::vector<Heard> gHeard;
+// The questions (TVN_SELCHANGING: "old>new"; TVN_ITEMEXPANDING: "+item" / "-item") and the answer.
+std::vector<std::string> gAsked;
+bool gRefuse = false;
+std::vector<UINT> gAskedHow;  // TVN_SELCHANGING's action
 
 LRESULT TreeOwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NOTIFY) {
     auto* nm = reinterpret_cast<NMTREEVIEW*>(lp);
+    auto* tree = ctl::ControlOf<ctl::TreeView>(nm->hdr.hwndFrom);
+    if (nm->hdr.code == TVN_SELCHANGING) {
+      gAsked.push_back(tree->GetItemText(nm->itemOld.hItem) + ">" + tree->GetItemText(nm->itemNew.hItem));
+      gAskedHow.push_back(nm->action);
+      return gRefuse;
+    }
+    if (nm->hdr.code == TVN_ITEMEXPANDING) {
+      gAsked.push_back((nm->action == TVE_EXPAND ? "+" : "-") + tree->GetItemText(nm->itemNew.hItem));
+      return gRefuse;
+    }
     if (nm->hdr.code == TVN_SELCHANGED || nm->hdr.code == TVN_ITEMEXPANDED) {
       auto* tree = ctl::ControlOf<ctl::TreeView>(nm->hdr.hwndFrom);
       gHeard.push_back({nm->hdr.code, nm->action, tree->GetItemText(nm->itemNew.hItem), nm->itemNew.lParam});
@@ -55,6 +70,9 @@ class TreeViewTest : public FrameworkTest {
     europe_ = tree_->InsertItem("欧州", world_, TVI_LAST, 0x0103);
     baseball_ = tree_->InsertItem("野球", sports_, TVI_LAST, 0x0301);
     gHeard.clear();
+    gAsked.clear();
+    gAskedHow.clear();
+    gRefuse = false;
   }
   void TearDown() override {
     DestroyWindow(owner_);
@@ -216,6 +234,91 @@ TEST_F(TreeViewTest, MouseSelectsAndOpens) {
   // Below the last row: nothing.
   EXPECT_EQ(tree_->HitTest({20, 195}, &flags), nullptr);
   EXPECT_EQ(flags, TVHT_NOWHERE);
+}
+
+// The parent refuses every change: nothing moves and nothing is announced, whoever asked.
+TEST_F(TreeViewTest, RefusedSelectionAndBranchesStayAsTheyWere) {
+  tree_->SelectItem(world_);  // ニュース open, 海外 selected
+  tree_->Expand(world_, TVE_EXPAND);
+  RECT label{};
+  auto centerOf = [&](HTREEITEM h) {
+    EXPECT_TRUE(tree_->GetItemRect(h, &label, TRUE));
+    return POINT{label.left + 4, (label.top + label.bottom) / 2};
+  };
+  auto boxOf = [&](HTREEITEM h) {
+    EXPECT_TRUE(tree_->GetItemRect(h, &label, TRUE));
+    return POINT{label.left - ctl::TreeView::kIndent / 2, (label.top + label.bottom) / 2};
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> asked;
+    UINT how;  // TVN_SELCHANGING's action
+  };
+  const Case cases[] = {
+      {"Down", [&] { Key(VK_DOWN); }, {"海外>欧州"}, TVC_BYKEYBOARD},
+      {"Home", [&] { Key(VK_HOME); }, {"海外>ニュース"}, TVC_BYKEYBOARD},
+      {"a click on a label", [&] { ClickAt(centerOf(drama_)); }, {"海外>ドラマ"}, TVC_BYMOUSE},
+      {"TVM_SELECTITEM from the program",
+       [&] { EXPECT_FALSE(SendMessage(treeWnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(sports_))); },
+       {"海外>スポーツ"}, TVC_UNKNOWN},
+      {"SelectItem of nothing", [&] { EXPECT_FALSE(tree_->SelectItem(nullptr)); }, {"海外>"}, TVC_UNKNOWN},
+      {"Left closes the open selection", [&] { Key(VK_LEFT); }, {"-海外"}, 0},
+      {"- closes", [&] { Key(0x6D); }, {"-海外"}, 0},
+      {"a click on the +/- box", [&] { ClickAt(boxOf(news_)); }, {"-ニュース"}, 0},
+      {"a click on a closed box", [&] { ClickAt(boxOf(sports_)); }, {"+スポーツ"}, 0},
+      {"a double click on a label: the selection is refused, so is the branch", [&] {
+         ClickAt(centerOf(sports_), true);
+       },
+       {"海外>スポーツ", "海外>スポーツ", "+スポーツ"}, TVC_BYMOUSE},
+  };
+  gRefuse = true;
+  SetFocus(treeWnd_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pump();
+    gAsked.clear();
+    gAskedHow.clear();
+    gHeard.clear();
+    c.act();
+    Pump();
+    EXPECT_EQ(gAsked, c.asked);
+    for (UINT how : gAskedHow) EXPECT_EQ(how, c.how);
+    EXPECT_TRUE(gHeard.empty()) << "no TVN_SELCHANGED or TVN_ITEMEXPANDED";
+    EXPECT_EQ(Sel(), "海外");
+    EXPECT_TRUE(tree_->GetItemState(news_, TVIS_EXPANDED));
+    EXPECT_TRUE(tree_->GetItemState(world_, TVIS_EXPANDED));
+    EXPECT_FALSE(tree_->GetItemState(sports_, TVIS_EXPANDED));
+  }
+  // Allowed again, the same key goes through with one question and one notice.
+  gRefuse = false;
+  gAsked.clear();
+  Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(gAsked, std::vector<std::string>{"海外>欧州"});
+  EXPECT_EQ(Sel(), "欧州");
+  ASSERT_EQ(gHeard.size(), 1u);
+  EXPECT_EQ(gHeard[0].code, TVN_SELCHANGED);
+}
+
+TEST_F(TreeViewTest, BackgroundColourFillsTheTree) {
+  // A spot below the last row, inside the frame, as the screen shows it.
+  auto pixel = [&] {
+    UpdateWindow(owner_);
+    Pump();
+    RECT r;
+    GetWindowRect(treeWnd_, &r);
+    gfx::Canvas screen(1, 1);
+    EXPECT_TRUE(plat::ui::CaptureScreen(screen));
+    return gfx::ColorFromPixel(screen.at(r.right - 5, r.bottom - 5));
+  };
+  EXPECT_EQ(SendMessage(treeWnd_, TVM_GETBKCOLOR, 0, 0), LRESULT(ctl::TreeView::kDefaultBk));
+  for (COLORREF c : {RGB(255, 255, 255), RGB(16, 40, 96), RGB(236, 233, 216)}) {
+    SCOPED_TRACE(c);
+    COLORREF was = tree_->GetBkColor();
+    EXPECT_EQ(COLORREF(SendMessage(treeWnd_, TVM_SETBKCOLOR, 0, LPARAM(c))), was);
+    EXPECT_EQ(pixel(), c);
+  }
 }
 
 }  // namespace

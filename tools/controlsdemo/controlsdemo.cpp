@@ -24,6 +24,7 @@
 #include "platform/framework/property_sheet.h"
 #include "platform/ui/screen.h"
 #include "tools/controlsdemo/lists_gallery.h"
+#include "tools/controlsdemo/text_gallery.h"
 
 namespace {
 
@@ -334,6 +335,7 @@ class CGallery : public CDialog {
 // The screenshot run: each step shows one window, saves the screen, and goes on.
 std::string gFolder;
 int gStep = 0;
+int gTextStep = 0;  // the text window's steps, after the others
 CGallery* gGallery = nullptr;
 
 void Shot(const char* name) {
@@ -390,6 +392,7 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
     case 39: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
     default:
       if (ListsGalleryStep(gStep - 41, gFolder)) break;  // lists.png, drag.png (lists_gallery.cpp)
+      if (TextGalleryStep(gTextStep++, &Shot)) break;  // text.png, richtext.png, fileopen.png (text_gallery.cpp)
       KillTimer(nullptr, id);
       PostQuitMessage(0);
   }

@@ -25,6 +25,7 @@
 #include "platform/ui/screen.h"
 #include "tools/controlsdemo/lists_gallery.h"
 #include "tools/controlsdemo/text_gallery.h"
+#include "tools/controlsdemo/menus_gallery.h"
 
 namespace {
 
@@ -393,6 +394,7 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
     default:
       if (ListsGalleryStep(gStep - 41, gFolder)) break;  // lists.png, drag.png (lists_gallery.cpp)
       if (TextGalleryStep(gTextStep++, &Shot)) break;  // text.png, richtext.png, fileopen.png (text_gallery.cpp)
+      if (static int menus = 0; MenusGalleryStep(menus++, gFolder)) break;  // menus.png ... (menus_gallery.cpp)
       KillTimer(nullptr, id);
       PostQuitMessage(0);
   }

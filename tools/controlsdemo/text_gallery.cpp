@@ -4,6 +4,8 @@
 
 #include "platform/controls/rich_edit.h"
 #include "platform/framework/dialog.h"
+#include "platform/framework/file_dialog.h"
+#include "platform/fs/files.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -23,9 +25,23 @@ const char* const kInfo =
     "（ただし、追従できない番組もあります。）\n"
     "お問い合わせは、サポートセンター（受付時間：平日１０時～１８時）までお願いいたします。\r\n";
 
+// Sample pictures for the file-open dialog, made on first use.
+constexpr const char* kSampleFolder = "C:\\ProgramData\\controlsdemo\\画像";
+
+void MakeSamples() {
+  plat::fs::CreateDirectories(std::string(kSampleFolder) + "\\壁紙");
+  plat::fs::CreateDirectories(std::string(kSampleFolder) + "\\番組ロゴ");
+  for (const char* name : {"チャンネル一覧.bmp", "録画中.ico", "背景_青.bmp", "背景_夜景.bmp", "メモ.txt"}) {
+    std::string path = std::string(kSampleFolder) + "\\" + name;
+    if (!plat::fs::Exists(path)) plat::fs::WriteFileAtomic(path, "");
+  }
+}
+
 class CTextWindow : public CDialog {
  public:
+  static constexpr UINT kShowFileOpen = WM_APP + 40;
   CTextWindow() {
+    MapMessage(kShowFileOpen, &CTextWindow::OnShowFileOpen);
     SetTemplate({0, "文章の表示", 300, 196, {
         {WC_STATIC, "メモ（複数行の編集）:", -1, 8, 6, 140, 10, SS_LEFT, {}},
         {WC_EDIT, "今週の録画予定\r\n・月曜 ニュース７\r\n・水曜 大河ドラマ「風の道」\r\n・金曜 映画", IDC_T_MEMO,
@@ -34,6 +50,15 @@ class CTextWindow : public CDialog {
         {RICHEDIT_CLASSA, "", IDC_T_INFO, 8, 86, 284, 100,
          WS_TABSTOP | ES_MULTILINE | ES_READONLY | WS_VSCROLL, {}},
     }});
+  }
+  // The link dialog's picture chooser.
+  LRESULT OnShowFileOpen(WPARAM, LPARAM) {
+    MakeSamples();
+    CFileDialog dlg(TRUE, "bmp", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                    "画像ﾌｧｲﾙ (*.bmp;*.ico)|*.bmp;*.ico|すべてのファイル (*.*)|*.*||", this);
+    dlg.m_ofn.lpstrInitialDir = kSampleFolder;
+    dlg.DoModal();
+    return 0;
   }
   BOOL OnInitDialog() override {
     std::string text;
@@ -72,7 +97,12 @@ bool TextGalleryStep(int step, void (*shot)(const char*)) {
     case 9: Press(VK_DOWN); return true;
     case 10: plat::ui::InjectKey(VK_SHIFT, false); return true;
     case 11: shot("richtext.png"); return true;
-    case 12:
+    case 12: gWindow->PostMessage(CTextWindow::kShowFileOpen, 0, 0); return true;
+    case 13: ::SetFocus(::GetDlgItem(::GetAncestorTop(::GetFocus()), fw::kFileListId)); return true;
+    case 14: case 15: case 16: case 17: Press(VK_DOWN); return true;  // down to a picture
+    case 18: shot("fileopen.png"); return true;
+    case 19: Press(VK_ESCAPE); return true;
+    case 20:
       gWindow->DestroyWindow();
       delete gWindow;
       gWindow = nullptr;

@@ -27,6 +27,7 @@ inline constexpr const char* TRACKBAR_CLASS = "msctls_trackbar32";
 inline constexpr const char* UPDOWN_CLASS = "msctls_updown32";
 inline constexpr const char* PROGRESS_CLASS = "msctls_progress32";
 inline constexpr const char* WC_TABCONTROL = "SysTabControl32";
+inline constexpr const char* WC_SCROLLBAR = "ScrollBar";
 
 // --- buttons ------------------------------------------------------------------------------
 constexpr DWORD BS_PUSHBUTTON = 0x0;
@@ -151,18 +152,16 @@ constexpr DWORD UDS_ARROWKEYS = 0x20;
 constexpr DWORD UDS_HORZ = 0x40;
 constexpr DWORD UDS_NOTHOUSANDS = 0x80;
 constexpr DWORD PBS_SMOOTH = 0x1;
-// Scroll codes (WM_HSCROLL / WM_VSCROLL low word).
-constexpr WORD SB_LINEUP = 0;
-constexpr WORD SB_LINELEFT = 0;
-constexpr WORD SB_LINEDOWN = 1;
-constexpr WORD SB_LINERIGHT = 1;
-constexpr WORD SB_PAGEUP = 2;
-constexpr WORD SB_PAGEDOWN = 3;
-constexpr WORD SB_THUMBPOSITION = 4;
-constexpr WORD SB_THUMBTRACK = 5;
-constexpr WORD SB_TOP = 6;
-constexpr WORD SB_BOTTOM = 7;
-constexpr WORD SB_ENDSCROLL = 8;
+// Scroll codes, SB_* bars and SBS_* styles: platform/ui/scroll_bar.h.
+// Scroll-bar control messages.
+constexpr UINT SBM_SETPOS = 0x00E0;  // wParam position, lParam redraw; answers the old one
+constexpr UINT SBM_GETPOS = 0x00E1;
+constexpr UINT SBM_SETRANGE = 0x00E2;  // wParam min, lParam max
+constexpr UINT SBM_GETRANGE = 0x00E3;  // wParam int* min, lParam int* max
+constexpr UINT SBM_ENABLE_ARROWS = 0x00E4;  // wParam ESB_*
+constexpr UINT SBM_SETRANGEREDRAW = 0x00E6;
+constexpr UINT SBM_SETSCROLLINFO = 0x00E9;  // wParam redraw, lParam SCROLLINFO*
+constexpr UINT SBM_GETSCROLLINFO = 0x00EA;  // lParam SCROLLINFO*
 constexpr WORD TB_THUMBTRACK = SB_THUMBTRACK;
 constexpr WORD TB_ENDTRACK = SB_ENDSCROLL;
 

@@ -8,6 +8,7 @@
 #include "platform/controls/list_view.h"
 #include "platform/controls/range_controls.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/controls/scroll_bar.h"
 #include "platform/controls/static_text.h"
 #include "platform/controls/tab.h"
 #include "platform/controls/tooltip.h"
@@ -39,6 +40,7 @@ void RegisterStandardControls() {
     Register<ToolTip>(TOOLTIPS_CLASS);
     Register<TreeView>(WC_TREEVIEW);
     for (const char* name : {RICHEDIT_CLASSA, RICHEDIT_CLASSW, MSFTEDIT_CLASS}) Register<RichEdit>(name);
+    Register<ScrollBar>(WC_SCROLLBAR);
   });
 }
 

@@ -19,6 +19,7 @@ void ForgetWindow(HWND h) {
   if (s.dragging == h) s.dragging = nullptr;
   if (s.lockedUpdate == h) s.lockedUpdate = nullptr;
   if (s.lastClickHwnd == h) s.lastClickHwnd = nullptr;
+  ForgetScrollTrack(h);
 }
 
 namespace {
@@ -88,6 +89,10 @@ void InjectMouseMove(POINT screen) {
     Drag(screen);
     return;
   }
+  if (ScrollTracking()) {
+    MoveScrollTrack(screen);
+    return;
+  }
   LRESULT hit = HTNOWHERE;
   Window* w = MouseTarget(screen, hit);
   HWND h = w ? w->handle : nullptr;
@@ -110,6 +115,10 @@ void InjectMouseButton(UINT downMessage, POINT screen, bool down) {
   if (!down && S().dragging) {
     S().dragging = nullptr;
     ReleaseCapture();
+    return;
+  }
+  if (!down && vk == VK_LBUTTON && ScrollTracking()) {
+    EndScrollTrack();
     return;
   }
   LRESULT hit = HTNOWHERE;

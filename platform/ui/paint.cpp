@@ -11,24 +11,31 @@ namespace {
 
 RECT ClientInTop(Window* w) {
   POINT o = ClientOriginInTop(w);
+  return {o.x, o.y, o.x + w->clientWidth(), o.y + w->clientHeight()};
+}
+
+// The whole window rectangle: the client area with the scroll bars.
+RECT WindowInTop(Window* w) {
+  POINT o = ClientOriginInTop(w);
   return {o.x, o.y, o.x + w->width(), o.y + w->height()};
 }
 
-// The part of the window's client area that shows, in its top-level backing's coordinates.
-gfx::Region VisibleRegion(Window* w) {
+// The part of the window's client area (or, `whole`, of its window rectangle) that shows,
+// in its top-level backing's coordinates.
+gfx::Region VisibleRegion(Window* w, bool whole = false) {
   if (!IsVisibleDeep(w)) return {};
-  gfx::Region r(ClientInTop(w));
+  gfx::Region r(whole ? WindowInTop(w) : ClientInTop(w));
   for (Window* a = w->parent; a; a = a->parent) r.Intersect(ClientInTop(a));
   for (Window* c = w; c->parent; c = c->parent) {
     if (!(c->style & WS_CLIPSIBLINGS)) continue;
     for (Window* s : c->parent->children) {
       if (s == c) break;  // siblings above come first
-      if (s->visible()) r.Subtract(ClientInTop(s));
+      if (s->visible()) r.Subtract(WindowInTop(s));
     }
   }
   if (w->style & WS_CLIPCHILDREN)
     for (Window* c : w->children)
-      if (c->visible()) r.Subtract(ClientInTop(c));
+      if (c->visible()) r.Subtract(WindowInTop(c));
   return r;
 }
 
@@ -38,7 +45,9 @@ bool PaintSuppressed(Window* w) {
   return false;
 }
 
-bool NeedsPaint(Window* w) { return (!w->update.empty() || w->erase) && IsVisibleDeep(w) && !PaintSuppressed(w); }
+bool NeedsPaint(Window* w) {
+  return (!w->update.empty() || w->erase || w->ncDirty) && IsVisibleDeep(w) && !PaintSuppressed(w);
+}
 
 // Parents before children; siblings from the bottom up, so that upper ones paint last.
 Window* FirstNeedingPaint(Window* w) {
@@ -62,8 +71,17 @@ void InvalidateTree(Window* w, const gfx::Region& client, bool erase) {
   gfx::Region r = client;
   r.Intersect(RECT{0, 0, w->width(), w->height()});
   if (r.empty()) return;
-  w->update.Add(r);
-  w->erase = w->erase || erase;
+  if (w->inset.cx || w->inset.cy) {
+    // What falls on the scroll bars repaints them; the rest is the client's to paint.
+    gfx::Region nc = r;
+    nc.Subtract(w->clientRect());
+    if (!nc.empty()) w->ncDirty = true;
+    r.Intersect(w->clientRect());
+  }
+  if (!r.empty()) {
+    w->update.Add(r);
+    w->erase = w->erase || erase;
+  }
   for (Window* c : w->children) {
     if (!c->visible() || !r.Intersects(c->rect)) continue;
     gfx::Region rc = r;
@@ -106,6 +124,13 @@ void ResizeBacking(Window* top) { top->backing.Resize(top->width(), top->height(
 
 void ReleaseWindowDcs(Window*) {}
 
+HDC GetWindowBarsDc(Window* w) {
+  gfx::Region clip = VisibleRegion(w, true);
+  clip.Subtract(ClientInTop(w));
+  if (clip.empty()) return nullptr;
+  return MakeDc(w, std::move(clip));
+}
+
 }  // namespace plat::ui
 
 using namespace plat::ui;
@@ -113,7 +138,7 @@ using namespace plat::ui;
 BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase) {
   Window* w = Get(hwnd);
   if (!w) return FALSE;
-  InvalidateTree(w, gfx::Region(r ? *r : RECT{0, 0, w->width(), w->height()}), erase);
+  InvalidateTree(w, gfx::Region(r ? *r : w->clientRect()), erase);
   return TRUE;
 }
 
@@ -155,6 +180,7 @@ int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL) {
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   Window* w = Get(hwnd);
   if (!w || !ps) return nullptr;
+  if (w->ncDirty) PaintWindowBars(w);
   gfx::Region update = std::move(w->update);
   w->update.Clear();
   bool erase = w->erase;

@@ -297,7 +297,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   Window* w = Get(msg->hwnd);
   if (!w) return 0;
   LRESULT r = CallProc(w, msg->message, msg->wParam, msg->lParam);
-  if (msg->message == WM_PAINT && (w = Get(msg->hwnd)) && (!w->update.empty() || w->erase)) {
+  if (msg->message == WM_PAINT && (w = Get(msg->hwnd)) && (!w->update.empty() || w->erase || w->ncDirty)) {
     // A procedure that did not paint must not be asked again and again.
     PAINTSTRUCT ps;
     BeginPaint(msg->hwnd, &ps);

@@ -205,6 +205,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
   wp->exStyle = exStyle;
   wp->id = id;
   wp->rect = {x, y, x + std::max(w, 0), y + std::max(h, 0)};
+  wp->bars[SB_HORZ].max = wp->bars[SB_VERT].max = 100;  // a window bar's first range
+  UpdateScrollInset(wp, false);  // no messages yet: nothing to invalidate or size
   wp->proc = cls->wc.lpfnWndProc;
   wp->queue = &MyQueue();
   wp->threadId = ThisThreadId();
@@ -232,7 +234,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     return nullptr;
   }
   if (!Get(hwnd)) return nullptr;
-  SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(wp->width(), wp->height()));
+  SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(wp->clientWidth(), wp->clientHeight()));
   SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(wp->rect.left, wp->rect.top));
   if (!child) PublishTopLevel(wp);
   if (style & WS_VISIBLE) ShowWindow(hwnd, child || (exStyle & WS_EX_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
@@ -293,6 +295,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
       // Visibility changes go through ShowWindow; the rest is stored.
       bool vis = w->visible();
       w->style = (DWORD(value) & ~WS_VISIBLE) | (vis ? WS_VISIBLE : 0);
+      UpdateScrollInset(w);
       if (!w->parent) TheBackend().Update(w);
       break;
     }
@@ -489,7 +492,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* r) {
 BOOL GetClientRect(HWND hwnd, RECT* r) {
   Window* w = Get(hwnd);
   if (!w || !r) return FALSE;
-  *r = {0, 0, w->width(), w->height()};
+  *r = w->clientRect();
   return TRUE;
 }
 
@@ -571,7 +574,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (moved) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(r.left, r.top));
   if (sized)
     SendMessage(hwnd, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                MAKELPARAM(r.right - r.left, r.bottom - r.top));
+                MAKELPARAM(w->clientWidth(), w->clientHeight()));
   if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   if ((w = Get(hwnd)) && !w->parent) TheBackend().Update(w);
@@ -613,7 +616,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         w->minimized = false;
         w->style &= ~WS_MINIMIZE;
         SendMessage(hwnd, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                    MAKELPARAM(w->width(), w->height()));
+                    MAKELPARAM(w->clientWidth(), w->clientHeight()));
       }
       if (cmd == SW_SHOWMAXIMIZED && !w->maximized) {
         w->restoreRect = w->rect;
@@ -689,6 +692,8 @@ Window* TopLevelAt(POINT screen) {
 }
 
 Window* DeepestAt(Window* w, POINT client) {
+  // A point on a window's scroll bars is the window's, not a child's under them.
+  if (!w->clientRect().contains(client)) return w;
   for (Window* c : w->children) {
     if (!c->visible() || (c->exStyle & WS_EX_TRANSPARENT) || !c->rect.contains(client)) continue;
     return DeepestAt(c, {client.x - c->rect.left, client.y - c->rect.top});
@@ -707,7 +712,7 @@ HWND WindowFromPoint(POINT screen) {
 
 HWND ChildWindowFromPoint(HWND parent, POINT client) {
   Window* p = Get(parent);
-  if (!p || !RECT{0, 0, p->width(), p->height()}.contains(client)) return nullptr;
+  if (!p || !p->clientRect().contains(client)) return nullptr;
   for (Window* c : p->children)
     if (c->visible() && c->rect.contains(client)) return c->handle;
   return parent;
@@ -749,7 +754,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
       HBRUSH b = w->cls->wc.hbrBackground;
       if (!b) return 0;
-      RECT r{0, 0, w->width(), w->height()};
+      RECT r = w->clientRect();
       FillRect(reinterpret_cast<HDC>(wParam), &r, b);
       return 1;
     }
@@ -772,7 +777,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return LRESULT(w->title.size());
     case WM_NCHITTEST: {
       RECT s = ScreenRect(w);
-      return s.contains({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? HTCLIENT : HTNOWHERE;
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (!s.contains(p)) return HTNOWHERE;
+      POINT in{p.x - s.left, p.y - s.top};
+      if (w->clientRect().contains(in)) return HTCLIENT;
+      if ((w->style & WS_VSCROLL) && ScrollBarRect(w, SB_VERT).contains(in)) return HTVSCROLL;
+      if ((w->style & WS_HSCROLL) && ScrollBarRect(w, SB_HORZ).contains(in)) return HTHSCROLL;
+      return HTNOWHERE;
     }
     case WM_SETCURSOR: {
       if (w->parent && SendMessage(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
@@ -783,7 +794,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return FALSE;
     }
     case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
-    case WM_NCLBUTTONDOWN: {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {
+      if (wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL)) {
+        RECT s = ScreenRect(w);
+        POINT in{GET_X_LPARAM(lParam) - s.left, GET_Y_LPARAM(lParam) - s.top};
+        BeginScrollTrack(hwnd, wParam == WPARAM(HTVSCROLL) ? SB_VERT : SB_HORZ, in);
+        return 0;
+      }
       if (wParam == WPARAM(HTCAPTION) || (wParam >= WPARAM(HTLEFT) && wParam <= WPARAM(HTBOTTOMRIGHT))) {
         Window* top = TopOf(w);
         S().dragging = top->handle;
@@ -794,6 +812,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_NCLBUTTONUP:
+      // A press and release queued together: the release comes after the press began.
+      if ((wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL)) && ScrollTracking()) EndScrollTrack();
+      return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_CLOSE: PostMessage(hwnd, WM_CLOSE, 0, 0); break;
@@ -831,7 +853,8 @@ int GetSystemMetrics(int index) {
     case SM_CXSCREEN: case SM_CXFULLSCREEN: return s.cx;
     case SM_CYSCREEN: return s.cy;
     case SM_CYFULLSCREEN: return s.cy - 19;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: return 17;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
+    case SM_CYVTHUMB: case SM_CXHTHUMB: return kScrollBarSize;
     case SM_CYCAPTION: return 19;
     case SM_CXFRAME: case SM_CYFRAME: return 4;
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;

@@ -6,8 +6,9 @@
 // thread, or over a socket when the window belongs to another process. Only numbers cross
 // a process boundary: wParam and lParam must not carry pointers there.
 //
-// A window has no non-client area of its own: its window rectangle is its client area
-// (the desktop draws the frame of a framed top-level window outside it). Top-level windows
+// A window's non-client area is only its scroll bars (scroll_bar.h), at the right and bottom
+// edges; without them its window rectangle is its client area (the desktop draws the frame
+// of a framed top-level window outside it). Top-level windows
 // are desktop windows of the backend (SDL2, or the headless virtual screen); child windows,
 // clipping, painting, focus and input routing belong to this layer. Text is UTF-8.
 #pragma once
@@ -17,6 +18,7 @@
 
 #include "platform/gfx/dc.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/scroll_bar.h"
 
 using WNDPROC = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);

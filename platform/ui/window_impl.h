@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +15,7 @@
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/region.h"
+#include "platform/ui/scroll_bar_parts.h"
 #include "platform/ui/window.h"
 
 namespace plat::ui {
@@ -45,6 +47,13 @@ struct Window {
   DWORD threadId = 0;
   bool destroying = false;
 
+  // Scroll bars: the window's own (SB_HORZ, SB_VERT, shown by WS_HSCROLL / WS_VSCROLL) take
+  // a non-client inset at the bottom and right edges of the window rectangle; a scroll-bar
+  // control keeps its one bar in bars[SB_CTL]. The client area starts at the window's origin.
+  ScrollBarState bars[3];
+  SIZE inset{};
+  bool ncDirty = false;  // the bars need painting
+
   // Painting.
   gfx::Region update;  // client coordinates
   bool erase = false;
@@ -71,6 +80,9 @@ struct Window {
   bool visible() const { return style & WS_VISIBLE; }
   int width() const { return rect.right - rect.left; }
   int height() const { return rect.bottom - rect.top; }
+  int clientWidth() const { return std::max(0, width() - inset.cx); }
+  int clientHeight() const { return std::max(0, height() - inset.cy); }
+  RECT clientRect() const { return {0, 0, clientWidth(), clientHeight()}; }
 };
 
 struct SentMessage {
@@ -158,6 +170,14 @@ void ResizeBacking(Window* top);
 void ReleaseWindowDcs(Window* w);
 // Input support (input.cpp).
 void ForgetWindow(HWND h);
+// Scroll bars (scroll_bar.cpp): a bar's rectangle in window coordinates, its repaint,
+// the inset the shown bars take (answers whether the client size changed).
+RECT ScrollBarRect(Window* w, int bar);
+void RedrawScrollBar(Window* w, int bar);
+bool UpdateScrollInset(Window* w, bool notify = true);
+void PaintWindowBars(Window* w);
+HDC GetWindowBarsDc(Window* w);  // paint.cpp: clipped to the visible bars; null when none show
+void ForgetScrollTrack(HWND h);
 // Cross-process (ipc.cpp).
 void PublishTopLevel(Window* w);
 LRESULT RemoteSend(Window* proxy, UINT msg, WPARAM wParam, LPARAM lParam, bool post);

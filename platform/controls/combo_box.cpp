@@ -99,7 +99,7 @@ void ComboBox::ShowDropDown(bool show) {
   RECT r;
   GetWindowRect(hwnd(), &r);
   int rows = std::min<int>(int(items_.size()), 8);
-  drop_ = CreateWindowEx(WS_EX_TOPMOST, WC_LISTBOX, "", WS_POPUP | WS_VISIBLE, r.left, r.bottom,
+  drop_ = CreateWindowEx(WS_EX_TOPMOST, WC_LISTBOX, "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, r.left, r.bottom,
                          Width(r), rows * ListBox::kItemHeight + 2, GetAncestorTop(hwnd()), 0, nullptr);
   auto* list = ControlOf<ListBox>(drop_);
   list->SetItems(items_);
@@ -162,6 +162,9 @@ LRESULT ComboBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (!IsEditable() || GET_X_LPARAM(lp) >= r.right - kButtonWidth) ShowDropDown(!IsDroppedDown());
       return 0;
     }
+    case WM_MOUSEWHEEL:
+      if (IsDroppedDown()) return SendMessage(drop_, msg, wp, lp);
+      return Control::OnMessage(msg, wp, lp);
     case WM_KEYDOWN:
       if (IsDroppedDown()) return SendMessage(drop_, msg, wp, lp);
       if (wp == VK_F4 || (wp == VK_DOWN && (GetKeyState(VK_MENU) & 0x8000))) ShowDropDown(true);

@@ -101,6 +101,7 @@ constexpr int CB_ERR = -1;
 // --- list box -----------------------------------------------------------------------------
 constexpr DWORD LBS_NOTIFY = 0x1;
 constexpr DWORD LBS_SORT = 0x2;
+constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;  // with WS_VSCROLL: a disabled bar when the rows fit
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 constexpr int LB_ERR = -1;

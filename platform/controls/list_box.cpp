@@ -33,6 +33,7 @@ int ListBox::InsertString(int index, const std::string& text) {
   if (index < 0 || index > int(items_.size())) index = int(items_.size());
   items_.insert(items_.begin() + index, ListEntry{text, 0});
   if (sel_ >= index) ++sel_;
+  SyncBar();
   Invalidate();
   return index;
 }
@@ -42,6 +43,7 @@ int ListBox::DeleteString(int index) {
   items_.erase(items_.begin() + index);
   if (sel_ == index) sel_ = -1;
   else if (sel_ > index) --sel_;
+  SetTop(top_);
   Invalidate();
   return int(items_.size());
 }
@@ -49,7 +51,7 @@ int ListBox::DeleteString(int index) {
 void ListBox::ResetContent() {
   items_.clear();
   sel_ = -1;
-  top_ = 0;
+  SetTop(0);
   Invalidate();
 }
 
@@ -86,8 +88,40 @@ int ListBox::VisibleRows() const {
 }
 
 void ListBox::EnsureVisible(int index) {
-  if (index < top_) top_ = index;
-  if (index >= top_ + VisibleRows()) top_ = index - VisibleRows() + 1;
+  if (index < top_) SetTop(index);
+  else if (index >= top_ + VisibleRows()) SetTop(index - VisibleRows() + 1);
+}
+
+void ListBox::SetTop(int top) {
+  int to = std::clamp(top, 0, std::max(0, int(items_.size()) - VisibleRows()));
+  if (to != top_) Invalidate();
+  top_ = to;
+  SyncBar();
+}
+
+void ListBox::SyncBar() {
+  // The layer shows the bar when the rows overflow and hides it when they fit (or, with
+  // LBS_DISABLENOSCROLL, keeps it disabled).
+  if (!wantsBar_) return;
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | ((Style() & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
+  si.nMin = 0;
+  si.nMax = std::max(0, int(items_.size()) - 1);
+  si.nPage = UINT(VisibleRows());
+  si.nPos = top_;
+  SetScrollInfo(hwnd(), SB_VERT, &si, TRUE);
+}
+
+void ListBox::Scrolled(WORD code, int thumb) {
+  switch (code) {
+    case SB_LINEUP: SetTop(top_ - 1); break;
+    case SB_LINEDOWN: SetTop(top_ + 1); break;
+    case SB_PAGEUP: SetTop(top_ - VisibleRows()); break;
+    case SB_PAGEDOWN: SetTop(top_ + VisibleRows()); break;
+    case SB_THUMBTRACK: case SB_THUMBPOSITION: SetTop(thumb); break;
+    case SB_TOP: SetTop(0); break;
+    case SB_BOTTOM: SetTop(int(items_.size())); break;
+  }
 }
 
 void ListBox::UserSelect(int index) {
@@ -110,10 +144,19 @@ LRESULT ListBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK:
       if (!onPick && (Style() & LBS_NOTIFY)) Command(LBN_DBLCLK);
       return 0;
+    case WM_CREATE:
+      // A list made with WS_VSCROLL shows its bar only while the rows overflow.
+      wantsBar_ = Style() & WS_VSCROLL;
+      SyncBar();
+      return Control::OnMessage(msg, wp, lp);
+    case WM_SIZE:
+      SetTop(top_);
+      return Control::OnMessage(msg, wp, lp);
+    case WM_VSCROLL:
+      Scrolled(LOWORD(wp), HIWORD(wp));
+      return 0;
     case WM_MOUSEWHEEL:
-      top_ = std::clamp(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3, 0,
-                        std::max(0, int(items_.size()) - VisibleRows()));
-      Invalidate();
+      SetTop(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3);
       return 0;
     case WM_KEYDOWN: {
       int n = int(items_.size());

@@ -35,7 +35,11 @@ class ListBox : public Control {
   UINT_PTR GetItemData(int index) const;
   int SetItemData(int index, UINT_PTR data);
   int FindStringExact(int after, const std::string& text) const { return FindExact(items_, after, text); }
-  void SetItems(std::vector<ListEntry> items) { items_ = std::move(items); Invalidate(); }
+  void SetItems(std::vector<ListEntry> items) {
+    items_ = std::move(items);
+    SetTop(top_);
+    Invalidate();
+  }
 
   // Set for a combo box's drop-down: called with the index chosen (or -1 on Escape).
   std::function<void(int)> onPick;
@@ -52,7 +56,12 @@ class ListBox : public Control {
   void UserSelect(int index);
   void EnsureVisible(int index);
   int VisibleRows() const;
+  // Scrolls so that row `top` is the first shown (kept in range) and moves the bar along.
+  void SetTop(int top);
+  void SyncBar();
+  void Scrolled(WORD code, int thumb);
   std::vector<ListEntry> items_;
+  bool wantsBar_ = false;  // made with WS_VSCROLL (the style bit itself comes and goes with the bar)
   int sel_ = -1;
   int top_ = 0;
 };

@@ -129,6 +129,7 @@ void CScrollView::SetScrollSizes(int, SIZE total, SIZE page, SIZE line) {
   page_ = page;
   line_ = line;
   pos_ = Clamped(pos_);
+  UpdateBars();
   if (m_hWnd) Invalidate();
 }
 
@@ -136,12 +137,42 @@ void CScrollView::ScrollToPosition(POINT p) {
   CPoint to = Clamped(p);
   if (to.x == pos_.x && to.y == pos_.y) return;
   pos_ = to;
+  UpdateBars();
   Invalidate();
+}
+
+void CScrollView::ShowScrollBars(BOOL show) {
+  bars_ = show;
+  UpdateBars();
+}
+
+void CScrollView::UpdateBars() {
+  if (!m_hWnd) return;
+  if (!bars_) {
+    ::ShowScrollBar(m_hWnd, SB_BOTH, FALSE);
+    return;
+  }
+  // The window layer shows a bar while its page is less than the total and sizes the
+  // client again (WM_SIZE comes back here with the smaller page).
+  CRect c;
+  GetClientRect(&c);
+  const std::pair<int, int> axes[] = {{SB_HORZ, 0}, {SB_VERT, 1}};
+  for (auto [bar, vertical] : axes) {
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = (vertical ? total_.cy : total_.cx) - 1;
+    si.nPage = UINT(std::max(0, int(vertical ? c.Height() : c.Width())));
+    si.nPos = vertical ? pos_.y : pos_.x;
+    ::SetScrollInfo(m_hWnd, bar, &si, TRUE);
+  }
 }
 
 void CScrollView::OnPrepareDC(CDC* dc) { SetViewportOrgEx(dc->m_hDC, -pos_.x, -pos_.y, nullptr); }
 
-void CScrollView::OnSize(UINT, int, int) { pos_ = Clamped(pos_); }
+void CScrollView::OnSize(UINT, int, int) {
+  pos_ = Clamped(pos_);
+  UpdateBars();
+}
 
 namespace {
 // The new position along one axis for a scroll code.

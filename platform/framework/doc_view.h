@@ -78,8 +78,9 @@ class CView : public CWnd {
   CDocument* document_ = nullptr;
 };
 
-// A view larger than its window: positions are kept within the total size; the window
-// shows no bars (a TV program scrolls with keys and its own controls).
+// A view larger than its window: positions are kept within the total size. The window
+// shows no bars unless asked (a TV program scrolls with keys and its own controls); with
+// ShowScrollBars it shows each bar while the total is larger than the window that way.
 class CScrollView : public CView {
   DECLARE_DYNAMIC(CScrollView)
  public:
@@ -88,9 +89,12 @@ class CScrollView : public CView {
   CSize GetTotalSize() const { return total_; }
   CPoint GetScrollPosition() const { return pos_; }
   void ScrollToPosition(POINT p);
+  void ShowScrollBars(BOOL show);
   void OnPrepareDC(CDC* dc) override;
 
  protected:
+  // Brings the window's bars in line with the sizes and the position.
+  virtual void UpdateBars();
   void OnSize(UINT type, int cx, int cy) override;
   void OnHScroll(UINT code, UINT pos, CWnd* bar) override;
   void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
@@ -99,6 +103,7 @@ class CScrollView : public CView {
   CPoint Clamped(POINT p) const;
   CSize total_, page_, line_;
   CPoint pos_;
+  bool bars_ = false;
 };
 
 // A view whose controls come from a dialog template, with data exchange.

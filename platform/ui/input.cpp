@@ -20,6 +20,7 @@ void ForgetWindow(HWND h) {
   if (s.lockedUpdate == h) s.lockedUpdate = nullptr;
   if (s.lastClickHwnd == h) s.lastClickHwnd = nullptr;
   ForgetScrollTrack(h);
+  ForgetCaret(h);
 }
 
 namespace {

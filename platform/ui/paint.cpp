@@ -120,9 +120,14 @@ void PresentDirty() {
   }
 }
 
-void ResizeBacking(Window* top) { top->backing.Resize(top->width(), top->height()); }
+void ResizeBacking(Window* top) {
+  top->backing.Resize(top->width(), top->height());
+  CaretBackingLost(top);
+}
 
 void ReleaseWindowDcs(Window*) {}
+
+gfx::Region VisibleClientRegion(Window* w) { return VisibleRegion(w); }
 
 HDC GetWindowBarsDc(Window* w) {
   gfx::Region clip = VisibleRegion(w, true);
@@ -180,6 +185,7 @@ int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL) {
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   Window* w = Get(hwnd);
   if (!w || !ps) return nullptr;
+  CaretOffForPaint(w);
   if (w->ncDirty) PaintWindowBars(w);
   gfx::Region update = std::move(w->update);
   w->update.Clear();
@@ -198,6 +204,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
   if (!ps || !ps->hdc) return FALSE;
   delete ps->hdc;
+  CaretBackAfterPaint();
   return TRUE;
 }
 

@@ -32,6 +32,7 @@ void SetShown(Window* w, int bar, bool show) {
     ShowWindow(w->handle, show ? SW_SHOWNA : SW_HIDE);
     return;
   }
+  if (bool(w->style & StyleOf(bar)) == show) return;
   if (show) w->style |= StyleOf(bar);
   else w->style &= ~StyleOf(bar);
   if (!UpdateScrollInset(w)) RedrawScrollBar(w, bar);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/caret.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/scroll_bar.h"
 

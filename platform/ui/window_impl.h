@@ -178,6 +178,12 @@ bool UpdateScrollInset(Window* w, bool notify = true);
 void PaintWindowBars(Window* w);
 HDC GetWindowBarsDc(Window* w);  // paint.cpp: clipped to the visible bars; null when none show
 void ForgetScrollTrack(HWND h);
+// The caret (caret.cpp): off while a window of its top-level window paints, back after.
+void CaretOffForPaint(Window* w);
+void CaretBackAfterPaint();
+void CaretBackingLost(Window* top);
+void ForgetCaret(HWND h);
+gfx::Region VisibleClientRegion(Window* w);  // paint.cpp: top-level backing coordinates
 // Cross-process (ipc.cpp).
 void PublishTopLevel(Window* w);
 LRESULT RemoteSend(Window* proxy, UINT msg, WPARAM wParam, LPARAM lParam, bool post);

@@ -3,7 +3,8 @@
 // box, a property sheet and a popup menu; the buttons have tooltips. With --screenshot it writes gallery.png, dialog.png,
 // messagebox.png, sheet.png, sheet2.png (its second page), menu.png (a popup menu with a
 // submenu open), tooltip.png (a button's tooltip), folder.png (the folder chooser) and password.png
-// (the password prompt, typed into) of the headless screen into FOLDER, and ends.
+// (the password prompt, typed into) and scroll.png (scroll bars, a list box with many rows
+// and the caret) of the headless screen into FOLDER, and ends.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,6 +27,7 @@
 #include "tools/controlsdemo/lists_gallery.h"
 #include "tools/controlsdemo/text_gallery.h"
 #include "tools/controlsdemo/menus_gallery.h"
+#include "tools/controlsdemo/scroll_gallery.h"
 
 namespace {
 
@@ -337,6 +339,7 @@ class CGallery : public CDialog {
 std::string gFolder;
 int gStep = 0;
 int gTextStep = 0;  // the text window's steps, after the others
+int gScrollStep = 0;  // the scroll-bar page's steps, after the others
 CGallery* gGallery = nullptr;
 
 void Shot(const char* name) {
@@ -395,6 +398,7 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
       if (ListsGalleryStep(gStep - 41, gFolder)) break;  // lists.png, drag.png (lists_gallery.cpp)
       if (TextGalleryStep(gTextStep++, &Shot)) break;  // text.png, richtext.png, fileopen.png (text_gallery.cpp)
       if (static int menus = 0; MenusGalleryStep(menus++, gFolder)) break;  // menus.png ... (menus_gallery.cpp)
+      if (ScrollGalleryStep(gScrollStep++, &Shot)) break;  // scroll.png (scroll_gallery.cpp)
       KillTimer(nullptr, id);
       PostQuitMessage(0);
   }

@@ -117,6 +117,8 @@ void ComboBox::Picked(int index) {
 LRESULT ComboBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
+      // WS_VSCROLL is for the drop-down list (which always has it), not the field.
+      ShowScrollBar(hwnd(), SB_BOTH, FALSE);
       SetWindowPos(hwnd(), nullptr, 0, 0, reinterpret_cast<CREATESTRUCT*>(lp)->cx, kFieldHeight,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       if (IsEditable()) {

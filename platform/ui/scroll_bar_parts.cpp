@@ -200,7 +200,9 @@ void Repeat(HWND, UINT, UINT_PTR, DWORD) {
 
 bool BeginScrollTrack(HWND hwnd, int bar, POINT p) {
   Window* w = Get(hwnd);
-  if (!w || bar < SB_HORZ || bar > SB_CTL || gTrack.hwnd) return false;
+  if (!w || bar < SB_HORZ || bar > SB_CTL) return false;
+  if (gTrack.hwnd) EndScrollTrack();  // a release that never came (the capture was lost)
+  if (!(w = Get(hwnd))) return false;
   ScrollBarState& s = StateOf(w, bar);
   if (!s.enabled()) return false;
   bool vertical = Vertical(w, bar);

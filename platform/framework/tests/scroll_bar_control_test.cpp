@@ -159,6 +159,9 @@ TEST_F(ScrollHost, AListBoxShowsItsBarWhenRowsOverflowAndScrollsToTheSelection) 
 TEST_F(ScrollHost, AComboBoxDropDownScrollsByItsBarAndTheWheel) {
   HWND combo = Child(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_VSCROLL, {10, 10, 210, 200}, 1);
   for (int i = 0; i < 20; ++i) ctl::ControlOf<ctl::ComboBox>(combo)->AddString("項目 " + std::to_string(i));
+  RECT field;
+  GetClientRect(combo, &field);
+  EXPECT_EQ(field.right, 200);  // the style's bar is the list's, not the field's
   SetFocus(combo);
   Key(VK_F4);
   Pump();

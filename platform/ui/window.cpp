@@ -712,7 +712,8 @@ HWND WindowFromPoint(POINT screen) {
 
 HWND ChildWindowFromPoint(HWND parent, POINT client) {
   Window* p = Get(parent);
-  if (!p || !p->clientRect().contains(client)) return nullptr;
+  if (!p || !RECT{0, 0, p->width(), p->height()}.contains(client)) return nullptr;
+  if (!p->clientRect().contains(client)) return parent;  // on its scroll bars
   for (Window* c : p->children)
     if (c->visible() && c->rect.contains(client)) return c->handle;
   return parent;

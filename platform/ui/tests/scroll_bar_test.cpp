@@ -68,6 +68,7 @@ TEST_F(ScrollBars, BarsTakeTheirEdgesFromTheClientAreaForSizeHitsPaintAndChildre
   EXPECT_NE(ScreenAt(50, 95), RGB(255, 0, 0));
   EXPECT_EQ(WindowFromPoint({195, 50}), w);
   EXPECT_EQ(WindowFromPoint({50, 50}), child);
+  EXPECT_EQ(ChildWindowFromPoint(w, {195, 50}), w);
 
   // Hiding a bar gives its edge back, with WM_SIZE.
   std::vector<MSG> log;

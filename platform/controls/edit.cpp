@@ -12,6 +12,8 @@ constexpr int kMargin = 4;
 constexpr int kWheelLines = 3;  // lines per wheel notch
 }
 
+static int LineLeft(const RECT& box, int lineWidth, int scrollX, DWORD style);
+
 LRESULT Edit::DialogCode() const {
   LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
   if ((Style() & ES_MULTILINE) && (Style() & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
@@ -99,6 +101,7 @@ LRESULT Edit::SelAnswer(WPARAM wp, LPARAM lp) const {
 void Edit::SetReadOnly(bool readOnly) {
   DWORD style = readOnly ? Style() | ES_READONLY : Style() & ~ES_READONLY;
   SetWindowLong(hwnd(), GWL_STYLE, LONG(style));
+  PlaceCaret();
   Invalidate();
 }
 
@@ -193,6 +196,46 @@ void Edit::KeepInRange() {
   top_ = std::min(top_, maxTop);
   int maxX = WordWrap() ? 0 : std::max(0, Layout().Widest() - Width(TextRect()) + 1);
   scrollX_ = std::clamp(scrollX_, 0, maxX);
+  UpdateScrollBar();
+  PlaceCaret();
+}
+
+void Edit::UpdateScrollBar() {
+  if (!MultiLine() || !wantsBar_) return;
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMax = int(Layout().LineCount()) - 1;
+  si.nPage = UINT(VisibleLines());
+  si.nPos = int(top_);
+  if (si.nMax == bar_.nMax && si.nPage == bar_.nPage && si.nPos == bar_.nPos) return;
+  bar_ = si;
+  // Showing or hiding the bar narrows or widens the text: the next layout follows.
+  SetScrollInfo(hwnd(), SB_VERT, &si, TRUE);
+}
+
+POINT Edit::PosOf(std::size_t byte) {
+  TextLayout& layout = Layout();
+  std::size_t at = ToShown(byte);
+  std::size_t line = layout.LineOf(at);
+  RECT box = TextRect();
+  int y = MultiLine() ? box.top + (int(line) - int(top_)) * layout.LineHeight()
+                      : box.top + (Height(box) - layout.LineHeight()) / 2;
+  return {LineLeft(box, layout.LineAt(line).width, scrollX_, Style()) + layout.XOf(line, at), y};
+}
+
+void Edit::PlaceCaret() {
+  if (!hasCaret_) return;
+  bool show = !IsReadOnly();
+  POINT p = PosOf(caret_);
+  RECT box = TextRect();
+  // Outside the text box (scrolled away) the caret is hidden, not drawn over the frame.
+  if (p.x < box.left || p.x >= box.right || p.y < box.top || p.y + Layout().LineHeight() > box.bottom + 2) show = false;
+  SetCaretPos(p.x, p.y);
+  if (show != caretShown_) {
+    if (show) ShowCaret(hwnd());
+    else HideCaret(hwnd());
+    caretShown_ = show;
+  }
 }
 
 void Edit::ScrollCaret() {
@@ -287,6 +330,7 @@ LRESULT Edit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE:
       text_ = Text();  // the window's title, set before the object heard of it
       TextChanged();
+      wantsBar_ = Style() & WS_VSCROLL;
       return Control::OnMessage(msg, wp, lp);
     case WM_SETTEXT: {
       SetText(lp ? reinterpret_cast<const char*>(lp) : "", 0, true);
@@ -363,10 +407,16 @@ LRESULT Edit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       Invalidate();
       return 0;
     case WM_SETFOCUS:
+      CreateCaret(hwnd(), nullptr, 1, Layout().LineHeight());
+      hasCaret_ = true;
+      caretShown_ = false;
+      PlaceCaret();
       Command(EN_SETFOCUS);
       return Control::OnMessage(msg, wp, lp);
     case WM_KILLFOCUS:
       dragging_ = false;
+      if (hasCaret_) DestroyCaret();
+      hasCaret_ = caretShown_ = false;
       Command(EN_KILLFOCUS);
       return Control::OnMessage(msg, wp, lp);
     case EM_GETSEL: return SelAnswer(wp, lp);
@@ -387,14 +437,8 @@ LRESULT Edit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return LRESULT(Layout().LineOf(ToShown(byte)));
     }
     case EM_POSFROMCHAR: {
-      TextLayout& layout = Layout();
-      std::size_t at = ToShown(utf8::Offset(text_, std::size_t(wp)));
-      std::size_t line = layout.LineOf(at);
-      RECT box = TextRect();
-      int y = MultiLine() ? box.top + (int(line) - int(top_)) * layout.LineHeight()
-                          : box.top + (Height(box) - layout.LineHeight()) / 2;
-      int x = LineLeft(box, layout.LineAt(line).width, scrollX_, Style()) + layout.XOf(line, at);
-      return MAKELPARAM(x, y);
+      POINT p = PosOf(utf8::Offset(text_, std::size_t(wp)));
+      return MAKELPARAM(p.x, p.y);
     }
     case EM_LINEINDEX: {
       TextLayout& layout = Layout();
@@ -422,8 +466,6 @@ void Edit::Paint(HDC dc, const RECT& client) {
   const int y0 = MultiLine() ? box.top : box.top + (Height(box) - lh) / 2;
   const bool selection = Focused() && SelStart() != SelEnd();
   const std::size_t selStart = ToShown(SelStart()), selEnd = ToShown(SelEnd());
-  const std::size_t caret = ToShown(caret_);
-  const std::size_t caretLine = layout.LineOf(caret);
   int saved = SaveDC(dc);
   IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
   SetBkMode(dc, TRANSPARENT);
@@ -447,10 +489,6 @@ void Edit::Paint(HDC dc, const RECT& client) {
       SetTextColor(dc, theme::kAccentText);
       TextOut(dc, x0, y, run, runLength);
       RestoreDC(dc, s2);
-    }
-    if (i == caretLine && Focused() && !IsReadOnly()) {
-      int cx = x0 + layout.XOf(i, caret);
-      theme::Fill(dc, RECT{cx, y + 1, cx + 1, y + lh - 1}, theme::kText);
     }
   }
   RestoreDC(dc, saved);

@@ -3,7 +3,8 @@
 // character limit, digits-only and read-only modes and a password mask. Text is UTF-8 and is
 // edited by whole characters ("\r\n" counts as one step). Every change of the text, typed or
 // set, sends EN_CHANGE. The caret is a character position; the selection runs from the
-// anchor to the caret.
+// anchor to the caret. The focused edit shows it with the thread's caret (none while
+// read-only); a multi-line edit with WS_VSCROLL keeps the window's bar on its lines.
 #pragma once
 
 #include "platform/controls/control.h"
@@ -66,7 +67,11 @@ class Edit : public Control {
   void MoveCaret(std::size_t to, bool extend, bool keepGoal = false);
   std::size_t CaretForKey(UINT vk, bool ctrl);
   std::size_t ByteAtPoint(POINT client);
+  POINT PosOf(std::size_t byte);  // client point of a position's top left
   void KeepInRange();
+  // The window's vertical bar (WS_VSCROLL) and the caret follow the view.
+  void UpdateScrollBar();
+  void PlaceCaret();
 
   std::size_t SelStart() const { return std::min(anchor_, caret_); }
   std::size_t SelEnd() const { return std::max(anchor_, caret_); }
@@ -83,6 +88,10 @@ class Edit : public Control {
   int scrollX_ = 0;      // pixels the lines are scrolled left
   int goalX_ = -1;       // where Up and Down aim, kept across them
   bool dragging_ = false;
+  bool wantsBar_ = false;    // made with WS_VSCROLL (the style bit follows the bar's showing)
+  bool hasCaret_ = false;    // this edit owns the thread's caret (it has the focus)
+  bool caretShown_ = false;  // and shows it (not while read-only)
+  SCROLLINFO bar_{};         // what the bar was last told
 };
 
 }  // namespace ctl

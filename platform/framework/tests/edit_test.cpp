@@ -236,6 +236,43 @@ TEST_F(EditTest, ScrollsByLinesWheelAndBar) {
   EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
   Press(VK_END, false, true);
   EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 27) << "the caret is kept in view";
+  // The window's bar follows the lines, and its arrows scroll them.
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &si));
+  EXPECT_EQ(si.nMax, 30);
+  EXPECT_EQ(si.nPage, 4u);
+  EXPECT_EQ(si.nPos, 27);
+  SendMessage(edit, EM_LINESCROLL, 0, -27);
+  GetWindowRect(edit, &r);
+  POINT down{r.right - 4, r.bottom - 4};  // the bar's lower arrow
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, down, true);
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, down, false);
+  Pump();
+  EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+  GetScrollInfo(edit, SB_VERT, &si);
+  EXPECT_EQ(si.nPos, 1);
+}
+
+TEST_F(EditTest, TheFocusedEditOwnsTheCaret) {
+  HWND edit = Make(ES_MULTILINE | ES_AUTOVSCROLL, kThreeLines);
+  auto caretAt = [&](int index) {
+    LRESULT at = SendMessage(edit, EM_POSFROMCHAR, WPARAM(index), 0);
+    return std::make_pair(int(GET_X_LPARAM(at)), int(GET_Y_LPARAM(at)));
+  };
+  POINT p{};
+  SendMessage(edit, EM_SETSEL, 3, 3);
+  ASSERT_TRUE(GetCaretPos(&p));
+  EXPECT_EQ(std::make_pair(int(p.x), int(p.y)), caretAt(3));
+  Press(VK_DOWN);
+  GetCaretPos(&p);
+  EXPECT_EQ(std::make_pair(int(p.x), int(p.y)), caretAt(15));
+  SetFocus(nullptr);
+  Pump();
+  EXPECT_FALSE(GetCaretPos(&p)) << "losing the focus gives the caret up";
+  SetFocus(edit);
+  Pump();
+  EXPECT_TRUE(GetCaretPos(&p));
 }
 
 }  // namespace

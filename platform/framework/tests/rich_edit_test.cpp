@@ -85,7 +85,11 @@ TEST_F(RichEditTest, EveryClassNameWrapsLikeDrawText) {
 TEST_F(RichEditTest, ScrollsByKeysWheelAndBar) {
   std::string text;
   for (int i = 0; i < 20; ++i) text += kParagraph + "\r\n";
-  HWND view = Make(RICHEDIT_CLASSA, ES_MULTILINE | ES_READONLY | WS_VSCROLL, text);
+  HWND view = Make(RICHEDIT_CLASSA, ES_MULTILINE | ES_READONLY | WS_VSCROLL, "");
+  EXPECT_FALSE(GetWindowLong(view, GWL_STYLE) & WS_VSCROLL) << "nothing to scroll: no bar";
+  SetWindowText(view, text.c_str());
+  Pump();
+  EXPECT_TRUE(GetWindowLong(view, GWL_STYLE) & WS_VSCROLL) << "a long text brings the bar";
   const int count = int(SendMessage(view, EM_GETLINECOUNT, 0, 0));
   Press(VK_NEXT);
   const int page = Top(view);

@@ -40,7 +40,6 @@ class Edit : public Control {
   virtual bool MultiLine() const { return Style() & ES_MULTILINE; }
   virtual bool WordWrap() const { return MultiLine() && !(Style() & ES_AUTOHSCROLL); }
   virtual COLORREF FieldColor() const;
-  const std::string& Content() const { return text_; }
 
  private:
   bool Masked() const { return (Style() & ES_PASSWORD) && !MultiLine(); }

@@ -158,6 +158,23 @@ TEST_F(FileDialogTest, AMissingFileIsRefusedAndTheDialogStays) {
   EXPECT_STREQ(file_, "C:\\Pictures\\a.bmp");
 }
 
+TEST_F(FileDialogTest, SaveRefusesAMissingFolderWithPathMustExist) {
+  OPENFILENAME ofn = Record("C:\\Pictures", OFN_PATHMUSTEXIST);
+  HWND dialog = nullptr;
+  std::string boxText;
+  EXPECT_TRUE(Run(ofn, {Type("Nowhere\\new"), [&] { dialog = Dialog(); }, Press(VK_RETURN),
+                        [&] {
+                          EnumChildWindows(Dialog(), [&](HWND h) {
+                            boxText += GetWindowTextString(h);
+                            return TRUE;
+                          });
+                        },
+                        Press(VK_RETURN), [&] { EXPECT_EQ(Dialog(), dialog); }, Type("Sub\\new"), Press(VK_RETURN)},
+                  true));
+  EXPECT_NE(boxText.find("パスが見つかりません"), std::string::npos) << boxText;
+  EXPECT_STREQ(file_, "C:\\Pictures\\Sub\\new.bmp") << "a new name in a folder that is there";
+}
+
 TEST_F(FileDialogTest, TheAnswersOffsets) {
   struct Case {
     const char* typed;

@@ -11,7 +11,7 @@ namespace ctl {
 namespace {
 constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
 constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
-constexpr int kScrollBarWidth = 12;
+constexpr int kLineWidth = 16;  // pixels one step of the horizontal bar moves
 }  // namespace
 
 void ListView::CreateHeader() {
@@ -50,7 +50,68 @@ void ListView::LayoutHeader() {
   WINDOWPOS pos;
   HDLAYOUT layout{&area, &pos};
   SendMessage(header_, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
-  SetWindowPos(header_, nullptr, pos.x, pos.y, pos.cx, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The header scrolls sideways with the cells.
+  SetWindowPos(header_, nullptr, pos.x - scrollX_, pos.y, pos.cx + scrollX_, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ListView::SyncBars() {
+  if (!hwnd() || syncingBars_) return;
+  syncingBars_ = true;
+  // Twice: a bar that comes or goes changes the room the other one has.
+  for (int pass = 0; pass < 2; ++pass) {
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    top_ = std::clamp(top_, 0, std::max(0, int(items_.size()) - GetCountPerPage()));
+    SCROLLINFO v;
+    v.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    v.nMax = std::max(0, int(items_.size()) - 1);
+    v.nPage = UINT(GetCountPerPage());
+    v.nPos = top_;
+    SetScrollInfo(hwnd(), SB_VERT, &v, TRUE);
+    scrollX_ = std::clamp(scrollX_, 0, std::max(0, TotalWidth() - Width(client)));
+    SCROLLINFO h;
+    h.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    h.nMax = std::max(0, TotalWidth() - 1);
+    h.nPage = UINT(std::max(0, Width(client)));
+    h.nPos = scrollX_;
+    SetScrollInfo(hwnd(), SB_HORZ, &h, TRUE);
+  }
+  syncingBars_ = false;
+  LayoutHeader();
+}
+
+void ListView::ScrollTo(int top, int x) {
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  top = std::clamp(top, 0, std::max(0, int(items_.size()) - GetCountPerPage()));
+  x = std::clamp(x, 0, std::max(0, TotalWidth() - Width(client)));
+  if (top == top_ && x == scrollX_) return;
+  top_ = top;
+  scrollX_ = x;
+  Invalidate();
+  SyncBars();
+}
+
+void ListView::Scrolled(int bar, WORD code, int thumb) {
+  const bool vert = bar == SB_VERT;
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  const int at = vert ? top_ : scrollX_;
+  const int line = vert ? 1 : kLineWidth;
+  const int page = vert ? GetCountPerPage() : Width(client);
+  int to = at;
+  switch (code) {
+    case SB_LINEUP: to = at - line; break;
+    case SB_LINEDOWN: to = at + line; break;
+    case SB_PAGEUP: to = at - page; break;
+    case SB_PAGEDOWN: to = at + page; break;
+    case SB_THUMBTRACK: case SB_THUMBPOSITION: to = thumb; break;
+    case SB_TOP: to = 0; break;
+    case SB_BOTTOM: to = vert ? int(items_.size()) : TotalWidth(); break;
+    default: return;
+  }
+  if (vert) ScrollTo(to, scrollX_);
+  else ScrollTo(top_, to);
 }
 
 // Where the rows start: below the header, or at the top without one.
@@ -88,6 +149,7 @@ int ListView::InsertColumn(int index, const std::string& text, int format, int w
   for (Item& it : items_)
     if (index > 0 && index <= int(it.cells.size())) it.cells.insert(it.cells.begin() + index, "");
   Invalidate();
+  SyncBars();
   return index;
 }
 
@@ -97,6 +159,7 @@ bool ListView::DeleteColumn(int index) {
   for (Item& it : items_)
     if (index < int(it.cells.size())) it.cells.erase(it.cells.begin() + index);
   Invalidate();
+  SyncBars();
   return true;
 }
 
@@ -147,6 +210,11 @@ int ListView::GetStringWidth(const std::string& text) const {
 
 void ListView::SetExtendedStyle(DWORD style) {
   bool checksBefore = HasChecks();
+  // Flat bars are the same window bars in their flatter look.
+  if ((style ^ exStyle_) & LVS_EX_FLATSB) {
+    if (style & LVS_EX_FLATSB) InitializeFlatSB(hwnd());
+    else UninitializeFlatSB(hwnd());
+  }
   exStyle_ = style;
   if (HasChecks() && !checksBefore)
     for (Item& it : items_)
@@ -172,6 +240,7 @@ int ListView::InsertItem(int index, const std::string& text, LPARAM data) {
   if (focus_ >= index) ++focus_;
   if (anchor_ >= index) ++anchor_;
   Invalidate();
+  SyncBars();
   return index;
 }
 
@@ -181,8 +250,8 @@ bool ListView::DeleteItem(int index) {
   if (focus_ == index) focus_ = -1;
   else if (focus_ > index) --focus_;
   if (anchor_ >= int(items_.size())) anchor_ = -1;
-  top_ = std::clamp(top_, 0, std::max(0, int(items_.size()) - 1));
   Invalidate();
+  SyncBars();
   return true;
 }
 
@@ -191,6 +260,7 @@ bool ListView::DeleteAllItems() {
   focus_ = anchor_ = -1;
   top_ = 0;
   Invalidate();
+  SyncBars();
   return true;
 }
 
@@ -312,9 +382,8 @@ int ListView::GetCountPerPage() const {
 bool ListView::EnsureVisible(int index) {
   if (index < 0 || index >= int(items_.size())) return false;
   int page = GetCountPerPage();
-  if (index < top_) top_ = index;
-  else if (index >= top_ + page) top_ = index - page + 1;
-  Invalidate();
+  if (index < top_) ScrollTo(index, scrollX_);
+  else if (index >= top_ + page) ScrollTo(index - page + 1, scrollX_);
   return true;
 }
 
@@ -334,14 +403,14 @@ int ListView::StateRight(const RECT& row) const {
 
 bool ListView::GetItemRect(int index, RECT* r, int code) const {
   if (index < 0 || index >= int(items_.size()) || !r) return false;
-  *r = {0, RowTop(index), TotalWidth(), RowTop(index) + kRowHeight};
+  *r = {-scrollX_, RowTop(index), TotalWidth() - scrollX_, RowTop(index) + kRowHeight};
   if (code == LVIR_BOUNDS) return true;
   // Column 0 holds the state image, the small picture (empty without a small image list)
   // and the label.
   int cx = 0;
   if (smallImages_) ImageList_GetIconSize(smallImages_, &cx, nullptr);
   RECT icon{StateRight(*r), r->top, StateRight(*r) + cx, r->bottom};
-  RECT label{icon.right + (cx ? 2 : 0), r->top, std::max(icon.right, GetColumnWidth(0)), r->bottom};
+  RECT label{icon.right + (cx ? 2 : 0), r->top, std::max(icon.right, r->left + GetColumnWidth(0)), r->bottom};
   if (code == LVIR_ICON) *r = icon;
   else if (code == LVIR_LABEL) *r = label;
   else if (code == LVIR_SELECTBOUNDS) *r = {icon.left, r->top, label.right, r->bottom};
@@ -351,7 +420,7 @@ bool ListView::GetItemRect(int index, RECT* r, int code) const {
 bool ListView::GetSubItemRect(int index, int subItem, int code, RECT* r) const {
   if (subItem < 0 || subItem >= GetColumnCount() || !GetItemRect(index, r, LVIR_BOUNDS)) return false;
   if (subItem == 0) return code == LVIR_BOUNDS || GetItemRect(index, r, code);  // column 0's bounds are the row's
-  r->left = ColumnLeft(subItem);
+  r->left += ColumnLeft(subItem);
   r->right = r->left + GetColumnWidth(subItem);
   return true;
 }
@@ -367,7 +436,7 @@ int ListView::HitTest(ListHit& hit) const {
   GetItemRect(index, &row, LVIR_BOUNDS);
   if (hit.pt.x < row.left || hit.pt.x >= row.right) return -1;
   hit.iItem = index;
-  int x = 0;
+  int x = -scrollX_;
   for (int c = 0; c < GetColumnCount(); ++c) {
     if (hit.pt.x >= x && hit.pt.x < x + GetColumnWidth(c)) hit.iSubItem = c;
     x += GetColumnWidth(c);
@@ -412,7 +481,10 @@ LRESULT ListView::HeaderNotice(WPARAM wp, NMHDR* hdr) {
     col.iSubItem = nm->iItem;
     Notify(col.hdr, LVN_COLUMNCLICK);
   }
-  if (hdr->code == HDN_ITEMCHANGED) Invalidate();
+  if (hdr->code == HDN_ITEMCHANGED) {
+    Invalidate();
+    SyncBars();
+  }
   // Every header notice also goes on to the list's parent, which may refuse changes.
   HWND parent = GetParent(hwnd());
   return parent ? SendMessage(parent, WM_NOTIFY, wp, reinterpret_cast<LPARAM>(hdr)) : 0;
@@ -425,7 +497,11 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       CreateHeader();
       return 0;
     case WM_SIZE:
-      LayoutHeader();
+      SyncBars();
+      return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      Scrolled(msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wp), SHORT(HIWORD(wp)));
       return 0;
     case WM_SETFONT:
       if (header_) SendMessage(header_, WM_SETFONT, wp, lp);
@@ -475,9 +551,7 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_MOUSEWHEEL:
-      top_ = std::clamp(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3, 0,
-                        std::max(0, int(items_.size()) - GetCountPerPage()));
-      Invalidate();
+      ScrollTo(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3, scrollX_);
       return 0;
     case WM_KEYDOWN: {
       int n = int(items_.size());
@@ -490,6 +564,8 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case VK_END: MoveFocus(n - 1); break;
         case VK_PRIOR: MoveFocus(std::max(0, at - page)); break;
         case VK_NEXT: MoveFocus(std::min(n - 1, at + page)); break;
+        case VK_LEFT: ScrollTo(top_, scrollX_ - kLineWidth); break;
+        case VK_RIGHT: ScrollTo(top_, scrollX_ + kLineWidth); break;
         case VK_SPACE:
           if (HasChecks() && focus_ >= 0) SetCheck(focus_, !GetCheck(focus_));
           break;
@@ -598,15 +674,6 @@ void ListView::Paint(HDC dc, const RECT& client) {
     RECT row;
     GetItemRect(i, &row, LVIR_BOUNDS);
     PaintRow(dc, i, row, answer & CDRF_NOTIFYITEMDRAW);
-  }
-  // A plain bar when the rows do not fit.
-  int page = GetCountPerPage(), n = int(items_.size());
-  if (n > page) {
-    RECT track{client.right - kScrollBarWidth, client.top + HeaderHeight(), client.right, client.bottom};
-    theme::Fill(dc, track, theme::kFace);
-    int h = Height(track);
-    RECT thumb{track.left + 2, track.top + h * top_ / n, track.right - 2, track.top + h * std::min(n, top_ + page) / n};
-    theme::Fill(dc, thumb, theme::kBorder);
   }
   RestoreDC(dc, saved);
   theme::Frame(dc, client, Focused() ? theme::kAccent : theme::kBorder);

@@ -119,6 +119,11 @@ class ListView : public Control {
   // Keeps the header's button style and visibility in step with the list's style.
   void FollowStyle();
   void LayoutHeader();
+  // The window's bars follow the rows and columns; the list scrolls by them, the wheel and
+  // the keys (a row at a time down, kLineWidth pixels across).
+  void SyncBars();
+  void ScrollTo(int top, int x);
+  void Scrolled(int bar, WORD code, int thumb);
   LRESULT HeaderNotice(WPARAM wp, NMHDR* hdr);
   // Changes a row's state and sends LVN_ITEMCHANGED when it did change.
   void ChangeState(int index, UINT state, UINT mask);
@@ -134,6 +139,8 @@ class ListView : public Control {
   std::vector<Item> items_;
   DWORD exStyle_ = 0;
   int top_ = 0;
+  int scrollX_ = 0;  // pixels the columns are scrolled to the left
+  bool syncingBars_ = false;
   int focus_ = -1;
   int anchor_ = -1;
 };

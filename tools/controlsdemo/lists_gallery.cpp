@@ -1,7 +1,8 @@
 // The lists window of the gallery: a report list with pictures from an image list and a
 // header that sorts (a click on a column sorts by it, the header shows the sort mark); a
 // list whose header is painted by its owner, as the skinned report lists paint theirs
-// (coloured bars for the sort mark); the system icons; and a drag picture over the window.
+// (coloured bars for the sort mark) with flat scroll bars; the system icons; and a drag
+// picture over the window.
 #include "tools/controlsdemo/lists_gallery.h"
 
 #include <algorithm>
@@ -37,7 +38,10 @@ const Row kRows[] = {{"ニュース７", "011 総合", "19:00", 0},
                      {"大河ドラマ「風の道」", "011 総合", "20:00", 1},
                      {"きょうの料理", "021 教育", "21:00", 2},
                      {"世界の車窓から", "041 日本", "22:54", 1},
-                     {"映画「遠い夏の日」", "BS 101", "23:00", 0}};
+                     {"映画「遠い夏の日」", "BS 101", "23:00", 0},
+                     {"天気予報", "011 総合", "18:55", 2},
+                     {"囲碁・将棋", "021 教育", "12:00", 1},
+                     {"深夜の音楽", "BS 103", "01:30", 2}};
 
 // Three 16 x 16 pictures drawn here: a red disc, a blue clock face, an amber star-like square;
 // magenta is see-through.
@@ -184,7 +188,8 @@ HWND ShowListsWindow() {
 
   // The skinned list: its header subclassed and painted by the owner, sorted descending
   // (the bar at the bottom of 開始), pictures drawn at their icon rectangles.
-  HWND skinned = MakeList(gWindow, IDC_SKINNED, 12, kTop + 196, 330, 146, LVS_SHOWSELALWAYS);
+  HWND skinned = MakeList(gWindow, IDC_SKINNED, 12, kTop + 196, 300, 146, LVS_SHOWSELALWAYS);
+  ctl::ControlOf<ctl::ListView>(skinned)->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
   SendMessage(skinned, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(gImages));
   HWND header = reinterpret_cast<HWND>(SendMessage(skinned, LVM_GETHEADER, 0, 0));
   static WNDPROC headerProc;

@@ -84,6 +84,7 @@ HTREEITEM TreeView::InsertItem(const std::string& text, HTREEITEM parent, HTREEI
     ++at;
   }
   list.insert(at, std::move(item));
+  SyncBar();
   Invalidate();
   return h;
 }
@@ -92,7 +93,7 @@ BOOL TreeView::DeleteItem(HTREEITEM item) {
   if (item == TVI_ROOT || !item) {
     roots_.clear();
     sel_ = nullptr;
-    top_ = 0;
+    SetTop(0);
     Invalidate();
     return TRUE;
   }
@@ -101,7 +102,7 @@ BOOL TreeView::DeleteItem(HTREEITEM item) {
     if (s == item) sel_ = nullptr;
   auto& list = SiblingsOf(item->parent);
   list.erase(std::find_if(list.begin(), list.end(), [&](const auto& i) { return i.get() == item; }));
-  top_ = std::clamp(top_, 0, std::max(0, int(Visible().size()) - 1));
+  SetTop(top_);
   Invalidate();
   return TRUE;
 }
@@ -214,7 +215,7 @@ bool TreeView::SetExpanded(TreeItem* item, bool open, bool notify) {
         break;
       }
   }
-  top_ = std::clamp(top_, 0, std::max(0, int(Visible().size()) - VisibleRows()));
+  SetTop(top_);
   Invalidate();
   if (notify) {
     NMTREEVIEW nm;
@@ -241,10 +242,42 @@ BOOL TreeView::EnsureVisible(HTREEITEM item) {
   for (TreeItem* p = item->parent; p; p = p->parent) p->expanded = true;
   auto rows = Visible();
   int row = int(std::find(rows.begin(), rows.end(), item) - rows.begin());
-  if (row < top_) top_ = row;
-  if (row >= top_ + VisibleRows()) top_ = row - VisibleRows() + 1;
+  if (row < top_) SetTop(row);
+  else if (row >= top_ + VisibleRows()) SetTop(row - VisibleRows() + 1);
   Invalidate();
   return TRUE;
+}
+
+void TreeView::SetTop(int top) {
+  int to = std::clamp(top, 0, std::max(0, int(Visible().size()) - VisibleRows()));
+  if (to != top_) Invalidate();
+  top_ = to;
+  SyncBar();
+}
+
+void TreeView::SyncBar() {
+  // The layer shows the bar while the rows overflow and hides it when they fit.
+  if (!hwnd()) return;
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMax = std::max(0, int(Visible().size()) - 1);
+  si.nPage = UINT(VisibleRows());
+  si.nPos = top_;
+  SetScrollInfo(hwnd(), SB_VERT, &si, TRUE);
+}
+
+void TreeView::Scrolled(WORD code, int thumb) {
+  switch (code) {
+    case SB_LINEUP: SetTop(top_ - 1); break;
+    case SB_LINEDOWN: SetTop(top_ + 1); break;
+    case SB_PAGEUP: SetTop(top_ - VisibleRows()); break;
+    case SB_PAGEDOWN: SetTop(top_ + VisibleRows()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTop(thumb); break;
+    case SB_TOP: SetTop(0); break;
+    case SB_BOTTOM: SetTop(int(Visible().size())); break;
+    default: break;
+  }
 }
 
 BOOL TreeView::GetItemRect(HTREEITEM item, RECT* r, BOOL textOnly) const {
@@ -308,10 +341,14 @@ LRESULT TreeView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_MOUSEWHEEL:
-      top_ = std::clamp(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3, 0,
-                        std::max(0, int(Visible().size()) - VisibleRows()));
-      Invalidate();
+      SetTop(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3);
       return 0;
+    case WM_VSCROLL:
+      Scrolled(LOWORD(wp), HIWORD(wp));
+      return 0;
+    case WM_SIZE:
+      SetTop(top_);
+      return Control::OnMessage(msg, wp, lp);
     case WM_KEYDOWN: {
       auto rows = Visible();
       if (rows.empty()) return 0;

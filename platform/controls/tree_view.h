@@ -2,7 +2,8 @@
 // collapsed branches, driven by the arrows, +/- and the mouse. The parent is asked before the
 // selection changes (TVN_SELCHANGING) and before the user opens or closes a branch
 // (TVN_ITEMEXPANDING); a non-zero answer refuses. It hears of a new selection
-// (TVN_SELCHANGED) and of a branch opened or closed by the user (TVN_ITEMEXPANDED).
+// (TVN_SELCHANGED) and of a branch opened or closed by the user (TVN_ITEMEXPANDED). While
+// the rows overflow, a vertical bar scrolls them (as do the wheel and the keys).
 #pragma once
 
 #include <memory>
@@ -179,6 +180,11 @@ class TreeView : public Control {
   bool Select(TreeItem* item, UINT action);
   bool SetExpanded(TreeItem* item, bool open, bool notify);
   int VisibleRows() const;
+  // Scrolls so that row `top` is the first shown (kept in range) and moves the bar along;
+  // the bar shows while the rows overflow.
+  void SetTop(int top);
+  void SyncBar();
+  void Scrolled(WORD code, int thumb);
 
   std::vector<std::unique_ptr<TreeItem>> roots_;
   TreeItem* sel_ = nullptr;

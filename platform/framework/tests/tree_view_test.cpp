@@ -321,4 +321,62 @@ TEST_F(TreeViewTest, BackgroundColourFillsTheTree) {
   }
 }
 
+// Rows that overflow: a bar shows, and the bar, the wheel, the keys and EnsureVisible all
+// scroll the same rows.
+TEST_F(TreeViewTest, ABarScrollsTheRowsThatOverflow) {
+  auto bar = [&] {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    EXPECT_TRUE(GetScrollInfo(treeWnd_, SB_VERT, &si));
+    return si;
+  };
+  auto shown = [&] { return (GetWindowLong(treeWnd_, GWL_STYLE) & WS_VSCROLL) != 0; };
+  auto firstRow = [&] { return tree_->GetItemText(tree_->GetFirstVisibleItem()); };
+  EXPECT_FALSE(shown()) << "three rows fit";
+  for (int n = 1; n <= 20; ++n) tree_->InsertItem("試合 " + std::to_string(n), sports_, TVI_LAST, n);
+  tree_->Expand(sports_, TVE_EXPAND);  // 3 + 野球 + 20 rows
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(bar().nMax, 23);
+  EXPECT_EQ(bar().nPage, 10u);
+  EXPECT_EQ(bar().nPos, 0);
+  RECT w;
+  GetWindowRect(treeWnd_, &w);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    int top;  // the first row shown, also the bar's position
+    std::string first;
+  };
+  const Case cases[] = {
+      {"the wheel, three rows a notch", [&] { plat::ui::InjectWheel({w.left + 50, w.top + 50}, -WHEEL_DELTA); }, 3,
+       "野球"},
+      {"the bar's down arrow", [&] {
+         POINT p{w.right - 5, w.bottom - 5};
+         plat::ui::InjectMouseMove(p);
+         plat::ui::InjectMouseButton(WM_LBUTTONDOWN, p, true);
+         plat::ui::InjectMouseButton(WM_LBUTTONDOWN, p, false);
+       },
+       4, "試合 1"},
+      {"End selects the last row and shows it", [&] { Key(VK_END); }, 14, "試合 11"},
+      {"EnsureVisible of the first", [&] { tree_->EnsureVisible(news_); }, 0, "ニュース"},
+      {"the wheel stops at the end", [&] {
+         for (int n = 0; n < 10; ++n) plat::ui::InjectWheel({w.left + 50, w.top + 50}, -WHEEL_DELTA);
+       },
+       14, "試合 11"},
+  };
+  SetFocus(treeWnd_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act();
+    Pump();
+    EXPECT_EQ(bar().nPos, c.top);
+    EXPECT_EQ(firstRow(), c.first);
+  }
+  // Closing the branch: the rows fit again and the bar goes.
+  tree_->Expand(sports_, TVE_COLLAPSE);
+  Pump();
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(firstRow(), "ニュース");
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // The menus window of the gallery. Its resources join the chain as a library's would: a menu
 // (ファイル, 表示 with a submenu, check marks, a grayed item, mnemonics) and an accelerator
 // table (Enter, Ctrl+A) that the window applies before its controls see the keys. The genre
-// tree refuses the pay channels' genres; the status line says what happened last. A tooltip
+// tree (more rows than fit, so with a bar) refuses the pay channels' genres; the status
+// lines say what happened last. A tooltip
 // with a maximum width of 150 pixels shows a programme's long detail text on several lines.
 #include "tools/controlsdemo/menus_gallery.h"
 
@@ -117,8 +118,14 @@ HWND ShowMenusWindow() {
   HTREEITEM sports = t->InsertItem("スポーツ", TVI_ROOT, TVI_LAST, 0x032A);
   t->InsertItem("野球", sports, TVI_LAST, 0x0301);
   t->InsertItem("サッカー (有料放送)", sports, TVI_LAST, kPay | 0x0302);
+  HTREEITEM drama = t->InsertItem("ドラマ", TVI_ROOT, TVI_LAST, 0x042A);
+  t->InsertItem("国内ドラマ", drama, TVI_LAST, 0x0401);
+  t->InsertItem("海外ドラマ", drama, TVI_LAST, 0x0402);
+  t->InsertItem("時代劇", drama, TVI_LAST, 0x0403);
+  t->InsertItem("アニメ", TVI_ROOT, TVI_LAST, 0x052A);
+  t->InsertItem("音楽", TVI_ROOT, TVI_LAST, 0x062A);
+  for (HTREEITEM h : {news, movies, sports, drama}) t->Expand(h, TVE_EXPAND);  // more rows than fit: a bar
   t->SelectItem(movies);
-  t->Expand(sports, TVE_EXPAND);
 
   CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 12, kTop + 240, 530, 20, gWindow, IDC_STATUS, nullptr);
   CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 12, kTop + 264, 530, 20, gWindow, IDC_COMMAND, nullptr);

@@ -104,7 +104,19 @@ TEST_F(FrameworkTest, AcceleratorsMatchTheKeyWithExactlyItsModifiers) {
     // The Enter of an accelerator never reaches the dialog keys; one not in the table does.
     EXPECT_EQ(w.oks, c.vk == VK_RETURN && !c.command ? 1 : 0);
   }
+  // An entry without FVIRTKEY is a character, as typed.
+  const ACCEL chars[] = {{0, '?', 900}};
+  HACCEL made = CreateAcceleratorTable(chars, 1);
+  w.accel = made;
+  for (auto [text, command] : {std::pair<const char*, UINT>{"?", 900}, {"x", 0}}) {
+    SCOPED_TRACE(text);
+    w.commands.clear();
+    plat::ui::InjectText(text);
+    Pump();
+    EXPECT_EQ(w.commands, command ? std::vector<UINT>{command} : std::vector<UINT>{});
+  }
   w.DestroyWindow();
+  EXPECT_TRUE(DestroyAcceleratorTable(made));
 }
 
 TEST_F(FrameworkTest, AcceleratorTablesComeFromTheResourceChain) {

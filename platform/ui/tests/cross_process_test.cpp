@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/ui/tests/ui_fixture.h"
 
 extern char** environ;
@@ -41,7 +43,12 @@ TEST_F(CrossProcess, AnotherProcessFindsPostsAndSendsWithAnAnswer) {
   HWND w = CreateWindowEx(0, "TarvoFenView", "TarvoFen View", WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(RunPeer(), 12);
+  // The peer may end before its posted message is dispatched (a sent message is served
+  // first), so what is still queued is taken before looking; the order is not promised.
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
   ASSERT_EQ(got.size(), 2u);
+  if (got[0].message != WM_APP + 201) std::swap(got[0], got[1]);
   EXPECT_EQ(got[0].message, WM_APP + 201);
   EXPECT_EQ(got[0].wParam, 5u);
   EXPECT_EQ(got[0].lParam, 6);

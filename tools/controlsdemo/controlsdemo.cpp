@@ -42,6 +42,7 @@ enum : int {
   IDC_GROUP, IDC_LABEL, IDC_EDIT, IDC_EDIT_RO, IDC_NUMBER, IDC_SPIN, IDC_COMBO, IDC_COMBO_EDIT, IDC_LIST,
   IDC_REPORT, IDC_TRACK, IDC_TRACK_V, IDC_PROGRESS, IDC_TAB, IDC_MULTI, IDC_ICON, IDC_LABEL2, IDC_LABEL3,
   IDC_SHOW_DIALOG, IDC_SHOW_BOX, IDC_SHOW_SHEET, IDC_OWNER, IDC_TREE,
+  IDC_SHOW_LISTS, IDC_SHOW_TEXT, IDC_SHOW_MENUS, IDC_SHOW_SCROLL,
 };
 
 fw::DialogTemplate Gallery() {
@@ -63,15 +64,19 @@ fw::DialogTemplate Gallery() {
       {UPDOWN_CLASS, "", IDC_SPIN, 204, 56, 10, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS, {}},
       {WC_COMBOBOX, "", IDC_COMBO, 154, 74, 130, 60, WS_TABSTOP | CBS_DROPDOWNLIST, {"地上デジタル", "BS", "CS"}},
       {WC_COMBOBOX, "", IDC_COMBO_EDIT, 154, 92, 130, 60, WS_TABSTOP | CBS_DROPDOWN, {"毎日", "毎週", "一回"}},
-      {WC_LISTBOX, "", IDC_LIST, 294, 8, 140, 64, WS_TABSTOP | LBS_NOTIFY, {"ニュース", "ドラマ", "映画", "スポーツ", "アニメ", "音楽", "ドキュメンタリー"}},
+      {WC_LISTBOX, "", IDC_LIST, 294, 8, 140, 64, WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, {"ニュース", "ドラマ", "映画", "スポーツ", "アニメ", "音楽", "ドキュメンタリー"}},
       {WC_EDIT, "複数行の文章です。\n長い行は折り返して表示されます。", IDC_MULTI, 294, 78, 140, 46, ES_MULTILINE | ES_READONLY, {}},
       {WC_LISTVIEW, "", IDC_REPORT, 6, 130, 288, 100, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, {}},
       {TRACKBAR_CLASS, "", IDC_TRACK, 300, 130, 110, 20, WS_TABSTOP | TBS_NOTICKS, {}},
-      {TRACKBAR_CLASS, "", IDC_TRACK_V, 414, 130, 20, 70, WS_TABSTOP | TBS_VERT | TBS_NOTICKS, {}},
+      {TRACKBAR_CLASS, "", IDC_TRACK_V, 414, 130, 20, 62, WS_TABSTOP | TBS_VERT | TBS_NOTICKS, {}},
       {WC_STATIC, "音量", IDC_LABEL2, 300, 154, 50, 10, SS_LEFT, {}},
       {PROGRESS_CLASS, "", IDC_PROGRESS, 300, 168, 110, 10, 0, {}},
       {WC_STATIC, "録画中 65%", IDC_LABEL3, 300, 182, 100, 10, SS_LEFT, {}},
       {WC_TABCONTROL, "", IDC_TAB, 6, 236, 288, 58, WS_TABSTOP, {}},
+      {WC_BUTTON, "一覧...", IDC_SHOW_LISTS, 300, 198, 65, 15, WS_TABSTOP, {}},
+      {WC_BUTTON, "文章...", IDC_SHOW_TEXT, 369, 198, 65, 15, WS_TABSTOP, {}},
+      {WC_BUTTON, "メニュー...", IDC_SHOW_MENUS, 300, 216, 65, 15, WS_TABSTOP, {}},
+      {WC_BUTTON, "スクロール...", IDC_SHOW_SCROLL, 369, 216, 65, 15, WS_TABSTOP, {}},
       {WC_BUTTON, "ダイアログ...", IDC_SHOW_DIALOG, 300, 236, 134, 16, WS_TABSTOP, {}},
       {WC_BUTTON, "メッセージ...", IDC_SHOW_BOX, 300, 256, 134, 16, WS_TABSTOP, {}},
       {WC_BUTTON, "プロパティシート...", IDC_SHOW_SHEET, 300, 276, 134, 16, WS_TABSTOP, {}},
@@ -172,6 +177,11 @@ class CGallery : public CDialog {
     MapCommand(IDC_SHOW_DIALOG, &CGallery::OnShowDialog);
     MapCommand(IDC_SHOW_BOX, &CGallery::OnShowBox);
     MapCommand(IDC_SHOW_SHEET, &CGallery::OnShowSheet);
+    // The other windows of the gallery, each from its own source file.
+    MapCommand(IDC_SHOW_LISTS, [] { ShowListsWindow(); });
+    MapCommand(IDC_SHOW_TEXT, [] { ShowTextWindow(); });
+    MapCommand(IDC_SHOW_MENUS, [] { ShowMenusWindow(); });
+    MapCommand(IDC_SHOW_SCROLL, [] { ShowScrollWindow(); });
     MapMessage(kShowMenu, &CGallery::OnShowMenu);
     MapMessage(kShowFolder, &CGallery::OnShowFolder);
     MapMessage(kShowPassword, &CGallery::OnShowPassword);

@@ -152,6 +152,11 @@ void MakeWindow() {
 
 }  // namespace
 
+void ShowScrollWindow() {
+  if (gWindow && IsWindow(gWindow)) ShowWindow(gWindow, SW_SHOW);
+  else MakeWindow();
+}
+
 bool ScrollGalleryStep(int step, void (*shot)(const char*)) {
   switch (step) {
     case 0: MakeWindow(); return true;

@@ -77,11 +77,20 @@ void Press(UINT vk) {
 
 }  // namespace
 
+void ShowTextWindow() {
+  if (gWindow && ::IsWindow(gWindow->m_hWnd)) {
+    gWindow->ShowWindow(SW_SHOW);
+    return;
+  }
+  delete gWindow;
+  gWindow = new CTextWindow;
+  gWindow->Create(0);
+}
+
 bool TextGalleryStep(int step, void (*shot)(const char*)) {
   switch (step) {
     case 0:
-      gWindow = new CTextWindow;
-      gWindow->Create(0);
+      ShowTextWindow();
       ::SetFocus(::GetDlgItem(gWindow->m_hWnd, IDC_T_MEMO));
       ::SendMessage(::GetDlgItem(gWindow->m_hWnd, IDC_T_MEMO), EM_SETSEL, 9, 9);
       return true;

@@ -37,6 +37,31 @@ inline std::function<void()> Press(UINT vk) {
   };
 }
 
+// A dialog that runs `script` once it is up and then ends with IDOK. `Self` is the test's own
+// dialog class, which the script receives.
+template <class Self>
+class ScriptedDialog : public CDialog {
+ public:
+  explicit ScriptedDialog(UINT id) : CDialog(id) {}
+  std::function<void(Self&)> script;
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    PostMessage(kRunScript);
+    return TRUE;
+  }
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == kRunScript) {
+      script(static_cast<Self&>(*this));
+      EndDialog(IDOK);
+      return 0;
+    }
+    return CDialog::WindowProc(msg, wp, lp);
+  }
+
+ private:
+  static constexpr UINT kRunScript = WM_APP;
+};
+
 class FrameworkTest : public plat::testing::MachineRootTest {
  protected:
   void SetUp() override {

@@ -16,31 +16,20 @@ using fw::testing::FrameworkTest;
 constexpr UINT kDlg = 530;
 enum { IDC_LIST = 1000, IDC_PLAIN_LIST };
 
-class CHeaderDlg : public CDialog {
+class CHeaderDlg : public fw::testing::ScriptedDialog<CHeaderDlg> {
  public:
-  CHeaderDlg() : CDialog(kDlg) {}
-  std::function<void(CHeaderDlg&)> script;
+  CHeaderDlg() : ScriptedDialog(kDlg) {}
   std::vector<UINT> notices;  // WM_NOTIFY codes heard, in order
   std::vector<int> columnClicks;
   std::vector<DRAWITEMSTRUCT> drawn;
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    PostMessage(WM_APP);
-    return TRUE;
-  }
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
-    if (msg == WM_APP) {
-      script(*this);
-      EndDialog(IDOK);
-      return 0;
-    }
     if (msg == WM_NOTIFY) {
       auto* hdr = reinterpret_cast<NMHDR*>(lp);
       notices.push_back(hdr->code);
       if (hdr->code == LVN_COLUMNCLICK) columnClicks.push_back(reinterpret_cast<NMLISTVIEW*>(lp)->iSubItem);
     }
     if (msg == WM_DRAWITEM) drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
-    return CDialog::WindowProc(msg, wp, lp);
+    return ScriptedDialog::WindowProc(msg, wp, lp);
   }
   ctl::ListView* List(int id = IDC_LIST) { return ctl::ControlOf<ctl::ListView>(::GetDlgItem(m_hWnd, id)); }
   HWND HeaderOf(int id = IDC_LIST) {

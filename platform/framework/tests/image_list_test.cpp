@@ -192,23 +192,9 @@ TEST_F(ImageLists, IconsComeFromTheResourceChainAndTheSystem) {
 constexpr UINT kDlg = 531;
 enum { IDC_LIST = 1000, IDC_ICON };
 
-class CRowsDlg : public CDialog {
+class CRowsDlg : public fw::testing::ScriptedDialog<CRowsDlg> {
  public:
-  CRowsDlg() : CDialog(kDlg) {}
-  std::function<void(CRowsDlg&)> script;
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    PostMessage(WM_APP);
-    return TRUE;
-  }
-  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
-    if (msg == WM_APP) {
-      script(*this);
-      EndDialog(IDOK);
-      return 0;
-    }
-    return CDialog::WindowProc(msg, wp, lp);
-  }
+  CRowsDlg() : ScriptedDialog(kDlg) {}
   ctl::ListView* List() { return ctl::ControlOf<ctl::ListView>(::GetDlgItem(m_hWnd, IDC_LIST)); }
 };
 

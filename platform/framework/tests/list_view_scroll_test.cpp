@@ -13,23 +13,9 @@ using fw::testing::FrameworkTest;
 constexpr UINT kDlg = 532;
 constexpr int IDC_LIST = 1000;
 
-class CScrollDlg : public CDialog {
+class CScrollDlg : public fw::testing::ScriptedDialog<CScrollDlg> {
  public:
-  CScrollDlg() : CDialog(kDlg) {}
-  std::function<void(CScrollDlg&)> script;
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    PostMessage(WM_APP);
-    return TRUE;
-  }
-  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
-    if (msg == WM_APP) {
-      script(*this);
-      EndDialog(IDOK);
-      return 0;
-    }
-    return CDialog::WindowProc(msg, wp, lp);
-  }
+  CScrollDlg() : ScriptedDialog(kDlg) {}
   ctl::ListView* List() { return ctl::ControlOf<ctl::ListView>(::GetDlgItem(m_hWnd, IDC_LIST)); }
 };
 

@@ -14,26 +14,12 @@ using fw::testing::FrameworkTest;
 constexpr UINT kDlg = 520;
 enum { IDC_LIST = 1000, IDC_OWNER_LIST };
 
-class CListDlg : public CDialog {
+class CListDlg : public fw::testing::ScriptedDialog<CListDlg> {
  public:
-  CListDlg() : CDialog(kDlg) { MapNotify(LVN_ITEMCHANGED, IDC_LIST, &CListDlg::OnItemChanged); }
-  std::function<void(CListDlg&)> script;
+  CListDlg() : ScriptedDialog(kDlg) { MapNotify(LVN_ITEMCHANGED, IDC_LIST, &CListDlg::OnItemChanged); }
   std::vector<NMLISTVIEW> changes;
   std::set<UINT> drawnRows;
   UINT selectedDrawState = 0;
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    PostMessage(WM_APP);
-    return TRUE;
-  }
-  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
-    if (msg == WM_APP) {
-      script(*this);
-      EndDialog(IDOK);
-      return 0;
-    }
-    return CDialog::WindowProc(msg, wp, lp);
-  }
   void OnItemChanged(NMHDR* h, LRESULT*) { changes.push_back(*reinterpret_cast<NMLISTVIEW*>(h)); }
   void OnDrawItem(int id, DRAWITEMSTRUCT* dis) override {
     if (id != IDC_OWNER_LIST) return;

@@ -198,6 +198,17 @@ LRESULT Header::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONUP:
       MouseUp(p);
       return 0;
+    case WM_SETCURSOR: {
+      // Over a divider, and while one is dragged, the cursor says the column can be sized.
+      HDHITTESTINFO hit{};
+      GetCursorPos(&hit.pt);
+      ScreenToClient(hwnd(), &hit.pt);
+      if (tracking_ >= 0 || (LOWORD(std::uintptr_t(lp)) == HTCLIENT && HitTest(&hit) >= 0 && hit.flags == HHT_ONDIVIDER)) {
+        SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
+        return TRUE;
+      }
+      return Control::OnMessage(msg, wp, lp);
+    }
     case WM_CAPTURECHANGED:
       if (pressed_ >= 0 || tracking_ >= 0) {
         pressed_ = tracking_ = -1;

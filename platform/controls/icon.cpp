@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "platform/controls/static_text.h"
-#include "platform/resources/bmp_file.h"
+#include "platform/resources/masked_pixels.h"
 #include "platform/resources/resources.h"
 
 namespace ctl {
@@ -21,38 +21,10 @@ gfx::Canvas Scaled(const gfx::Canvas& src, int w, int h) {
   return out;
 }
 
-// The packed DIB's pixels, or an empty canvas.
-gfx::Canvas Decode(const BYTE* dib, std::size_t size) {
-  gfx::Canvas out;
-  if (HBITMAP b = plat::res::BitmapFromPackedDib(dib, size)) {
-    out = *gfx::CanvasOf(b);
-    DeleteObject(b);
-  }
-  return out;
-}
-
 std::unique_ptr<IconObject> FromEntry(const plat::res::IconEntry& e) {
   auto icon = std::make_unique<IconObject>();
-  icon->pixels = Decode(e.dib, e.size);
+  icon->pixels = plat::res::MaskedPixels(e.dib, e.size, e.mask, e.maskSize);
   if (icon->pixels.empty()) return nullptr;
-  gfx::Canvas& px = icon->pixels;
-  if (e.mask) {
-    gfx::Canvas mask = Decode(e.mask, e.maskSize);
-    if (mask.width() != px.width() || mask.height() != px.height()) return nullptr;
-    for (int y = 0; y < px.height(); ++y)
-      for (int x = 0; x < px.width(); ++x) {
-        bool through = (mask.at(x, y) & 0xFFFFFF) != 0;
-        px.row(y)[x] = through ? 0 : (px.at(x, y) | 0xFF000000u);
-      }
-    return icon;
-  }
-  // 32-bit colours: their alpha, unless the DIB left it all zero (then opaque).
-  bool anyAlpha = false;
-  for (int y = 0; y < px.height() && !anyAlpha; ++y)
-    for (int x = 0; x < px.width(); ++x) anyAlpha |= (px.at(x, y) >> 24) != 0;
-  if (!anyAlpha)
-    for (int y = 0; y < px.height(); ++y)
-      for (int x = 0; x < px.width(); ++x) px.row(y)[x] |= 0xFF000000u;
   return icon;
 }
 

@@ -75,6 +75,13 @@ const IconEntry* FindIcon(WORD id) {
   return nullptr;
 }
 
+const CursorEntry* FindCursor(WORD id) {
+  for (const Table* t : Chain())
+    for (std::size_t i = 0; i < t->cursorCount; ++i)
+      if (t->cursors[i].id == id) return &t->cursors[i];
+  return nullptr;
+}
+
 std::string ModuleFolderOf(const void* address) {
   Dl_info info{};
   if (!dladdr(address, &info) || !info.dli_fname) return "";

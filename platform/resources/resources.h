@@ -55,6 +55,17 @@ struct IconEntry {
   std::size_t maskSize;
 };
 
+// A cursor by number: its picture as an icon's, and the hot spot (the pixel that points, from
+// the picture's top-left corner).
+struct CursorEntry {
+  WORD id;
+  const BYTE* dib;
+  std::size_t size;
+  const BYTE* mask;  // null: the colour DIB's own alpha (or opaque when it has none)
+  std::size_t maskSize;
+  int hotX = 0, hotY = 0;
+};
+
 struct Table {
   const char* module;  // for tools and diagnostics ("TarvoRes00")
   const BitmapEntry* bitmaps;
@@ -63,6 +74,8 @@ struct Table {
   std::size_t stringCount;
   const IconEntry* icons = nullptr;
   std::size_t iconCount = 0;
+  const CursorEntry* cursors = nullptr;
+  std::size_t cursorCount = 0;
 };
 
 struct Block {
@@ -86,6 +99,8 @@ std::optional<Block> FindBitmapIn(const Table& table, const char* name);
 const char* FindString(UINT id);
 // An icon by number: first in the chain that has it; null when none.
 const IconEntry* FindIcon(WORD id);
+// A cursor by number, the same way.
+const CursorEntry* FindCursor(WORD id);
 
 // The host folder of the shared library or program that holds `address` (a function or
 // object of it), without a trailing separator; "" when unknown.

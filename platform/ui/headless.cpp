@@ -30,7 +30,10 @@ class Headless : public Backend {
   void Update(Window*) override {}
   void Detach(Window*) override {}
   void Present(Window*) override {}
-  void SetCursor(HCURSOR, bool) override {}
+  void SetCursor(HCURSOR cursor, bool visible) override {
+    cursor_ = cursor;
+    cursorVisible_ = visible;
+  }
   bool Pump(int) override { return false; }
   bool HasHostEvents() const override { return false; }
   void Wake() override {}
@@ -42,6 +45,8 @@ class Headless : public Backend {
   }
 
   SIZE size_ = ScreenFromEnv();
+  HCURSOR cursor_ = IDC_ARROW;
+  bool cursorVisible_ = true;
 };
 
 }  // namespace
@@ -116,6 +121,14 @@ bool SaveScreenshot(const std::string& path, HWND top) {
   gfx::Canvas c;
   if (!(top ? CaptureWindow(top, c) : CaptureScreen(c))) return false;
   return gfx::WritePng(c, path);
+}
+
+bool ScreenCursor(HCURSOR* cursor, bool* visible) {
+  auto* h = dynamic_cast<Headless*>(&TheBackend());
+  if (!h) return false;
+  if (cursor) *cursor = h->cursor_;
+  if (visible) *visible = h->cursorVisible_;
+  return true;
 }
 
 bool ChangeScreenSize(int width, int height) {

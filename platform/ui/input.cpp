@@ -290,8 +290,6 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   return stops[std::size_t(((previous ? i - 1 : i + 1) % n + n) % n)]->handle;
 }
 
-HCURSOR LoadCursor(void*, HCURSOR id) { return id; }
-
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = std::exchange(S().cursor, cursor);
   if (old != cursor) TheBackend().SetCursor(cursor, S().cursorShowCount >= 0);

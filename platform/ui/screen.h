@@ -20,6 +20,10 @@ bool CaptureWindow(HWND top, gfx::Canvas& out);
 // Paints what is pending first, then writes the PNG.
 bool SaveScreenshot(const std::string& path, HWND top = nullptr);
 
+// The cursor the headless screen shows and whether it is visible, as the window layer last
+// told it; false on another backend.
+bool ScreenCursor(HCURSOR* cursor, bool* visible = nullptr);
+
 // Changes the virtual screen's size (a display mode switch; nothing is stored) and sends
 // WM_DISPLAYCHANGE (wParam 32 bits per pixel, lParam MAKELPARAM(width, height)) to every
 // top-level window. Only the headless backend changes its size; answers whether it did.

@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <SDL_shape.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "platform/ui/backend.h"
+#include "platform/ui/cursor_image.h"
 #include "platform/ui/sdl_keys.h"
 #include "platform/ui/window_impl.h"
 
@@ -40,6 +42,8 @@ class Sdl : public Backend {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     wakeEvent_ = SDL_RegisterEvents(1);
+    instance_ = this;
+    std::atexit(FreeCursorsAtExit);
     SDL_StartTextInput();
     return true;
   }
@@ -117,6 +121,13 @@ class Sdl : public Backend {
   }
 
   void SetCursor(HCURSOR id, bool visible) override {
+    SDL_Cursor* cur = FromResource(id);
+    if (!cur) cur = System(id);
+    if (cur) SDL_SetCursor(cur);
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  SDL_Cursor* System(HCURSOR id) {
     SDL_SystemCursor kind = SDL_SYSTEM_CURSOR_ARROW;
     switch (id) {
       case IDC_HAND: kind = SDL_SYSTEM_CURSOR_HAND; break;
@@ -124,12 +135,35 @@ class Sdl : public Backend {
       case IDC_NO: kind = SDL_SYSTEM_CURSOR_NO; break;
       case IDC_IBEAM: kind = SDL_SYSTEM_CURSOR_IBEAM; break;
       case IDC_CROSS: kind = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+      case IDC_SIZEWE: kind = SDL_SYSTEM_CURSOR_SIZEWE; break;
       case IDC_SIZEALL: kind = SDL_SYSTEM_CURSOR_SIZEALL; break;
     }
     auto& cur = cursors_[kind];
     if (!cur) cur = SDL_CreateSystemCursor(kind);
-    if (cur) SDL_SetCursor(cur);
-    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    return cur;
+  }
+
+  // A cursor from a resource, made once per handle; null for a system cursor.
+  SDL_Cursor* FromResource(HCURSOR id) {
+    if (auto it = resourceCursors_.find(id); it != resourceCursors_.end()) return it->second;
+    const CursorImage* image = CursorImageOf(id);
+    if (!image) return nullptr;
+    const gfx::Canvas& px = image->pixels;
+    // SDL only reads the pixels while it makes the cursor.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<gfx::Pixel*>(px.data()), px.width(), px.height(),
+                                                        32, px.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Cursor* cur = s ? SDL_CreateColorCursor(s, image->hotSpot.x, image->hotSpot.y) : nullptr;
+    SDL_FreeSurface(s);
+    return resourceCursors_[id] = cur;
+  }
+
+  // The backend lives as long as the process; its cursors go back to the system at exit.
+  static void FreeCursorsAtExit() {
+    if (!instance_) return;
+    for (auto& [kind, cur] : instance_->cursors_) SDL_FreeCursor(cur);
+    for (auto& [id, cur] : instance_->resourceCursors_) SDL_FreeCursor(cur);
+    instance_->cursors_.clear();
+    instance_->resourceCursors_.clear();
   }
 
   bool HasHostEvents() const override { return true; }
@@ -266,6 +300,8 @@ class Sdl : public Backend {
   Uint32 wakeEvent_ = 0;
   std::map<Uint32, HWND> byId_;
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+  std::map<HCURSOR, SDL_Cursor*> resourceCursors_;
+  static inline Sdl* instance_ = nullptr;
 };
 
 }  // namespace

@@ -178,7 +178,12 @@ BOOL ReleaseCapture();
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 
-HCURSOR LoadCursor(void* module, HCURSOR id);  // module null: the system cursors
+// Module null: the system cursor `id` (an IDC_ number). Otherwise the cursor numbered `id`
+// in the resource chain (the module only says "a program's resource"); 0 when none has it.
+// A resource cursor is shared: every load answers the same handle, and it lives as long as
+// the process (a window class may hold it), so DestroyCursor keeps it.
+HCURSOR LoadCursor(void* module, HCURSOR id);
+BOOL DestroyCursor(HCURSOR cursor);  // FALSE for a handle that is no cursor
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);  // answers the new show count; hidden below 0

@@ -219,6 +219,35 @@ TEST_F(HeaderControls, DraggingADividerResizesTheColumn) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+TEST_F(HeaderControls, TheSizingCursorOverADividerAndWhileOneIsDragged) {
+  CHeaderDlg dlg;
+  dlg.script = [](CHeaderDlg& d) {
+    Fill(d.List());  // dividers at 150, 210 and 260
+    struct Case {
+      int x;
+      HCURSOR cursor;
+    } cases[] = {{75, IDC_ARROW}, {150, IDC_SIZEWE}, {146, IDC_SIZEWE}, {214, IDC_SIZEWE},
+                 {144, IDC_ARROW}, {180, IDC_ARROW}, {260, IDC_SIZEWE}, {280, IDC_ARROW}};
+    for (const Case& c : cases) {
+      plat::ui::InjectMouseMove(OnHeader(d.HeaderOf(), c.x, 12));
+      EXPECT_EQ(::GetCursor(), c.cursor) << "at x " << c.x;
+    }
+    // Dragging a divider keeps the cursor even where the pointer runs ahead of the divider.
+    POINT from = OnHeader(d.HeaderOf(), 150, 12);
+    plat::ui::InjectMouseMove(from);
+    plat::ui::InjectMouseButton(WM_LBUTTONDOWN, from, true);
+    Pump();
+    plat::ui::InjectMouseMove(OnHeader(d.HeaderOf(), 100, 12));
+    EXPECT_EQ(::GetCursor(), IDC_SIZEWE);
+    plat::ui::InjectMouseButton(WM_LBUTTONDOWN, OnHeader(d.HeaderOf(), 100, 12), false);
+    Pump();
+    EXPECT_EQ(d.List()->GetColumnWidth(0), 100);
+    plat::ui::InjectMouseMove(OnHeader(d.HeaderOf(), 50, 12));
+    EXPECT_EQ(::GetCursor(), IDC_ARROW);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
 TEST_F(HeaderControls, SortMarkShowsOnOneColumn) {
   CHeaderDlg dlg;
   dlg.script = [](CHeaderDlg& d) {

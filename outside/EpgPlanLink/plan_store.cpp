@@ -100,8 +100,15 @@ std::unique_ptr<PlanStore> PlanStore::Open(int* error) {
   }
   std::unique_ptr<PlanStore> store(new PlanStore(db, writable && !sqlite3_db_readonly(db, "main")));
   if (store->writable_) {
-    // A crash, even of the machine, loses nothing that was committed.
-    if (!store->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") || !store->Exec(kSchema)) {
+    // A crash, even of the machine, loses nothing that was committed. The journal mode is
+    // kept in the file: when another process is switching it at this moment, its answer
+    // (busy) is as good as ours. The schema is made under the write lock, which waits for
+    // other writers, since a write that grows out of a read is refused at once when
+    // another process wrote first.
+    store->Exec("PRAGMA journal_mode=WAL");
+    if (!store->Exec("PRAGMA synchronous=FULL") || !store->Begin(true) || !store->Exec(kSchema) ||
+        !store->Commit()) {
+      store->Rollback();
       *error = ERROR_BADDB;
       return nullptr;
     }

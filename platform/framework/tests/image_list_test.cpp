@@ -12,6 +12,7 @@
 #include "platform/controls/static_text.h"
 #include "platform/framework/tests/framework_fixture.h"
 #include "platform/resources/resources.h"
+#include "platform/testing/packed_dib.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -35,24 +36,7 @@ HBITMAP MakeBitmap(int w, int h, const std::function<COLORREF(int, int)>& colour
 // Inside the 4-pixel border of a 16 x 16 cell.
 bool Inner(int x, int y) { return x % 16 >= 4 && x % 16 < 12 && y >= 4 && y < 12; }
 
-// A packed DIB (40-byte header, bottom-up rows) of `bits` 24 or 32 bits per pixel.
-std::vector<BYTE> PackedDib(int w, int h, int bits, const std::function<DWORD(int, int)>& argb) {
-  const int stride = ((w * bits + 31) / 32) * 4;
-  std::vector<BYTE> dib(40 + std::size_t(stride) * h);
-  BITMAPINFOHEADER hdr;
-  hdr.biWidth = w;
-  hdr.biHeight = h;
-  hdr.biBitCount = WORD(bits);
-  std::memcpy(dib.data(), &hdr, 40);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      BYTE* p = dib.data() + 40 + std::size_t(h - 1 - y) * stride + std::size_t(x) * (bits / 8);
-      DWORD v = argb(x, y);
-      p[0] = BYTE(v), p[1] = BYTE(v >> 8), p[2] = BYTE(v >> 16);
-      if (bits == 32) p[3] = BYTE(v >> 24);
-    }
-  return dib;
-}
+using plat::testing::PackedDib;
 
 class ImageLists : public FrameworkTest {
  protected:

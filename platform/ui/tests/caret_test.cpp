@@ -15,19 +15,7 @@ class Carets : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     w_ = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 60});
-    On(w_, [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m != WM_PAINT) return DefWindowProc(h, m, wp, lp);
-      ++paints_;
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(h, &ps);
-      RECT r;
-      GetClientRect(h, &r);
-      HBRUSH b = CreateSolidBrush(kWhite);
-      FillRect(dc, &r, b);
-      DeleteObject(b);
-      EndPaint(h, &ps);
-      return 0;
-    });
+    Paints(w_, kWhite, &paints_);
     InvalidateRect(w_, nullptr, TRUE);
     Pump();
   }
@@ -37,9 +25,7 @@ class Carets : public UiTest {
   }
   COLORREF At(int x, int y) {
     Pump();
-    gfx::Canvas c;
-    plat::ui::CaptureScreen(c);
-    return gfx::ColorFromPixel(c.at(x, y));
+    return ScreenAt(x, y);
   }
   HWND w_ = nullptr;
   int paints_ = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/gdi_types.h"
 #include "platform/resources/resources.h"
+#include "platform/testing/packed_dib.h"
 #include "platform/ui/cursor_image.h"
 #include "platform/ui/tests/ui_fixture.h"
 
@@ -13,24 +14,7 @@ namespace {
 
 using plat::ui::testing::UiTest;
 
-// A packed DIB (40-byte header, bottom-up rows) of 24 or 32 bits per pixel.
-std::vector<BYTE> PackedDib(int w, int h, int bits, const std::function<DWORD(int, int)>& argb) {
-  const int stride = ((w * bits + 31) / 32) * 4;
-  std::vector<BYTE> dib(40 + std::size_t(stride) * h);
-  BITMAPINFOHEADER hdr;
-  hdr.biWidth = w;
-  hdr.biHeight = h;
-  hdr.biBitCount = WORD(bits);
-  std::memcpy(dib.data(), &hdr, 40);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      BYTE* p = dib.data() + 40 + std::size_t(h - 1 - y) * stride + std::size_t(x) * (bits / 8);
-      DWORD v = argb(x, y);
-      p[0] = BYTE(v), p[1] = BYTE(v >> 8), p[2] = BYTE(v >> 16);
-      if (bits == 32) p[3] = BYTE(v >> 24);
-    }
-  return dib;
-}
+using plat::testing::PackedDib;
 
 // The program has cursor 101 (white, its mask clearing the left half); a library has
 // 101 too (red) and 102 (blue, 32-bit alpha, its hot spot in the middle). The tables live

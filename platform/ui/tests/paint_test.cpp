@@ -7,30 +7,7 @@ namespace {
 
 using plat::ui::testing::UiTest;
 
-class Painting : public UiTest {
- protected:
-  // A procedure that fills its whole client area with `c` on WM_PAINT.
-  void Paints(HWND h, COLORREF c, int* count = nullptr) {
-    On(h, [c, count](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m != WM_PAINT) return DefWindowProc(w, m, wp, lp);
-      if (count) ++*count;
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      RECT r;
-      GetClientRect(w, &r);
-      HBRUSH b = CreateSolidBrush(c);
-      FillRect(dc, &r, b);
-      DeleteObject(b);
-      EndPaint(w, &ps);
-      return 0;
-    });
-  }
-  COLORREF ScreenAt(int x, int y) {
-    gfx::Canvas c;
-    plat::ui::CaptureScreen(c);
-    return gfx::ColorFromPixel(c.at(x, y));
-  }
-};
+class Painting : public UiTest {};
 
 TEST_F(Painting, ChildPaintingIsClippedToTheChildAndParentsClipChildren) {
   HWND top = Make(WS_POPUP | WS_CLIPCHILDREN, {0, 0, 100, 100});

@@ -8,26 +8,6 @@ using plat::ui::testing::UiTest;
 
 class ScrollBars : public UiTest {
  protected:
-  COLORREF ScreenAt(int x, int y) {
-    gfx::Canvas c;
-    plat::ui::CaptureScreen(c);
-    return gfx::ColorFromPixel(c.at(x, y));
-  }
-  // Fills the client area with `c` on WM_PAINT.
-  void Paints(HWND h, COLORREF c) {
-    On(h, [c](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m != WM_PAINT) return DefWindowProc(w, m, wp, lp);
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      RECT r;
-      GetClientRect(w, &r);
-      HBRUSH b = CreateSolidBrush(c);
-      FillRect(dc, &r, b);
-      DeleteObject(b);
-      EndPaint(w, &ps);
-      return 0;
-    });
-  }
   static void Click(POINT p) {
     plat::ui::InjectMouseMove(p);
     plat::ui::InjectMouseButton(WM_LBUTTONDOWN, p, true);

@@ -58,6 +58,29 @@ class UiTest : public plat::testing::MachineRootTest {
       return DefWindowProc(w, m, wp, lp);
     });
   }
+  // A procedure that fills its whole client area with `c` on WM_PAINT, counting its paints
+  // in `count` when given.
+  void Paints(HWND h, COLORREF c, int* count = nullptr) {
+    On(h, [c, count](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (m != WM_PAINT) return DefWindowProc(w, m, wp, lp);
+      if (count) ++*count;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      RECT r;
+      GetClientRect(w, &r);
+      HBRUSH b = CreateSolidBrush(c);
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+      EndPaint(w, &ps);
+      return 0;
+    });
+  }
+  // The colour of one pixel of the headless screen.
+  static COLORREF ScreenAt(int x, int y) {
+    gfx::Canvas c;
+    plat::ui::CaptureScreen(c);
+    return gfx::ColorFromPixel(c.at(x, y));
+  }
   static void Pump() {
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {

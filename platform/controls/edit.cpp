@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls/geometry.h"
+#include "platform/controls/scroll_bar.h"
 #include "platform/controls/utf8.h"
 
 namespace ctl {
@@ -388,20 +389,10 @@ LRESULT Edit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEWHEEL:
       LineScroll(-SHORT(HIWORD(wp)) / WHEEL_DELTA * kWheelLines);
       return 0;
-    case WM_VSCROLL: {
-      int visible = VisibleLines();
-      switch (LOWORD(wp)) {
-        case SB_LINEUP: LineScroll(-1); break;
-        case SB_LINEDOWN: LineScroll(1); break;
-        case SB_PAGEUP: LineScroll(-visible); break;
-        case SB_PAGEDOWN: LineScroll(visible); break;
-        case SB_TOP: LineScroll(-int(top_)); break;
-        case SB_BOTTOM: LineScroll(GetLineCount()); break;
-        case SB_THUMBTRACK: case SB_THUMBPOSITION: LineScroll(int(HIWORD(wp)) - int(top_)); break;
-        default: break;
-      }
+    case WM_VSCROLL:
+      if (auto to = ScrollTarget(LOWORD(wp), HIWORD(wp), int(top_), 1, VisibleLines(), int(top_) + GetLineCount()))
+        LineScroll(*to - int(top_));
       return 0;
-    }
     case WM_SIZE:
       KeepInRange();
       Invalidate();

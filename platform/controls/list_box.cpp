@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "platform/controls/geometry.h"
+#include "platform/controls/scroll_bar.h"
 
 namespace ctl {
 
@@ -113,15 +114,7 @@ void ListBox::SyncBar() {
 }
 
 void ListBox::Scrolled(WORD code, int thumb) {
-  switch (code) {
-    case SB_LINEUP: SetTop(top_ - 1); break;
-    case SB_LINEDOWN: SetTop(top_ + 1); break;
-    case SB_PAGEUP: SetTop(top_ - VisibleRows()); break;
-    case SB_PAGEDOWN: SetTop(top_ + VisibleRows()); break;
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: SetTop(thumb); break;
-    case SB_TOP: SetTop(0); break;
-    case SB_BOTTOM: SetTop(int(items_.size())); break;
-  }
+  if (auto to = ScrollTarget(code, thumb, top_, 1, VisibleRows(), int(items_.size()))) SetTop(*to);
 }
 
 void ListBox::UserSelect(int index) {

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "platform/controls/geometry.h"
+#include "platform/controls/scroll_bar.h"
 
 namespace ctl {
 
@@ -99,19 +100,10 @@ void ListView::Scrolled(int bar, WORD code, int thumb) {
   const int at = vert ? top_ : scrollX_;
   const int line = vert ? 1 : kLineWidth;
   const int page = vert ? GetCountPerPage() : Width(client);
-  int to = at;
-  switch (code) {
-    case SB_LINEUP: to = at - line; break;
-    case SB_LINEDOWN: to = at + line; break;
-    case SB_PAGEUP: to = at - page; break;
-    case SB_PAGEDOWN: to = at + page; break;
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: to = thumb; break;
-    case SB_TOP: to = 0; break;
-    case SB_BOTTOM: to = vert ? int(items_.size()) : TotalWidth(); break;
-    default: return;
-  }
-  if (vert) ScrollTo(to, scrollX_);
-  else ScrollTo(top_, to);
+  auto to = ScrollTarget(code, thumb, at, line, page, vert ? int(items_.size()) : TotalWidth());
+  if (!to) return;
+  if (vert) ScrollTo(*to, scrollX_);
+  else ScrollTo(top_, *to);
 }
 
 // Where the rows start: below the header, or at the top without one.

@@ -4,6 +4,19 @@
 
 namespace ctl {
 
+std::optional<int> ScrollTarget(WORD code, int thumb, int pos, int line, int page, int end) {
+  switch (code) {
+    case SB_LINEUP: return pos - line;
+    case SB_LINEDOWN: return pos + line;
+    case SB_PAGEUP: return pos - page;
+    case SB_PAGEDOWN: return pos + page;
+    case SB_THUMBTRACK: case SB_THUMBPOSITION: return thumb;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return end;
+    default: return std::nullopt;
+  }
+}
+
 LRESULT ScrollBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   HWND h = hwnd();
   switch (msg) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/controls/scroll_bar.h"
+
 namespace ctl {
 
 namespace {
@@ -267,17 +269,7 @@ void TreeView::SyncBar() {
 }
 
 void TreeView::Scrolled(WORD code, int thumb) {
-  switch (code) {
-    case SB_LINEUP: SetTop(top_ - 1); break;
-    case SB_LINEDOWN: SetTop(top_ + 1); break;
-    case SB_PAGEUP: SetTop(top_ - VisibleRows()); break;
-    case SB_PAGEDOWN: SetTop(top_ + VisibleRows()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: SetTop(thumb); break;
-    case SB_TOP: SetTop(0); break;
-    case SB_BOTTOM: SetTop(int(Visible().size())); break;
-    default: break;
-  }
+  if (auto to = ScrollTarget(code, thumb, top_, 1, VisibleRows(), int(Visible().size()))) SetTop(*to);
 }
 
 BOOL TreeView::GetItemRect(HTREEITEM item, RECT* r, BOOL textOnly) const {

@@ -45,10 +45,6 @@ std::string Normalized(const std::string& path) {
   return out;
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder.back() == '\\' ? folder + name : folder + "\\" + name;
-}
-
 // A normalized path with each part that exists spelt as it is stored ("c:\pictures\SUB"
 // finds "C:\Pictures\Sub"); the parts after the first missing one stay as typed.
 std::string StoredCase(const std::string& path) {
@@ -61,14 +57,14 @@ std::string StoredCase(const std::string& path) {
     std::string part = path.substr(start, end - start);
     if (found) {
       found = false;
-      for (const auto& e : plat::fs::FindFiles(Join(out, part)))
+      for (const auto& e : plat::fs::FindFiles(plat::fs::JoinPath(out, part)))
         if (e.name.size() == part.size()) {
           part = e.name;
           found = true;
           break;
         }
     }
-    out = Join(out, part);
+    out = plat::fs::JoinPath(out, part);
     start = end + 1;
   }
   return out;
@@ -180,7 +176,7 @@ class FileDialog : public CDialog {
     std::vector<ctl::ListEntry> entries;
     if (folder_.size() > 3) entries.push_back({"..\\", kParent});
     std::vector<ctl::ListEntry> files;
-    for (const auto& e : plat::fs::FindFiles(Join(folder_, "*"))) {
+    for (const auto& e : plat::fs::FindFiles(plat::fs::JoinPath(folder_, "*"))) {
       if (e.isDirectory) {
         entries.push_back({e.name + "\\", kFolder});
         continue;
@@ -200,7 +196,7 @@ class FileDialog : public CDialog {
   std::string Resolve(const std::string& typed) const {
     if (HasDrive(typed)) return Normalized(typed);
     if (!typed.empty() && IsSeparator(typed[0])) return Normalized(folder_.substr(0, 2) + typed);
-    return Normalized(Join(folder_, typed));
+    return Normalized(plat::fs::JoinPath(folder_, typed));
   }
 
   void Refuse(const std::string& text) {
@@ -253,8 +249,8 @@ class FileDialog : public CDialog {
     if (sel < 0) return;
     std::string text = list_->GetText(sel);
     switch (list_->GetItemData(sel)) {
-      case kParent: Open(Normalized(Join(folder_, ".."))); break;
-      case kFolder: Open(Join(folder_, text.substr(0, text.size() - 1))); break;
+      case kParent: Open(Normalized(plat::fs::JoinPath(folder_, ".."))); break;
+      case kFolder: Open(plat::fs::JoinPath(folder_, text.substr(0, text.size() - 1))); break;
       default: Take(text); break;
     }
   }

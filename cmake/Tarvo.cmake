@@ -39,7 +39,6 @@ function(tarvo_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} tarvo_testing GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE TARVO_BUILD_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 

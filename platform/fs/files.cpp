@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 
@@ -268,11 +270,19 @@ std::optional<std::string> ReadFile(std::string_view path, std::size_t maxBytes)
   return out;
 }
 
+namespace {
+
+// The temporary of an atomic write: "." + the file's name + ".tmp" + six letters or digits.
+std::string TemporaryPrefix(const std::string& host) { return "." + FileNameOf(host) + ".tmp"; }
+constexpr std::size_t kTemporaryRandom = 6;
+
+}  // namespace
+
 bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
   std::string host = Host(path);
   if (host.empty()) return false;
   std::string folder = FolderOf(host);
-  std::string temp = JoinPath(folder, "." + FileNameOf(host) + ".tmpXXXXXX");
+  std::string temp = JoinPath(folder, TemporaryPrefix(host) + std::string(kTemporaryRandom, 'X'));
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd.ok()) return FailErrno(errno);
   // The new file keeps the mode of the one it replaces; a new one gets the usual mode.
@@ -303,6 +313,21 @@ bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.ok()) ::fsync(dir.get());
   return true;
+}
+
+int RemoveStaleTemporaries(std::string_view path) {
+  std::string host = Host(path);
+  if (host.empty()) return 0;
+  std::string folder = FolderOf(host);
+  std::string prefix = TemporaryPrefix(host);
+  int removed = 0;
+  for (const FindEntry& e : FindFiles(JoinPath(folder, prefix + std::string(kTemporaryRandom, '?')))) {
+    bool ours = !e.isDirectory && e.name.size() == prefix.size() + kTemporaryRandom && e.name.starts_with(prefix) &&
+                std::all_of(e.name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), e.name.end(),
+                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    if (ours && ::unlink(JoinPath(folder, e.name).c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool AppendToFile(std::string_view path, std::string_view bytes) {

@@ -8,6 +8,7 @@
 
 #include "platform/base/win_types.h"
 #include "platform/fs/drives.h"
+#include "platform/fs/paths.h"
 
 namespace plat::fs::detail {
 
@@ -24,8 +25,9 @@ std::vector<std::string> SplitComponents(std::string_view rest);
 // "/x/y"), "." and ".." applied.
 std::string AbsolutePath(std::string_view path);
 
-// ToHostPath with the reason for an empty answer (ERROR_PATH_NOT_FOUND, ERROR_NOT_READY).
-std::string ResolveHostPath(std::string_view path, LONG* error);
+// ToHostPath with the reason for an empty answer (ERROR_PATH_NOT_FOUND, ERROR_NOT_READY)
+// and, when asked for, whether the path exists (unknown for an empty answer).
+std::string ResolveHostPath(std::string_view path, LONG* error, PathPresence* presence = nullptr);
 
 // The Win32 number for an errno of a file call (a few the base table leaves general).
 LONG FsError(int err);

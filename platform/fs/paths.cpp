@@ -1,5 +1,5 @@
 // From system paths to host paths: the drive table, the current directory and the
-// case-blind lookup of names that do not exist as spelt.
+// lookup of names that do not exist as spelt (without case, then by CP932 form).
 #include "platform/fs/paths.h"
 
 #include <dirent.h>
@@ -36,33 +36,72 @@ bool EntryExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of `folder` equal to `name` without case; the first in name order when
-// several are.
-std::string FindNoCase(const std::string& folder, const std::string& name) {
+// Whether CP932 holds every character of a name: its CP932 form has no '?' that the name
+// has not.
+bool KeepsEveryCharacter(std::string_view name, std::string_view form) {
+  return std::count(form.begin(), form.end(), '?') == std::count(name.begin(), name.end(), '?');
+}
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// What a folder holds for a name that does not exist as spelt.
+struct Lookup {
+  std::string found;     // the entry it stands for, or ""
+  bool unknown = false;  // the folder cannot be read, or holds an entry that may be it
+};
+
+// The entry of `folder` equal to `name` without case, else one with the same CP932 form
+// (a name that went through CP932: "～" U+FF5E for "〜" U+301C); the first in name order
+// when several are. An entry whose characters CP932 cannot hold is never taken, but when
+// its CP932 form is the name's, the name may stand for it: unknown.
+Lookup FindEntry(const std::string& folder, const std::string& name) {
+  Lookup out;
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return {};
-  std::string best;
+  if (!dir) {
+    out.unknown = errno != ENOENT && errno != ENOTDIR;
+    return out;
+  }
+  // An ASCII name has no other CP932 spelling than its case-blind ones, but a "?" in it may
+  // stand for a character that CP932 lacks.
+  bool byForm = !IsAscii(name) || name.find('?') != std::string::npos;
+  std::string form = byForm ? plat::Utf8ToCp932(name) : std::string();
+  bool nameExact = byForm && KeepsEveryCharacter(name, form);
+  std::string sameCase, sameForm;
   while (dirent* e = ::readdir(dir)) {
     std::string_view entry = e->d_name;
     if (entry == "." || entry == "..") continue;
-    if (plat::CompareNoCase(entry, name) == 0 && (best.empty() || entry < best)) best = entry;
+    if (plat::CompareNoCase(entry, name) == 0) {
+      if (sameCase.empty() || entry < sameCase) sameCase = entry;
+    } else if (byForm && sameCase.empty() && !IsAscii(entry)) {
+      std::string entryForm = plat::Utf8ToCp932(entry);
+      if (plat::CompareCp932NoCase(entryForm, form) != 0) continue;
+      if (!KeepsEveryCharacter(entry, entryForm)) out.unknown = true;
+      else if (nameExact && (sameForm.empty() || entry < sameForm)) sameForm = entry;
+    }
   }
   ::closedir(dir);
-  return best;
+  out.found = !sameCase.empty() ? sameCase : sameForm;
+  if (!out.found.empty()) out.unknown = false;
+  return out;
 }
 
-// `parts` below `base`, each matched without case while the folders exist.
-std::string WalkNoCase(std::string base, const std::vector<std::string>& parts) {
+// `parts` below `base`, each matched by FindEntry while the folders exist. `presence`, when
+// asked for, tells whether the whole path exists.
+std::string WalkNoCase(std::string base, const std::vector<std::string>& parts, PathPresence* presence = nullptr) {
   bool matching = true;
+  if (presence != nullptr) *presence = PathPresence::kPresent;
   for (const std::string& part : parts) {
     std::string exact = HostJoin(base, part);
     if (matching && !EntryExists(exact)) {
-      std::string found = FindNoCase(base, part);
-      if (!found.empty()) {
-        base = HostJoin(base, found);
+      Lookup lookup = FindEntry(base, part);
+      if (!lookup.found.empty()) {
+        base = HostJoin(base, lookup.found);
         continue;
       }
       matching = false;  // below a missing name nothing can exist
+      if (presence != nullptr) *presence = lookup.unknown ? PathPresence::kUnknown : PathPresence::kMissing;
     }
     base = std::move(exact);
   }
@@ -116,13 +155,14 @@ std::string AbsolutePath(std::string_view path) {
   return AbsolutePath(JoinPath(current, path));
 }
 
-std::string ResolveHostPath(std::string_view path, LONG* error) {
+std::string ResolveHostPath(std::string_view path, LONG* error, PathPresence* presence) {
+  if (presence != nullptr) *presence = PathPresence::kUnknown;
   std::string abs = AbsolutePath(path);
   if (abs.empty()) {
     *error = ERROR_PATH_NOT_FOUND;
     return {};
   }
-  if (abs[0] == '/') return WalkNoCase("/", SplitComponents(abs));
+  if (abs[0] == '/') return WalkNoCase("/", SplitComponents(abs), presence);
   std::optional<DriveInfo> drive = GetDrive(abs[0]);
   if (!drive || drive->hostFolder.empty()) {
     *error = ERROR_PATH_NOT_FOUND;
@@ -134,7 +174,7 @@ std::string ResolveHostPath(std::string_view path, LONG* error) {
   }
   std::string base = drive->hostFolder;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return WalkNoCase(base, SplitComponents(std::string_view(abs).substr(2)));
+  return WalkNoCase(base, SplitComponents(std::string_view(abs).substr(2)), presence);
 }
 
 }  // namespace detail
@@ -142,6 +182,13 @@ std::string ResolveHostPath(std::string_view path, LONG* error) {
 std::string ToHostPath(std::string_view path) {
   LONG error = 0;
   return detail::ResolveHostPath(path, &error);
+}
+
+PathPresence ProbePath(std::string_view path) {
+  LONG error = 0;
+  PathPresence presence = PathPresence::kUnknown;
+  detail::ResolveHostPath(path, &error, &presence);
+  return presence;
 }
 
 std::string ToSystemPath(std::string_view hostPath) {

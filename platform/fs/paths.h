@@ -12,9 +12,18 @@ namespace plat::fs {
 // Maps a system path to the host: the drive letter through the drive table, '\' and '/'
 // both separators, a relative path against the current directory. Each component that
 // does not exist with the exact name is matched without case against the folder's entries
-// ("Kc000001.kct" finds "KC000001.KCT"). "." and ".." are resolved as text. Returns "" for
-// an undefined drive or an empty path.
+// ("Kc000001.kct" finds "KC000001.KCT"), then by CP932 form, so that a name read back from
+// a CP932 record finds its entry ("～" U+FF5E finds "〜" U+301C). An entry with characters
+// CP932 cannot hold is never found that way. "." and ".." are resolved as text. Returns ""
+// for an undefined drive or an empty path.
 std::string ToHostPath(std::string_view path);
+
+// Whether a path names an existing entry. Unknown when that cannot be told: the drive is
+// undefined or not ready, a folder on the way cannot be read, or the folder of the missing
+// name holds an entry that CP932 cannot spell with the name's CP932 form ("caf?.jpg", read
+// back from a record, may stand for "café.jpg").
+enum class PathPresence { kPresent, kMissing, kUnknown };
+PathPresence ProbePath(std::string_view path);
 
 // The system form of a host path below a drive's folder ("C:\Record\a.mpg"), or the host
 // path itself when no drive holds it.

@@ -193,6 +193,22 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"dir", "t.dat"}));
 }
 
+TEST_F(FilesTest, StaleTemporariesOfOneFileAreRemovedByTheirExactPattern) {
+  const std::vector<std::string> ours = {".t.dat.tmpAb12Cd", ".t.dat.tmp000000"};
+  const std::vector<std::string> others = {
+      "t.dat", ".t.dat.tmpAb12C", ".t.dat.tmpAb12Cde", ".t.dat.tmpAb-2Cd", ".T.DAT.tmpAb12Cd", ".u.dat.tmpAb12Cd",
+      "t.dat.tmpAb12Cd", "Tmp_t.dat"};
+  for (const auto& list : {ours, others})
+    for (const std::string& name : list) put("W/" + name, "x");
+  std::filesystem::create_directories(drive("W/.t.dat.tmpFolder"));
+  EXPECT_EQ(RemoveStaleTemporaries("C:\\W\\T.DAT"), 2);
+  std::vector<std::string> left = others;
+  left.push_back(".t.dat.tmpFolder");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(HostNames(drive("W")), left);
+  EXPECT_EQ(RemoveStaleTemporaries("C:\\Nowhere\\t.dat"), 0);
+}
+
 TEST_F(FilesTest, FreeSpaceIsReportedForTheCallerAndInTotal) {
   std::uint64_t caller = 0, total = 0, totalFree = 0;
   ASSERT_TRUE(GetDiskFreeSpaceEx("C:\\", &caller, &total, &totalFree));

@@ -84,6 +84,45 @@ TEST_F(PathsTest, ExactNameWinsOverOtherCases) {
   EXPECT_EQ(ReadFile("C:\\a.Txt").value_or(""), "upper");  // the first in name order
 }
 
+// Names read back from a CP932 record: "〜" U+301C and "～" U+FF5E have one CP932 form;
+// "é" and emoji have none, so "caf?" may stand for "café" but never finds it.
+TEST_F(PathsTest, NamesMatchByTheirCp932Form) {
+  plat::testing::WriteFile(drive("波〜/a〜b.txt"), "wave");
+  plat::testing::WriteFile(drive("波〜/c～d.txt"), "tilde");
+  plat::testing::WriteFile(drive("波〜/Ｘ〜.TXT"), "case");
+  plat::testing::WriteFile(drive("L/café.txt"), "lossy");
+  plat::testing::WriteFile(drive("L/🎬.txt"), "emoji");
+  plat::testing::WriteFile(drive("Both/e〜.txt"), "wave");
+  plat::testing::WriteFile(drive("Both/e～.txt"), "tilde");
+  struct Case {
+    const char* path;
+    std::string host;
+    PathPresence presence;
+  } cases[] = {
+      {"C:\\波～\\a～b.txt", drive("波〜/a〜b.txt"), PathPresence::kPresent},
+      {"C:\\波〜\\c〜d.txt", drive("波〜/c～d.txt"), PathPresence::kPresent},
+      {"C:\\波～\\Ｘ～.txt", drive("波〜/Ｘ〜.TXT"), PathPresence::kPresent},
+      {"C:\\Both\\e〜.txt", drive("Both/e〜.txt"), PathPresence::kPresent},  // the exact name first
+      {"C:\\Both\\e～.txt", drive("Both/e～.txt"), PathPresence::kPresent},
+      {"C:\\波～\\new〜.txt", drive("波〜/new〜.txt"), PathPresence::kMissing},
+      {"C:\\L\\caf?.txt", drive("L/caf?.txt"), PathPresence::kUnknown},
+      {"C:\\L\\?.txt", drive("L/?.txt"), PathPresence::kUnknown},
+      {"C:\\L\\cafè.txt", drive("L/cafè.txt"), PathPresence::kUnknown},
+      {"C:\\L\\cafe.txt", drive("L/cafe.txt"), PathPresence::kMissing},
+      {"C:\\L\\café.txt", drive("L/café.txt"), PathPresence::kPresent},
+      {"C:\\Gone\\caf?.txt", drive("Gone/caf?.txt"), PathPresence::kMissing},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToHostPath(c.path), c.host) << c.path;
+    EXPECT_EQ(ProbePath(c.path), c.presence) << c.path;
+  }
+  // A literal "?" is a name of its own, never a stand-in for a character CP932 lacks.
+  plat::testing::WriteFile(drive("L/caf?.txt"), "literal");
+  EXPECT_EQ(ReadFile("C:\\L\\caf?.txt").value_or(""), "literal");
+  EXPECT_EQ(ToHostPath("C:\\L\\cafè.txt"), drive("L/cafè.txt"));
+  EXPECT_EQ(ProbePath("Q:\\x"), PathPresence::kUnknown);  // no such drive
+}
+
 TEST_F(PathsTest, DotsAndRootsAreResolvedAsText) {
   EXPECT_EQ(ToHostPath("C:\\a\\.\\b\\..\\..\\..\\c"), drive("c"));
   EXPECT_EQ(ToHostPath("C:\\"), path("drives/c"));

@@ -40,6 +40,17 @@ bool DeleteIfPresent(const std::string& path) {
   return plat::fs::DeleteFile(path) || !plat::fs::Exists(path);
 }
 
+// Deletes a file; false when it is still there or may be (its name cannot be resolved).
+bool DeleteSurely(const std::string& path) {
+  return plat::fs::DeleteFile(path) || plat::fs::ProbePath(path) == plat::fs::PathPresence::kMissing;
+}
+
+// Names compare as the catalogue file keeps them: a host name and the same name read back
+// from CP932 ("〜" and "～") are one name.
+bool SameName(const std::string& a, const std::string& b) {
+  return a == b || plat::Utf8ToCp932(a) == plat::Utf8ToCp932(b);
+}
+
 // "%04d:%02d:%02d:%02d:%02d" of the ".EPG" file.
 CatalogDate EpgDate(const char* text) {
   SYSTEMTIME st{};
@@ -63,6 +74,13 @@ std::int32_t CLibraryCatalog::AddContentRecords(CCatalogContent content, const C
 std::int32_t CLibraryCatalog::RegisterContent(const std::vector<std::string>& filePaths, CCatalogContent content,
                                               const CCatalogContentText& texts, std::int32_t folderNodeId) {
   std::int32_t files = std::min<std::int32_t>(As16(content.fileCount), static_cast<std::int32_t>(filePaths.size()));
+  for (std::int32_t i = 0; i < files; ++i) {
+    std::string refusal = FilingRefusal(filePaths[i]);
+    if (!refusal.empty()) {
+      ShowError(refusal);
+      return -1;
+    }
+  }
   std::int32_t key = AddContentRecords(std::move(content), texts);
   if (key < 0) return -1;
   CCatalogNode folder;
@@ -177,14 +195,15 @@ int CLibraryCatalog::IsFileRegistered(const std::string& fileName) {
   return contentQuery_.Find(kContentFileName, want, 1) ? 1 : -1;
 }
 
+std::string CLibraryCatalog::DiskFolder(std::int32_t diskKey) const {
+  for (const CCatalogDisk& d : disks_)
+    if (d.key == diskKey) return d.folder;
+  return "";
+}
+
 void CLibraryCatalog::AddGroupParts(std::int32_t key, const std::vector<const QvnFileGroup*>& run) {
   for (const QvnFileGroup* g : run) {
-    std::string folder;
-    for (const CCatalogDisk& d : disks_)
-      if (d.key == g->tag) {
-        folder = d.folder;
-        break;
-      }
+    std::string folder = DiskFolder(g->tag);
     for (const std::string& file : g->files) partQuery_.Add({key, file, g->tag, folder});
   }
 }
@@ -208,7 +227,7 @@ bool CLibraryCatalog::SyncFolder(std::int32_t folderNodeId, const std::vector<st
       continue;
     }
     bool present = std::any_of(groups.begin(), groups.end(),
-                               [&](const QvnFileGroup& g) { return g.name == content->fileName; });
+                               [&](const QvnFileGroup& g) { return SameName(g.name, content->fileName); });
     if (!present) {
       contentQuery_.Remove(key);
       textQuery_.Remove(key);
@@ -232,8 +251,8 @@ bool CLibraryCatalog::SyncFolder(std::int32_t folderNodeId, const std::vector<st
     for (std::int32_t id = nodeQuery_.FindFirstChild(folder.name, &child); id != -1; id = nodeQuery_.FindNextChild(&child)) {
       CCatalogContent want;
       want.key = child.contentKey;
-      want.fileName = groups[i].name;
-      if (child.contentKey != -1 && contentQuery_.Find(kFindAll | kFieldKey | kContentFileName, want, 1)) {
+      if (child.contentKey != -1 && contentQuery_.Find(kFieldKey, want, 1) &&
+          SameName(contentQuery_.Current().fileName, groups[i].name)) {
         key = child.contentKey;
         break;
       }
@@ -253,7 +272,7 @@ bool CLibraryCatalog::SyncFolder(std::int32_t folderNodeId, const std::vector<st
         sum += g->count;
         for (const std::string& file : g->files)
           complete = complete && std::any_of(parts_.begin(), parts_.end(), [&](const CCatalogContentPart& p) {
-                       return p.key == key && p.fileName == file && p.diskKey == g->tag;
+                       return p.key == key && SameName(p.fileName, file) && p.diskKey == g->tag;
                      });
       }
       if (As16(sum) != values.fileCount || !complete) {
@@ -270,18 +289,24 @@ bool CLibraryCatalog::SyncFolder(std::int32_t folderNodeId, const std::vector<st
     i += run.size() - 1;
   }
 
-  // 3. New contents.
+  // 3. New contents, unless a name cannot be kept.
+  std::string refused;
   for (const std::vector<const QvnFileGroup*>& run : queued) {
     const QvnFileGroup& g = *run.front();
+    std::string refusal;
+    for (const QvnFileGroup* r : run)
+      for (const std::string& file : r->files)
+        if (refusal.empty()) refusal = FilingRefusal(DiskFolder(r->tag) + "\\" + file);
+    if (!refusal.empty()) {
+      refused += (refused.empty() ? "" : "\n") + refusal;
+      continue;
+    }
     CCatalogContent content;
     content.title = content.fileName = g.name;
     content.fileCount = g.count;
     content.start = content.end = CatalogDate::FromUnix(g.writeTime);
     if (type_ == kCatalogVideo) {
-      std::string diskFolder;
-      for (const CCatalogDisk& d : disks_)
-        if (d.key == g.tag) diskFolder = d.folder;
-      std::string epg = SideFile(diskFolder + "\\" + g.name, ".EPG");
+      std::string epg = SideFile(DiskFolder(g.tag) + "\\" + g.name, ".EPG");
       MtvEpgInfo2 info{};
       if (plat::fs::Exists(epg) && MTMKMTV_ReadEpgFile2(plat::Utf8ToCp932(epg).c_str(), &info) == 1) {
         content.title = plat::Cp932ToUtf8(std::string_view(info.info.title, strnlen(info.info.title, sizeof info.info.title)));
@@ -305,6 +330,7 @@ bool CLibraryCatalog::SyncFolder(std::int32_t folderNodeId, const std::vector<st
     }
     nodeQuery_.AddContentNode(folder.name, key);
   }
+  if (!refused.empty()) ShowError(refused);
   return true;
 }
 
@@ -320,7 +346,10 @@ int CLibraryCatalog::DeleteContent(std::int32_t key, bool deleteFiles) {
         switched = true;
       }
       std::string path = part.folder + "\\" + part.fileName;
-      allGone = DeleteIfPresent(path) && allGone;
+      if (!DeleteSurely(path)) {
+        allGone = false;  // its side files and thumbnail stay with it
+        continue;
+      }
       if (path.size() > 4) {
         if (path.ends_with("_qvn")) {
           DeleteIfPresent(path + ".BMK");

@@ -6,10 +6,14 @@
 // Writer and reader follow the same rule for every node, so a node whose records are
 // missing is written with stand-in records (key -1) that the reader does not file. A
 // changer node is followed by "#Changer", its key, root and name, the number of its slot
-// disks and their records; files without it read as before.
+// disks and their records; files without it read as before. A line break inside a text is
+// written as the byte 0xFF, which CP932 never uses, so texts without one are written as
+// they always were.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/library/catalogue/library_catalog.h"
 #include "platform/base/text.h"
@@ -22,6 +26,7 @@ constexpr const char* kVersionLine = "Libray Ver 2.30";
 constexpr const char* kChangerMarker = "#Changer";
 constexpr const char* kDateFormat = "%m/%d/%Y %H:%M:%S";
 constexpr const char* kInvalidDate = "Invalid DateTime";
+constexpr char kLineBreak = '\xFF';
 
 // --- Writing ------------------------------------------------------------------------------
 
@@ -32,7 +37,9 @@ class Writer {
     out_ += '\n';
   }
   void Text(const std::string& utf8) {
-    out_ += plat::Utf8ToCp932(utf8);
+    std::string bytes = plat::Utf8ToCp932(utf8);
+    std::replace(bytes.begin(), bytes.end(), '\n', kLineBreak);  // never a trail byte
+    out_ += bytes;
     out_ += '\n';
   }
   void Raw(std::string_view s) {
@@ -92,14 +99,12 @@ class Reader {
   // A whole line; false (cut off) when the text ends before its LF, unless `lastOfRecord`.
   bool Text(std::string* out, bool lastOfRecord = false) {
     std::size_t lf = data_.find('\n', pos_);
-    if (lf == std::string::npos) {
-      *out = plat::Cp932ToUtf8(std::string_view(data_).substr(pos_));
-      pos_ = data_.size();
-      return lastOfRecord;
-    }
-    *out = plat::Cp932ToUtf8(std::string_view(data_).substr(pos_, lf - pos_));
-    pos_ = lf + 1;
-    return true;
+    std::size_t end = lf == std::string::npos ? data_.size() : lf;
+    std::string bytes = data_.substr(pos_, end - pos_);
+    std::replace(bytes.begin(), bytes.end(), kLineBreak, '\n');
+    *out = plat::Cp932ToUtf8(bytes);
+    pos_ = lf == std::string::npos ? data_.size() : lf + 1;
+    return lf != std::string::npos || lastOfRecord;
   }
   // A numeric line: at most 1024 characters, its leading signed decimal (none gives 0).
   bool Number(std::int32_t* out, bool lastOfRecord = false) {
@@ -198,6 +203,28 @@ class Reader {
   const std::string& data_;
   std::size_t pos_ = 0;
 };
+
+// Node ids rise in table order (a new id is the last one plus 1), so a parent always comes
+// before its children and no walk up or down the tree can loop. A table that breaks the
+// order cannot be mended without guessing: -1. A node whose parent is missing or comes
+// after it (a cycle) is moved below the root, keeping everything below it; the number of
+// nodes moved.
+int CheckTree(std::vector<CCatalogNode>& nodes) {
+  for (std::size_t i = 1; i < nodes.size(); ++i)
+    if (nodes[i].id <= nodes[i - 1].id) return -1;
+  auto root = std::find_if(nodes.begin(), nodes.end(),
+                           [](const CCatalogNode& n) { return n.kind == kNodeRoot && n.parentId == 0; });
+  std::unordered_set<std::int32_t> earlier;
+  int moved = 0;
+  for (CCatalogNode& n : nodes) {
+    if (n.parentId != 0 && earlier.count(n.parentId) == 0) {
+      n.parentId = root != nodes.end() && root->id < n.id ? root->id : 0;
+      ++moved;
+    }
+    earlier.insert(n.id);
+  }
+  return moved;
+}
 
 }  // namespace
 
@@ -344,8 +371,10 @@ int ReadCatalogText(CLibraryCatalog& c, const std::string& bytes) {
       default:
         break;
     }
-    if (n.id == lastId) return 1;
+    if (n.id == lastId) break;
   }
+  int moved = CheckTree(c.nodes_);
+  return moved < 0 ? -1 : moved > 0 ? 2 : 1;
 }
 
 }  // namespace catalogue

@@ -1,5 +1,6 @@
 // Drives, registered folders and the DVD-RAM changer.
 #include <cstdio>
+#include <unordered_set>
 
 #include "app/library/catalogue/library_catalog.h"
 #include "platform/base/text.h"
@@ -20,6 +21,19 @@ std::string SlotName(int slot, const std::string& name) {
   return buffer + name;
 }
 
+// The content keys at any depth below a node. A parent comes before its children in the
+// table (the file's reader makes sure of it), so one pass finds them all.
+std::vector<std::int32_t> ContentsBelow(const std::vector<CCatalogNode>& nodes, std::int32_t id) {
+  std::unordered_set<std::int32_t> inside{id};
+  std::vector<std::int32_t> keys;
+  for (const CCatalogNode& n : nodes) {
+    if (inside.count(n.parentId) == 0 || n.id == id) continue;
+    if (n.contentKey != -1) keys.push_back(n.contentKey);
+    else inside.insert(n.id);
+  }
+  return keys;
+}
+
 }  // namespace
 
 std::int32_t CLibraryCatalog::AddDriveNode(const std::string& path, const std::string& driveName) {
@@ -35,6 +49,11 @@ std::int32_t CLibraryCatalog::AddDriveNode(const std::string& path, const std::s
 std::int32_t CLibraryCatalog::AddFolder(const std::string& path, const std::string& driveName,
                                         const std::string& folderName) {
   if (nodeQuery_.FindByName("/" + driveName + "/" + folderName, nullptr) >= 0) return -2;
+  std::string refusal = FilingRefusal(path);
+  if (!refusal.empty()) {
+    ShowError(refusal);
+    return -1;
+  }
   CCatalogNode drive;
   std::int32_t driveId = nodeQuery_.FindByName("/" + driveName, nullptr);
   if (driveId < 0 || !nodeQuery_.GetNode(driveId, &drive) || (drive.kind != kNodeDrive && drive.kind != kNodeNetwork))
@@ -144,13 +163,19 @@ int CLibraryCatalog::RenameFolder(std::int32_t nodeId, const std::string& newNam
 int CLibraryCatalog::DeleteFolder(std::int32_t nodeId, bool deleteFiles) {
   CCatalogNode node;
   if (!nodeQuery_.GetNode(nodeId, &node) || node.name.empty()) return -1;
+  if (deleteFiles) {
+    // The files first: a content whose file stays keeps its node, so its folder stays too.
+    bool allGone = true;
+    for (std::int32_t key : ContentsBelow(nodes_, nodeId)) allGone = DeleteContent(key, true) == 1 && allGone;
+    if (!allGone) return -1;
+  }
   constexpr int kCapacity = 128;
   for (;;) {
     std::int32_t contentKeys[kCapacity], diskKeys[kCapacity], changerKeys[kCapacity];
     int contents = kCapacity, disks = kCapacity, changers = kCapacity;
     if (nodeQuery_.RemoveSubtree(node.name, contentKeys, &contents, diskKeys, &disks, changerKeys, &changers) < 0)
       break;
-    for (int i = 0; i < contents; ++i) DeleteContent(contentKeys[i], deleteFiles);
+    for (int i = 0; i < contents; ++i) DeleteContent(contentKeys[i], false);
     for (int i = 0; i < disks; ++i) RemoveDiskRecord(kNodeDisk, diskKeys[i]);
     for (int i = 0; i < changers; ++i) RemoveDiskRecord(kNodeChanger, changerKeys[i]);
     if (contents < kCapacity && disks < kCapacity && changers < kCapacity) break;

@@ -3,6 +3,7 @@
 #include "app/library/catalogue/library_catalog.h"
 
 #include "include/settings_readers.h"
+#include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -39,6 +40,17 @@ int CLibraryCatalog::Ask(const std::string& text, CatalogButtons buttons) {
   return ui_ != nullptr ? ui_->Ask(text, buttons) : kAnswerCancel;
 }
 
+std::string CLibraryCatalog::FilingRefusal(const std::string& path) {
+  if (path.find_first_of("\r\n") != std::string::npos) return "名前に改行を含むため登録できません.\n" + path;
+  // The name as it will be read back from the file must find the same entry.
+  std::string readBack = plat::Cp932ToUtf8(plat::Utf8ToCp932(path));
+  if (readBack == path) return "";
+  std::string host = plat::fs::ToHostPath(path);
+  if (host.empty() || plat::fs::ToHostPath(readBack) != host)
+    return "名前に使用できない文字を含むため登録できません.\n" + path;
+  return "";
+}
+
 void CLibraryCatalog::Clear() {
   changers_.clear();
   nodes_.clear();
@@ -72,6 +84,7 @@ bool CLibraryCatalog::Open(const std::string& path, std::int32_t type) {
   type_ = type;
   open_ = false;
   keptAside_.clear();
+  plat::fs::RemoveStaleTemporaries(path);
   std::optional<std::string> bytes = plat::fs::ReadFile(path);
   int result = 1;
   if (!bytes) {
@@ -93,6 +106,16 @@ bool CLibraryCatalog::Open(const std::string& path, std::int32_t type) {
     keptAside_ = aside;
     ShowError("登録情報ファイルが壊れていたため, 新しく作成しました.\n元のファイルは次の名前で残しました.\n" + aside);
   }
+  if (result == 2) {
+    // The tree was mended; the file as it was stays beside it.
+    std::string aside = AsideName(path);
+    std::string kept;
+    if (plat::fs::CopyFile(path, aside, true)) {
+      keptAside_ = aside;
+      kept = "\n元のファイルは次の名前で残しました.\n" + aside;
+    }
+    ShowError("登録情報ファイルのフォルダ構成が壊れていたため, 修復しました." + kept);
+  }
   if (!bytes || result < 0) BuildDefault();
   open_ = true;
   return true;
@@ -101,6 +124,7 @@ bool CLibraryCatalog::Open(const std::string& path, std::int32_t type) {
 bool CLibraryCatalog::Save() {
   // The format cannot hold a table whose last id is below 2: such a file would not open.
   if (!open_ || nodes_.empty() || nodes_.back().id < 2) return false;
+  plat::fs::RemoveStaleTemporaries(path_);
   return plat::fs::WriteFileAtomic(path_, WriteCatalogText(*this));
 }
 

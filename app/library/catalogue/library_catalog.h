@@ -59,15 +59,17 @@ class CLibraryCatalog {
 
   // --- File (loading and saving) -------------------------------------------------------
   // TRUE when ready: read from the file, or the default catalogue for a missing file. A
-  // damaged file is first renamed aside (and the user told); FALSE, with empty tables, when
-  // the file's last-id line is below 2; such a catalogue is never saved.
+  // damaged file is first renamed aside (and the user told); a file whose tree had to be
+  // mended is read and a copy of it kept aside (the user told). FALSE, with empty tables,
+  // when the file's last-id line is below 2; such a catalogue is never saved. Temporaries
+  // of saves killed part-way are deleted.
   bool Open(const std::string& path, std::int32_t type);
   // Writes through a temporary file; false (the old file kept) when any step fails or
   // the last node's id is below 2 (a file that could not be opened again).
   bool Save();
   // Saves (unless the open failed) and empties the tables.
   bool Close();
-  // The path a damaged file was renamed to by the last Open, or "".
+  // The path a damaged or mended file was kept as by the last Open, or "".
   const std::string& DamagedFileKeptAs() const { return keptAside_; }
 
   // --- Tables and their queries ------------------------------------------------------------
@@ -89,7 +91,8 @@ class CLibraryCatalog {
 
   // --- Contents ----------------------------------------------------------------------------
   std::int32_t AddContentRecords(CCatalogContent content, const CCatalogContentText& texts);
-  // Files a content with its first file-count files below a folder (or changer) node.
+  // Files a content with its first file-count files below a folder (or changer) node; -1,
+  // nothing filed and the user told, when a file's name cannot be kept (see AddFolder).
   std::int32_t RegisterContent(const std::vector<std::string>& filePaths, CCatalogContent content,
                                const CCatalogContentText& texts, std::int32_t folderNodeId);
   std::int32_t AddContentNode(std::int32_t folderNodeId, std::int32_t contentKey);
@@ -101,15 +104,21 @@ class CLibraryCatalog {
   int SetContentTitle(std::int32_t key, const std::string& title);
   int SetContentFileName(std::int32_t key, const std::string& fileName);
   int IsFileRegistered(const std::string& fileName);
-  // Reconciles a registered folder with the file groups found in it.
+  // Reconciles a registered folder with the file groups found in it. A content whose name
+  // the scan finds in another spelling with the same CP932 form stays; a new file whose
+  // name cannot be kept is not filed (the user told).
   bool SyncFolder(std::int32_t folderNodeId, const std::vector<std::int32_t>& diskKeys,
                   const std::vector<QvnFileGroup>& groups);
   // Removes a content; with `deleteFiles`, first its files, side files and thumbnail. -1,
-  // the content kept, when a file of it stays on disk.
+  // the content kept, when a file of it stays on disk or may stay (its name cannot be
+  // resolved: a drive not ready, a name that lost characters in CP932).
   int DeleteContent(std::int32_t key, bool deleteFiles);
 
   // --- Drives, folders and the changer -------------------------------------------------------
   std::int32_t AddDriveNode(const std::string& path, const std::string& driveName);
+  // -1, the user told, when the folder's path cannot be kept: the catalogue file holds
+  // names in CP932 and a line per text, so a name with a line break, or one whose CP932
+  // form does not lead back to the same entry ("café", but not "〜"), is refused.
   std::int32_t AddFolder(const std::string& path, const std::string& driveName, const std::string& folderName);
   std::int32_t AddDiskNode(std::int32_t parentNodeId, std::int32_t kind, const std::string& mediaName,
                            const std::string& name, std::int32_t serial, const std::string& folder);
@@ -118,6 +127,7 @@ class CLibraryCatalog {
   std::int32_t LocateFolder(const std::string& path, std::string* driveName, std::string* folderName,
                             int* driveKind);
   int RenameFolder(std::int32_t nodeId, const std::string& newName);
+  // With `deleteFiles`, -1 when a file stays: its content, and the folders above it, stay.
   int DeleteFolder(std::int32_t nodeId, bool deleteFiles);
   int RemoveDiskRecord(std::int32_t kind, std::int32_t key);
   std::vector<CCatalogFileLocation> GetFolderDisks(std::int32_t nodeId);
@@ -131,6 +141,10 @@ class CLibraryCatalog {
   void ShowError(const std::string& text);
   int Ask(const std::string& text, CatalogButtons buttons);
   void AddGroupParts(std::int32_t key, const std::vector<const QvnFileGroup*>& run);
+  // The folder of the first disk record with the key, or "".
+  std::string DiskFolder(std::int32_t diskKey) const;
+  // Why a file or folder at `path` cannot be filed, or "".
+  static std::string FilingRefusal(const std::string& path);
 
   std::vector<CCatalogChanger> changers_;
   std::vector<CCatalogNode> nodes_;
@@ -157,7 +171,8 @@ class CLibraryCatalog {
 // The catalogue file's text (CP932, LF) and its reader, for the catalogue, the tool and
 // the fuzz target.
 std::string WriteCatalogText(const CLibraryCatalog& catalog);
-// 1 read, 0 last id below 2, -1 damaged (nothing filed).
+// 1 read, 2 read with nodes whose parent was missing or made a cycle moved below the root,
+// 0 last id below 2, -1 damaged (the tables are to be emptied).
 int ReadCatalogText(CLibraryCatalog& catalog, const std::string& bytes);
 
 }  // namespace catalogue

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 
 #include "app/library/catalogue/library_catalog.h"
 #include "app/library/catalogue/link_collection.h"
@@ -30,12 +31,17 @@ inline void FuzzOne(const std::uint8_t* data, std::size_t size) {
     return;
   }
   CLibraryCatalog first;
-  if (ReadCatalogText(first, bytes) != 1) return;
-  // The round trip is promised for tables the catalogue itself makes: node ids rising in
-  // table order (new ids are the last plus 1) and a last id of at least 2.
+  int read = ReadCatalogText(first, bytes);
+  if (read != 1 && read != 2) return;
+  // What was read is a tree: every parent comes before its children.
   const std::vector<CCatalogNode>& nodes = first.Nodes();
-  for (std::size_t i = 1; i < nodes.size(); ++i)
-    if (nodes[i].id <= nodes[i - 1].id) return;
+  std::unordered_set<std::int32_t> earlier;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    Check(i == 0 || nodes[i].id > nodes[i - 1].id);
+    Check(nodes[i].parentId == 0 || earlier.count(nodes[i].parentId) == 1);
+    earlier.insert(nodes[i].id);
+  }
+  // The round trip is promised for tables the format can reopen: a last id of at least 2.
   if (nodes.empty() || nodes.back().id < 2) return;
   std::string saved = WriteCatalogText(first);
   CLibraryCatalog second;

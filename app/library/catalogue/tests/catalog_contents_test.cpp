@@ -135,7 +135,7 @@ TEST_F(ContentsTest, DeletionTakesSideFilesAndTheThumbnailFromItsFolder) {
   }
 }
 
-TEST_F(ContentsTest, ContentStaysRegisteredWhenItsFileCannotBeDeleted) {
+TEST_F(ContentsTest, ContentAndItsFolderStayRegisteredWhenItsFileCannotBeDeleted) {
   plat::fs::CreateDirectories("C:\\Del\\stuck.avi");  // a folder cannot be deleted as a file
   CLibraryCatalog c;
   ASSERT_TRUE(OpenCatalog(c, "C:\\Work\\movie.dat", kCatalogMovie));
@@ -147,6 +147,25 @@ TEST_F(ContentsTest, ContentStaysRegisteredWhenItsFileCannotBeDeleted) {
   EXPECT_EQ(c.DeleteContent(key, true), -1);
   EXPECT_EQ(c.Contents().size(), 1u);
   EXPECT_GT(c.NodeQuery().FindByContentKey(key, nullptr), 0);
+
+  // Deleting the folder with its files takes the files that go and keeps the rest filed,
+  // in the folder, across a save.
+  Put("C:\\Del\\go.avi");
+  content.fileName = "go.avi";
+  std::int32_t go = c.RegisterContent({"C:\\Del\\go.avi"}, content, {}, folder);
+  ASSERT_GT(go, 0);
+  EXPECT_EQ(c.DeleteFolder(folder, true), -1);
+  EXPECT_FALSE(plat::fs::Exists("C:\\Del\\go.avi"));
+  EXPECT_EQ(c.NodeQuery().FindByContentKey(go, nullptr), -1);
+  ASSERT_TRUE(c.Save());
+  CLibraryCatalog back;
+  ASSERT_TRUE(OpenCatalog(back, "C:\\Work\\movie.dat", kCatalogMovie));
+  ASSERT_EQ(back.Contents().size(), 1u);
+  EXPECT_EQ(back.Contents()[0].fileName, "stuck.avi");
+  std::int32_t parent = 0;
+  EXPECT_GT(back.NodeQuery().FindByContentKey(key, &parent), 0);
+  EXPECT_EQ(parent, folder);
+  EXPECT_EQ(back.GetFolderDisks(folder).size(), 1u);
 }
 
 TEST_F(ContentsTest, GetContentFilesReachesEveryPart) {

@@ -15,13 +15,6 @@ namespace {
 
 const char* kFile = "C:\\Work\\video.dat";
 
-class Ui : public ICatalogUi {
- public:
-  void ShowError(const std::string& text) override { errors.push_back(text); }
-  int Ask(const std::string&, CatalogButtons) override { return kAnswerCancel; }
-  std::vector<std::string> errors;
-};
-
 std::string Iconv(const std::string& hostPath) {
   std::string out;
   FILE* p = ::popen(("iconv -f CP932 -t UTF-8 '" + hostPath + "'").c_str(), "r");
@@ -281,6 +274,76 @@ TEST_F(CatalogTest, SecondLineIsTheLastNodeIdAfterRemovals) {
   c.NodeQuery().RemoveByContentKey(b);
   ASSERT_TRUE(c.Save());
   EXPECT_EQ(plat::testing::ReadFile(Host(kFile)).substr(0, 18), "Libray Ver 2.30\n3\n");
+}
+
+// Hand-made node lines (kinds that bring no records) and an empty content below a node.
+std::string NodeLines(int id, int parent, const std::string& name, int kind) {
+  return std::to_string(id) + "\n" + std::to_string(parent) + "\n" + plat::Utf8ToCp932(name) + "\n-1\n-1\n-1\n" +
+         std::to_string(kind) + "\n";
+}
+std::string ContentLines(int id, int parent, int key) {
+  return std::to_string(id) + "\n" + std::to_string(parent) + "\n\n" + std::to_string(key) + "\n-1\n-1\n101\n" +
+         std::to_string(key) + "\nt\nf.jpg\n0\nC:\\W\n\n\n0\n2\n0\n0\n0\n0\n0\n\n\n\n";
+}
+
+// Parents that are missing or come after their child (a cycle) are moved below the root:
+// nothing is dropped, a copy of the file stays beside it, and every walk ends.
+TEST_F(CatalogTest, BrokenFolderTreeIsMendedBelowTheRootAndKeptAside) {
+  std::string head = "Libray Ver 2.30\n6\n" + NodeLines(1, 0, "/", 1) + NodeLines(2, 1, "/ローカルディスク", 2);
+  struct Case {
+    const char* what;
+    int parent3, parent4;
+  } cases[] = {{"cycle", 4, 3}, {"own parent", 3, 3}, {"missing parent", 99, 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    plat::fs::DeleteFiles("C:\\Work\\*.damaged*");
+    std::string bytes = head + NodeLines(3, k.parent3, "/ローカルディスク/A", 2) +
+                        NodeLines(4, k.parent4, "/ローカルディスク/A/B", 2) + ContentLines(5, 4, 1) +
+                        ContentLines(6, 3, 2);
+    plat::testing::WriteFile(Host(kFile), bytes);
+    Ui ui;
+    CLibraryCatalog c;
+    c.SetUi(&ui);
+    ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+    EXPECT_EQ(c.Nodes().size(), 6u);
+    EXPECT_EQ(c.Contents().size(), 2u);
+    for (std::size_t i = 0; i < c.Nodes().size(); ++i) {
+      std::int32_t parent = c.Nodes()[i].parentId;
+      bool earlier = parent == 0;
+      for (std::size_t j = 0; j < i; ++j) earlier = earlier || c.Nodes()[j].id == parent;
+      ASSERT_TRUE(earlier) << "node " << c.Nodes()[i].id << " parent " << parent;
+    }
+    EXPECT_EQ(c.Nodes()[2].parentId, 1);
+    EXPECT_EQ(ui.errors.size(), 1u);
+    ASSERT_FALSE(c.DamagedFileKeptAs().empty());
+    EXPECT_EQ(plat::testing::ReadFile(Host(c.DamagedFileKeptAs())), bytes);
+    EXPECT_EQ(c.DeleteFolder(3, false), 1);
+    EXPECT_EQ(c.NodeQuery().FindByName("/ローカルディスク/A", nullptr), -1);
+    EXPECT_EQ(c.Nodes().size(), 2u);
+  }
+  // Ids that do not rise cannot be mended without guessing which node a parent id means.
+  std::string bytes = head + NodeLines(4, 2, "/ローカルディスク/A", 2) + NodeLines(3, 4, "/ローカルディスク/A/B", 2) +
+                      NodeLines(6, 3, "/ローカルディスク/A/B/C", 2) + NodeLines(6, 6, "/ローカルディスク/A/B/C/D", 2);
+  plat::testing::WriteFile(Host(kFile), bytes);
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+  ASSERT_FALSE(c.DamagedFileKeptAs().empty());
+  EXPECT_EQ(plat::testing::ReadFile(Host(c.DamagedFileKeptAs())), bytes);
+  EXPECT_EQ(c.Nodes().size(), 2u);
+}
+
+TEST_F(CatalogTest, TemporariesOfKilledSavesGoAtTheNextOpenOrSave) {
+  const char* stale = "C:\\Work\\.video.dat.tmpAb12Cd";
+  const char* others[] = {"C:\\Work\\.video.dat.tmpAb12C", "C:\\Work\\.movie.dat.tmpAb12Cd", "C:\\Work\\Tmp_video.dat"};
+  for (const char* other : others) Put(other);
+  Put(stale);
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  EXPECT_FALSE(plat::fs::Exists(stale));
+  Put(stale);
+  ASSERT_TRUE(c.Save());
+  EXPECT_FALSE(plat::fs::Exists(stale));
+  for (const char* other : others) EXPECT_TRUE(plat::fs::Exists(other)) << other;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/library/catalogue/library_catalog.h"
 #include "platform/fs/files.h"
@@ -9,6 +10,14 @@
 #include "platform/testing/machine_root_fixture.h"
 
 namespace catalogue::testing {
+
+// Keeps what the catalogue tells its user; every question is answered Cancel.
+class Ui : public ICatalogUi {
+ public:
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  int Ask(const std::string&, CatalogButtons) override { return kAnswerCancel; }
+  std::vector<std::string> errors;
+};
 
 class CatalogTest : public plat::testing::MachineRootTest {
  protected:

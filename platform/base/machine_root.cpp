@@ -1,7 +1,5 @@
 #include "platform/base/machine_root.h"
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <mutex>
 #include <set>
 #include <vector>
+
+#include "platform/base/accounts.h"
 
 namespace plat {
 
@@ -57,22 +57,21 @@ bool IsAdministrator() {
   std::ifstream in(MachineRoot() + "/admin-group");
   std::string group;
   if (!(in >> group)) return false;
-  struct group* g = ::getgrnam(group.c_str());
-  if (!g) return false;
-  if (::getegid() == g->gr_gid) return true;
+  std::optional<gid_t> gid = GroupIdOfName(group);
+  if (!gid) return false;
+  if (::getegid() == *gid) return true;
   int n = ::getgroups(0, nullptr);
   if (n <= 0) return false;
   std::vector<gid_t> groups(static_cast<std::size_t>(n));
   n = ::getgroups(n, groups.data());
   for (int i = 0; i < n; ++i)
-    if (groups[static_cast<std::size_t>(i)] == g->gr_gid) return true;
+    if (groups[static_cast<std::size_t>(i)] == *gid) return true;
   return false;
 }
 
 std::string CurrentUserName() {
-  struct passwd* pw = ::getpwuid(::geteuid());
-  if (pw && pw->pw_name) return pw->pw_name;
-  return "uid" + std::to_string(::geteuid());
+  std::optional<std::string> name = UserNameOfId(::geteuid());
+  return name && !name->empty() ? *name : "uid" + std::to_string(::geteuid());
 }
 
 int CurrentSessionId() {

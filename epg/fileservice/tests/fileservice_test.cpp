@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "epg/fileservice/confined_files.h"
 #include "include/mtepgrd_rpc.h"
 #include "platform/process/process.h"
 #include "platform/registry/registry.h"
@@ -141,6 +142,12 @@ TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
   WriteFile(Host("inside.dat"), "inside");
   fsys::create_symlink(outside, Host("link"));
   fsys::create_symlink(outside + "/secret.txt", Host("evil.dat"));
+  // Links that resolve nowhere: a file or folder made through them would land outside.
+  fsys::create_symlink(outside + "/new.txt", Host("dangling.dat"));
+  fsys::create_symlink("../../../outside/rel.txt", Host("dangling-rel.dat"));
+  fsys::create_symlink(outside + "/newdir", Host("dangling-dir"));
+  fsys::create_symlink("dangling.dat", Host("to-dangling.dat"));
+  fsys::create_symlink("loop.dat", Host("loop.dat"));
   StartService();
   const std::string attacks[] = {
       "C:\\EPG data\\..\\secret.txt",
@@ -148,6 +155,12 @@ TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
       "C:\\EPG data/../EPG data2/secret.txt",
       "C:\\EPG data\\link\\secret.txt",  // through a link to a folder outside
       "C:\\EPG data\\evil.dat",          // a link to a file outside
+      "C:\\EPG data\\dangling.dat",      // a dangling link to a file outside
+      "C:\\EPG data\\dangling-rel.dat",  // the same, relative
+      "C:\\EPG data\\to-dangling.dat",   // a link to that link
+      "C:\\EPG data\\dangling-dir",      // a dangling link to a folder outside
+      "C:\\EPG data\\dangling-dir\\a.dat",
+      "C:\\EPG data\\loop.dat",          // a link to itself
       "C:\\EPG data2\\secret.txt",       // sibling with the folder's name as prefix
       "C:\\EPG data2",
       outside + "/secret.txt",           // absolute host path
@@ -172,6 +185,13 @@ TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
   EXPECT_FALSE(fsys::exists(Host("copied.dat")));
   EXPECT_FALSE(fsys::exists("/tmp/mtepgrd-test-never-written"));
   EXPECT_EQ(std::distance(fsys::directory_iterator(outside), fsys::directory_iterator()), 1);
+  EXPECT_TRUE(fsys::is_symlink(Host("dangling.dat")));
+
+  // A second name of a file outside is replaced by the copy, never written through.
+  fsys::create_hard_link(outside + "/secret.txt", Host("hard.dat"));
+  EXPECT_EQ(MTEPGRDL_CopyFile(Epg("inside.dat").c_str(), Epg("hard.dat").c_str()), 1);
+  EXPECT_EQ(ReadFile(outside + "/secret.txt"), "secret");
+  EXPECT_EQ(ReadFile(Host("hard.dat")), "inside");
 
   // What stays inside is served, however it is spelt.
   EXPECT_EQ(Write("1", "c:\\epg DATA\\sub\\..\\ok.dat"), 1);
@@ -181,6 +201,40 @@ TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
   EXPECT_EQ(ReadFile(Host("ok2.dat")), "2");
   EXPECT_EQ(ReadFile(Host("ok3.dat")), "1");
   EXPECT_EQ(MTEPGRDL_CreateDirectory("C:\\EPG data\\"), 0);  // the folder itself: exists
+}
+
+// The path check and the change are two steps: a link put in place between them must not
+// carry the change out of the folder either.
+TEST_F(FileServiceTest, TheChangesNeverFollowALinkTheCheckDidNotSee) {
+  const std::string outside = path("outside");
+  fsys::create_directories(outside);
+  WriteFile(Host("inside.dat"), "inside");
+  WriteFile(outside + "/secret.txt", "secret");
+  fsys::create_symlink(outside + "/new.txt", Host("dangling.dat"));
+  fsys::create_symlink(outside + "/secret.txt", Host("evil.dat"));
+  fsys::create_symlink(outside, Host("out"));
+  const std::string f = folder_;
+  EXPECT_TRUE(epg::ConfinedWriteFile(f, Host("dangling.dat"), "replaced"));  // the link itself is replaced
+  EXPECT_TRUE(epg::ConfinedCopyFile(f, Host("inside.dat"), Host("evil.dat")));
+  EXPECT_EQ(ReadFile(Host("dangling.dat")), "replaced");
+  EXPECT_EQ(ReadFile(Host("evil.dat")), "inside");
+  EXPECT_FALSE(fsys::is_symlink(Host("evil.dat")));
+  EXPECT_FALSE(epg::ConfinedCopyFile(f, outside + "/secret.txt", Host("copied.dat")));  // reading out
+  fsys::create_symlink(outside + "/secret.txt", Host("evil2.dat"));
+  EXPECT_FALSE(epg::ConfinedCopyFile(f, Host("evil2.dat"), Host("copied.dat")));
+  EXPECT_FALSE(epg::ConfinedWriteFile(f, Host("out/new.txt"), "x"));  // a folder on the way leads out
+  EXPECT_FALSE(epg::ConfinedCopyFile(f, Host("inside.dat"), Host("out/new.txt")));
+  EXPECT_FALSE(epg::ConfinedCreateDirectory(f, Host("out/dir")));
+  EXPECT_FALSE(epg::ConfinedDeleteFile(f, Host("out/secret.txt")));
+  EXPECT_FALSE(epg::ConfinedRemoveDirectory(f, Host("out/dir")));
+  EXPECT_EQ(ReadFile(outside + "/secret.txt"), "secret");
+  EXPECT_EQ(std::distance(fsys::directory_iterator(outside), fsys::directory_iterator()), 1);
+  EXPECT_FALSE(fsys::exists(Host("copied.dat")));
+  // The folder itself may go when it is empty, like any folder inside.
+  const std::string empty = path("drives/c/EPG empty");
+  fsys::create_directories(empty);
+  EXPECT_TRUE(epg::ConfinedRemoveDirectory(empty, empty));
+  EXPECT_FALSE(fsys::exists(empty));
 }
 
 TEST_F(FileServiceTest, TenConcurrentWritersAllLandWhole) {

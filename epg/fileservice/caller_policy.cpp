@@ -1,14 +1,14 @@
 #include "epg/fileservice/caller_policy.h"
 
-#include <grp.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/accounts.h"
 #include "platform/registry/registry.h"
 
 namespace epg {
@@ -37,8 +37,8 @@ bool IsNumber(const std::string& w) {
 
 bool UserMatches(const std::string& word, uid_t uid) {
   if (IsNumber(word)) return std::strtoul(word.c_str(), nullptr, 10) == uid;
-  passwd* pw = ::getpwnam(word.c_str());
-  return pw && pw->pw_uid == uid;
+  std::optional<uid_t> named = plat::UserIdOfName(word);  // up to ten callers are checked at once
+  return named && *named == uid;
 }
 
 bool GroupMatches(const std::string& word, const plat::RpcCaller& caller) {
@@ -46,9 +46,9 @@ bool GroupMatches(const std::string& word, const plat::RpcCaller& caller) {
   if (IsNumber(word)) {
     gid = static_cast<gid_t>(std::strtoul(word.c_str(), nullptr, 10));
   } else {
-    group* g = ::getgrnam(word.c_str());
-    if (!g) return false;
-    gid = g->gr_gid;
+    std::optional<gid_t> named = plat::GroupIdOfName(word);
+    if (!named) return false;
+    gid = *named;
   }
   return caller.gid == gid || std::find(caller.groups.begin(), caller.groups.end(), gid) != caller.groups.end();
 }

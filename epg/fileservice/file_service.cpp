@@ -3,9 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "epg/fileservice/confined_files.h"
 #include "epg/fileservice/epg_folder_guard.h"
 #include "include/mtepgrd_rpc.h"
-#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 #include "platform/sync/mutex.h"
 
 namespace epg {
@@ -34,7 +35,7 @@ std::int32_t FileService::Serve(std::string_view first, std::string_view second,
   if (!a || !b || !mutex_) return 0;
   DWORD wait = plat::WaitForSingleObject(mutex_, mutexWaitMs_);
   if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return 0;
-  bool ok = op(*a, *b);
+  bool ok = op(plat::fs::ToHostPath(folder), *a, *b);
   plat::ReleaseMutex(mutex_);
   return ok ? 1 : 0;
 }
@@ -47,18 +48,18 @@ plat::RpcStatus FileService::Dispatch(std::uint32_t procedure, std::string_view 
     case kMtepgrdCopyFile:
       if (!ReadPath(in, &first) || !ReadPath(in, &second) || !in.AtEnd() || second.empty())
         return plat::RpcStatus::BadArguments;
-      *result = Serve(first, second, [](const std::string& from, const std::string& to) {
-        return plat::fs::CopyFile(from, to, false);
+      *result = Serve(first, second, [](const std::string& folder, const std::string& from, const std::string& to) {
+        return ConfinedCopyFile(folder, from, to);
       });
       return plat::RpcStatus::Ok;
     case kMtepgrdCreateDirectory:
     case kMtepgrdDeleteFile:
     case kMtepgrdRemoveDirectory:
       if (!ReadPath(in, &first) || !in.AtEnd()) return plat::RpcStatus::BadArguments;
-      *result = Serve(first, {}, [procedure](const std::string& path, const std::string&) {
-        if (procedure == kMtepgrdCreateDirectory) return plat::fs::CreateDirectory(path);
-        if (procedure == kMtepgrdDeleteFile) return plat::fs::DeleteFile(path);
-        return plat::fs::RemoveDirectory(path);
+      *result = Serve(first, {}, [procedure](const std::string& folder, const std::string& path, const std::string&) {
+        if (procedure == kMtepgrdCreateDirectory) return ConfinedCreateDirectory(folder, path);
+        if (procedure == kMtepgrdDeleteFile) return ConfinedDeleteFile(folder, path);
+        return ConfinedRemoveDirectory(folder, path);
       });
       return plat::RpcStatus::Ok;
     case kMtepgrdFileWrite:
@@ -68,8 +69,8 @@ plat::RpcStatus FileService::Dispatch(std::uint32_t procedure, std::string_view 
         return plat::RpcStatus::BadArguments;
       // Written whole to a new file that then replaces the old one: a short or failed
       // write fails the call and leaves no cut-off file for the reader.
-      *result = Serve(first, {}, [data](const std::string& path, const std::string&) {
-        return plat::fs::WriteFileAtomic(path, data);
+      *result = Serve(first, {}, [data](const std::string& folder, const std::string& path, const std::string&) {
+        return ConfinedWriteFile(folder, path, data);
       });
       return plat::RpcStatus::Ok;
     default:

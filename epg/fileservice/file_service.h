@@ -22,8 +22,8 @@ class FileService {
   plat::RpcStatus Dispatch(std::uint32_t procedure, std::string_view arguments, std::int32_t* result);
 
  private:
-  // Runs `op` on the confined paths under the function mutex; 0 when a path is outside or
-  // the turn does not come.
+  // Runs `op` on the EPG data folder and the confined paths (host paths) under the function
+  // mutex; 0 when a path is outside or the turn does not come.
   template <typename Op>
   std::int32_t Serve(std::string_view first, std::string_view second, Op op);
 

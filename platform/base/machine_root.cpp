@@ -1,7 +1,6 @@
 #include "platform/base/machine_root.h"
 
-#include <grp.h>
-#include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/base/accounts.h"
+
 namespace plat {
 
 namespace {
@@ -21,16 +22,31 @@ std::set<std::string> g_prepared;
 void PrepareLayout(const std::string& root) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_prepared.count(root)) return;
-  std::error_code ec;
-  for (const char* sub : {"hives", "hives/users", "run", "run/locks", "run/windows", "drives/c"})
-    std::filesystem::create_directories(root + "/" + sub, ec);
-  // Locks and endpoints are shared by every user of the machine.
-  // Each user keeps a private hive and key in hives/users; the machine hive beside it is
-  // only the administrator's to create.
-  ::chmod((root + "/hives/users").c_str(), 01777);
-  ::chmod((root + "/run").c_str(), 01777);
-  ::chmod((root + "/run/locks").c_str(), 01777);
-  ::chmod((root + "/run/windows").c_str(), 01777);
+  // Made by the administrator (the first process to use the root, at install). What
+  // privileged programs trust lies in folders only the administrator writes: the machine
+  // hive, the services' status reports and RPC sockets. The folders every user makes files
+  // in are sticky, so that no one removes or replaces another's: each user's private folder
+  // in hives/users, lock files, window endpoints, the display's state.
+  struct Folder {
+    const char* sub;
+    mode_t mode;
+  } const layout[] = {
+      {"hives", 0755},        {"hives/users", 01777}, {"run", 0755},         {"run/rpc", 0755},
+      {"run/services", 0755}, {"run/locks", 01777},   {"run/windows", 01777}, {"run/lcd", 01777},
+      {"drives/c", 0},
+  };
+  for (const Folder& f : layout) {
+    const std::string path = root + "/" + f.sub;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (!f.mode) continue;
+    // Only the folder's owner sets its mode, and never through a link put in its place.
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) != f.mode)
+      ::fchmod(fd, f.mode);
+    if (fd >= 0) ::close(fd);
+  }
   g_prepared.insert(root);
 }
 }  // namespace
@@ -50,6 +66,12 @@ std::string MachineFolder(const std::string& relative) {
   return path;
 }
 
+bool IsTrustedFolder(const std::string& folder) {
+  struct stat st;
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_uid == 0 || st.st_uid == ::geteuid()) &&
+         (st.st_mode & 022) == 0;
+}
+
 bool IsAdministrator() {
   const char* asUser = std::getenv("TARVO_AS_USER");
   if (asUser && std::string(asUser) == "1") return false;
@@ -57,22 +79,21 @@ bool IsAdministrator() {
   std::ifstream in(MachineRoot() + "/admin-group");
   std::string group;
   if (!(in >> group)) return false;
-  struct group* g = ::getgrnam(group.c_str());
-  if (!g) return false;
-  if (::getegid() == g->gr_gid) return true;
+  std::optional<gid_t> gid = GroupIdOfName(group);
+  if (!gid) return false;
+  if (::getegid() == *gid) return true;
   int n = ::getgroups(0, nullptr);
   if (n <= 0) return false;
   std::vector<gid_t> groups(static_cast<std::size_t>(n));
   n = ::getgroups(n, groups.data());
   for (int i = 0; i < n; ++i)
-    if (groups[static_cast<std::size_t>(i)] == g->gr_gid) return true;
+    if (groups[static_cast<std::size_t>(i)] == *gid) return true;
   return false;
 }
 
 std::string CurrentUserName() {
-  struct passwd* pw = ::getpwuid(::geteuid());
-  if (pw && pw->pw_name) return pw->pw_name;
-  return "uid" + std::to_string(::geteuid());
+  std::optional<std::string> name = UserNameOfId(::geteuid());
+  return name && !name->empty() ? *name : "uid" + std::to_string(::geteuid());
 }
 
 int CurrentSessionId() {

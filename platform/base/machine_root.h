@@ -17,6 +17,10 @@ std::string MachineRoot();
 // A sub-folder of the machine root, created if missing ("hives", "run", "drives/c" ...).
 std::string MachineFolder(const std::string& relative);
 
+// Whether `folder` is a real folder (not a link) that no one but root and this process's
+// user can write: only then may what lies in it (a service's status, a socket) be trusted.
+bool IsTrustedFolder(const std::string& folder);
+
 // Whether this process counts as an administrator of the machine: root, or a member of the
 // group named in <root>/admin-group. TARVO_AS_USER=1 makes any process an ordinary user
 // (tests use it to exercise the refusals).

@@ -238,8 +238,9 @@ bool SetCurrentDirectory(std::string_view path) {
 namespace {
 
 // The host path with every link resolved: the longest existing prefix through realpath,
-// the missing rest appended as text.
-std::string RealPathOf(const std::string& host) {
+// the missing rest appended as text. Nothing when an entry on the way exists but cannot be
+// resolved (a dangling or looping link): where a write through it would land is not known.
+std::optional<std::string> RealPathOf(const std::string& host) {
   std::string existing = host;
   std::string rest;
   for (;;) {
@@ -249,6 +250,8 @@ std::string RealPathOf(const std::string& host) {
       if (!rest.empty()) out = (out == "/" ? "" : out) + rest;
       return out;
     }
+    struct stat st;
+    if (::lstat(existing.c_str(), &st) == 0) return std::nullopt;
     std::size_t slash = existing.find_last_of('/');
     if (slash == std::string::npos || existing == "/") return host;
     rest = existing.substr(slash) + rest;
@@ -277,8 +280,11 @@ std::optional<std::string> ConfineToFolder(std::string_view folder, std::string_
   if (folderHost.empty()) return std::nullopt;
   std::string host = ToHostPath(JoinPath(folder, name));
   if (host.empty()) return std::nullopt;
-  std::string realFolder = RealPathOf(folderHost);
-  std::string realTarget = RealPathOf(host);
+  std::optional<std::string> realFolderOr = RealPathOf(folderHost);
+  std::optional<std::string> realTargetOr = RealPathOf(host);
+  if (!realFolderOr || !realTargetOr) return std::nullopt;
+  const std::string& realFolder = *realFolderOr;
+  const std::string& realTarget = *realTargetOr;
   bool inside = realTarget == realFolder ||
                 (realTarget.compare(0, realFolder.size(), realFolder) == 0 &&
                  (realFolder == "/" || realTarget[realFolder.size()] == '/'));

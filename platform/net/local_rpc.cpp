@@ -175,6 +175,9 @@ bool CallLocalRpc(const std::string& socketPath, const RpcInterfaceId& iface,
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   sockaddr_un addr;
   if (!MakeAddress(socketPath, &addr)) return false;
+  // A socket in a folder another user can write may be theirs, listening for our data.
+  std::size_t slash = socketPath.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !IsTrustedFolder(socketPath.substr(0, slash))) return false;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   bool ok = false;

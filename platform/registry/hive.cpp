@@ -9,6 +9,7 @@
 
 #include "platform/base/machine_root.h"
 #include "platform/base/text.h"
+#include "platform/registry/user_folder.h"
 
 namespace plat::hive {
 
@@ -185,13 +186,14 @@ void CloseHive(HiveState& state) {
 
 }  // namespace
 
-std::string HivePath(Kind kind) {
+std::optional<std::string> HivePath(Kind kind, bool forWrite) {
   if (kind == Kind::Machine) return plat::MachineFolder("hives") + "/machine.db";
-  std::string folder = plat::MachineFolder("hives/users");
+  std::optional<std::string> folder = UserFolder(forWrite);
+  if (!folder) return std::nullopt;
   std::string user = plat::CurrentUserName();
   for (char& c : user)
     if (c == '/') c = '_';
-  return folder + "/user-" + user + ".db";
+  return *folder + "/user-" + user + ".db";
 }
 
 std::string Fold(std::string_view name) { return plat::ToLowerAscii(name); }
@@ -199,7 +201,12 @@ std::string Fold(std::string_view name) { return plat::ToLowerAscii(name); }
 Session::Session(Kind kind, bool forWrite) : kind_(kind) {
   HiveState& state = StateOf(kind);
   lock_ = std::unique_lock<std::mutex>(state.mutex);
-  path_ = HivePath(kind);
+  std::optional<std::string> path = HivePath(kind, forWrite);
+  if (!path) {
+    status_ = ERROR_ACCESS_DENIED;
+    return;
+  }
+  path_ = *path;
   if (state.db && state.path != path_) CloseHive(state);
   state.path = path_;
   if (!state.db) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,9 @@ namespace plat::hive {
 
 enum class Kind { Machine, User };
 
-// The hive's file for the current machine root and user.
-std::string HivePath(Kind kind);
+// The hive's file for the current machine root and user; nothing when the user's folder
+// cannot be trusted (see user_folder.h). `forWrite` makes the user's folder when missing.
+std::optional<std::string> HivePath(Kind kind, bool forWrite);
 
 // The folded form under which names are compared and indexed.
 std::string Fold(std::string_view name);

@@ -12,6 +12,7 @@
 
 #include "platform/base/machine_root.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/user_folder.h"
 
 namespace plat {
 
@@ -19,11 +20,14 @@ namespace {
 
 using SealKey = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
 
-std::string KeyFilePath() {
+// "" when the user's folder cannot be trusted.
+std::string KeyFilePath(bool create) {
+  std::optional<std::string> folder = hive::UserFolder(create);
+  if (!folder) return {};
   std::string user = CurrentUserName();
   for (char& c : user)
     if (c == '/') c = '_';
-  return MachineFolder("hives/users") + "/" + user + ".key";
+  return *folder + "/" + user + ".key";
 }
 
 bool ReadKeyFile(const std::string& path, SealKey* key) {
@@ -54,7 +58,8 @@ bool CreateKeyFile(const std::string& path) {
 
 bool LoadKey(bool create, SealKey* key) {
   if (sodium_init() < 0) return false;
-  std::string path = KeyFilePath();
+  std::string path = KeyFilePath(create);
+  if (path.empty()) return false;
   if (ReadKeyFile(path, key)) return true;
   // An unreadable or damaged key is never replaced: the secrets sealed with it would be lost.
   if (!create || ::access(path.c_str(), F_OK) == 0) return false;

@@ -80,10 +80,13 @@ bool SetServiceStatus(std::string_view name, const SERVICE_STATUS& s) {
 }
 
 std::optional<ServiceState> QueryServiceStatus(std::string_view name) {
-  int fd = ::open(ServiceStatusPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  // A report another user could have written is no report: its pid would be signalled.
+  if (!IsTrustedFolder(MachineRoot() + "/run/services")) return std::nullopt;
+  int fd = ::open(ServiceStatusPath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat info;
   char buf[512];
-  ssize_t n = ::read(fd, buf, sizeof buf);
+  ssize_t n = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::read(fd, buf, sizeof buf) : -1;
   ::close(fd);
   if (n <= 0) return std::nullopt;
   ServiceState st;

@@ -52,6 +52,22 @@ struct flock OneByte(Range range, short type) {
   return fl;
 }
 
+// Whether an open file is trusted as a lock file: a regular file with no second name (which
+// could be another file's, outside the folder) whose owner is this user or root, or that
+// every user may use as this layer makes them (mode 0666). What else someone put there
+// would have the record written into it, or lock the name for everyone but its owner.
+bool IsLockFile(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+         (st.st_uid == ::geteuid() || st.st_uid == 0 || (st.st_mode & 07777) == 0666);
+}
+
+int Refuse(int fd) {
+  ::close(fd);
+  errno = EACCES;
+  return -1;
+}
+
 }  // namespace
 
 std::optional<std::string> PathOfName(std::string_view name) {
@@ -77,10 +93,12 @@ std::optional<std::string> PathOfName(std::string_view name) {
 int OpenLockFile(const std::string& path) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     // Opening an existing file without O_CREAT keeps clear of the protection against
-    // creating over other users' files in a shared sticky folder.
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT) return fd;
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // creating over other users' files in a shared sticky folder. Never through a link,
+    // never waiting on a pipe: the folder is every user's.
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) return IsLockFile(fd) ? fd : Refuse(fd);
+    if (errno != ENOENT) return -1;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       ::fchmod(fd, 0666);  // whatever the umask: every user's processes share the name
       return fd;

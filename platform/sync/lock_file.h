@@ -15,8 +15,9 @@ namespace plat::locks {
 // completed by a hash. nullopt for an empty name.
 std::optional<std::string> PathOfName(std::string_view name);
 
-// Opens (creating it when missing, readable and writable by every user) a lock file.
-// -1 with errno on failure.
+// Opens (creating it exclusively when missing, readable and writable by every user) a lock
+// file; a link, pipe, second name of a file, or another user's file that others may not
+// use found in its place is refused (EACCES). -1 with errno on failure.
 int OpenLockFile(const std::string& path);
 
 // Byte offsets of the lock ranges.

@@ -164,7 +164,7 @@ bool MutexExists(const char* name) {
     std::lock_guard<std::mutex> lock(g_namedLock);
     if (FindOpen(*path)) return true;
   }
-  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   bool exists = HeldByOther(fd, kPresence);
   ::close(fd);

@@ -61,7 +61,9 @@ int Report(LONG error, const std::string& what) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND: std::cerr << "not found\n"; return kNotFound;
     case ERROR_ACCESS_DENIED:
-      std::cerr << "access denied (writing the machine hive needs an administrator)\n";
+      // The user's own hive is refused only when its folder is not theirs; the layer said why.
+      std::cerr << (what.rfind("HKCU", 0) == 0 ? "access denied\n"
+                                               : "access denied (writing the machine hive needs an administrator)\n");
       return kDenied;
     case ERROR_BADDB: std::cerr << "the hive file is damaged or not a hive; it was left as it is\n"; return kFailed;
     default: std::cerr << plat::ErrorText(error) << " (error " << error << ")\n"; return kFailed;

@@ -8,14 +8,24 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sodium.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
+#include "epg/fileservice/caller_policy.h"
+#include "epg/fileservice/confined_files.h"
 #include "include/mtepgrd_rpc.h"
 #include "platform/process/process.h"
+#include "platform/base/machine_root.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/secrets.h"
+#include "platform/sync/mutex.h"
 #include "platform/service/service_control.h"
 #include "platform/service/service_status.h"
 #include "platform/testing/machine_root_fixture.h"
@@ -141,6 +151,12 @@ TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
   WriteFile(Host("inside.dat"), "inside");
   fsys::create_symlink(outside, Host("link"));
   fsys::create_symlink(outside + "/secret.txt", Host("evil.dat"));
+  // Links that resolve nowhere: a file or folder made through them would land outside.
+  fsys::create_symlink(outside + "/new.txt", Host("dangling.dat"));
+  fsys::create_symlink("../../../outside/rel.txt", Host("dangling-rel.dat"));
+  fsys::create_symlink(outside + "/newdir", Host("dangling-dir"));
+  fsys::create_symlink("dangling.dat", Host("to-dangling.dat"));
+  fsys::create_symlink("loop.dat", Host("loop.dat"));
   StartService();
   const std::string attacks[] = {
       "C:\\EPG data\\..\\secret.txt",
@@ -148,6 +164,12 @@ TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
       "C:\\EPG data/../EPG data2/secret.txt",
       "C:\\EPG data\\link\\secret.txt",  // through a link to a folder outside
       "C:\\EPG data\\evil.dat",          // a link to a file outside
+      "C:\\EPG data\\dangling.dat",      // a dangling link to a file outside
+      "C:\\EPG data\\dangling-rel.dat",  // the same, relative
+      "C:\\EPG data\\to-dangling.dat",   // a link to that link
+      "C:\\EPG data\\dangling-dir",      // a dangling link to a folder outside
+      "C:\\EPG data\\dangling-dir\\a.dat",
+      "C:\\EPG data\\loop.dat",          // a link to itself
       "C:\\EPG data2\\secret.txt",       // sibling with the folder's name as prefix
       "C:\\EPG data2",
       outside + "/secret.txt",           // absolute host path
@@ -172,6 +194,13 @@ TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
   EXPECT_FALSE(fsys::exists(Host("copied.dat")));
   EXPECT_FALSE(fsys::exists("/tmp/mtepgrd-test-never-written"));
   EXPECT_EQ(std::distance(fsys::directory_iterator(outside), fsys::directory_iterator()), 1);
+  EXPECT_TRUE(fsys::is_symlink(Host("dangling.dat")));
+
+  // A second name of a file outside is replaced by the copy, never written through.
+  fsys::create_hard_link(outside + "/secret.txt", Host("hard.dat"));
+  EXPECT_EQ(MTEPGRDL_CopyFile(Epg("inside.dat").c_str(), Epg("hard.dat").c_str()), 1);
+  EXPECT_EQ(ReadFile(outside + "/secret.txt"), "secret");
+  EXPECT_EQ(ReadFile(Host("hard.dat")), "inside");
 
   // What stays inside is served, however it is spelt.
   EXPECT_EQ(Write("1", "c:\\epg DATA\\sub\\..\\ok.dat"), 1);
@@ -181,6 +210,40 @@ TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
   EXPECT_EQ(ReadFile(Host("ok2.dat")), "2");
   EXPECT_EQ(ReadFile(Host("ok3.dat")), "1");
   EXPECT_EQ(MTEPGRDL_CreateDirectory("C:\\EPG data\\"), 0);  // the folder itself: exists
+}
+
+// The path check and the change are two steps: a link put in place between them must not
+// carry the change out of the folder either.
+TEST_F(FileServiceTest, TheChangesNeverFollowALinkTheCheckDidNotSee) {
+  const std::string outside = path("outside");
+  fsys::create_directories(outside);
+  WriteFile(Host("inside.dat"), "inside");
+  WriteFile(outside + "/secret.txt", "secret");
+  fsys::create_symlink(outside + "/new.txt", Host("dangling.dat"));
+  fsys::create_symlink(outside + "/secret.txt", Host("evil.dat"));
+  fsys::create_symlink(outside, Host("out"));
+  const std::string f = folder_;
+  EXPECT_TRUE(epg::ConfinedWriteFile(f, Host("dangling.dat"), "replaced"));  // the link itself is replaced
+  EXPECT_TRUE(epg::ConfinedCopyFile(f, Host("inside.dat"), Host("evil.dat")));
+  EXPECT_EQ(ReadFile(Host("dangling.dat")), "replaced");
+  EXPECT_EQ(ReadFile(Host("evil.dat")), "inside");
+  EXPECT_FALSE(fsys::is_symlink(Host("evil.dat")));
+  EXPECT_FALSE(epg::ConfinedCopyFile(f, outside + "/secret.txt", Host("copied.dat")));  // reading out
+  fsys::create_symlink(outside + "/secret.txt", Host("evil2.dat"));
+  EXPECT_FALSE(epg::ConfinedCopyFile(f, Host("evil2.dat"), Host("copied.dat")));
+  EXPECT_FALSE(epg::ConfinedWriteFile(f, Host("out/new.txt"), "x"));  // a folder on the way leads out
+  EXPECT_FALSE(epg::ConfinedCopyFile(f, Host("inside.dat"), Host("out/new.txt")));
+  EXPECT_FALSE(epg::ConfinedCreateDirectory(f, Host("out/dir")));
+  EXPECT_FALSE(epg::ConfinedDeleteFile(f, Host("out/secret.txt")));
+  EXPECT_FALSE(epg::ConfinedRemoveDirectory(f, Host("out/dir")));
+  EXPECT_EQ(ReadFile(outside + "/secret.txt"), "secret");
+  EXPECT_EQ(std::distance(fsys::directory_iterator(outside), fsys::directory_iterator()), 1);
+  EXPECT_FALSE(fsys::exists(Host("copied.dat")));
+  // The folder itself may go when it is empty, like any folder inside.
+  const std::string empty = path("drives/c/EPG empty");
+  fsys::create_directories(empty);
+  EXPECT_TRUE(epg::ConfinedRemoveDirectory(empty, empty));
+  EXPECT_FALSE(fsys::exists(empty));
 }
 
 TEST_F(FileServiceTest, TenConcurrentWritersAllLandWhole) {
@@ -312,6 +375,187 @@ TEST_F(FileServiceTest, OtherUsersAreRefusedUnlessAllowed) {
   ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, kServiceKey, "AllowedUsers", ""), ERROR_SUCCESS);
   ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, kServiceKey, "AllowedGroups", std::to_string(gid)), ERROR_SUCCESS);
   EXPECT_EQ(callAsNobody(), 1);
+}
+
+// The service checks callers on up to ten workers at once; each check must see the
+// accounts it looked up, not another thread's.
+TEST_F(FileServiceTest, CallerChecksOnManyThreadsAtOnceSeeTheirOwnLookUps) {
+  std::vector<std::pair<std::string, uid_t>> accounts;
+  ::setpwent();
+  while (passwd* pw = ::getpwent())
+    if (pw->pw_uid != 0 && pw->pw_uid != ::geteuid() && accounts.size() < 12)
+      accounts.emplace_back(pw->pw_name, pw->pw_uid);
+  ::endpwent();
+  if (accounts.size() < 4) GTEST_SKIP() << "too few accounts";
+  std::string names;
+  for (const auto& [name, id] : accounts) names += name + " ";
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, kServiceKey, "AllowedUsers", names), ERROR_SUCCESS);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 10; ++t)
+    workers.emplace_back([&, t] {
+      for (int i = 0; i < 150; ++i) {
+        plat::RpcCaller allowed, stranger;
+        allowed.uid = accounts[static_cast<std::size_t>(t + i) % accounts.size()].second;
+        allowed.gid = stranger.gid = 4242424;
+        stranger.uid = 4242424;
+        if (!epg::IsCallerAllowed(allowed) || epg::IsCallerAllowed(stranger)) ++wrong;
+      }
+    });
+  for (auto& w : workers) w.join();
+  EXPECT_EQ(wrong, 0);
+}
+
+// Another local user plants files where this user's or the administrator's programs will
+// look, before them; each plant is refused, and nothing is exposed, killed or blocked.
+TEST_F(FileServiceTest, FilesPlantedByAnotherUserAreRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "no user nobody";
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  ::chmod(root().c_str(), 0755);
+  // Runs `step` in a child that has become the other user; its exit code is the answer.
+  auto asNobody = [&](const std::function<int()>& step) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+        ::_exit(99);
+      ::_exit(step());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  // What the other user can read of everything below a folder holds `text`.
+  auto nobodyReads = [&](const std::string& folder, const std::string& text) {
+    return asNobody([&] {
+      std::error_code ec;
+      for (fsys::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        std::string bytes(1 << 20, '\0');
+        ssize_t n = ::read(fd, bytes.data(), bytes.size());
+        ::close(fd);
+        if (n > 0 && bytes.substr(0, static_cast<std::size_t>(n)).find(text) != std::string::npos) return 1;
+      }
+      return 0;
+    });
+  };
+  const std::string me = plat::CurrentUserName();
+  const std::string users = path("hives/users");
+  const std::string knownKey(32, 'K');
+  auto plantFile = [](const std::string& file, const std::string& bytes) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) return;
+    (void)!::write(fd, bytes.data(), bytes.size());
+    ::fchmod(fd, 0666);
+    ::close(fd);
+  };
+  // This user's folder, made first by the other one and open to all (and the former flat places).
+  auto plantUserFolder = [&] {
+    ::mkdir((users + "/" + me).c_str(), 0777);
+    ::chmod((users + "/" + me).c_str(), 0777);
+  };
+  struct Case {
+    const char* what;
+    std::function<int()> plant;           // as the other user
+    std::function<void()> victim;         // as this user / the administrator
+    std::function<std::string()> harm;    // "" when nothing was exposed, killed or blocked
+    const char* says = nullptr;           // in the refusal's message (said once per process)
+  };
+  HANDLE bystander = nullptr;
+  const std::string lockTarget = path("victim.txt");
+  WriteFile(lockTarget, "untouched");
+  const Case cases[] = {
+      {"planted hive",
+       [&] {
+         plantUserFolder();
+         plantFile(users + "/user-" + me + ".db", "");
+         plantFile(users + "/" + me + "/user-" + me + ".db", "");
+         return 0;
+       },
+       [&] { plat::RegWriteString(HKEY_CURRENT_USER, "Software\\Planted", "v", "private-text"); },
+       [&] { return nobodyReads(users, "private-text") ? "the other user reads the hive" : ""; },
+       "is not a private folder of user "},
+      {"planted key",
+       [&] {
+         plantUserFolder();
+         plantFile(users + "/" + me + ".key", knownKey);
+         plantFile(users + "/" + me + "/" + me + ".key", knownKey);
+         return 0;
+       },
+       [&] { plat::WriteSecret("Software\\Planted", "pw", "hunter2"); },
+       [&] {
+         // Sealed under the key the other user knows: they can open it.
+         std::vector<BYTE> sealed(256);
+         DWORD type = 0, size = static_cast<DWORD>(sealed.size());
+         HKEY key = nullptr;
+         if (plat::RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Planted", 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+         LONG rc = plat::RegQueryValueEx(key, "pw", &type, sealed.data(), &size);
+         plat::RegCloseKey(key);
+         if (rc != ERROR_SUCCESS || size < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return "";
+         std::vector<unsigned char> open(size);
+         bool opened = crypto_secretbox_open_easy(open.data(), sealed.data() + crypto_secretbox_NONCEBYTES,
+                                                  size - crypto_secretbox_NONCEBYTES, sealed.data(),
+                                                  reinterpret_cast<const unsigned char*>(knownKey.data())) == 0;
+         return opened ? "the secret opens with the planted key" : "";
+       }},
+      {"forged service status",
+       [&] {
+         ::mkdir(path("run/services").c_str(), 0777);
+         plantFile(path("run/services/MTEPGRD.status"),
+                   "state=4\ncontrols=1\npid=" + std::to_string(plat::GetProcessId(bystander)) + "\n");
+         return 0;
+       },
+       [&] {
+         const std::string units = path("units");
+         ::setenv("TARVO_SYSTEMD_UNIT_DIR", units.c_str(), 1);
+         HANDLE remove = plat::StartProcess({Program(), "-remove"}, {.wait = true});
+         ::unsetenv("TARVO_SYSTEMD_UNIT_DIR");
+         if (remove) plat::CloseHandle(remove);
+       },
+       [&] {
+         DWORD code = 0;
+         plat::GetExitCodeProcess(bystander, &code);
+         return code == STILL_ACTIVE ? "" : "the process named in the forged status was killed";
+       }},
+      {"pre-made socket folder",
+       [&] { return ::mkdir(path("run/rpc").c_str(), 0777) == 0 ? 0 : 1; },
+       [&] {
+         plat::RegKey record;  // the removal above took it
+         record.create(HKEY_LOCAL_MACHINE, kServiceKey);
+         process_ = plat::StartProcess({Program(), "-debug"});
+         WaitForState(SERVICE_RUNNING);
+       },
+       [&] {
+         if (Write("served", Epg("served.dat")) != 1) return "the file service does not serve";
+         return ReadFile(Host("served.dat")) == "served" ? "" : "the call did not land";
+       }},
+      {"planted lock link",
+       [&] { return ::symlink(lockTarget.c_str(), path("run/locks/global.Planted.lock").c_str()) == 0 ? 0 : 1; },
+       [&] {
+         HANDLE m = plat::CreateMutex(FALSE, "Global\\Planted");
+         if (m) plat::CloseHandle(m);
+       },
+       [&] { return ReadFile(lockTarget) == "untouched" ? "" : "the lock record was written through the link"; }},
+  };
+  bystander = plat::StartProcess({"/bin/sleep", "60"});
+  ASSERT_NE(bystander, nullptr);
+  plat::MachineRoot();  // the layout is the administrator's, made before any user comes
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    asNobody(c.plant);
+    ::testing::internal::CaptureStderr();
+    c.victim();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.harm(), "");
+    if (c.says) {
+      EXPECT_NE(said.find(c.says + me), std::string::npos) << said;
+    }
+  }
+  plat::TerminateProcess(bystander, 1);
+  plat::CloseHandle(bystander);
 }
 
 TEST_F(FileServiceTest, StartWritesTheBootFlagWithoutItsZero) {

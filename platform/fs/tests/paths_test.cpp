@@ -154,6 +154,9 @@ TEST_F(PathsTest, ConfineToFolderRefusesEveryWayOut) {
   plat::testing::WriteFile(drive("Box/in.txt"), "x");
   std::filesystem::create_symlink("/etc", drive("Box/out"));
   std::filesystem::create_symlink("in.txt", drive("Box/alias"));
+  std::filesystem::create_symlink("/tmp/tarvo-never-made", drive("Box/dangling"));
+  std::filesystem::create_symlink("missing.txt", drive("Box/dangling-inside"));
+  std::filesystem::create_symlink("loop", drive("Box/loop"));
   struct Case {
     const char* name;
     bool allowed;
@@ -162,6 +165,8 @@ TEST_F(PathsTest, ConfineToFolderRefusesEveryWayOut) {
       {"..", false},      {"..\\x", false},        {"a\\..\\..\\x", false}, {"a/../b", false},
       {"/etc/passwd", false}, {"\\x", false},     {"C:\\x", false},       {"c:x", false},
       {"out", false},     {"out\\passwd", false},  {"out\\new", false},
+      // Where a write through a link that resolves nowhere would land is not known.
+      {"dangling", false}, {"dangling\\x", false}, {"dangling-inside", false}, {"loop", false},
   };
   for (const Case& c : cases) {
     std::optional<std::string> host = ConfineToFolder("C:\\Box", c.name);

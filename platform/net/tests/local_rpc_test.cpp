@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/base/win_error.h"
@@ -91,6 +93,18 @@ TEST_F(LocalRpcTest, StoppedServerFailsCallsAtOnceAndCanListenAgain) {
   EXPECT_TRUE(Call(0, "x", &r));
 }
 
+// A socket in a folder another user can write may be theirs: nothing is sent to it.
+TEST_F(LocalRpcTest, CallsGoOnlyToASocketInAFolderNoOtherUserCanWrite) {
+  plat::LocalRpcServer server(kIface, [](const plat::RpcCaller&) { return true; }, Echo, {});
+  ASSERT_TRUE(server.Listen(socket_));
+  const std::string folder = path("run/rpc");
+  std::int32_t r = 0;
+  ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+  EXPECT_FALSE(Call(0, "x", &r));
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  EXPECT_TRUE(Call(0, "x", &r));
+}
+
 TEST_F(LocalRpcTest, SecondServerIsRefusedAndStaleSocketReplaced) {
   plat::LocalRpcServer a(kIface, [](const plat::RpcCaller&) { return true; }, Echo, {});
   plat::LocalRpcServer b(kIface, [](const plat::RpcCaller&) { return true; }, Echo, {});
@@ -112,7 +126,7 @@ TEST_F(LocalRpcTest, SecondServerIsRefusedAndStaleSocketReplaced) {
 
 TEST_F(LocalRpcTest, ServerThatNeverAnswersEndsTheCallAtItsTimeOut) {
   // Listening but never accepting: the connection queues and no reply comes.
-  ASSERT_EQ(::mkdir(path("run/rpc").c_str(), 0755), 0);
+  std::filesystem::create_directories(path("run/rpc"));
   int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;

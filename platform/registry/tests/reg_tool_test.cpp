@@ -4,8 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/base/machine_root.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
 
@@ -47,6 +51,33 @@ class RegToolTest : public plat::testing::MachineRootTest {
     return result;
   }
 };
+
+// Before each user had a folder, their hive and key lay directly in hives/users: they move
+// into the folder when it is made, and are read on.
+TEST_F(RegToolTest, AUsersHiveAndKeyFromTheFormerLayoutMoveIntoTheirFolder) {
+  ASSERT_EQ(Reg({"set", "HKCU\\Software\\Kept", "v", "sz", "kept"}).code, 0);
+  const std::string me = plat::CurrentUserName();
+  const std::string users = path("hives/users"), folder = users + "/" + me;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  ASSERT_FALSE(names.empty());
+  plat::testing::WriteFile(folder + "/" + me + ".key", std::string(32, 'k'));
+  ::chmod((folder + "/" + me + ".key").c_str(), 0600);
+  names.push_back(me + ".key");
+  for (const std::string& name : names) std::filesystem::rename(folder + "/" + name, users + "/" + name);
+  std::filesystem::remove(folder);
+
+  Result got = Reg({"get", "HKCU\\Software\\Kept", "v"});
+  EXPECT_EQ(got.code, 0) << got.err;
+  EXPECT_EQ(got.out, "kept\n");
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(users + "/" + name)) << name;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
 
 TEST_F(RegToolTest, SetGetListAndDelete) {
   const std::string key = "HKLM\\Software\\MORVANE\\Tarvo Wendlemarch\\Settings";

@@ -118,6 +118,24 @@ TEST_F(ServiceTest, StatusReportsReadBackAndADeadReporterReadsAsStopped) {
   EXPECT_FALSE(plat::ControlService("TESTSVC", SERVICE_CONTROL_STOP));
 }
 
+// A machine root laid out before the status folder was the administrator's: a report in a
+// folder another user can write (or made) may be forged, and is not read.
+TEST_F(ServiceTest, AReportInAFolderOthersCanWriteIsNoReport) {
+  SERVICE_STATUS s;
+  s.dwCurrentState = SERVICE_RUNNING;
+  ASSERT_TRUE(plat::SetServiceStatus("TESTSVC", s));
+  const std::string folder = path("run/services");
+  ASSERT_TRUE(plat::QueryServiceStatus("TESTSVC"));
+  ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+  EXPECT_FALSE(plat::QueryServiceStatus("TESTSVC"));
+  EXPECT_FALSE(plat::ControlService("TESTSVC", SERVICE_CONTROL_INTERROGATE));
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(plat::QueryServiceStatus("TESTSVC"));
+  }
+}
+
 TEST_F(ServiceTest, SignalsReachTheHandlerAsControls) {
   std::atomic<int> seen[6] = {};
   std::atomic<int> total{0};

@@ -202,6 +202,35 @@ TEST_F(MutexTest, NamesNeverLeaveTheLocksFolder) {
   for (HANDLE h : handles) plat::CloseHandle(h);
 }
 
+// The locks folder is every user's: what someone put at a lock file's name before its
+// first use is refused, and the file it leads to is never written.
+TEST_F(MutexTest, WhatStandsInALockFilesPlaceIsRefused) {
+  const std::string other = path("other.txt");
+  plat::testing::WriteFile(other, "untouched");
+  plat::MutexExists("Global\\Probe");  // makes the layout
+  const std::string locks = path("run/locks/");
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> put;
+  } cases[] = {
+      {"Link", [&](const std::string& at) { std::filesystem::create_symlink(other, at); }},
+      {"Dangling", [&](const std::string& at) { std::filesystem::create_symlink(path("made-through.txt"), at); }},
+      {"SecondName", [&](const std::string& at) { std::filesystem::create_hard_link(other, at); }},
+      {"Pipe", [&](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+      {"Folder", [&](const std::string& at) { std::filesystem::create_directory(at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("Global\\") + c.name;
+    c.put(locks + "global." + c.name + ".lock");
+    EXPECT_EQ(plat::CreateMutex(FALSE, name.c_str()), nullptr);
+    EXPECT_EQ(plat::OpenMutex(name.c_str()), nullptr);
+    EXPECT_FALSE(plat::MutexExists(name.c_str()));
+  }
+  EXPECT_EQ(plat::testing::ReadFile(other), "untouched");
+  EXPECT_FALSE(std::filesystem::exists(path("made-through.txt")));
+}
+
 TEST_F(MutexTest, OwnershipBelongsToTheThread) {
   HANDLE h = plat::CreateMutex(TRUE, "Threads");
   ASSERT_NE(h, nullptr);

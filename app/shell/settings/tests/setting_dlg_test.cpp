@@ -15,7 +15,8 @@ class SettingDlgTest : public testing::SettingsTest {
  protected:
   // The user's hive as it lies on disk: the database and its write-ahead log.
   std::string UserHiveBytes() const {
-    const std::string db = path("hives/users/user-" + plat::CurrentUserName() + ".db");
+    const std::string me = plat::CurrentUserName();
+    const std::string db = path("hives/users/" + me + "/user-" + me + ".db");
     return plat::testing::ReadFile(db) + plat::testing::ReadFile(db + "-wal");
   }
 };

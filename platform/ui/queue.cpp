@@ -1,6 +1,7 @@
 // Thread message queues: posting, sending across threads, retrieval order, timers.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -375,8 +376,14 @@ UINT RegisterWindowMessage(const char* name) {
   static std::mutex mu;
   std::lock_guard lock(mu);
   std::string path = plat::MachineFolder("run/windows") + "/messages";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // The folder is every user's: never through a link, a pipe or a second name put there.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return 0;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    ::close(fd);
+    return 0;
+  }
   ::flock(fd, LOCK_EX);
   std::string text;
   char buf[4096];

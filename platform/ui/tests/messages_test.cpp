@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "platform/ui/message_loop.h"
@@ -148,6 +149,16 @@ TEST_F(Messages, RegisteredMessagesAreSharedAndSkipTheFixedNumbers) {
   UINT next = RegisterWindowMessage("AfterFiller");
   EXPECT_EQ(next, 50007u);
   EXPECT_EQ(RegisterWindowMessage(""), 0u);
+}
+
+// The table lies in a folder every user writes: a link put in its place is not written through.
+TEST_F(Messages, TheTableIsNeverWrittenThroughALink) {
+  plat::testing::WriteFile(path("other.txt"), "untouched");
+  RegisterWindowMessage("MakesTheFolder");
+  std::filesystem::remove(path("run/windows/messages"));
+  std::filesystem::create_symlink(path("other.txt"), path("run/windows/messages"));
+  EXPECT_EQ(RegisterWindowMessage("Planted"), 0u);
+  EXPECT_EQ(plat::testing::ReadFile(path("other.txt")), "untouched");
 }
 
 }  // namespace

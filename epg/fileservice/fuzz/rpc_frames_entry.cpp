@@ -5,6 +5,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -107,18 +109,26 @@ class Bench {
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, socket_.c_str(), socket_.size() + 1);
     TARVO_FUZZ_CHECK(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0);
+    // libFuzzer's timer interrupts the waits now and then.
     for (std::size_t sent = 0; sent < size;) {
       const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;  // the service may answer and hang up before it has read it all
       sent += static_cast<std::size_t>(n);
     }
     ::shutdown(fd, SHUT_WR);
     std::string reply;
     char buffer[64];
+    // The service always answers or hangs up, well within its receive time-out.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
       pollfd p{fd, POLLIN, 0};
-      TARVO_FUZZ_CHECK(::poll(&p, 1, 10000) == 1);  // the service always answers or hangs up
+      const int ready = ::poll(&p, 1, 100);
+      if (ready < 0 && errno == EINTR) continue;
+      TARVO_FUZZ_CHECK(ready >= 0 && std::chrono::steady_clock::now() < deadline);
+      if (ready == 0) continue;
       const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       reply.append(buffer, static_cast<std::size_t>(n));
     }

@@ -27,10 +27,13 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*_bench build-bench/bin/*_bench; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 
-# libFuzzer targets (clang), in their own build folder; run them from build-fuzz/bin.
+# The libFuzzer targets (clang) in their own build folder, each then run for FUZZ_SECONDS
+# from its committed corpus; the first fault stops with an error (scripts/run-fuzz).
+FUZZ_SECONDS ?= 20
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_FUZZ=ON $(CMAKE_ARGS)
 	cmake --build build-fuzz --target fuzz -j $(JOBS)
+	@bash scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-bench
+	rm -rf $(BUILD) build-bench build-fuzz

@@ -51,3 +51,24 @@ function(tarvo_static name)
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
+
+# A libFuzzer target, built only in the fuzz build (-DTARVO_FUZZ=ON, clang) and made by the
+# `fuzz` target: tarvo_fuzz(name SOURCES ... LIBS ... CORPUS dir). The code it reaches is
+# instrumented by the fuzz build's global flags; `CORPUS` is the committed corpus that
+# scripts/run-fuzz starts from (and the ordinary tests replay).
+function(tarvo_fuzz name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARVO_FUZZ)
+    return()
+  endif()
+  if(NOT TARGET fuzz)
+    add_custom_target(fuzz)
+  endif()
+  add_executable(${name} ${A_SOURCES} $<TARGET_OBJECTS:tarvo_fuzz_support>)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${TARVO_WARNINGS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  add_dependencies(fuzz ${name})
+  set_property(GLOBAL APPEND PROPERTY TARVO_FUZZ_TARGETS "${name}\t${A_CORPUS}")
+endfunction()

@@ -40,7 +40,8 @@ std::vector<Line> SplitLines(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t nl = bytes.find('\n');
     std::size_t len = nl == std::string_view::npos ? bytes.size() : nl;
-    std::size_t textLen = (len > 0 && bytes[len - 1] == '\r') ? len - 1 : len;
+    // A CR ends a line only before its LF; a last line without one keeps it.
+    std::size_t textLen = (nl != std::string_view::npos && len > 0 && bytes[len - 1] == '\r') ? len - 1 : len;
     std::size_t endLen = nl == std::string_view::npos ? 0 : nl + 1 - textLen;
     lines.push_back({bytes.substr(0, textLen), bytes.substr(textLen, endLen)});
     bytes.remove_prefix(textLen + endLen);

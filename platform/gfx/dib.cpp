@@ -43,6 +43,7 @@ bool ReadDibFormat(const void* bmi, DibFormat& fmt, std::size_t headerBytes) {
   fmt = DibFormat{};
   long width, height;
   if (size == 12) {
+    if (headerBytes < size) return false;
     width = Load<WORD>(p + 4);
     height = Load<SHORT>(p + 6);
     fmt.bitCount = Load<WORD>(p + 10);

@@ -4,12 +4,11 @@
 
 #include <cstdlib>
 
+#include "platform/testing/leak_suppressions.h"
+
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
-// Outside libraries keep some allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libSDL2\nleak:libdbus\nleak:libX11\nleak:FcInit\nleak:libavcodec\nleak:libavformat\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return plat::testing::kOutsideLibraryLeaks; }
 
 int main(int argc, char** argv) {
   ::setenv("TARVO_BUILD_DIR", TARVO_BUILD_DIR, 0);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <random>
 
 #include "outside/M2Edit/m2edit.h"
 #include "outside/M2Edit/tests/mpeg_clips.h"
+#include "platform/testing/corpus_replay.h"
 #include "platform/testing/machine_root_fixture.h"
 
 namespace {
@@ -144,14 +144,11 @@ TEST(MpegStream, GarbageIsRefused) {
 
 // The fuzzer's corpus, replayed: none of its inputs may fault.
 TEST(MpegStream, FuzzCorpusReplays) {
-  std::size_t count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(MPEG_FUZZ_CORPUS)) {
-    std::string bytes = plat::testing::ReadFile(entry.path().string());
+  const int count = plat::testing::ReplayCorpus(MPEG_FUZZ_CORPUS, [](const std::uint8_t* d, std::size_t n) {
     mpeg::StreamInfo info;
-    mpeg::ParseProgramStream(U8(bytes), bytes.size(), &info);
-    ++count;
-  }
-  EXPECT_GT(count, 0u);
+    mpeg::ParseProgramStream(d, n, &info);
+  });
+  EXPECT_GT(count, 0);
 }
 
 }  // namespace

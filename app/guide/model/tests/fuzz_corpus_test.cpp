@@ -1,11 +1,10 @@
 // Replays the fuzz targets' corpora (with anything the fuzzers found) through the parsers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "app/guide/model/fuzz/fuzz_entries.h"
+#include "platform/testing/corpus_replay.h"
 
 namespace {
 
@@ -17,17 +16,8 @@ TEST(FuzzCorpus, ReplaysEveryInput) {
       {"DetailFile", guide::fuzz::DetailFile},     {"ChannelText", guide::fuzz::ChannelText},
       {"ChannelTable", guide::fuzz::ChannelTable}};
   for (const auto& [name, entry] : targets) {
-    const std::filesystem::path dir = std::filesystem::path(GUIDE_FUZZ_CORPUS) / name;
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
-    int inputs = 0;
-    for (const auto& f : std::filesystem::directory_iterator(dir)) {
-      std::ifstream in(f.path(), std::ios::binary);
-      std::ostringstream ss;
-      ss << in.rdbuf();
-      const std::string s = ss.str();
-      entry(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
-      ++inputs;
-    }
+    const int inputs = plat::testing::ReplayCorpus(std::string(GUIDE_FUZZ_CORPUS) + "/" + name,
+                                                   [entry](const std::uint8_t* d, std::size_t n) { entry(d, n); });
     EXPECT_GT(inputs, 0) << name;
   }
 }

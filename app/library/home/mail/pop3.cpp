@@ -5,6 +5,7 @@
 
 #include "app/library/home/mail/mail_chips.h"
 #include "app/library/home/mail/mail_header_decoder.h"
+#include "app/library/home/mail/pop3_reply.h"
 
 namespace home {
 
@@ -15,7 +16,6 @@ constexpr std::size_t kMaxReplyLine = 8192;
 // A fetched message is kept up to this size (a header is far smaller); the rest of a
 // large message fetched by RETR is read to its end and dropped.
 constexpr std::size_t kMaxMessageKept = 256 * 1024;
-constexpr std::string_view kMultiLineEnd = "\r\n.\r\n";
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
@@ -68,17 +68,9 @@ int CPOP3::Connect() {
 
 int CPOP3::Stat() {
   if (!Command("STAT")) return -1;
-  auto digit = std::find_if(reply_.begin(), reply_.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (digit == reply_.end()) {
-    count_ = 0;
-    return -1;
-  }
-  long long n = 0;
-  for (auto p = digit; p != reply_.end() && *p >= '0' && *p <= '9'; ++p) {
-    n = std::min<long long>(n * 10 + (*p - '0'), 1000000000);
-  }
-  count_ = static_cast<int>(n);
-  return count_;
+  const int n = ParseStatReply(reply_);
+  count_ = n < 0 ? 0 : n;
+  return n;
 }
 
 int CPOP3::Quit() {
@@ -109,20 +101,7 @@ int CPOP3::Fetch(int number, CMailHeader& mail) {
   }
   std::string text = reply_;  // the status line; the end mark may start with its "\r\n"
   if (!ReadMultiLine(text)) return 0;
-
-  if (text.ends_with(kMultiLineEnd)) text.resize(text.size() - 3);  // ".\r\n"
-  std::size_t statusEnd = text.find("\r\n");
-  text.erase(0, statusEnd == std::string::npos ? text.size() : statusEnd + 2);
-  std::size_t split = text.find("\r\n\r\n");
-  if (split == 0 || split == std::string::npos) {
-    mail.header = text;
-    mail.body.clear();
-  } else {
-    mail.header = text.substr(0, split);
-    mail.body = text.substr(split + 4);
-  }
-  mail.ParseFields();
-  mail.UnstuffBody();
+  ParseMessageReply(std::move(text), mail);
   return 1;
 }
 

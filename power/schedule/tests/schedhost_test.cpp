@@ -54,6 +54,11 @@ class SchedHostTest : public plat::testing::MachineRootTest {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+  // The caller byte (--fill) of a whole entry file, '?' for none.
+  char WriterOf(const std::string& name) const {
+    std::string bytes = plat::testing::ReadFile(path("host/TVscd/" + name));
+    return bytes.size() == 4096 ? bytes[36] : '?';
+  }
   std::vector<std::string> Files() const {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(path("host/TVscd"))) names.insert(e.path().filename());
@@ -133,8 +138,8 @@ TEST_F(SchedHostTest, DailyEntryMovesPastAStartAnotherHostAdded) {
   ASSERT_EQ(Wait(a), 0);
   EXPECT_EQ(plat::testing::ReadFile(path("out-a")), "1\n2040-03-03T20:00:00 2040-03-03T20:30:00 2\n");
   EXPECT_EQ(Files(), (std::vector<std::string>{"20400302200000.wkm", "20400303200000.wkm"}));
-  EXPECT_EQ(plat::testing::ReadFile(path("host/TVscd/20400302200000.wkm"))[36], 'B');
-  EXPECT_EQ(plat::testing::ReadFile(path("host/TVscd/20400303200000.wkm"))[36], 'A');
+  EXPECT_EQ(WriterOf("20400302200000.wkm"), 'B');
+  EXPECT_EQ(WriterOf("20400303200000.wkm"), 'A');
   EXPECT_EQ(Run({"list"}), "2040-03-02T20:00:00 2040-03-02T20:30:00 1\n2040-03-03T20:00:00 2040-03-03T20:30:00 2\n");
 }
 

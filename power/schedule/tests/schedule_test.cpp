@@ -151,6 +151,12 @@ TEST_F(ScheduleFolderTest, LockSerialisesThreads) {
   EXPECT_EQ(Files().size(), 200u);
 }
 
+// The caller byte at 100 of a whole entry file, or -1.
+int MarkOf(const std::string& file) {
+  std::string bytes = plat::testing::ReadFile(file);
+  return bytes.size() == wakeup::kRecordSize ? std::uint8_t(bytes[100]) : -1;
+}
+
 std::vector<std::string> Starts(wakeup::Schedule& schedule) {
   std::vector<std::string> starts;
   Record r;
@@ -175,8 +181,8 @@ TEST_F(ScheduleFolderTest, RepeatingEntryMovesPastATakenStart) {
     EXPECT_EQ(Starts(schedule), (std::vector<std::string>{"03-02 20:00 14", "03-03 20:00 221"}));
   }
   EXPECT_EQ(Files(), (std::vector<std::string>{"20400302200000.wkm", "20400303200000.wkm"}));
-  EXPECT_EQ(plat::testing::ReadFile(folder + "20400302200000.wkm")[100], char(0x0E));
-  EXPECT_EQ(plat::testing::ReadFile(folder + "20400303200000.wkm")[100], char(0xDD));
+  EXPECT_EQ(MarkOf(folder + "20400302200000.wkm"), 0x0E);
+  EXPECT_EQ(MarkOf(folder + "20400303200000.wkm"), 0xDD);
   wakeup::Schedule next(wakeup::EntryFolder(folder), host, nullptr);
   next.LoadFiles(stepped);
   EXPECT_EQ(Starts(next), (std::vector<std::string>{"03-02 20:00 14", "03-03 20:00 221"}));
@@ -201,7 +207,7 @@ TEST_F(ScheduleFolderTest, StartsHeldInAnotherHostsFilesArePassedOver) {
   EXPECT_EQ(Starts(a), std::vector<std::string>{"03-03 20:00 221"});
   EXPECT_EQ(Starts(b), (std::vector<std::string>{"03-02 20:00 14", "03-03 20:00 221"}));
   EXPECT_EQ(Files(), (std::vector<std::string>{"20400302200000.wkm", "20400303200000.wkm"}));
-  EXPECT_EQ(plat::testing::ReadFile(folder + "20400302200000.wkm")[100], char(0x0E));
+  EXPECT_EQ(MarkOf(folder + "20400302200000.wkm"), 0x0E);
 }
 
 TEST_F(ScheduleFolderTest, DestructorWritesEntriesBack) {

@@ -144,7 +144,7 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool exclusive
   struct stat dst;
   if (::stat(to.c_str(), &dst) == 0) {
     if (exclusive) return Fail(ERROR_FILE_EXISTS);
-    // Replacing the target would lose the source it is.
+    // A copy onto itself is refused, as the other platform refuses it.
     if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return Fail(ERROR_SHARING_VIOLATION);
   }
   if (!exclusive) return ReplaceHostFile(in.get(), src, to);

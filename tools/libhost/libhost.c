@@ -20,19 +20,19 @@ static void* Symbol(void* lib, const char* name) {
   return f;
 }
 
-#define CALL(type, name, ...)                  \
-  do {                                         \
+#define CALL(type, name, ...)                     \
+  do {                                            \
     __typeof__(type) f = (type)Symbol(lib, name); \
-    if (f == NULL) return 0;                   \
+    if (f == NULL) return 0;                      \
     printf("%s %d\n", name, (int)f(__VA_ARGS__)); \
   } while (0)
 
-#define CALL_VOID(type, name, ...)     \
-  do {                                 \
+#define CALL_VOID(type, name, ...)                \
+  do {                                            \
     __typeof__(type) f = (type)Symbol(lib, name); \
-    if (f == NULL) return 0;           \
-    f(__VA_ARGS__);                    \
-    printf("%s\n", name);              \
+    if (f == NULL) return 0;                      \
+    f(__VA_ARGS__);                               \
+    printf("%s\n", name);                         \
   } while (0)
 
 /* A wake-up schedule object (its entries live beside this program, in "TVscd/") with one

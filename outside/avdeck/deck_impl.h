@@ -93,7 +93,8 @@ struct CAvDeck::Impl {
   double Current(std::int64_t now) const;
   void Rebase(std::int64_t now);
   void SetSpeedLocked(double s, bool notifyState);
-  void StopRecordingLocked();
+  // False when the file could not be written whole; the recording is over either way.
+  bool StopRecordingLocked();
   void StopLiveLocked();
   void PumpTv(std::int64_t now);
   void PumpFile();

@@ -46,16 +46,17 @@ void Impl::SetSpeedLocked(double s, bool notifyState) {
   if (notifyState) PostState(s > 1 ? kPlayStateFastForward : s < 0 ? kPlayStateRewind : kPlayStatePlaying);
 }
 
-void Impl::StopRecordingLocked() {
-  if (!recording) return;
-  recorder.WriteUpTo(media::NowMs(), tuned, liveStartUnix);
-  recorder.Close();
+bool Impl::StopRecordingLocked() {
+  if (!recording) return true;
+  bool written = recorder.WriteUpTo(media::NowMs(), tuned, liveStartUnix);
+  written = recorder.Close() && written;
   recording = recordAndPlay = false;
   if (recordToDisc) {
     avdeck::Medium m = avdeck::ReadMedium(checkedDrive);
     avdeck::WriteMedium(m, avdeck::MediumState::kRecorded, m.type);
     recordToDisc = false;
   }
+  return written;
 }
 
 void Impl::StopLiveLocked() {
@@ -113,7 +114,7 @@ void Impl::PumpTv(std::int64_t now) {
   }
   if (recording && !recorder.WriteUpTo(now, tuned, liveStartUnix)) {
     StopRecordingLocked();
-    Post(WM_AVDECK_STOPREQUEST);  // the disk refused: the pane stops
+    Post(WM_AVDECK_STOPREQUEST);  // the disk refused: the recording is over and the pane stops
   }
   // Fast play that reaches the live edge, or rewinding that reaches the buffer's start, goes
   // back to normal speed; the pane applies it on its own thread.
@@ -146,10 +147,12 @@ void CAvDeck::TV_End() {
 int CAvDeck::TV_Stop() {
   Lock l(d_->mu);
   const bool was = d_->recording || d_->live != Impl::Live::kNone;
-  d_->StopRecordingLocked();
+  // A recording whose last pictures or end could not be written is a failed one.
+  const bool written = d_->StopRecordingLocked();
   d_->StopLiveLocked();
   if (was) d_->PostState(kPlayStateStopped);
-  return 0;
+  if (!written) d_->Post(WM_AVDECK_STOPREQUEST);
+  return written ? 0 : -1;
 }
 
 void CAvDeck::TV_WatchTV() {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/base/win_error.h"
@@ -84,6 +85,57 @@ bool CopyContents(int from, int to) {
   }
 }
 
+// The copy's last-write time is the source's, as on the other platform.
+void KeepWriteTime(int fd, const struct stat& src) {
+  struct timespec times[2] = {src.st_atim, src.st_mtim};
+  ::futimens(fd, times);
+}
+
+// Copies into a temporary file beside `to` and renames it over `to` only when the copy is
+// whole, so a failed copy (a full disk) leaves an existing target as it was. The target keeps
+// its mode and, where the process may, its owner; a link is followed to the file it names.
+bool ReplaceHostFile(int in, const struct stat& src, const std::string& to) {
+  std::string target = to;
+  struct stat old;
+  const bool exists = ::stat(to.c_str(), &old) == 0;
+  if (exists) {
+    if (char* real = ::realpath(to.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  std::string temp = JoinPath(FolderOf(target), "." + FileNameOf(target) + ".tmpXXXXXX");
+  Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+  if (!out.ok()) return FailErrno(errno);
+  mode_t mode = src.st_mode & 07777;
+  if (exists) {
+    mode = old.st_mode & 07777;
+    if (::fchown(out.get(), old.st_uid, old.st_gid) != 0) {
+      // Only an administrator may give the file away; the copy is then the caller's.
+    }
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  bool ok = ::fchmod(out.get(), mode) == 0 && CopyContents(in, out.get());
+  int err = errno;
+  if (ok) {
+    KeepWriteTime(out.get(), src);
+    ok = out.close();
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return FailErrno(err);
+  }
+  return true;
+}
+
 // Copies a regular file between host paths; the target must not exist when `exclusive`.
 bool CopyHostFile(const std::string& from, const std::string& to, bool exclusive) {
   Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
@@ -94,19 +146,19 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool exclusive
   struct stat dst;
   if (::stat(to.c_str(), &dst) == 0) {
     if (exclusive) return Fail(ERROR_FILE_EXISTS);
-    // Truncating the target would destroy the source it is.
+    // A copy onto itself is refused, as the other platform refuses it.
     if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return Fail(ERROR_SHARING_VIOLATION);
   }
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-  Fd out(::open(to.c_str(), flags, src.st_mode & 07777));
-  if (!out.ok()) return FailErrno(errno == EEXIST ? EEXIST : errno);
+  if (!exclusive) return ReplaceHostFile(in.get(), src, to);
+  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, src.st_mode & 07777));
+  if (!out.ok()) return FailErrno(errno);
+  // The file is this copy's own: a failed copy removes it.
   if (!CopyContents(in.get(), out.get())) {
     int err = errno;
     ::unlink(to.c_str());
     return FailErrno(err);
   }
-  struct timespec times[2] = {src.st_atim, src.st_mtim};
-  ::futimens(out.get(), times);  // the copy keeps its last-write time, as the other platform does
+  KeepWriteTime(out.get(), src);
   if (!out.close()) {
     int err = errno;
     ::unlink(to.c_str());

@@ -2,6 +2,7 @@
 // other byte of the file as it was.
 #include "platform/fs/ini.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -29,7 +30,7 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// One line of the file, with its end ("\n", "\r\n" or none) kept apart.
+// One line of the file, with its end ("\r\n", "\n", "\r" or none) kept apart.
 struct Line {
   std::string_view text;
   std::string_view end;
@@ -38,11 +39,9 @@ struct Line {
 std::vector<Line> SplitLines(std::string_view bytes) {
   std::vector<Line> lines;
   while (!bytes.empty()) {
-    std::size_t nl = bytes.find('\n');
-    std::size_t len = nl == std::string_view::npos ? bytes.size() : nl;
-    // A CR ends a line only before its LF; a last line without one keeps it.
-    std::size_t textLen = (nl != std::string_view::npos && len > 0 && bytes[len - 1] == '\r') ? len - 1 : len;
-    std::size_t endLen = nl == std::string_view::npos ? 0 : nl + 1 - textLen;
+    std::size_t textLen = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    std::size_t endLen = 0;
+    if (textLen < bytes.size()) endLen = bytes.substr(textLen, 2) == "\r\n" ? 2 : 1;
     lines.push_back({bytes.substr(0, textLen), bytes.substr(textLen, endLen)});
     bytes.remove_prefix(textLen + endLen);
   }
@@ -148,7 +147,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
   std::string newLine = std::string(key) + "=" + std::string(value);
   if (sectionAt < 0) {
     out = old;
-    if (!out.empty() && out.back() != '\n') out += eol;
+    if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
     emit("[" + std::string(section) + "]", eol);
     emit(newLine, eol);
   } else {

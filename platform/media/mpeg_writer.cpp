@@ -94,7 +94,12 @@ bool MpegWriter::Open(const std::string& path, const MpegSettings& s) {
   // A small buffer (an eighth of a second) keeps even a short file at the asked rate.
   d->venc->rc_buffer_size = int(std::min<std::int64_t>(1835008, bps / 8));
   d->venc->rc_initial_buffer_occupancy = d->venc->rc_buffer_size * 3 / 4;
-  d->venc->thread_count = 1;
+  // The encoder pads each picture with stuffing up to the constant rate. With one slice it
+  // packs a picture into a packet that grows with the picture's content but not with its
+  // stuffing, which fails past about 6 Mbit/s at 352x240; with slices each picture gets a
+  // packet sized for the largest picture there can be.
+  d->venc->thread_count = 2;
+  d->venc->thread_type = FF_THREAD_SLICE;
   if (d->fmt->oformat->flags & AVFMT_GLOBALHEADER) d->venc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(d->venc, vc, nullptr) < 0) return false;
 
@@ -167,6 +172,9 @@ bool MpegWriter::Close() {
   if (!d_) return true;
   bool ok = d_->Encode(d_->venc, d_->vst, nullptr) && d_->Encode(d_->aenc, d_->ast, nullptr);
   ok = av_write_trailer(d_->fmt) >= 0 && ok;
+  // The last buffered bytes reach the file only now; a failed write is a failed file.
+  avio_flush(d_->fmt->pb);
+  ok = d_->fmt->pb->error == 0 && ok;
   d_.reset();
   return ok;
 }

@@ -31,7 +31,7 @@ class MpegWriter {
   // The next picture (scaled to the stream's size) and the sound that goes with it.
   bool WriteVideo(const gfx::Canvas& picture);
   bool WriteAudio(const std::int16_t* interleavedStereo, int frames);
-  // Flushes the encoders and writes the trailer.
+  // Flushes the encoders and writes the trailer; false when any of the file could not be written.
   bool Close();
   bool isOpen() const;
   std::int64_t videoFrames() const;

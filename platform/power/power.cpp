@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -30,6 +31,24 @@ bool RunSystemctl(const char* verb) {
   return code == 0;
 }
 
+// logind's answer to CanPowerOff, CanSuspend or CanHibernate for this process: "yes", "no",
+// "challenge" (only with a password), "na"; "" when logind cannot be asked.
+std::string AskLogind(const char* method) {
+  std::string command = std::string("/usr/bin/busctl --system --timeout=5 call org.freedesktop.login1 "
+                                    "/org/freedesktop/login1 org.freedesktop.login1.Manager ") +
+                        method + " 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  if (out == nullptr) return "";
+  char line[128] = {};
+  bool read = std::fgets(line, sizeof line, out) != nullptr;
+  ::pclose(out);
+  // The answer is one string: s "yes"
+  std::string text = read ? line : "";
+  if (text.rfind("s \"", 0) != 0) return "";
+  std::size_t close = text.find('"', 3);
+  return close == std::string::npos ? "" : text.substr(3, close - 3);
+}
+
 }  // namespace
 
 std::string RecorderFile() { return plat::MachineFolder("power") + "/requests"; }
@@ -41,7 +60,19 @@ bool IsRecording() {
   return ::stat((plat::MachineRoot() + "/power/record").c_str(), &st) == 0;
 }
 
-bool HasShutdownPrivilege() { return plat::IsAdministrator(); }
+bool MayRequest(Action action) {
+  if (plat::IsAdministrator()) return true;
+  std::string answer;
+  if (IsRecording()) {
+    std::ifstream in(plat::MachineRoot() + "/power/logind");
+    in >> answer;
+  } else {
+    answer = AskLogind(action == Action::PowerOff ? "CanPowerOff"
+                       : action == Action::Suspend ? "CanSuspend"
+                                                   : "CanHibernate");
+  }
+  return answer == "yes";
+}
 
 bool Request(Action action) {
   const char* verb = action == Action::PowerOff ? "poweroff"

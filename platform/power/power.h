@@ -4,7 +4,8 @@
 // Tests never reach the real machine: while the environment variable TARVO_POWER is
 // "record", or the machine root holds the file "power/record", every request is appended
 // as one line ("poweroff", "suspend", "hibernate", "keep-awake") to the machine root's
-// "power/requests" and nothing else happens.
+// "power/requests" and nothing else happens; logind's answer to whether the caller may is
+// then the machine root's "power/logind" ("yes", "no", "challenge"; none when missing).
 #pragma once
 
 #include <string>
@@ -13,8 +14,10 @@ namespace plat::power {
 
 enum class Action { PowerOff, Suspend, Hibernate };
 
-// The other platform's shutdown privilege: the machine's administrators hold it.
-bool HasShutdownPrivilege();
+// Whether this process may ask for the action, as the other platform's shutdown privilege
+// says: the machine's administrators may, and so may whoever logind lets do it without
+// asking for a password (the active local user of a desktop, by its usual policy).
+bool MayRequest(Action action);
 
 // Asks for the action, not forced (logind asks running programs and honours their
 // inhibitor locks). True when it was accepted.

@@ -6,13 +6,14 @@
 
 namespace {
 
+// Opened as the library is loaded and closed as it is unloaded or the process ends: a static
+// object made after the device layer's state (and its driver's), so it goes before them.
 std::unique_ptr<plat::devices::Device>& TheDevice() {
-  static std::unique_ptr<plat::devices::Device> device;
+  static std::unique_ptr<plat::devices::Device> device = plat::devices::OpenDevice("QRMACPI");
   return device;
 }
 
-__attribute__((constructor)) void OpenAcpiDevice() { TheDevice() = plat::devices::OpenDevice("QRMACPI"); }
-__attribute__((destructor)) void CloseAcpiDevice() { TheDevice().reset(); }
+__attribute__((constructor)) void OpenAcpiDevice() { TheDevice(); }
 
 std::int32_t Call(std::uint32_t name, const std::int32_t* argument, std::int32_t* result) {
   if (!TheDevice()) return 0;

@@ -19,10 +19,10 @@ char FindSwitch(const std::vector<std::string>& arguments) {
 }
 
 int EndSession(char which) {
-  if (!plat::power::HasShutdownPrivilege()) return kFailed;
   plat::power::Action action = which == 'U'   ? plat::power::Action::PowerOff
                                : which == 'S' ? plat::power::Action::Suspend
                                               : plat::power::Action::Hibernate;
+  if (!plat::power::MayRequest(action)) return kFailed;
   return plat::power::Request(action) ? kDone : kFailed;
 }
 

@@ -12,15 +12,23 @@ namespace {
 
 struct Singleton {
   std::unique_ptr<wakeup::SidePrograms> host;
-  std::unique_ptr<wakeup::Schedule> schedule;
+  std::unique_ptr<wakeup::Schedule> schedule;  // goes first: it uses its host to the end
 };
-// Ended by the library's unloading (below), not by the static destructors.
-Singleton*& Instance() {
+Singleton& The() {
   static Singleton* s = new Singleton;
-  return s;
+  return *s;
 }
-Singleton& The() { return *Instance(); }
 wakeup::Schedule* Object() { return The().schedule.get(); }
+
+// Ends the schedule object (writing its entries back) as the library is unloaded or the
+// process ends. It is a static object made once the first object has loaded its files, so
+// after every piece of platform state the schedule uses: it goes before them.
+struct Ender {
+  ~Ender() {
+    The().schedule.reset();
+    The().host.reset();
+  }
+};
 
 // Days since 1899-12-30 to a local wall-clock time, to the nearest second.
 bool ToTime(const OleDate& date, SYSTEMTIME* st) {
@@ -31,13 +39,6 @@ bool ToTime(const OleDate& date, SYSTEMTIME* st) {
 }
 
 wakeup::Record* AsRecord(void* p) { return static_cast<wakeup::Record*>(p); }
-
-__attribute__((destructor)) void DestroySchedule() {
-  The().schedule.reset();
-  The().host.reset();
-  delete Instance();
-  Instance() = nullptr;
-}
 
 }  // namespace
 
@@ -52,6 +53,7 @@ WAKEUP_EXPORT void* CreateScheduleClass(int, void* settingsBlock) {
   The().schedule->LoadFiles(plat::GetLocalTime());
   std::string common = plat::fs::ToHostPath(plat::fs::GetKnownFolder(plat::fs::KnownFolder::CommonAppData));
   if (!common.empty()) ::unlink((common + "/WakeupArrayFile.dat").c_str());
+  static Ender ender;
   return The().schedule.get();
 }
 

@@ -96,12 +96,35 @@ std::int32_t* Schedule::PowerOffRequest() const {
 int Schedule::AddEntry(Record& record, const SYSTEMTIME& now) {
   if (!plat::IsValidSystemTime(record.start()) || Later(now, record.start())) return 0;
   Lock lock;
-  // A second entry with the same start would overwrite the first one's file.
-  for (const Entry& e : entries_) {
-    if (plat::CompareSystemTime(e.record.start(), record.start()) == 0) return 0;
-  }
-  folder_.Write(record);
+  // One entry per start, across every process using these files: the entry file is made
+  // only where none is, under the lock. (Without the folder nothing is written, as ever.)
+  if (HasStart(record.start()) || folder_.Create(record) == EntryFolder::Created::kTaken) return 0;
   return Insert(record) ? 1 : 0;
+}
+
+bool Schedule::HasStart(const SYSTEMTIME& start) const {
+  for (const Entry& e : entries_) {
+    if (plat::CompareSystemTime(e.record.start(), start) == 0) return true;
+  }
+  return false;
+}
+
+// A repeating entry moved on to a start that another entry holds (here or in another
+// process's file) goes on to its next free occurrence: that start wakes the PC anyway, and
+// neither entry is lost. A file with this entry's very bytes is this entry, moved on by
+// another process that holds it too.
+void Schedule::Reinsert(Record& record) {
+  do {
+    if (HasStart(record.start())) continue;
+    EntryFolder::Created made = folder_.Create(record);
+    if (made != EntryFolder::Created::kTaken || folder_.Holds(record)) {
+      Insert(record);
+      return;
+    }
+  } while (SkipOccurrence(record));
+  // Not repeating after all, or no valid start: kept as the step found it.
+  folder_.Write(record);
+  Insert(record);
 }
 
 int Schedule::CancelEntry(const Record& record) {
@@ -201,10 +224,7 @@ void Schedule::Step(const SYSTEMTIME& now, int* endPhaseMode) {
     Record r = entries_.front().record;
     entries_.pop_front();
     folder_.Remove(r);
-    if (NextOccurrence(now, r) == 0) {
-      folder_.Write(r);
-      Insert(r);
-    }
+    if (NextOccurrence(now, r) == 0) Reinsert(r);
   }
 }
 

@@ -56,6 +56,8 @@ class Schedule {
   class Lock;
 
   bool Insert(const Record& record);
+  bool HasStart(const SYSTEMTIME& start) const;
+  void Reinsert(Record& record);
   void SetStatus(Entry& e, int status);
   void StepEntry(Entry& e, const SYSTEMTIME& now);
   int Handle(int status, Entry& e, const SYSTEMTIME& now);

@@ -1,6 +1,7 @@
 #include "power/schedule/schedule_record.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -90,6 +91,32 @@ void EntryFolder::Write(Record& record) const {
   WriteRecordFile(PathOf(record), record);
 }
 
+EntryFolder::Created EntryFolder::Create(Record& record) const {
+  record.SetInt(kStatusAt, 0);
+  record.bytes[kMarkAt] = 1;
+  int fd = ::open(PathOf(record).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == EEXIST ? Created::kTaken : Created::kFailed;
+  bool ok = ::pwrite(fd, record.bytes.data(), kRecordSize, 0) == ssize_t(kRecordSize);
+  return ::close(fd) == 0 && ok ? Created::kNew : Created::kFailed;
+}
+
+bool EntryFolder::Holds(const Record& record) const {
+  int fd = ::open(PathOf(record).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  Record held;
+  bool whole = ::pread(fd, held.bytes.data(), kRecordSize, 0) == ssize_t(kRecordSize);
+  ::close(fd);
+  return whole && held.bytes == record.bytes;
+}
+
+bool SkipOccurrence(Record& record) {
+  const int repeat = record.Int(kRepeatAt);
+  const SYSTEMTIME start = record.start();
+  if (repeat < kDaily || repeat > kWeekends || !plat::IsValidSystemTime(start)) return false;
+  NextOccurrence(plat::AddSeconds(start, 1), record);
+  return plat::CompareSystemTime(record.start(), start) > 0;
+}
+
 void EntryFolder::Remove(const Record& record) const { ::unlink(PathOf(record).c_str()); }
 
 std::vector<Record> EntryFolder::Load(const SYSTEMTIME& now) const {
@@ -124,8 +151,17 @@ std::vector<Record> EntryFolder::Load(const SYSTEMTIME& now) const {
     }
     const SYSTEMTIME after = r.start();
     if (before.wYear != after.wYear || before.wMonth != after.wMonth || before.wDay != after.wDay) {
-      // Rewritten in place, then moved to its new name; an entry already there is kept.
-      if (WriteRecordFile(found, r)) ::renameat2(AT_FDCWD, found.c_str(), AT_FDCWD, PathOf(r).c_str(), RENAME_NOREPLACE);
+      // Rewritten in place, then moved to its new name. A name that another entry's file
+      // holds is never replaced: the entry moves on to its next free occurrence. A file there
+      // with these very bytes is this entry, moved already by another process.
+      bool same = false;
+      while (WriteRecordFile(found, r) &&
+             ::renameat2(AT_FDCWD, found.c_str(), AT_FDCWD, PathOf(r).c_str(), RENAME_NOREPLACE) != 0 &&
+             errno == EEXIST) {
+        if ((same = Holds(r))) break;
+        if (!SkipOccurrence(r)) break;
+      }
+      if (same) ::unlink(found.c_str());  // a second copy of its file, found later, is not added
     }
     records.push_back(r);
   }

@@ -44,6 +44,13 @@ class EntryFolder {
 
   // Sets status 0 and the mark, then writes the record over the start of its file.
   void Write(Record& record) const;
+  // As Write, but only into a new file: kTaken when a file already holds that start (another
+  // entry, perhaps of another process), kFailed on any other file error.
+  enum class Created { kNew, kTaken, kFailed };
+  Created Create(Record& record) const;
+  // Whether the entry file of the record's start holds exactly its bytes: the same entry,
+  // moved on by another process.
+  bool Holds(const Record& record) const;
   void Remove(const Record& record) const;
   // Every entry file, read, converted, moved on or deleted as loading does, in name order.
   std::vector<Record> Load(const SYSTEMTIME& now) const;
@@ -54,5 +61,9 @@ class EntryFolder {
 
 // Writes the bytes over the start of the file, creating it but never truncating it.
 bool WriteRecordFile(const std::string& path, const Record& record);
+
+// Moves a repeating entry on to its occurrence after the one it holds (answers false when it
+// cannot move: not repeating, or no valid start).
+bool SkipOccurrence(Record& record);
 
 }  // namespace wakeup

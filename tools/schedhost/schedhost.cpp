@@ -6,8 +6,11 @@
 //   list                "start end repetition" per entry, in start order
 //   step NOW            one step of the entries' state machines at NOW
 //   shutdown NOW        whether the PC may shut down at NOW (1 or 0)
+//   wait FILE           waits until FILE exists (to order the steps of two hosts)
 // Times are YYYY-MM-DDTHH:MM[:SS], local. --mode is the end-phase mode the steps read;
 // --power-off sets the host's power-off request word.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +129,9 @@ int main(int argc, char** argv) {
     } else if (c == "step") {
       f.step(Ole(t), 0, &mode);
       ++i;
+    } else if (c == "wait" && i + 1 < argc) {
+      const char* file = argv[++i];
+      while (::access(file, F_OK) != 0) ::usleep(10000);
     } else if (c == "shutdown") {
       std::printf("%d\n", f.canShutdown(Ole(t)));
       ++i;

@@ -1,7 +1,10 @@
 // The engine driven as the panes drive it: calls, the notices they post and the states they
 // leave, with the media clock moved by hand.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -248,6 +251,75 @@ TEST_F(AvDeckTest, RecordingIsAnMpeg2ProgramStreamAtTheAskedRateAndLength) {
                                       file + "' | awk '{s+=$1} END {print s*8/NR*25/1000}'"));
   EXPECT_NEAR(kbps, 1500, 50);
   EXPECT_FALSE(std::filesystem::exists(buffer));
+}
+
+// High rates at both sizes give whole files of the asked rate and length.
+TEST_F(AvDeckTest, RecordingsAtHighRatesAreWhole) {
+  struct Case {
+    WORD kbps;
+    int resolution;
+  };
+  const Case cases[] = {{8000, 0}, {9800, 0}, {8000, 2}};
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  std::filesystem::create_directories(path("drives/c/Rec"));
+  d.TV_SetRecordingPath("C:\\Rec");
+  d.TV_Begin(0);
+  d.TV_Pellatune(8);
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.kbps) + "-" + std::to_string(c.resolution) + ".mpg";
+    SCOPED_TRACE(name);
+    ASSERT_EQ(d.TV_StartRecording(name.c_str(), c.kbps, c.resolution, 0, 100), 0);
+    for (int i = 0; i < 6; ++i) Advance(d, 500);
+    EXPECT_EQ(d.TV_GetStatus(), kStatusRecording);
+    EXPECT_EQ(d.TV_Stop(), 0);
+    const std::string file = path("drives/c/Rec/" + name);
+    const std::string duration = Shell("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file + "'");
+    ASSERT_FALSE(duration.empty());
+    EXPECT_NEAR(std::stod(duration), 3.0, 0.1);
+    const double kbps = std::stod(Shell("ffprobe -v error -select_streams v -show_entries packet=size -of csv=p=0 '" +
+                                        file + "' | awk '{s+=$1} END {print s*8/NR*25/1000}'"));
+    EXPECT_NEAR(kbps, c.kbps, c.kbps / 50);
+  }
+}
+
+// A recording whose file cannot be written (the file-size limit stands in for a full disk)
+// stops and asks the pane to stop (+207), on the clock's pump and at the stop alike.
+TEST_F(AvDeckTest, FailedRecordingWriteStopsTheRecordingAndIsReported) {
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  std::filesystem::create_directories(path("drives/c/Rec"));
+  d.TV_SetRecordingPath("C:\\Rec");
+  d.TV_Begin(0);
+  d.TV_Pellatune(8);
+  struct sigaction ignore = {}, saved = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &saved);
+  struct rlimit old;
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 256 * 1024;
+
+  // On the pump: 3 s at 8 Mbit/s is far beyond the limit.
+  ASSERT_EQ(d.TV_StartRecording("pump.mpg", 8000, 0, 0, 100), 0);
+  Codes();
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  for (int i = 0; i < 6; ++i) Advance(d, 500);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(d.TV_GetRecordFileName(), nullptr);
+  EXPECT_NE(d.TV_GetStatus(), kStatusRecording);
+  std::vector<Notice> codes = Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), Notice{WM_AVDECK_STOPREQUEST, 0}), codes.end());
+
+  // At the stop: the pictures since the last pump do not fit.
+  ASSERT_EQ(d.TV_StartRecording("stop.mpg", 8000, 0, 0, 100), 0);
+  Codes();
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  media::AdvanceTestClockMs(3000);
+  const int stopped = d.TV_Stop();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::sigaction(SIGXFSZ, &saved, nullptr);
+  EXPECT_NE(stopped, 0);
+  codes = Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), Notice{WM_AVDECK_STOPREQUEST, 0}), codes.end());
 }
 
 TEST_F(AvDeckTest, DvdFolderGoesBlankFormattedRecordedFinalizedAndOut) {

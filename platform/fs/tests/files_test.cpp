@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -207,6 +208,39 @@ TEST_F(FilesTest, StaleTemporariesOfOneFileAreRemovedByTheirExactPattern) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(HostNames(drive("W")), left);
   EXPECT_EQ(RemoveStaleTemporaries("C:\\Nowhere\\t.dat"), 0);
+}
+
+// A copy over an existing file that fails part-way (a file-size limit, in a child process,
+// stands in for a full disk) keeps the old file byte for byte and leaves no temporary; a
+// whole copy replaces it and keeps its mode.
+TEST_F(FilesTest, CopyOntoAFileReplacesItOnlyWhenWhole) {
+  std::string big(200000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = char(i * 31 % 251);
+  const std::string old = "old master\r\n" + std::string(3000, 'm');
+  put("C/big.dat", big);
+  put("C/master.dat", old);
+  ::chmod(drive("C/master.dat").c_str(), 0640);
+
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {8192, 8192};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bool copied = CopyFile("C:\\C\\big.dat", "C:\\C\\MASTER.DAT", false);
+    ::_exit(copied ? 1 : plat::GetLastError() == ERROR_DISK_FULL ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(get("C/master.dat"), old);
+  EXPECT_EQ(HostNames(drive("C")), (std::vector<std::string>{"big.dat", "master.dat"}));
+
+  ASSERT_TRUE(CopyFile("C:\\C\\big.dat", "C:\\C\\master.dat", false));
+  EXPECT_EQ(get("C/master.dat"), big);
+  struct stat st;
+  ASSERT_EQ(::stat(drive("C/master.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(HostNames(drive("C")), (std::vector<std::string>{"big.dat", "master.dat"}));
 }
 
 TEST_F(FilesTest, FreeSpaceIsReportedForTheCallerAndInTotal) {

@@ -61,5 +61,42 @@ TEST_F(IniTest, NamesAndValuesThatWouldMakeOtherLinesAreRefused) {
   EXPECT_EQ(plat::testing::ReadFile(drive("r.ini")), "[S]\nK=1\nJ=2\n");  // the file's own line ends
 }
 
+// Every line end (CR LF, LF, CR alone, none after the last line) reads and writes; a
+// write keeps each line's own end and gives new lines the file's first one.
+TEST_F(IniTest, EveryLineEndReadsAndWrites) {
+  struct Case {
+    std::string file, changed, added, other;
+  };
+  const Case cases[] = {
+      {"[S]\r\nk=v\r\n[T]\r\nt=1\r\n", "[S]\r\nk=x\r\n[T]\r\nt=1\r\n", "[S]\r\nk=x\r\nj=2\r\n[T]\r\nt=1\r\n",
+       "[S]\r\nk=x\r\nj=2\r\n[T]\r\nt=1\r\n[U]\r\nu=3\r\n"},
+      {"[S]\nk=v\n[T]\nt=1\n", "[S]\nk=x\n[T]\nt=1\n", "[S]\nk=x\nj=2\n[T]\nt=1\n",
+       "[S]\nk=x\nj=2\n[T]\nt=1\n[U]\nu=3\n"},
+      {"[S]\rk=v\r[T]\rt=1\r", "[S]\rk=x\r[T]\rt=1\r", "[S]\rk=x\rj=2\r[T]\rt=1\r",
+       "[S]\rk=x\rj=2\r[T]\rt=1\r[U]\ru=3\r"},
+      {"[S]\r\nk=v\r\n[T]\r\nt=1", "[S]\r\nk=x\r\n[T]\r\nt=1", "[S]\r\nk=x\r\nj=2\r\n[T]\r\nt=1",
+       "[S]\r\nk=x\r\nj=2\r\n[T]\r\nt=1\r\n[U]\r\nu=3\r\n"},
+      {"[S]\r\nk=v\r\n[T]\r\nt=1\r", "[S]\r\nk=x\r\n[T]\r\nt=1\r", "[S]\r\nk=x\r\nj=2\r\n[T]\r\nt=1\r",
+       "[S]\r\nk=x\r\nj=2\r\n[T]\r\nt=1\r[U]\r\nu=3\r\n"},
+      {"[S]\r\nk=v\r[T]\nt=1\r", "[S]\r\nk=x\r[T]\nt=1\r", "[S]\r\nk=x\rj=2\r\n[T]\nt=1\r",
+       "[S]\r\nk=x\rj=2\r\n[T]\nt=1\r[U]\r\nu=3\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.file));
+    plat::testing::WriteFile(drive("e.ini"), c.file);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", "C:\\e.ini"), "v");
+    EXPECT_EQ(GetPrivateProfileInt("T", "t", 0, "C:\\e.ini"), 1);
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "x", "C:\\e.ini"));
+    EXPECT_EQ(plat::testing::ReadFile(drive("e.ini")), c.changed);
+    ASSERT_TRUE(WritePrivateProfileString("S", "j", "2", "C:\\e.ini"));
+    EXPECT_EQ(plat::testing::ReadFile(drive("e.ini")), c.added);
+    ASSERT_TRUE(WritePrivateProfileString("U", "u", "3", "C:\\e.ini"));
+    EXPECT_EQ(plat::testing::ReadFile(drive("e.ini")), c.other);
+    EXPECT_EQ(GetPrivateProfileString("s", "J", "", "C:\\e.ini"), "2");
+    EXPECT_EQ(GetPrivateProfileInt("T", "t", 0, "C:\\e.ini"), 1);
+    EXPECT_EQ(GetPrivateProfileInt("U", "u", 0, "C:\\e.ini"), 3);
+  }
+}
+
 }  // namespace
 }  // namespace plat::fs

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/testing/machine_root_fixture.h"
 
@@ -20,6 +24,31 @@ TEST_F(PowerTest, RecorderByMachineRootSettingTakesEveryRequest) {
   plat::power::KeepAwake();
   EXPECT_EQ(plat::testing::ReadFile(plat::power::RecorderFile()),
             "poweroff\nsuspend\nhibernate\nkeep-awake\n");
+}
+
+// An ordinary user may do what logind lets it do without a password; an administrator may
+// whatever logind says.
+TEST_F(PowerTest, MayRequestWhatLogindAllowsAnOrdinaryUser) {
+  ::unsetenv("TARVO_POWER");
+  plat::testing::WriteFile(path("power/record"), "");
+  struct Case {
+    const char* answer;  // null: logind cannot be asked
+    bool may;
+  };
+  const Case cases[] = {{"yes", true}, {"no", false}, {"challenge", false}, {"na", false}, {nullptr, false}};
+  using plat::power::Action;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "no logind");
+    std::filesystem::remove(path("power/logind"));
+    if (c.answer) plat::testing::WriteFile(path("power/logind"), std::string(c.answer) + "\n");
+    ::setenv("TARVO_AS_USER", "1", 1);
+    for (Action a : {Action::PowerOff, Action::Suspend, Action::Hibernate}) EXPECT_EQ(plat::power::MayRequest(a), c.may);
+    ::unsetenv("TARVO_AS_USER");
+    plat::testing::WriteFile(path("admin-group"), ::getgrgid(::getegid())->gr_name);
+    EXPECT_TRUE(plat::power::MayRequest(Action::PowerOff));
+    std::filesystem::remove(path("admin-group"));
+  }
+  EXPECT_EQ(plat::testing::ReadFile(plat::power::RecorderFile()), "");
 }
 
 TEST_F(PowerTest, RecorderByEnvironment) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/power/power.h"
 #include "platform/registry/registry.h"
 #include "platform/sync/mutex.h"
+#include "platform/ui/window.h"
 #include "power/shutdownquery/tests/peer.h"
 
 namespace {
@@ -59,8 +62,12 @@ TEST_F(PowerOffProgramTest, SwitchesReachTheRecorder) {
   // Without the shutdown privilege nothing happens, and the exit code says so.
   ::setenv("TARVO_AS_USER", "1", 1);
   EXPECT_EQ(Run({"-U"}), 1);
-  ::unsetenv("TARVO_AS_USER");
   EXPECT_EQ(Recorded(), "poweroff\nsuspend\nhibernate\n");
+  // An ordinary user whom logind lets power off holds it.
+  plat::testing::WriteFile(path("power/logind"), "yes\n");
+  EXPECT_EQ(Run({"-U"}), 0);
+  EXPECT_EQ(Recorded(), "poweroff\nsuspend\nhibernate\npoweroff\n");
+  ::unsetenv("TARVO_AS_USER");
 }
 
 TEST_F(PowerOffProgramTest, HandOverAsksThePlayerThenTheDesktop) {
@@ -103,6 +110,49 @@ TEST_F(PowerOffProgramTest, SecondHandOverEndsAtOnceAndMissingDesktopFails) {
   power_test::StopPeer(peers_.back());
   peers_.pop_back();
   EXPECT_EQ(Run({}), 1);
+}
+
+// The hand-over reaches the desktop's stand-in: its shutdown question comes up with the
+// choice preselected (the setting this program writes names none it offers: shutting down),
+// and the answer goes to the power layer; a cancelled question asks for nothing.
+TEST_F(PowerOffProgramTest, HandOverShowsTheDesktopsShutdownQuestion) {
+  constexpr WPARAM kOk = 1, kCancel = 2;  // the dialog's buttons
+  HANDLE desktop = plat::StartProcess({BuildDir() + "/bin/ProgramManager"});
+  ASSERT_NE(desktop, nullptr);
+  peers_.push_back(desktop);
+  auto waitFor = [](const char* title) {
+    HWND found = nullptr;
+    for (int i = 0; i < 1000 && (found = FindWindow(nullptr, title)) == nullptr; ++i) ::usleep(10000);
+    return found;
+  };
+  auto waitRecorded = [&](const std::string& want) {
+    for (int i = 0; i < 1000 && Recorded() != want; ++i) ::usleep(10000);
+    return Recorded();
+  };
+  HWND manager = waitFor("Program Manager");
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(plat::RegWriteDword(HKEY_CURRENT_USER, mkpowoff::kExplorerKey, "Other", 0), ERROR_SUCCESS);
+
+  EXPECT_EQ(Run({}), 0);
+  HWND question = waitFor("シャットダウン");
+  ASSERT_NE(question, nullptr);
+  PostMessage(question, WM_COMMAND, kOk, 0);
+  EXPECT_EQ(waitRecorded("poweroff\n"), "poweroff\n");
+
+  ASSERT_EQ(plat::RegWriteDword(HKEY_CURRENT_USER, mkpowoff::kExplorerKey, "Shutdown Setting", 0x40), ERROR_SUCCESS);
+  PostMessage(manager, WM_CLOSE, 0, 0);
+  question = waitFor("シャットダウン");
+  ASSERT_NE(question, nullptr);
+  PostMessage(question, WM_COMMAND, kOk, 0);
+  EXPECT_EQ(waitRecorded("poweroff\nhibernate\n"), "poweroff\nhibernate\n");
+
+  PostMessage(manager, WM_CLOSE, 0, 0);
+  question = waitFor("シャットダウン");
+  ASSERT_NE(question, nullptr);
+  PostMessage(question, WM_COMMAND, kCancel, 0);
+  for (int i = 0; i < 1000 && FindWindow(nullptr, "シャットダウン") != nullptr; ++i) ::usleep(10000);
+  EXPECT_EQ(FindWindow(nullptr, "シャットダウン"), nullptr);
+  EXPECT_EQ(Recorded(), "poweroff\nhibernate\n");
 }
 
 }  // namespace

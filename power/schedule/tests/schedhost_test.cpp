@@ -48,6 +48,17 @@ class SchedHostTest : public plat::testing::MachineRootTest {
     EXPECT_EQ(Wait(Start(commands, path("out"))), 0);
     return plat::testing::ReadFile(path("out"));
   }
+  static std::vector<std::string> Lines(const std::string& file) {
+    std::istringstream in(plat::testing::ReadFile(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // The caller byte (--fill) of a whole entry file, '?' for none.
+  char WriterOf(const std::string& name) const {
+    std::string bytes = plat::testing::ReadFile(path("host/TVscd/" + name));
+    return bytes.size() == 4096 ? bytes[36] : '?';
+  }
   std::vector<std::string> Files() const {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(path("host/TVscd"))) names.insert(e.path().filename());
@@ -90,11 +101,18 @@ TEST_F(SchedHostTest, TwoHostsAddingAtOnceLoseNothing) {
 
   std::vector<std::string> files = Files();
   ASSERT_EQ(files.size(), 60u);
+  // Each start was answered "added" to one host only, the one whose record its file holds.
+  const std::vector<std::string> toA = Lines(path("out-a")), toB = Lines(path("out-b"));
+  ASSERT_EQ(toA.size(), 40u);
+  ASSERT_EQ(toB.size(), 40u);
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string bytes = plat::testing::ReadFile(path("host/TVscd/" + files[i]));
     ASSERT_EQ(bytes.size(), 4096u) << files[i];
     const char writer = bytes[36];
     EXPECT_EQ(writer, i < 20 ? 'A' : i >= 40 ? 'B' : writer) << files[i];
+    const bool a = i < 40 && toA[i] == "1", b = i >= 20 && toB[i - 20] == "1";
+    EXPECT_NE(a, b) << files[i];
+    EXPECT_EQ(writer, a ? 'A' : 'B') << files[i];
     EXPECT_EQ(bytes.substr(36, 512), std::string(512, writer)) << files[i];
     EXPECT_EQ(bytes.substr(648, 3447), std::string(3447, writer)) << files[i];
   }
@@ -104,6 +122,25 @@ TEST_F(SchedHostTest, TwoHostsAddingAtOnceLoseNothing) {
   for (std::string start, end, repeat; list >> start >> end >> repeat; ++lines) starts.insert(start);
   EXPECT_EQ(lines, 60);
   EXPECT_EQ(starts.size(), 60u);
+}
+
+// Host A holds a daily entry; while it runs, host B adds a one-off at the daily's next start.
+// A's step moves the daily past that start instead of writing over B's entry.
+TEST_F(SchedHostTest, DailyEntryMovesPastAStartAnotherHostAdded) {
+  const std::string at = "2040-03-01T20:01:10";
+  pid_t a = Start({"--repeat", "2", "--fill", "65", "add", "2040-03-01T20:00", "30", "wait", path("go"), "step", at,
+                   "step", at, "step", at, "step", at, "step", at, "list"},
+                  path("out-a"));
+  for (int i = 0; i < 3000 && plat::testing::ReadFile(path("out-a")).empty(); ++i) ::usleep(10000);
+  ASSERT_EQ(plat::testing::ReadFile(path("out-a")), "1\n");
+  EXPECT_EQ(Run({"--fill", "66", "add", "2040-03-02T20:00", "30"}), "1\n");
+  plat::testing::WriteFile(path("go"), "");
+  ASSERT_EQ(Wait(a), 0);
+  EXPECT_EQ(plat::testing::ReadFile(path("out-a")), "1\n2040-03-03T20:00:00 2040-03-03T20:30:00 2\n");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"20400302200000.wkm", "20400303200000.wkm"}));
+  EXPECT_EQ(WriterOf("20400302200000.wkm"), 'B');
+  EXPECT_EQ(WriterOf("20400303200000.wkm"), 'A');
+  EXPECT_EQ(Run({"list"}), "2040-03-02T20:00:00 2040-03-02T20:30:00 1\n2040-03-03T20:00:00 2040-03-03T20:30:00 2\n");
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST_F(ScheduleFolderTest, LoadConvertsMovesAndDeletes) {
   plat::testing::WriteFile(folder + "20250311000000.wkm", "short");
   Record future = MakeRecord(MakeSystemTime(2025, 3, 12, 8, 0), 30);
   wakeup::WriteRecordFile(folder + "renamed-by-hand.wkm", future);
-  // A daily entry that would move onto an existing file does not replace it.
+  // A daily entry that would move onto another entry's file does not replace it: it moves on
+  // to the next day.
   Record clash = MakeRecord(MakeSystemTime(2025, 3, 8, 8, 0), 30, 2);
   wakeup::WriteRecordFile(folder + "20250308080000.wkm", clash);
   Record target = MakeRecord(MakeSystemTime(2025, 3, 11, 8, 0), 30, 7);
@@ -81,9 +82,13 @@ TEST_F(ScheduleFolderTest, LoadConvertsMovesAndDeletes) {
 
   std::vector<Record> loaded = entries.Load(now);
   ASSERT_EQ(loaded.size(), 4u);
-  EXPECT_EQ(Files(), (std::vector<std::string>{"20250308080000.wkm", "20250311000000.wkm", "20250311080000.wkm",
-                                              "20250311200000.wkm", "renamed-by-hand.wkm"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"20250311000000.wkm", "20250311080000.wkm", "20250311200000.wkm",
+                                              "20250312080000.wkm", "renamed-by-hand.wkm"}));
   EXPECT_EQ(plat::testing::ReadFile(folder + "20250311080000.wkm")[100], char(0xEE));
+  EXPECT_EQ(Stamp(loaded[0].start()), "2025-03-12 08:00");
+  EXPECT_EQ(Stamp(loaded[2].start()), "2025-03-11 08:00");
+  EXPECT_EQ(plat::testing::ReadFile(folder + "20250312080000.wkm"),
+            std::string(loaded[0].bytes.begin(), loaded[0].bytes.end()));
   const Record& moved = loaded[1];  // 20250309200000.wkm, found after the clash
   EXPECT_EQ(Stamp(moved.start()), "2025-03-11 20:00");
   EXPECT_EQ(moved.Int(wakeup::kRepeatAt), 2);
@@ -101,6 +106,21 @@ TEST_F(ScheduleFolderTest, LoadConvertsMovesAndDeletes) {
   Record again = MakeRecord(MakeSystemTime(2025, 3, 9, 20, 0), 60, 2);
   EXPECT_EQ(wakeup::NextOccurrence(MakeSystemTime(2025, 3, 10, 19, 0), again), 0);
   EXPECT_EQ(Stamp(again.start()), "2025-03-10 20:00");
+}
+
+// An entry file left behind by a host that ended before it moved the entry on, while
+// another host did: the entry is moved once, its old file goes, and it is loaded once.
+TEST_F(ScheduleFolderTest, LoadFindsAnEntryMovedByAnotherHost) {
+  Record daily = MakeRecord(MakeSystemTime(2025, 3, 9, 20, 0), 60, 2);
+  daily.bytes[wakeup::kMarkAt] = 1;
+  wakeup::WriteRecordFile(folder + "20250309200000.wkm", daily);
+  Record moved = daily;
+  wakeup::NextOccurrence(MakeSystemTime(2025, 3, 10, 21, 0), moved);
+  wakeup::WriteRecordFile(folder + "20250311200000.wkm", moved);
+  std::vector<Record> loaded = wakeup::EntryFolder(folder).Load(MakeSystemTime(2025, 3, 10, 21, 0));
+  EXPECT_EQ(Files(), std::vector<std::string>{"20250311200000.wkm"});
+  ASSERT_FALSE(loaded.empty());
+  for (const Record& r : loaded) EXPECT_EQ(Stamp(r.start()), "2025-03-11 20:00");
 }
 
 TEST_F(ScheduleFolderTest, MissingFolderStoresNothing) {

@@ -151,6 +151,65 @@ TEST_F(ScheduleFolderTest, LockSerialisesThreads) {
   EXPECT_EQ(Files().size(), 200u);
 }
 
+// The caller byte at 100 of a whole entry file, or -1.
+int MarkOf(const std::string& file) {
+  std::string bytes = plat::testing::ReadFile(file);
+  return bytes.size() == wakeup::kRecordSize ? std::uint8_t(bytes[100]) : -1;
+}
+
+std::vector<std::string> Starts(wakeup::Schedule& schedule) {
+  std::vector<std::string> starts;
+  Record r;
+  for (int got = schedule.GetFirstAfter(&r, nullptr, false); got; got = schedule.GetNextAfter(&r))
+    starts.push_back(plat::FormatSystemTime(r.start(), "%m-%d %H:%M ") + std::to_string(r.bytes[100]));
+  return starts;
+}
+
+// A daily entry that moves on to a start a one-off entry holds goes on to the next day;
+// neither entry nor file is lost, also after the host ends and the next one loads.
+TEST_F(ScheduleFolderTest, RepeatingEntryMovesPastATakenStart) {
+  FakeHost host;
+  const SYSTEMTIME daily = MakeSystemTime(2040, 3, 1, 20, 0), stepped = MakeSystemTime(2040, 3, 1, 20, 1, 10);
+  {
+    wakeup::Schedule schedule(wakeup::EntryFolder(folder), host, nullptr);
+    Record d = MakeRecord(daily, 30, wakeup::kDaily), once = MakeRecord(plat::AddDays(daily, 1), 30);
+    d.bytes[100] = 0xDD;
+    once.bytes[100] = 0x0E;
+    ASSERT_EQ(schedule.AddEntry(once, plat::AddMinutes(daily, -60)), 1);
+    ASSERT_EQ(schedule.AddEntry(d, plat::AddMinutes(daily, -60)), 1);
+    for (int i = 0; i < 5; ++i) schedule.Step(stepped, nullptr);
+    EXPECT_EQ(Starts(schedule), (std::vector<std::string>{"03-02 20:00 14", "03-03 20:00 221"}));
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"20400302200000.wkm", "20400303200000.wkm"}));
+  EXPECT_EQ(MarkOf(folder + "20400302200000.wkm"), 0x0E);
+  EXPECT_EQ(MarkOf(folder + "20400303200000.wkm"), 0xDD);
+  wakeup::Schedule next(wakeup::EntryFolder(folder), host, nullptr);
+  next.LoadFiles(stepped);
+  EXPECT_EQ(Starts(next), (std::vector<std::string>{"03-02 20:00 14", "03-03 20:00 221"}));
+}
+
+// Two schedules over one folder, as two host processes: the start that only the other's file
+// holds is passed over too, and the entry that both hold moves once, to one file.
+TEST_F(ScheduleFolderTest, StartsHeldInAnotherHostsFilesArePassedOver) {
+  FakeHost host;
+  const SYSTEMTIME daily = MakeSystemTime(2040, 3, 1, 20, 0), stepped = MakeSystemTime(2040, 3, 1, 20, 1, 10);
+  wakeup::Schedule a(wakeup::EntryFolder(folder), host, nullptr);
+  Record d = MakeRecord(daily, 30, wakeup::kDaily), once = MakeRecord(plat::AddDays(daily, 1), 30);
+  d.bytes[100] = 0xDD;
+  once.bytes[100] = 0x0E;
+  ASSERT_EQ(a.AddEntry(d, plat::AddMinutes(daily, -60)), 1);
+  wakeup::Schedule b(wakeup::EntryFolder(folder), host, nullptr);
+  b.LoadFiles(plat::AddMinutes(daily, -60));
+  ASSERT_EQ(b.AddEntry(once, plat::AddMinutes(daily, -60)), 1);
+  EXPECT_EQ(a.AddEntry(once, plat::AddMinutes(daily, -60)), 0);  // b's file holds that start
+  for (int i = 0; i < 5; ++i) a.Step(stepped, nullptr);
+  for (int i = 0; i < 5; ++i) b.Step(stepped, nullptr);
+  EXPECT_EQ(Starts(a), std::vector<std::string>{"03-03 20:00 221"});
+  EXPECT_EQ(Starts(b), (std::vector<std::string>{"03-02 20:00 14", "03-03 20:00 221"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"20400302200000.wkm", "20400303200000.wkm"}));
+  EXPECT_EQ(MarkOf(folder + "20400302200000.wkm"), 0x0E);
+}
+
 TEST_F(ScheduleFolderTest, DestructorWritesEntriesBack) {
   FakeHost host;
   {

@@ -18,8 +18,9 @@ TEST_F(PowerTest, RecorderByMachineRootSettingTakesEveryRequest) {
   EXPECT_TRUE(plat::power::Request(plat::power::Action::Suspend));
   EXPECT_TRUE(plat::power::Request(plat::power::Action::Hibernate));
   plat::power::KeepAwake();
+  plat::power::RequestDisplay();
   EXPECT_EQ(plat::testing::ReadFile(plat::power::RecorderFile()),
-            "poweroff\nsuspend\nhibernate\nkeep-awake\n");
+            "poweroff\nsuspend\nhibernate\nkeep-awake\ndisplay-required\n");
 }
 
 TEST_F(PowerTest, RecorderByEnvironment) {

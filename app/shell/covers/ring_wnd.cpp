@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/controls/menu.h"
 #include "platform/gfx/canvas.h"
+#include "platform/power/power.h"
 #include "platform/resources/bmp_file.h"
 #include "platform/resources/resources.h"
 
@@ -80,7 +82,21 @@ void CRingWnd::RestoreFrame() {
   }
   if (hwnd()) DestroyWindow(hwnd());
   active_ = false;
+  // The user is back: a key press ends a screen saver, and the display is asked for.
+  plat::ui::InjectKey(VK_SHIFT, true);
+  plat::ui::InjectKey(VK_SHIFT, false);
+  plat::power::RequestDisplay();
   if (setFenPanelActive) setFenPanelActive(1, 0);
+}
+
+void CRingWnd::ShowMenu() {
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, kRestoreCommand, "元に戻す");
+  AppendMenu(menu, MF_STRING, kCloseCommand, "終了\tAlt+F4");
+  POINT at{};
+  GetCursorPos(&at);
+  TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd(), nullptr);
+  DestroyMenu(menu);
 }
 
 LRESULT CRingWnd::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -107,6 +123,9 @@ LRESULT CRingWnd::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return Default(msg, wParam, lParam);
     case WM_LBUTTONUP:
       RestoreFrame();
+      return 0;
+    case WM_CONTEXTMENU:
+      ShowMenu();
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kRestoreCommand) RestoreFrame();

@@ -1,5 +1,6 @@
 // The ring window: a small pulsing picture near the bottom-right corner that stands for
-// the program while its frame is hidden. Clicking it brings the frame back.
+// the program while its frame is hidden. Clicking it brings the frame back; its context menu
+// brings it back or ends the program.
 #pragma once
 
 #include <functional>
@@ -35,6 +36,8 @@ class CRingWnd : public plat::ui::WindowObject {
 
  private:
   void FreeBitmap();
+  // The context menu at the cursor: "元に戻す" and "終了".
+  void ShowMenu();
   HBITMAP bitmap_ = nullptr;
   int width_ = 0, height_ = 0;
   double phase_ = 0;

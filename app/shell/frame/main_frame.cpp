@@ -8,7 +8,7 @@
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "include/settings_readers.h"
-#include "platform/process/process.h"
+#include "platform/fs/known_folders.h"
 
 CMainFrame::CMainFrame(CTarvoEPGApp* app) : app_(app) {}
 
@@ -48,9 +48,11 @@ void CMainFrame::OnCreate() {
 void CMainFrame::RunStartTasks() {
   if (startTasksDone_) return;
   startTasksDone_ = true;
-  const auto args = plat::GetCommandLineArgs();
-  if (!args.empty()) settings::WriteUserString(settings::kSection, "m_APFullName", args.front());
+  // The executable itself, not the name it was started by (which may be relative).
+  const std::string program = plat::fs::GetProgramPath();
+  if (!program.empty()) settings::WriteUserString(settings::kSection, "m_APFullName", program);
   app_->m_NotReady = 0;
+  SetTimer(hwnd(), kKeepAwakeTimer, kKeepAwakeMs, nullptr);
 }
 
 void CMainFrame::RefreshGuide(int newData) {
@@ -94,16 +96,20 @@ LRESULT CMainFrame::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) {
-        // A model with the ring window only hides behind it.
-        if (app_->m_Model.ring && m_RingWnd.Create(hwnd())) return 0;
-        DestroyWindow(hwnd());
+        // A model with the ring window only hides behind it; a close while the ring shows ends
+        // the program.
+        if (app_->m_Model.ring && !m_RingWnd.IsActive() && m_RingWnd.Create(hwnd())) return 0;
+        SendMessage(hwnd(), WM_CLOSE, 0, 0);
         return 0;
       }
       return Default(msg, wParam, lParam);
-    case WM_CLOSE:
-      PostMessage(hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    case WM_TIMER:
+      // The design of the time of day changes at its time, also while no input comes.
+      if (wParam != kKeepAwakeTimer) return Default(msg, wParam, lParam);
+      app_->CheckDesign();
       return 0;
     case WM_DESTROY:
+      KillTimer(hwnd(), kKeepAwakeTimer);
       app_->MainFrameDestroyed();
       if (m_RingWnd.hwnd()) DestroyWindow(m_RingWnd.hwnd());
       app_->StartChannelSetup();

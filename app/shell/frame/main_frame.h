@@ -12,6 +12,10 @@ class CTarvoEPGView;
 
 class CMainFrame : public plat::ui::WindowObject {
  public:
+  // Every 30 s from the start tasks on: keeps the machine awake and checks the design.
+  static constexpr UINT_PTR kKeepAwakeTimer = 769;
+  static constexpr UINT kKeepAwakeMs = 30000;
+
   explicit CMainFrame(CTarvoEPGApp* app);
   ~CMainFrame() override;
 

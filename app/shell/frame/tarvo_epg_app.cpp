@@ -15,7 +15,9 @@
 #include "include/settings_readers.h"
 #include "platform/base/time.h"
 #include "platform/framework/message_box.h"
+#include "platform/fs/paths.h"
 #include "platform/process/process.h"
+#include "platform/registry/registry.h"
 
 namespace {
 
@@ -23,12 +25,20 @@ CTarvoEPGApp* gApp = nullptr;
 
 constexpr const char* kOtherUserRuns = "すでに他のユーザーがアプリケーションを起動しています.";
 constexpr const char* kFirstRunNeedsAdmin = "1回目の起動時は「コンピュータの管理者」の\nアカウントで実行してください.";
+constexpr const char* kStoreDamaged = "設定の保存ファイルが壊れています.\n";
 constexpr const char* kSpdifFailed = "SPDIFの設定に失敗しました.";
 constexpr const char* kStartFailed = "アプリケーションの開始に失敗しました.";
 
 int MinuteOfDayNow() {
   const SYSTEMTIME now = plat::GetLocalTime();
   return now.wHour * 60 + now.wMinute;
+}
+
+// The file of the machine hive when it cannot be read (it then reads as empty); "" otherwise.
+std::string DamagedMachineHive() {
+  plat::RegKey key;
+  return key.open(HKEY_LOCAL_MACHINE, settings::kMachineKey) == ERROR_BADDB ? plat::RegHiveFile(HKEY_LOCAL_MACHINE)
+                                                                            : std::string();
 }
 
 std::string UserString(const char* name, const char* def = "") {
@@ -66,14 +76,15 @@ void CTarvoEPGApp::ShowMessage(const std::string& text) const {
 BOOL CTarvoEPGApp::InitInstance() {
   settings::SetServices(&m_Services);
   CSplashBitmapWnd::EnableSplashScreen(true);
+  // The program folder is the current folder: relative names in the settings are found there.
+  std::string folder;
+  if (settings::GetProgramFolder(folder) && !folder.empty()) plat::fs::SetCurrentDirectory(folder);
   m_Services.LoadBiosValues();
   m_Model = shell::ReadModelFlags();
 
   // The design for the time of day, before any window.
   settings::CSettingDlg record;
   record.LoadSettings();
-  std::string folder;
-  settings::GetProgramFolder(folder);
   m_Skin.folder = folder;
   m_Skin.showMessage = [this](const std::string& text) { ShowMessage(text); };
   if (!m_Skin.SelectDesign(record, MinuteOfDayNow())) return FALSE;
@@ -98,6 +109,11 @@ BOOL CTarvoEPGApp::InitInstance() {
   }
 
   if (settings::GetRegString(settings::kMachineKey, settings::kSection, "m_ExecFirst") != "1") {
+    // Not a first run: the machine's settings are there but cannot be read.
+    if (const std::string hive = DamagedMachineHive(); !hive.empty()) {
+      ShowMessage(kStoreDamaged + hive);
+      return FALSE;
+    }
     shell::FirstRunEnv env;
     env.canWriteMachineKey = [] { return settings::IsSettingsKeyWritable() != FALSE; };
     env.runChannelSetup = [this] { RunChannelSetup(); };
@@ -165,8 +181,12 @@ int CTarvoEPGApp::ExitInstance() {
 
 BOOL CTarvoEPGApp::OnIdle(LONG count) {
   if (CWinApp::OnIdle(count)) return TRUE;
-  if (m_pView) m_Skin.CheckDesign(MinuteOfDayNow());
+  CheckDesign();
   return FALSE;
+}
+
+void CTarvoEPGApp::CheckDesign() {
+  if (m_pView) m_Skin.CheckDesign(MinuteOfDayNow());
 }
 
 BOOL CTarvoEPGApp::PreTranslateMessage(MSG* msg) {

@@ -30,6 +30,8 @@ class CTarvoEPGApp : public CWinApp {
   BOOL OnIdle(LONG count) override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
+  // Loads the design of the time of day when its time has come (idle time and the frame's timer).
+  void CheckDesign();
   void RunChannelSetup();
   BOOL StartChannelSetup();
   void RequestChannelSetupAtExit() { m_ChannelSetupAtExit = 1; }

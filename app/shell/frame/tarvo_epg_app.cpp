@@ -57,8 +57,8 @@ const char* const CTarvoEPGApp::kAppName = "TarvoFenView";
 CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) { gApp = this; }
 
 CTarvoEPGApp::~CTarvoEPGApp() {
-  frame_.reset();
-  doc_.reset();
+  // The frame's end still reaches this object; the template's document goes with the base.
+  CloseMainFrame();
   settings::SetServices(nullptr);
   if (gApp == this) gApp = nullptr;
 }
@@ -138,24 +138,19 @@ BOOL CTarvoEPGApp::InitInstance() {
   m_Services.ReadDisplayAspect(cx, cy);
   m_Services.ComputeUiScale(cx, cy);
 
-  // The document, the frame and the main view.
+  // The document, the frame and the main view, made by the template; the view's initial
+  // update runs the frame's start tasks.
   m_FirstLibraryEntry = 1;
-  doc_ = std::make_unique<CTarvoEPGDoc>(this);
-  m_pDoc = doc_.get();
-  if (!m_pDoc->OnNewDocument()) return FALSE;
-  frame_ = std::make_unique<CMainFrame>(this);
-  if (!frame_->Create()) {
-    ShowMessage(kStartFailed);
+  if (!OpenMainDocument()) {
+    if (m_ViewCreationFailed) ShowMessage(kStartFailed);
     return FALSE;
   }
-  const HWND mainWindow = frame_->hwnd();
-  m_pMainWnd = CWnd::FromHandle(mainWindow);
+  const HWND mainWindow = m_pMainWnd->m_hWnd;
   m_Skin.applyLayout = [this](int layout) {
     if (m_pView) m_pView->ApplyLayout(layout);
   };
   if (m_Model.ring && m_Request.startedAtLogon) PostMessage(mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
   else ShowWindow(mainWindow, SW_SHOW);
-  frame_->RunStartTasks();
   m_Spdif = shell::SwitchSpdifAtStart(m_DvdEngineKind);
   m_StartFinished = 1;
   return TRUE;
@@ -172,11 +167,31 @@ int CTarvoEPGApp::ExitInstance() {
     settings::WriteUserDword(settings::kSection, "m_Time", static_cast<DWORD>(m_Time));
   }
   fade_.EndFade();
-  frame_.reset();
-  m_pMainWnd = nullptr;
+  CloseMainFrame();
   instance_.Release();
   m_Skin.Free();
   return 0;
+}
+
+bool CTarvoEPGApp::OpenMainDocument() {
+  if (!template_) {
+    auto t = std::make_unique<CSingleDocTemplate>(kDocTemplateId, RUNTIME_CLASS(CTarvoEPGDoc), RUNTIME_CLASS(CMainFrame),
+                                                  RUNTIME_CLASS(CTarvoEPGView));
+    template_ = t.get();
+    AddDocTemplate(std::move(t));
+  }
+  // Shown by the start, or hidden behind the ring window at once.
+  m_pDoc = static_cast<CTarvoEPGDoc*>(template_->OpenDocumentFile(nullptr, FALSE));
+  return m_pDoc != nullptr && m_pMainWnd != nullptr;
+}
+
+CMainFrame* CTarvoEPGApp::MainFrame() const {
+  return template_ ? static_cast<CMainFrame*>(template_->GetFrame()) : nullptr;
+}
+
+void CTarvoEPGApp::CloseMainFrame() {
+  if (CMainFrame* frame = MainFrame()) frame->DestroyWindow();
+  m_pMainWnd = nullptr;
 }
 
 BOOL CTarvoEPGApp::OnIdle(LONG count) {

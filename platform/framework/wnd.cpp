@@ -92,6 +92,7 @@ struct CWnd::Hook : plat::ui::WindowObject {
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
+  *alive_ = false;
   if (m_hWnd) {
     HWND h = m_hWnd;
     if (subclassed_) {
@@ -168,8 +169,11 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& tit
 
 LRESULT CWnd::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
   if (!m_hWnd && hook_) Attached(hook_->hwnd());
+  const std::shared_ptr<const bool> alive = alive_;
   current_.push_back({msg, wp, lp});
   LRESULT r = WindowProc(msg, wp, lp);
+  // A frame or view that went with its window while handling this (WM_CLOSE) is gone.
+  if (!*alive) return r;
   current_.pop_back();
   if (msg == WM_NCDESTROY && subclassed_) Detached();
   return r;

@@ -303,6 +303,7 @@ class CWnd : public CCmdTarget {
     LPARAM lp;
   };
   std::vector<Current> current_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once the object is gone
 };
 
 // The identifiers of the standard buttons and commands.

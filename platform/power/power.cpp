@@ -100,4 +100,16 @@ void KeepAwake() {
   if (process != nullptr) plat::CloseHandle(process);
 }
 
+void RequestDisplay() {
+  if (IsRecording()) {
+    Record("display-required");
+    return;
+  }
+  // An idle inhibitor: the session's idle action (blanking, the screen saver) waits for it.
+  HANDLE process = plat::StartProcess({"/usr/bin/systemd-inhibit", "--what=idle", "--who=Tarvo",
+                                       "--why=The program came back to the screen", "--mode=block", "/bin/sleep", "60"},
+                                      {.show = false});
+  if (process != nullptr) plat::CloseHandle(process);
+}
+
 }  // namespace plat::power

@@ -3,9 +3,10 @@
 //
 // Tests never reach the real machine: while the environment variable TARVO_POWER is
 // "record", or the machine root holds the file "power/record", every request is appended
-// as one line ("poweroff", "suspend", "hibernate", "keep-awake") to the machine root's
-// "power/requests" and nothing else happens; logind's answer to whether the caller may is
-// then the machine root's "power/logind" ("yes", "no", "challenge"; none when missing).
+// as one line ("poweroff", "suspend", "hibernate", "keep-awake", "display-required") to the
+// machine root's "power/requests" and nothing else happens; logind's answer to whether the
+// caller may is then the machine root's "power/logind" ("yes", "no", "challenge"; none when
+// missing).
 #pragma once
 
 #include <string>
@@ -26,6 +27,10 @@ bool Request(Action action);
 // Keeps the system from sleeping for about the next minute (not continuous: callers repeat
 // it while they need it).
 void KeepAwake();
+
+// Wakes the display and keeps it from blanking for about the next minute (as a key press
+// would); the recorder's line is "display-required".
+void RequestDisplay();
 
 // Whether requests go to the recorder, and the recorder's file.
 bool IsRecording();

@@ -149,6 +149,11 @@ LONG RegCreateKeyEx(HKEY root, std::string_view subKey, DWORD access, HKEY* resu
   return ERROR_SUCCESS;
 }
 
+std::string RegHiveFile(HKEY key) {
+  if (!IsValid(key)) return {};
+  return hive::HivePath(key->hive);
+}
+
 LONG RegCloseKey(HKEY key) {
   if (IsRoot(key)) return ERROR_SUCCESS;
   {

@@ -63,6 +63,10 @@ LONG RegDeleteTree(HKEY root, std::string_view subKey);
 LONG RegEnumKeyEx(HKEY key, DWORD index, std::string* name);
 LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::vector<BYTE>* data);
 
+// The host file of the hive that holds `key` (a root or an open key), for messages about a
+// damaged hive; "" for an invalid handle.
+std::string RegHiveFile(HKEY key);
+
 // Conveniences over the calls above, for the common cases.
 // A DWORD value (exactly 4 bytes of REG_DWORD); false when missing or of another shape.
 bool RegReadDword(HKEY root, std::string_view subKey, std::string_view name, DWORD* value);

@@ -813,6 +813,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_RBUTTONUP: {
+      // An unhandled release of the right button asks for the window's context menu.
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hwnd, &p);
+      SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), MAKELPARAM(p.x, p.y));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      // A child without a menu of its own lets its parent offer one.
+      if (w->parent && (w->style & WS_CHILD)) return SendMessage(w->parent->handle, msg, wParam, lParam);
+      return 0;
     case WM_NCLBUTTONUP:
       // A press and release queued together: the release comes after the press began.
       if ((wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL)) && ScrollTracking()) EndScrollTrack();

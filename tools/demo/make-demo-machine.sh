@@ -15,6 +15,7 @@ mkdir -p "$root/drives/c" "$root/drives/d/VIDEO_TS" "$root/drives/e/DCIM/100DEMO
 
 shared='C:\Users\Public\Documents\TarvoFen View'
 settings='HKLM\Software\MORVANE\Tarvo Wendlemarch\Settings'
+user_settings='HKCU\Software\MORVANE\TarvoFenView\Settings'
 T=$'\t'
 {
   for d in "C${T}drives/c${T}3${T}NTFS${T}Local Disk" "D${T}drives/d${T}5${T}UDF${T}DEMO_DVD" \
@@ -27,12 +28,17 @@ T=$'\t'
   done
   # The model: TV with two tuners (background recording), Fen screen, ring window, DVD recording.
   for v in m_TvSupport:1 m_FenSupport:1 m_FenTvSupport:1 m_RingSupport:1 m_BKRecNoSupport:0 \
-           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1 m_Res2UsedRes2:1; do
+           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1; do
     printf '%s\t%s\tdword\t%s\n' "$settings" "${v%%:*}" "${v#*:}"
   done
-  printf '%s\tm_Res2DLLName\tsz\tTarvoRes00.DLL\n' "$settings"
-  printf '%s\tm_NightResDLLName\tsz\tTarvoRes01.DLL\n' "$settings"
-  printf '%s\tm_MidnightResDLLName\tsz\tTarvoRes02.DLL\n' "$settings"
+  # The user's designs by time of day (the program reads them per user): day from 06:00,
+  # night from 18:00, late night from midnight.
+  for v in m_Res2UsedRes2:1 m_DesignChangeTime1:360 m_DesignChangeTime2:1080 m_DesignChangeTime3:1440; do
+    printf '%s\t%s\tdword\t%s\n' "$user_settings" "${v%%:*}" "${v#*:}"
+  done
+  printf '%s\tm_Res2DLLName\tsz\tTarvoRes00.DLL\n' "$user_settings"
+  printf '%s\tm_NightResDLLName\tsz\tTarvoRes01.DLL\n' "$user_settings"
+  printf '%s\tm_MidnightResDLLName\tsz\tTarvoRes02.DLL\n' "$user_settings"
   printf 'HKLM\\System\\MTGTBIOS\tRecordDrive1\tdword\t3\n'
   printf 'HKLM\\System\\MTGTBIOS\tResolutionSwitch\tdword\t1\n'
   printf 'HKLM\\Software\\MORVANE\\Vistrum\\Channel\tInstall Path\tsz\t%s\\Channel\\\n' "$shared"

@@ -1,5 +1,9 @@
 #include "app/shell/covers/fade_wnd.h"
 
+#include <memory>
+
+#include "platform/framework/doc_view.h"
+
 namespace {
 
 constexpr const char* kClassName = "TarvoFenFadeWnd";
@@ -23,76 +27,63 @@ void CFadeWnd::ClearExists() { gFadeExists = false; }
 
 bool CFadeWnd::Create(HWND owner, const RECT& r) {
   if (gFadeExists) return false;
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASS wc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClass(&wc);
-    registered = true;
-  }
-  if (!WindowObject::Create(0, kClassName, "", WS_POPUP | WS_VISIBLE, r, owner, 0)) return false;
+  WNDCLASS wc;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = kClassName;
+  RegisterClass(&wc);
+  if (!CreateEx(0, kClassName, "", WS_POPUP | WS_VISIBLE, r, CWnd::FromHandle(owner), 0)) return false;
   gFadeExists = flagged_ = true;
-  SetTimer(hwnd(), 1, kPeriodMs, nullptr);
+  SetTimer(1, kPeriodMs);
   return true;
 }
 
 void CFadeWnd::Close() {
-  if (!hwnd()) return;
-  KillTimer(hwnd(), 1);
+  if (!m_hWnd) return;
+  KillTimer(1);
   gFadeExists = flagged_ = false;
-  DestroyWindow(hwnd());
+  DestroyWindow();
 }
 
-LRESULT CFadeWnd::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      RECT r;
-      GetClientRect(hwnd(), &r);
-      FillRect(dc, &r, brush_);
-      EndPaint(hwnd(), &ps);
-      return 0;
-    }
-    case WM_TIMER: {
-      SetWindowLongPtr(hwnd(), GWL_EXSTYLE, GetWindowLongPtr(hwnd(), GWL_EXSTYLE) | WS_EX_LAYERED);
-      const int alpha = FadeAlpha(step_);
-      if (alpha < 0) {
-        Close();
-        return 0;
-      }
-      alpha_ = alpha;
-      SetLayeredWindowAttributes(hwnd(), 0, static_cast<BYTE>(alpha), LWA_ALPHA);
-      ++step_;
-      return 0;
-    }
-    case WM_CLOSE:
-      KillTimer(hwnd(), 1);
-      gFadeExists = flagged_ = false;
-      return Default(msg, wParam, lParam);
-    default:
-      return Default(msg, wParam, lParam);
+void CFadeWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect r;
+  GetClientRect(&r);
+  dc.FillRect(r, brush_);
+}
+
+void CFadeWnd::OnTimer(UINT_PTR) {
+  SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, GetWindowLongPtr(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+  const int alpha = FadeAlpha(step_);
+  if (alpha < 0) {
+    Close();
+    return;
   }
+  alpha_ = alpha;
+  SetLayeredWindowAttributes(m_hWnd, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+  ++step_;
 }
 
-void CFadeWnd::OnFinalMessage() {
+void CFadeWnd::OnClose() {
+  KillTimer(1);
+  gFadeExists = flagged_ = false;
+  Default();
+}
+
+void CFadeWnd::PostNcDestroy() {
   if (!deleteOnDestroy_) return;
   if (onGone) onGone();
-  delete this;
+  fw::ReleaseAdopted(this);
 }
 
 void CFadeHolder::StartFade(COLORREF colour, HWND owner, const RECT& r) {
   EndFade();
-  auto* fade = new CFadeWnd(colour, true);
-  if (!fade->Create(owner, r)) {
-    delete fade;
-    return;
-  }
-  fade->onGone = [this, fade] {
-    if (current_ == fade) current_ = nullptr;
+  auto fade = std::make_unique<CFadeWnd>(colour, true);
+  if (!fade->Create(owner, r)) return;  // refused: the object goes here
+  CFadeWnd* raw = fw::Adopt(std::move(fade));
+  raw->onGone = [this, raw] {
+    if (current_ == raw) current_ = nullptr;
   };
-  current_ = fade;
+  current_ = raw;
 }
 
 void CFadeHolder::EndFade() {

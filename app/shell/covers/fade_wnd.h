@@ -1,15 +1,16 @@
 // The fade cover: a solid colour laid over a rectangle that fades out in four 100 ms steps
-// (alpha 255, 215, 95, then gone). One at a time; it deletes itself.
+// (alpha 255, 215, 95, then gone). One at a time; a cover made to delete itself belongs to
+// its window (the framework deletes it after the window's last message).
 #pragma once
 
 #include <functional>
 
-#include "platform/ui/window.h"
+#include "platform/framework/wnd.h"
 
 // Alpha of tick n (0, 1, 2 ...): 255 - n*n*40; below 0 ends the fade.
 int FadeAlpha(int step);
 
-class CFadeWnd : public plat::ui::WindowObject {
+class CFadeWnd : public CWnd {
  public:
   CFadeWnd(COLORREF colour, bool deleteOnDestroy);
   ~CFadeWnd() override;
@@ -22,11 +23,14 @@ class CFadeWnd : public plat::ui::WindowObject {
   static void ClearExists();  // the main view clears it when it is made
   int Alpha() const { return alpha_; }
 
-  // Called once the object is about to delete itself (the application forgets it).
+  // Called once the object is about to be deleted (the application forgets it).
   std::function<void()> onGone;
 
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  void OnFinalMessage() override;
+ protected:
+  void OnPaint() override;
+  void OnTimer(UINT_PTR id) override;
+  void OnClose() override;
+  void PostNcDestroy() override;
 
  private:
   bool deleteOnDestroy_;
@@ -38,7 +42,7 @@ class CFadeWnd : public plat::ui::WindowObject {
 };
 
 // The application's one fade: StartFade ends the running one and lays a new one;
-// EndFade closes it. A cover whose window cannot be made is deleted at once.
+// EndFade closes it.
 class CFadeHolder {
  public:
   ~CFadeHolder() { EndFade(); }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/controls/menu.h"
 #include "platform/gfx/canvas.h"
+#include "platform/power/power.h"
 #include "platform/resources/bmp_file.h"
 #include "platform/resources/resources.h"
 
@@ -28,8 +30,16 @@ HRGN RegionWithoutCornerColour(HBITMAP bitmap) {
 
 int RingAlpha(double phase) { return 150 + static_cast<int>(50 * std::sin(phase)); }
 
+CRingWnd::CRingWnd() {
+  MapMessage(WM_ACTIVATE, &CRingWnd::OnActivate);
+  MapMessage(WM_CONTEXTMENU, &CRingWnd::OnContextMenu);
+  MapMessage(WM_SYSCOMMAND, &CRingWnd::OnSysCommand);
+  MapCommand(kRestoreCommand, &CRingWnd::RestoreFrame);
+  MapCommand(kCloseCommand, &CRingWnd::CloseProgram);
+}
+
 CRingWnd::~CRingWnd() {
-  if (hwnd()) DestroyWindow(hwnd());
+  if (m_hWnd) DestroyWindow();
   FreeBitmap();
 }
 
@@ -39,7 +49,7 @@ void CRingWnd::FreeBitmap() {
 }
 
 bool CRingWnd::Create(HWND frame) {
-  if (hwnd()) return true;
+  if (m_hWnd) return true;
   // From the resource search only: the skin library's picture, never a "Res" file.
   FreeBitmap();
   const auto block = plat::res::FindBitmap("RING_VIEW");
@@ -49,25 +59,20 @@ bool CRingWnd::Create(HWND frame) {
   if (!bitmap_ || !GetObject(bitmap_, sizeof info, &info)) return false;
   width_ = info.bmWidth;
   height_ = info.bmHeight;
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASS wc;
-    wc.style = CS_DBLCLKS;
-    wc.hCursor = LoadCursor(nullptr, IDC_HAND);
-    wc.lpszClassName = kClassName;
-    RegisterClass(&wc);
-    registered = true;
-  }
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS;
+  wc.hCursor = LoadCursor(nullptr, IDC_HAND);
+  wc.lpszClassName = kClassName;
+  RegisterClass(&wc);
   const int x = GetSystemMetrics(SM_CXSCREEN) - width_ - 100;
   const int y = GetSystemMetrics(SM_CYSCREEN) - height_ - 100;
   frame_ = frame;
-  if (!WindowObject::Create(WS_EX_LAYERED, kClassName, "", WS_POPUP | WS_VISIBLE, RECT{x, y, x + width_, y + height_},
-                            nullptr, 0))
+  if (!CreateEx(WS_EX_LAYERED, kClassName, "", WS_POPUP | WS_VISIBLE, RECT{x, y, x + width_, y + height_}, nullptr, 0))
     return false;
-  SetWindowRgn(hwnd(), RegionWithoutCornerColour(bitmap_), TRUE);
+  SetWindowRgn(m_hWnd, RegionWithoutCornerColour(bitmap_), TRUE);
   phase_ = 0;
-  SetTimer(hwnd(), 1, 200, nullptr);
-  if (frame_) ShowWindow(frame_, SW_HIDE);
+  SetTimer(1, 200);
+  if (frame_) ::ShowWindow(frame_, SW_HIDE);
   active_ = true;
   if (setFenPanelActive) setFenPanelActive(0, 1);
   return true;
@@ -75,50 +80,58 @@ bool CRingWnd::Create(HWND frame) {
 
 void CRingWnd::RestoreFrame() {
   if (frame_ && IsWindow(frame_)) {
-    ShowWindow(frame_, SW_RESTORE);
-    ShowWindow(frame_, SW_SHOW);
+    ::ShowWindow(frame_, SW_RESTORE);
+    ::ShowWindow(frame_, SW_SHOW);
   }
-  if (hwnd()) DestroyWindow(hwnd());
+  if (m_hWnd) DestroyWindow();
   active_ = false;
+  // The user is back: a key press ends a screen saver, and the display is asked for.
+  plat::ui::InjectKey(VK_SHIFT, true);
+  plat::ui::InjectKey(VK_SHIFT, false);
+  plat::power::RequestDisplay();
   if (setFenPanelActive) setFenPanelActive(1, 0);
 }
 
-LRESULT CRingWnd::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_TIMER:
-      phase_ += 0.1;
-      alpha_ = RingAlpha(phase_);
-      SetLayeredWindowAttributes(hwnd(), 0, static_cast<BYTE>(alpha_), LWA_ALPHA);
-      return Default(msg, wParam, lParam);
-    case WM_PAINT: {
-      SetWindowPos(hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      HDC mem = CreateCompatibleDC(dc);
-      HGDIOBJ old = SelectObject(mem, bitmap_);
-      BitBlt(dc, 0, 0, width_, height_, mem, 0, 0, SRCCOPY);
-      SelectObject(mem, old);
-      DeleteDC(mem);
-      EndPaint(hwnd(), &ps);
-      return 0;
-    }
-    case WM_ACTIVATE:
-      SetWindowPos(hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-      return Default(msg, wParam, lParam);
-    case WM_LBUTTONUP:
-      RestoreFrame();
-      return 0;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == kRestoreCommand) RestoreFrame();
-      else if (LOWORD(wParam) == kCloseCommand && frame_) PostMessage(frame_, WM_SYSCOMMAND, SC_CLOSE, 0);
-      return 0;
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE && frame_) PostMessage(frame_, WM_SYSCOMMAND, SC_CLOSE, 0);
-      return Default(msg, wParam, lParam);
-    case WM_NCDESTROY:
-      active_ = false;
-      return Default(msg, wParam, lParam);
-    default:
-      return Default(msg, wParam, lParam);
-  }
+void CRingWnd::CloseProgram() {
+  if (frame_) ::PostMessage(frame_, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void CRingWnd::OnTimer(UINT_PTR) {
+  phase_ += 0.1;
+  alpha_ = RingAlpha(phase_);
+  SetLayeredWindowAttributes(m_hWnd, 0, static_cast<BYTE>(alpha_), LWA_ALPHA);
+  Default();
+}
+
+void CRingWnd::OnPaint() {
+  ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  CPaintDC dc(this);
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, bitmap_);
+  BitBlt(dc, 0, 0, width_, height_, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+}
+
+LRESULT CRingWnd::OnActivate(WPARAM, LPARAM) {
+  ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  return Default();
+}
+
+void CRingWnd::OnLButtonUp(UINT, CPoint) { RestoreFrame(); }
+
+LRESULT CRingWnd::OnContextMenu(WPARAM, LPARAM) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, kRestoreCommand, "元に戻す");
+  AppendMenu(menu, MF_STRING, kCloseCommand, "終了\tAlt+F4");
+  POINT at{};
+  GetCursorPos(&at);
+  TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+  DestroyMenu(menu);
+  return 0;
+}
+
+LRESULT CRingWnd::OnSysCommand(WPARAM wParam, LPARAM) {
+  if ((wParam & 0xFFF0) == SC_CLOSE) CloseProgram();
+  return Default();
 }

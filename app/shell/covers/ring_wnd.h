@@ -1,10 +1,11 @@
 // The ring window: a small pulsing picture near the bottom-right corner that stands for
-// the program while its frame is hidden. Clicking it brings the frame back.
+// the program while its frame is hidden. Clicking it brings the frame back; its context menu
+// brings it back or ends the program.
 #pragma once
 
 #include <functional>
 
-#include "platform/ui/window.h"
+#include "platform/framework/wnd.h"
 
 // The region of a bitmap without every pixel of the colour of pixel (0, 0); null for an
 // empty bitmap.
@@ -12,12 +13,13 @@ HRGN RegionWithoutCornerColour(HBITMAP bitmap);
 // The pulse: 150 + trunc(50 sin(phase)).
 int RingAlpha(double phase);
 
-class CRingWnd : public plat::ui::WindowObject {
+class CRingWnd : public CWnd {
  public:
   static constexpr const char* kClassName = "TarvoFenRingWnd";
   static constexpr UINT kRestoreCommand = 4513;
   static constexpr UINT kCloseCommand = 4512;
 
+  CRingWnd();
   ~CRingWnd() override;
 
   // Shows the ring for `frame`, hiding the frame. False when "RING_VIEW" is missing.
@@ -31,9 +33,18 @@ class CRingWnd : public plat::ui::WindowObject {
   // The main view's Fen panel: stopped while the ring shows (active, music) .
   std::function<void(int active, int music)> setFenPanelActive;
 
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+ protected:
+  void OnTimer(UINT_PTR id) override;
+  void OnPaint() override;
+  void OnLButtonUp(UINT flags, CPoint p) override;
+  void PostNcDestroy() override { active_ = false; }
 
  private:
+  LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
+  LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+  // The menu's "終了" and Alt+F4 on the ring: the frame closes.
+  void CloseProgram();
   void FreeBitmap();
   HBITMAP bitmap_ = nullptr;
   int width_ = 0, height_ = 0;

@@ -1,21 +1,15 @@
 #include "app/shell/covers/splash_wnd.h"
 
+#include <memory>
+
+#include "platform/framework/doc_view.h"
+
 namespace {
 
 constexpr const char* kClassName = "TarvoFenSplashWnd";
 constexpr UINT kHideMs = 750;
 bool gEnabled = false;
 CSplashBitmapWnd* gSplash = nullptr;
-
-void RegisterSplashClass() {
-  static bool done = false;
-  if (done) return;
-  WNDCLASS wc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = kClassName;
-  RegisterClass(&wc);
-  done = true;
-}
 
 }  // namespace
 
@@ -30,17 +24,19 @@ bool CSplashBitmapWnd::ShowSplashScreen(HWND parent, PFN_LoadTarvoResource loadR
   GetObject(bitmap, sizeof info, &info);
   const int x = (GetSystemMetrics(SM_CXSCREEN) - info.bmWidth) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - info.bmHeight) / 2;
-  RegisterSplashClass();
-  auto* splash = new CSplashBitmapWnd;
+  WNDCLASS wc;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = kClassName;
+  RegisterClass(&wc);
+  std::unique_ptr<CSplashBitmapWnd> splash(new CSplashBitmapWnd);
   splash->bitmap_ = bitmap;
   splash->owner_ = parent;
-  if (!splash->Create(0, kClassName, "", WS_POPUP | WS_VISIBLE, RECT{x, y, x + info.bmWidth, y + info.bmHeight}, parent, 0)) {
-    delete splash;
+  if (!splash->CreateEx(0, kClassName, "", WS_POPUP | WS_VISIBLE, RECT{x, y, x + info.bmWidth, y + info.bmHeight},
+                        CWnd::FromHandle(parent), 0))
     return false;
-  }
-  gSplash = splash;
-  SetTimer(splash->hwnd(), 1, kHideMs, nullptr);
-  UpdateWindow(splash->hwnd());
+  gSplash = fw::Adopt(std::move(splash));
+  gSplash->SetTimer(1, kHideMs);
+  gSplash->UpdateWindow();
   return true;
 }
 
@@ -59,37 +55,27 @@ BOOL CSplashBitmapWnd::PreTranslateAppMessage(const MSG* msg) {
 void CSplashBitmapWnd::HideSplashScreen() {
   if (!gSplash) return;
   HWND owner = gSplash->owner_;
-  DestroyWindow(gSplash->hwnd());  // deletes the object
+  gSplash->DestroyWindow();  // the object goes with its window
   if (owner && IsWindow(owner)) {
-    UpdateWindow(owner);
-    SetFocus(owner);
+    ::UpdateWindow(owner);
+    ::SetFocus(owner);
   }
 }
 
-LRESULT CSplashBitmapWnd::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      HDC mem = CreateCompatibleDC(dc);
-      HGDIOBJ old = SelectObject(mem, bitmap_);
-      RECT r;
-      GetClientRect(hwnd(), &r);
-      BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
-      SelectObject(mem, old);
-      DeleteDC(mem);
-      EndPaint(hwnd(), &ps);
-      return 0;
-    }
-    case WM_TIMER:
-      HideSplashScreen();
-      return 0;
-    default:
-      return Default(msg, wParam, lParam);
-  }
+void CSplashBitmapWnd::OnPaint() {
+  CPaintDC dc(this);
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, bitmap_);
+  CRect r;
+  GetClientRect(&r);
+  BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
 }
 
-void CSplashBitmapWnd::OnFinalMessage() { delete this; }
+void CSplashBitmapWnd::OnTimer(UINT_PTR) { HideSplashScreen(); }
+
+void CSplashBitmapWnd::PostNcDestroy() { fw::ReleaseAdopted(this); }
 
 CSplashBitmapWnd::~CSplashBitmapWnd() {
   if (bitmap_) DeleteObject(bitmap_);

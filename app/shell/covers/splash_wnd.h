@@ -1,11 +1,12 @@
 // The splash window: the skin's "QVN-B-SP" centred on the screen while the program starts,
-// gone after 750 ms or at the first key or mouse press, which it swallows.
+// gone after 750 ms or at the first key or mouse press, which it swallows. It belongs to its
+// window (the framework deletes it after the window's last message).
 #pragma once
 
 #include "include/tarvores.h"
-#include "platform/ui/window.h"
+#include "platform/framework/wnd.h"
 
-class CSplashBitmapWnd : public plat::ui::WindowObject {
+class CSplashBitmapWnd : public CWnd {
  public:
   static void EnableSplashScreen(bool enable);
   // Creates the one splash window when enabled and none exists; false when the bitmap
@@ -16,12 +17,15 @@ class CSplashBitmapWnd : public plat::ui::WindowObject {
   static void HideSplashScreen();
   static CSplashBitmapWnd* Current();
 
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  void OnFinalMessage() override;
+  ~CSplashBitmapWnd() override;
+
+ protected:
+  void OnPaint() override;
+  void OnTimer(UINT_PTR id) override;
+  void PostNcDestroy() override;
 
  private:
   CSplashBitmapWnd() = default;
-  ~CSplashBitmapWnd() override;
   HBITMAP bitmap_ = nullptr;
   HWND owner_ = nullptr;
 };

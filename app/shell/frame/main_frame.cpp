@@ -8,49 +8,68 @@
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "include/settings_readers.h"
-#include "platform/process/process.h"
+#include "platform/fs/known_folders.h"
 
-CMainFrame::CMainFrame(CTarvoEPGApp* app) : app_(app) {}
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+CMainFrame::CMainFrame() : app_(TarvoApp()) {
+  MapMessage(WM_GETMINMAXINFO, &CMainFrame::OnGetMinMaxInfo);
+  MapMessage(WM_MOVE, &CMainFrame::OnMove);
+  MapMessage(WM_SYSCOMMAND, &CMainFrame::OnSysCommand);
+  MapMessage(shell::WM_APP_MODE_REQUEST, &CMainFrame::OnModeRequest);
+  MapMessage(shell::WM_APP_EPG_UPDATED, &CMainFrame::OnEpgUpdated);
+  MapMessage(shell::WM_APP_SCHEDULE_QUERY, &CMainFrame::OnScheduleQuery);
+  // DVD audio needs the video view; the Fen screen that opens content is not here yet (and an
+  // item is never taken from a number another process can post); a channel needs the video
+  // view and the tab bar.
+  for (UINT msg : {shell::WM_APP_DVD_AUDIO, shell::WM_APP_OPEN_CONTENT, shell::WM_APP_SELECT_CHANNEL,
+                   shell::WM_APP_IGNORED})
+    MapMessage(msg, &CMainFrame::OnNotYet);
+}
 
 CMainFrame::~CMainFrame() {
-  view_.reset();
-  if (hwnd()) DestroyWindow(hwnd());
   if (region_) DeleteObject(region_);
 }
 
-bool CMainFrame::Create() {
+BOOL CMainFrame::CreateEx(DWORD exStyle, const char*, const std::string& title, DWORD style, const RECT& r,
+                          CWnd* parent, UINT id) {
   WNDCLASS wc;
   wc.style = CS_DBLCLKS;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = shell::kMainWindowName;
   RegisterClass(&wc);
-  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-  if (!WindowObject::Create(0, shell::kMainWindowName, shell::kMainWindowName, WS_POPUP | WS_CLIPCHILDREN,
-                            RECT{0, 0, cx, cy}, nullptr, 0))
-    return false;
-  OnCreate();
-  view_ = std::make_unique<CTarvoEPGView>(app_);
-  if (!view_->Create(this)) return false;
-  m_pView = view_.get();
-  return true;
+  return CFrameWnd::CreateEx(exStyle, shell::kMainWindowName, title, style, r, parent, id);
 }
 
-void CMainFrame::OnCreate() {
+int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   m_NormalSize = m_GuideSize = SIZE{cx, cy};
   const shell::ModelFlags& m = app_->m_Model;
   m_DefaultMode = DefaultScreenMode(m.tv, m.fen, m.ring);
   const int stored = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_Mode", DWORD(m_DefaultMode)));
   m_StoredMode = ValidStoredMode(stored, m_DefaultMode, m.tv, m.fen);
-  if (!(app_->m_Request.startedAtLogon && m.ring)) CSplashBitmapWnd::ShowSplashScreen(hwnd(), app_->m_Skin.pfnLoadTarvoResource);
+  if (!(app_->m_Request.startedAtLogon && m.ring)) CSplashBitmapWnd::ShowSplashScreen(m_hWnd, app_->m_Skin.pfnLoadTarvoResource);
+  // The main view.
+  return CFrameWnd::OnCreate(cs);
+}
+
+BOOL CMainFrame::OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) {
+  if (!CFrameWnd::OnCreateClient(cs, context)) {
+    app_->m_ViewCreationFailed = 1;
+    return FALSE;
+  }
+  m_pView = dynamic_cast<CTarvoEPGView*>(GetActiveView());
+  return TRUE;
 }
 
 void CMainFrame::RunStartTasks() {
   if (startTasksDone_) return;
   startTasksDone_ = true;
-  const auto args = plat::GetCommandLineArgs();
-  if (!args.empty()) settings::WriteUserString(settings::kSection, "m_APFullName", args.front());
+  // The executable itself, not the name it was started by (which may be relative).
+  const std::string program = plat::fs::GetProgramPath();
+  if (!program.empty()) settings::WriteUserString(settings::kSection, "m_APFullName", program);
   app_->m_NotReady = 0;
+  SetTimer(kKeepAwakeTimer, kKeepAwakeMs);
 }
 
 void CMainFrame::RefreshGuide(int newData) {
@@ -69,70 +88,68 @@ LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CMainFrame::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_GETMINMAXINFO: {
-      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-      info->ptMaxSize = info->ptMinTrackSize = info->ptMaxTrackSize = POINT{cx, cy};
-      info->ptMaxPosition = POINT{0, 0};
-      return Default(msg, wParam, lParam);
-    }
-    case WM_MOVE:
-      Default(msg, wParam, lParam);
-      if (m_pView && m_pView->hwnd()) PostMessage(m_pView->hwnd(), WM_MOVE, 0, lParam);
-      return 0;
-    case WM_SIZE: {
-      Default(msg, wParam, lParam);
-      const SIZE size{LOWORD(std::uintptr_t(lParam)), HIWORD(std::uintptr_t(lParam))};
-      if (wParam == 0) (m_CurrentMode == 1 ? m_GuideSize : m_NormalSize) = size;
-      if (region_) DeleteObject(region_);
-      region_ = CreateRectRgn(0, 0, size.cx, size.cy);
-      SetWindowRgn(hwnd(), CreateRectRgn(0, 0, size.cx, size.cy), FALSE);
-      if (m_pView && m_pView->hwnd()) MoveWindow(m_pView->hwnd(), 0, 0, size.cx, size.cy, TRUE);
-      return 0;
-    }
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) {
-        // A model with the ring window only hides behind it.
-        if (app_->m_Model.ring && m_RingWnd.Create(hwnd())) return 0;
-        DestroyWindow(hwnd());
-        return 0;
-      }
-      return Default(msg, wParam, lParam);
-    case WM_CLOSE:
-      PostMessage(hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
-      return 0;
-    case WM_DESTROY:
-      app_->MainFrameDestroyed();
-      if (m_RingWnd.hwnd()) DestroyWindow(m_RingWnd.hwnd());
-      app_->StartChannelSetup();
-      PostQuitMessage(0);
-      return Default(msg, wParam, lParam);
-    case shell::WM_APP_MODE_REQUEST:
-      return OnModeRequest(wParam, lParam);
-    case shell::WM_APP_DVD_AUDIO:
-      return 0;  // needs the video view
-    case shell::WM_APP_EPG_UPDATED:
-      if (!app_->m_NotReady) RefreshGuide(1);
-      return 0;
-    case shell::WM_APP_OPEN_CONTENT:
-      // Carries a Fen item of this process; the Fen screen that sends it is not here yet,
-      // and an item is never taken from a number another process can post.
-      return 0;
-    case shell::WM_APP_SELECT_CHANNEL:
-      return 0;  // needs the video view and the tab bar
-    case shell::WM_APP_SCHEDULE_QUERY: {
-      // The reservation slots arrive with the tuners; until then none is armed or recording.
-      const int answer = BusyTimeAnswer(m_pView != nullptr, {}, lParam);
-      if (answer == 1) PassBusyQueryToScheduler(wParam, lParam);
-      return answer;
-    }
-    case shell::WM_APP_IGNORED:
-      return 0;
-    default:
-      return Default(msg, wParam, lParam);
-  }
+LRESULT CMainFrame::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {
+  auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  info->ptMaxSize = info->ptMinTrackSize = info->ptMaxTrackSize = POINT{cx, cy};
+  info->ptMaxPosition = POINT{0, 0};
+  return Default();
 }
+
+LRESULT CMainFrame::OnMove(WPARAM, LPARAM lParam) {
+  Default();
+  if (m_pView && m_pView->m_hWnd) m_pView->PostMessage(WM_MOVE, 0, lParam);
+  return 0;
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+  CFrameWnd::OnSize(type, cx, cy);  // the view over the client area
+  const SIZE size{cx, cy};
+  if (type == 0) (m_CurrentMode == 1 ? m_GuideSize : m_NormalSize) = size;
+  if (region_) DeleteObject(region_);
+  region_ = CreateRectRgn(0, 0, size.cx, size.cy);
+  SetWindowRgn(m_hWnd, CreateRectRgn(0, 0, size.cx, size.cy), FALSE);
+}
+
+LRESULT CMainFrame::OnSysCommand(WPARAM wParam, LPARAM) {
+  if ((wParam & 0xFFF0) != SC_CLOSE) return Default();
+  // A model with the ring window only hides behind it; a close while the ring shows ends
+  // the program.
+  if (app_->m_Model.ring && !m_RingWnd.IsActive() && m_RingWnd.Create(m_hWnd)) return 0;
+  SendMessage(WM_CLOSE);
+  return 0;
+}
+
+void CMainFrame::OnTimer(UINT_PTR id) {
+  if (id != kKeepAwakeTimer) {
+    Default();
+    return;
+  }
+  // The design of the time of day changes at its time, also while no input comes.
+  app_->CheckDesign();
+}
+
+void CMainFrame::OnDestroy() {
+  KillTimer(kKeepAwakeTimer);
+  app_->MainFrameDestroyed();
+  if (m_RingWnd.m_hWnd) m_RingWnd.DestroyWindow();
+  app_->StartChannelSetup();
+  CFrameWnd::OnDestroy();
+  PostQuitMessage(0);
+}
+
+LRESULT CMainFrame::OnEpgUpdated(WPARAM, LPARAM) {
+  if (!app_->m_NotReady) RefreshGuide(1);
+  return 0;
+}
+
+LRESULT CMainFrame::OnScheduleQuery(WPARAM wParam, LPARAM lParam) {
+  // The reservation slots arrive with the tuners; until then none is armed or recording.
+  const int answer = BusyTimeAnswer(m_pView != nullptr, {}, lParam);
+  if (answer == 1) PassBusyQueryToScheduler(wParam, lParam);
+  return answer;
+}
+
+LRESULT CMainFrame::OnNotYet(WPARAM, LPARAM) { return 0; }
 
 int CMainFrame::MoveFocusByArrow(UINT vk) { return ::MoveFocusByArrow(vk); }

@@ -1,27 +1,33 @@
 // The main frame: the caption-less window over the whole screen that holds the main view,
-// owns the screen modes and the ring window, and receives the program's own messages.
+// owns the screen modes and the ring window, and receives the program's own messages. Made
+// by the single-document template; it belongs to its window.
 #pragma once
 
-#include <memory>
-
 #include "app/shell/covers/ring_wnd.h"
-#include "platform/ui/window.h"
+#include "platform/framework/doc_view.h"
 
 class CTarvoEPGApp;
 class CTarvoEPGView;
 
-class CMainFrame : public plat::ui::WindowObject {
+class CMainFrame : public CFrameWnd {
+  DECLARE_DYNCREATE(CMainFrame)
  public:
-  explicit CMainFrame(CTarvoEPGApp* app);
+  // Every 30 s from the start tasks on: keeps the machine awake and checks the design.
+  static constexpr UINT_PTR kKeepAwakeTimer = 769;
+  static constexpr UINT kKeepAwakeMs = 30000;
+
+  CMainFrame();
   ~CMainFrame() override;
 
-  bool Create();
+  // The frame's own class, found by class and title ("TarvoFenView") by a second start.
+  BOOL CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, const RECT& r,
+                CWnd* parent, UINT id) override;
+  BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
   void RunStartTasks();
   void RefreshGuide(int newData);
-  bool IsWindowAlive() const { return m_RingWnd.hwnd() != nullptr; }
+  bool IsWindowAlive() const { return m_RingWnd.m_hWnd != nullptr; }
   CRingWnd& Ring() { return m_RingWnd; }
 
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // The remote control's arrow keys move the focus between the program's windows.
   static int MoveFocusByArrow(UINT vk);
 
@@ -33,11 +39,22 @@ class CMainFrame : public plat::ui::WindowObject {
   CRingWnd m_RingWnd;
   CTarvoEPGView* m_pView = nullptr;
 
+ protected:
+  int OnCreate(CREATESTRUCT* cs) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnDestroy() override;
+  void OnTimer(UINT_PTR id) override;
+
  private:
-  void OnCreate();
+  LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMove(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnModeRequest(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEpgUpdated(WPARAM wParam, LPARAM lParam);
+  LRESULT OnScheduleQuery(WPARAM wParam, LPARAM lParam);
+  // The messages of parts that are not here yet: taken and left alone.
+  LRESULT OnNotYet(WPARAM wParam, LPARAM lParam);
   CTarvoEPGApp* app_;
-  std::unique_ptr<CTarvoEPGView> view_;
   HRGN region_ = nullptr;
   bool startTasksDone_ = false;
 };

@@ -15,7 +15,9 @@
 #include "include/settings_readers.h"
 #include "platform/base/time.h"
 #include "platform/framework/message_box.h"
+#include "platform/fs/paths.h"
 #include "platform/process/process.h"
+#include "platform/registry/registry.h"
 
 namespace {
 
@@ -23,12 +25,20 @@ CTarvoEPGApp* gApp = nullptr;
 
 constexpr const char* kOtherUserRuns = "すでに他のユーザーがアプリケーションを起動しています.";
 constexpr const char* kFirstRunNeedsAdmin = "1回目の起動時は「コンピュータの管理者」の\nアカウントで実行してください.";
+constexpr const char* kStoreDamaged = "設定の保存ファイルが壊れています.\n";
 constexpr const char* kSpdifFailed = "SPDIFの設定に失敗しました.";
 constexpr const char* kStartFailed = "アプリケーションの開始に失敗しました.";
 
 int MinuteOfDayNow() {
   const SYSTEMTIME now = plat::GetLocalTime();
   return now.wHour * 60 + now.wMinute;
+}
+
+// The file of the machine hive when it cannot be read (it then reads as empty); "" otherwise.
+std::string DamagedMachineHive() {
+  plat::RegKey key;
+  return key.open(HKEY_LOCAL_MACHINE, settings::kMachineKey) == ERROR_BADDB ? plat::RegHiveFile(HKEY_LOCAL_MACHINE)
+                                                                            : std::string();
 }
 
 std::string UserString(const char* name, const char* def = "") {
@@ -47,8 +57,8 @@ const char* const CTarvoEPGApp::kAppName = "TarvoFenView";
 CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) { gApp = this; }
 
 CTarvoEPGApp::~CTarvoEPGApp() {
-  frame_.reset();
-  doc_.reset();
+  // The frame's end still reaches this object; the template's document goes with the base.
+  CloseMainFrame();
   settings::SetServices(nullptr);
   if (gApp == this) gApp = nullptr;
 }
@@ -66,14 +76,15 @@ void CTarvoEPGApp::ShowMessage(const std::string& text) const {
 BOOL CTarvoEPGApp::InitInstance() {
   settings::SetServices(&m_Services);
   CSplashBitmapWnd::EnableSplashScreen(true);
+  // The program folder is the current folder: relative names in the settings are found there.
+  std::string folder;
+  if (settings::GetProgramFolder(folder) && !folder.empty()) plat::fs::SetCurrentDirectory(folder);
   m_Services.LoadBiosValues();
   m_Model = shell::ReadModelFlags();
 
   // The design for the time of day, before any window.
   settings::CSettingDlg record;
   record.LoadSettings();
-  std::string folder;
-  settings::GetProgramFolder(folder);
   m_Skin.folder = folder;
   m_Skin.showMessage = [this](const std::string& text) { ShowMessage(text); };
   if (!m_Skin.SelectDesign(record, MinuteOfDayNow())) return FALSE;
@@ -98,6 +109,11 @@ BOOL CTarvoEPGApp::InitInstance() {
   }
 
   if (settings::GetRegString(settings::kMachineKey, settings::kSection, "m_ExecFirst") != "1") {
+    // Not a first run: the machine's settings are there but cannot be read.
+    if (const std::string hive = DamagedMachineHive(); !hive.empty()) {
+      ShowMessage(kStoreDamaged + hive);
+      return FALSE;
+    }
     shell::FirstRunEnv env;
     env.canWriteMachineKey = [] { return settings::IsSettingsKeyWritable() != FALSE; };
     env.runChannelSetup = [this] { RunChannelSetup(); };
@@ -122,24 +138,19 @@ BOOL CTarvoEPGApp::InitInstance() {
   m_Services.ReadDisplayAspect(cx, cy);
   m_Services.ComputeUiScale(cx, cy);
 
-  // The document, the frame and the main view.
+  // The document, the frame and the main view, made by the template; the view's initial
+  // update runs the frame's start tasks.
   m_FirstLibraryEntry = 1;
-  doc_ = std::make_unique<CTarvoEPGDoc>(this);
-  m_pDoc = doc_.get();
-  if (!m_pDoc->OnNewDocument()) return FALSE;
-  frame_ = std::make_unique<CMainFrame>(this);
-  if (!frame_->Create()) {
-    ShowMessage(kStartFailed);
+  if (!OpenMainDocument()) {
+    if (m_ViewCreationFailed) ShowMessage(kStartFailed);
     return FALSE;
   }
-  const HWND mainWindow = frame_->hwnd();
-  m_pMainWnd = CWnd::FromHandle(mainWindow);
+  const HWND mainWindow = m_pMainWnd->m_hWnd;
   m_Skin.applyLayout = [this](int layout) {
     if (m_pView) m_pView->ApplyLayout(layout);
   };
   if (m_Model.ring && m_Request.startedAtLogon) PostMessage(mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
   else ShowWindow(mainWindow, SW_SHOW);
-  frame_->RunStartTasks();
   m_Spdif = shell::SwitchSpdifAtStart(m_DvdEngineKind);
   m_StartFinished = 1;
   return TRUE;
@@ -156,17 +167,41 @@ int CTarvoEPGApp::ExitInstance() {
     settings::WriteUserDword(settings::kSection, "m_Time", static_cast<DWORD>(m_Time));
   }
   fade_.EndFade();
-  frame_.reset();
-  m_pMainWnd = nullptr;
+  CloseMainFrame();
   instance_.Release();
   m_Skin.Free();
   return 0;
 }
 
+bool CTarvoEPGApp::OpenMainDocument() {
+  if (!template_) {
+    auto t = std::make_unique<CSingleDocTemplate>(kDocTemplateId, RUNTIME_CLASS(CTarvoEPGDoc), RUNTIME_CLASS(CMainFrame),
+                                                  RUNTIME_CLASS(CTarvoEPGView));
+    template_ = t.get();
+    AddDocTemplate(std::move(t));
+  }
+  // Shown by the start, or hidden behind the ring window at once.
+  m_pDoc = static_cast<CTarvoEPGDoc*>(template_->OpenDocumentFile(nullptr, FALSE));
+  return m_pDoc != nullptr && m_pMainWnd != nullptr;
+}
+
+CMainFrame* CTarvoEPGApp::MainFrame() const {
+  return template_ ? static_cast<CMainFrame*>(template_->GetFrame()) : nullptr;
+}
+
+void CTarvoEPGApp::CloseMainFrame() {
+  if (CMainFrame* frame = MainFrame()) frame->DestroyWindow();
+  m_pMainWnd = nullptr;
+}
+
 BOOL CTarvoEPGApp::OnIdle(LONG count) {
   if (CWinApp::OnIdle(count)) return TRUE;
-  if (m_pView) m_Skin.CheckDesign(MinuteOfDayNow());
+  CheckDesign();
   return FALSE;
+}
+
+void CTarvoEPGApp::CheckDesign() {
+  if (m_pView) m_Skin.CheckDesign(MinuteOfDayNow());
 }
 
 BOOL CTarvoEPGApp::PreTranslateMessage(MSG* msg) {

@@ -15,6 +15,7 @@
 #include "app/shell/settings/settings_services.h"
 #include "app/video/channels/channel_table.h"
 #include "platform/framework/app.h"
+#include "platform/framework/doc_view.h"
 
 class CTarvoEPGDoc;
 class CTarvoEPGView;
@@ -30,6 +31,8 @@ class CTarvoEPGApp : public CWinApp {
   BOOL OnIdle(LONG count) override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
+  // Loads the design of the time of day when its time has come (idle time and the frame's timer).
+  void CheckDesign();
   void RunChannelSetup();
   BOOL StartChannelSetup();
   void RequestChannelSetupAtExit() { m_ChannelSetupAtExit = 1; }
@@ -41,6 +44,12 @@ class CTarvoEPGApp : public CWinApp {
   static const char* const kAppName;
   // The frame's window is gone: message boxes have no owner from now on.
   void MainFrameDestroyed() { m_pMainWnd = nullptr; }
+  // Makes the document, the main frame and the main view through the single-document
+  // template (the frame stays hidden); false when the document or a window could not be made.
+  bool OpenMainDocument();
+  // The main frame while its window exists.
+  CMainFrame* MainFrame() const;
+  static constexpr UINT kDocTemplateId = 128;
 
   std::string m_KeyWord;
   video::CChannelTable m_ChannelTable;
@@ -55,6 +64,7 @@ class CTarvoEPGApp : public CWinApp {
   CTarvoEPGDoc* m_pDoc = nullptr;
   CTarvoEPGView* m_pView = nullptr;
   int m_ChannelSetupAtExit = 0;
+  int m_ViewCreationFailed = 0;
   int m_VCDSupport = 0;
   int m_StartFinished = 0;
   int m_FirstLibraryEntry = 0;
@@ -67,10 +77,10 @@ class CTarvoEPGApp : public CWinApp {
 
  private:
   std::string ChannelSetupProgram() const;
+  void CloseMainFrame();
   shell::InstanceMutex instance_;
   CFadeHolder fade_;
-  std::unique_ptr<CTarvoEPGDoc> doc_;
-  std::unique_ptr<CMainFrame> frame_;
+  CSingleDocTemplate* template_ = nullptr;  // owned by the framework's application
 };
 
 CTarvoEPGApp* TarvoApp();

@@ -4,11 +4,16 @@
 
 #include "app/shell/frame/tarvo_epg_app.h"
 
+IMPLEMENT_DYNCREATE(CTarvoEPGDoc, CDocument)
+
+CTarvoEPGDoc::CTarvoEPGDoc() : CTarvoEPGDoc(TarvoApp()) {}
+
 CTarvoEPGDoc::CTarvoEPGDoc(CTarvoEPGApp* app) : m_pApp(app) {}
 
 CTarvoEPGDoc::~CTarvoEPGDoc() {
-  // The keyword outlives the table: the application saves it at its end.
-  if (m_pApp) m_pApp->m_KeyWord = m_EpgTable.searchKeyword;
+  // The keyword outlives the table: the application saves it at its end. A template's
+  // document goes after its application; then there is nobody to tell.
+  if (m_pApp && TarvoApp() == m_pApp) m_pApp->m_KeyWord = m_EpgTable.searchKeyword;
 }
 
 BOOL CTarvoEPGDoc::OnNewDocument() {
@@ -16,7 +21,7 @@ BOOL CTarvoEPGDoc::OnNewDocument() {
   m_ChannelColumnWidth = metrics.columnWidth;
   m_HeaderHeight = std::max(GetSystemMetrics(SM_CYHSCROLL) + 2, 22);
   m_EpgTable.searchKeyword = m_pApp->m_KeyWord;
-  DeleteContents();
+  if (!CDocument::OnNewDocument()) return FALSE;
   m_Title = "TarvoFenView";
   m_EpgTable.ClearKeywords();
   m_pApp->m_CurrentEpgDay = 0;

@@ -1,22 +1,24 @@
 // The program's one document: the programme table the guide shows and the guide's column
-// and header sizes.
+// and header sizes. Made by the single-document template.
 #pragma once
 
 #include <string>
 
 #include "app/guide/model/epg_table.h"
-#include "platform/base/win_types.h"
+#include "platform/framework/doc_view.h"
 
 class CTarvoEPGApp;
 
-class CTarvoEPGDoc {
+class CTarvoEPGDoc : public CDocument {
+  DECLARE_DYNCREATE(CTarvoEPGDoc)
  public:
+  CTarvoEPGDoc();  // of the running application
   explicit CTarvoEPGDoc(CTarvoEPGApp* app);
-  ~CTarvoEPGDoc();
+  ~CTarvoEPGDoc() override;
 
   // Rebuilds the programme table from the EPG data folder; FALSE when it could not start.
-  BOOL OnNewDocument();
-  void DeleteContents() { m_EpgTable.Clear(); }
+  BOOL OnNewDocument() override;
+  void DeleteContents() override { m_EpgTable.Clear(); }
 
   CTarvoEPGApp* m_pApp;
   guide::CEpgTable m_EpgTable;

@@ -8,20 +8,21 @@ namespace {
 constexpr const char* kViewClass = "TarvoFenViewPane";
 }
 
+IMPLEMENT_DYNCREATE(CTarvoEPGView, CView)
+
 RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale) {
   if (bigVideo) return RECT{0, 0, 0, 0};
   const int w = static_cast<int>(526 * scale.x), h = static_cast<int>(356 * scale.y);
   return layout == 1 ? RECT{23 + w, 40, cx, cy - 40} : RECT{0, 48 + h, cx, cy - 40};
 }
 
-CTarvoEPGView::CTarvoEPGView(CTarvoEPGApp* app) : app_(app) {
+CTarvoEPGView::CTarvoEPGView() : app_(TarvoApp()) {
   m_BigVideoWnd = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_BigVideoWnd", 0));
   m_MultLayout = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_MultLayout", 0));
   CFadeWnd::ClearExists();
 }
 
 CTarvoEPGView::~CTarvoEPGView() {
-  if (hwnd()) DestroyWindow(hwnd());
   if (brush_) DeleteObject(brush_);
   if (brush2_) DeleteObject(brush2_);
   if (app_ && app_->m_pView == this) app_->m_pView = nullptr;
@@ -36,50 +37,43 @@ void CTarvoEPGView::ReadColours() {
   brush2_ = CreateSolidBrush(m_Background[1]);
 }
 
-bool CTarvoEPGView::Create(CMainFrame* frame) {
-  m_pFrame = frame;
+BOOL CTarvoEPGView::CreateEx(DWORD exStyle, const char*, const std::string& title, DWORD style, const RECT& r,
+                             CWnd* parent, UINT id) {
   ReadColours();
+  // Registered again for every view: the class carries this view's brush.
   WNDCLASS wc;
   wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = brush_;
   wc.lpszClassName = kViewClass;
   RegisterClass(&wc);
-  RECT r;
-  GetClientRect(frame->hwnd(), &r);
-  if (!WindowObject::Create(0, kViewClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r,
-                            frame->hwnd(), 0xE900))
-    return false;
+  return CView::CreateEx(exStyle, kViewClass, title, style | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r, parent, id);
+}
+
+void CTarvoEPGView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  m_pFrame = dynamic_cast<CMainFrame*>(GetParent());
   app_->m_pView = this;
-  return true;
+  if (m_pFrame) m_pFrame->RunStartTasks();
 }
 
 void CTarvoEPGView::ApplyLayout(int layout) {
   m_MultLayout = layout;
   ReadColours();
-  if (hwnd()) InvalidateRect(hwnd(), nullptr, TRUE);
+  if (m_hWnd) Invalidate(TRUE);
 }
 
-LRESULT CTarvoEPGView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_ERASEBKGND: {
-      // The class brush is the first design's; the current one erases.
-      RECT r;
-      GetClientRect(hwnd(), &r);
-      FillRect(reinterpret_cast<HDC>(wParam), &r, brush_);
-      return 1;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      RECT r;
-      GetClientRect(hwnd(), &r);
-      const RECT area = ViewBackgroundArea(m_MultLayout, m_BigVideoWnd != 0, r.right, r.bottom, app_->m_Services.Scale());
-      if (area.right > area.left && area.bottom > area.top) FillRect(dc, &area, brush2_);
-      EndPaint(hwnd(), &ps);
-      return 0;
-    }
-    default:
-      return Default(msg, wParam, lParam);
-  }
+BOOL CTarvoEPGView::OnEraseBkgnd(CDC* dc) {
+  // The class brush is the first design's; the current one erases.
+  CRect r;
+  GetClientRect(&r);
+  dc->FillRect(r, brush_);
+  return TRUE;
+}
+
+void CTarvoEPGView::OnDraw(CDC* dc) {
+  CRect r;
+  GetClientRect(&r);
+  const RECT area = ViewBackgroundArea(m_MultLayout, m_BigVideoWnd != 0, r.right, r.bottom, app_->m_Services.Scale());
+  if (area.right > area.left && area.bottom > area.top) dc->FillRect(area, brush2_);
 }

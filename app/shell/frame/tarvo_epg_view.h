@@ -1,9 +1,10 @@
 // The main view: fills the frame's client area in the design's background colour. The
-// content windows it lays out arrive with their own parts.
+// content windows it lays out arrive with their own parts. Made by the single-document
+// template; it belongs to its window.
 #pragma once
 
 #include "app/shell/settings/settings_services.h"
-#include "platform/ui/window.h"
+#include "platform/framework/doc_view.h"
 
 class CMainFrame;
 class CTarvoEPGApp;
@@ -13,21 +14,28 @@ class CTarvoEPGApp;
 // large-video flag set.
 RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale);
 
-class CTarvoEPGView : public plat::ui::WindowObject {
+class CTarvoEPGView : public CView {
+  DECLARE_DYNCREATE(CTarvoEPGView)
  public:
-  explicit CTarvoEPGView(CTarvoEPGApp* app);
+  CTarvoEPGView();
   ~CTarvoEPGView() override;
 
-  bool Create(CMainFrame* frame);
+  // The view's own class: its background brush is the design's colour 1.
+  BOOL CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, const RECT& r,
+                CWnd* parent, UINT id) override;
+  // Takes the parent frame, becomes the application's main view, runs the frame's start tasks.
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override;
   // Takes the design's colours again (after a skin change) and repaints.
   void ApplyLayout(int layout);
-
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   CMainFrame* m_pFrame = nullptr;
   int m_BigVideoWnd = 0;
   int m_MultLayout = 0;
   COLORREF m_Background[2] = {RGB(0, 0, 0), RGB(0, 0, 0)};
+
+ protected:
+  BOOL OnEraseBkgnd(CDC* dc) override;
 
  private:
   void ReadColours();

@@ -1,5 +1,5 @@
-// The settings record: one field per setting the settings object loads, with its code
-// default. Where each is read from and written to is in setting_dlg.cpp.
+// The settings record: one field per setting the settings object loads. Its code default,
+// where it is read from and where it is written to are in the one table of settings_table.cpp.
 #pragma once
 
 #include <string>
@@ -16,95 +16,97 @@ inline constexpr int kDefaultDesignTime2 = 1080;
 inline constexpr int kDefaultDesignTime3 = 1440;
 
 struct CSettingsMirror {
+  CSettingsMirror();  // every field at its code default
+
   // TV page
-  int m_VoiceMode = 0;
-  int m_TvBrightness_Px = 0;
-  int m_TvContrast_Px = 32;
-  int m_TvHue_Px = 0;
-  int m_TvSaturation_Px = 2070;
+  int m_VoiceMode{};
+  int m_TvBrightness_Px{};
+  int m_TvContrast_Px{};
+  int m_TvHue_Px{};
+  int m_TvSaturation_Px{};
   // Playback page
-  int m_VCRPlaySpeed2 = 12;  // tenths
-  int m_VCRPlaySpeed3 = 25;
-  int m_VCRSeekBarSec = 15;
-  int m_VCRPlayBufferMin = 5;
-  int m_VCRPlayRtTvplay = 0;
-  int m_VCRPlayTsMinitv = 1;
+  int m_VCRPlaySpeed2{};  // tenths
+  int m_VCRPlaySpeed3{};
+  int m_VCRSeekBarSec{};
+  int m_VCRPlayBufferMin{};
+  int m_VCRPlayRtTvplay{};
+  int m_VCRPlayTsMinitv{};
   std::string m_VCRPlayBufferDir;
   // Quality page: the hard-disk group
-  int m_TrqNHBitrate = 1;
-  int m_TrqHHBitrate = 0;
-  int m_TrqLHBitrate = 0;
-  int m_TrqLHResolution = 0;
-  int m_TrqLHEncodingmode = 1;
-  int m_TrqLHVariance = 100;
+  int m_TrqNHBitrate{};
+  int m_TrqHHBitrate{};
+  int m_TrqLHBitrate{};
+  int m_TrqLHResolution{};
+  int m_TrqLHEncodingmode{};
+  int m_TrqLHVariance{};
   // The DVD-RAM group: loaded from the same values as the group above and never stored
   // on its own, so it always mirrors it after a load.
-  int m_TrqNRBitrate = 1;
-  int m_TrqLRBitrate = 0;
-  int m_TrqLRResolution = 0;
-  int m_TrqLREncodingmode = 1;
-  int m_TrqLRVariance = 100;
+  int m_TrqNRBitrate{};
+  int m_TrqLRBitrate{};
+  int m_TrqLRResolution{};
+  int m_TrqLREncodingmode{};
+  int m_TrqLRVariance{};
   // Recording page
-  int m_RemindTime = 0;
+  int m_RemindTime{};
   std::string m_VCRRecFileDir;
   std::string m_VCRRecFileDir2;
-  int m_VCRRecFileDrv3 = 3;  // drive number, 0 = A:
-  int m_VCRRecWarnMin = 5;
-  int m_Quality = 0;
-  int m_RecLevel = 0;
-  int m_RecAudio = 1;
-  int m_RecNoTs = 0;
-  int m_RecVrRec = 0;
-  int m_RecVrLpcm = 0;
-  int m_AutoReserveDelete = 0;
+  int m_VCRRecFileDrv3{};  // drive number, 0 = A:
+  int m_VCRRecWarnMin{};
+  int m_Quality{};
+  int m_RecLevel{};
+  int m_RecAudio{};
+  int m_RecNoTs{};
+  int m_RecVrRec{};
+  int m_RecVrLpcm{};
+  int m_AutoReserveDelete{};
   // Programme guide page
-  int m_DisplayAttrib = 248;  // bits 0-1 colouring, 3 news, 4 music, 5 sports, 6 films, 7 drama
-  int m_Color = 0;
-  int m_FontSize = 2;
+  int m_DisplayAttrib{};  // bits 0-1 colouring, 3 news, 4 music, 5 sports, 6 films, 7 drama
+  int m_Color{};
+  int m_FontSize{};
   std::string m_KeyWord;
   // DVD page
-  int m_DVDAudio = 1;
-  int m_DVDRating = 5;
-  int m_CDDriveNo = 0;
-  int m_DVDDriveNo = 0;  // 0 = D:
+  int m_DVDAudio{};
+  int m_DVDRating{};
+  int m_CDDriveNo{};
+  int m_DVDDriveNo{};  // 0 = D:
   // Library page
   std::string m_Lib_PlayFilePath;
-  int m_Lib_Interval = 3;
-  int m_Lib_FullScreen = 0;
+  int m_Lib_Interval{};
+  int m_Lib_FullScreen{};
   std::string m_LibMusicFolder;
   std::string m_LibSlideFolder;
-  int m_Lib_AutoDelete = 0;
+  int m_Lib_AutoDelete{};
   // Home screen page
-  int m_FenTV = 0;
-  int m_FenMTV = 0;
-  int m_FenNews = 1;
+  int m_FenTV{};
+  int m_FenMTV{};
+  int m_FenNews{};
   std::string m_FenNewsName[5];  // m_FenNewsName1 to m_FenNewsName5
   std::string m_FenNewsLink[5];  // m_FenNewsLink1 to m_FenNewsLink5
-  int m_FenFullScreen = 0;
-  int m_FenMail = 0;
+  int m_FenFullScreen{};
+  int m_FenMail{};
   std::string m_FenMail_Account;
   std::string m_FenMail_POP3Server;
   std::string m_FenMail_Password;  // in the clear in memory only; sealed at rest
   std::string m_FenMusicFolder;
   // General page
-  int m_MultLayout = 0;
-  int m_bAppBar = 0;
-  std::string m_ResDLLName = "TarvoRes00.DLL";
-  int m_DspSqueeze = 0;
-  int m_DspSqueeze2 = 0;
-  int m_SilentRec = 0;
-  int m_Res2UsedRes2 = 0;
-  std::string m_Res2DLLName = "TarvoRes00.DLL";
-  std::string m_NightResDLLName = "TarvoRes00.DLL";
-  std::string m_MidnightResDLLName = "TarvoRes00.DLL";
-  int m_DesignChangeTime1 = kDefaultDesignTime1;
-  int m_DesignChangeTime2 = kDefaultDesignTime2;
-  int m_DesignChangeTime3 = kDefaultDesignTime3;
+  int m_MultLayout{};
+  int m_bAppBar{};
+  std::string m_ResDLLName;
+  int m_DspSqueeze{};
+  int m_DspSqueeze2{};
+  int m_SilentRec{};
+  int m_Res2UsedRes2{};
+  std::string m_Res2DLLName;
+  std::string m_NightResDLLName;
+  std::string m_MidnightResDLLName;
+  int m_DesignChangeTime1{};
+  int m_DesignChangeTime2{};
+  int m_DesignChangeTime3{};
   // Picture page
   std::string m_Pic_DcfCopyPath;
-  int m_Pic_YMFolder = 0;
-  int m_Pic_DelOrg = 0;
-  int m_Pic_SaveOrg = 1;
+  int m_Pic_YMFolder{};
+  int m_Pic_DelOrg{};
+  int m_Pic_SaveOrg{};
 };
 
 // The design-time check of LoadSettings: true when the three stored times rise strictly

@@ -200,6 +200,29 @@ class CTestFrame : public CFrameWnd {
 };
 IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
 
+// The usual close: the frame goes with its window inside its own WM_CLOSE, and nothing
+// touches the object after that.
+TEST_F(FrameworkTest, AFrameClosedByItsOwnMessageGoesWithItsWindow) {
+  gLog = {};
+  CNamedApp app;
+  app.AddDocTemplate(std::make_unique<CSingleDocTemplate>(1, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                                                          RUNTIME_CLASS(CTestView)));
+  app.OnFileNew();
+  auto* t = static_cast<CSingleDocTemplate*>(app.GetFirstDocTemplate());
+  ASSERT_NE(t->GetFrame(), nullptr);
+  const HWND h = t->GetFrame()->m_hWnd;
+  t->GetFrame()->PostMessage(WM_CLOSE);
+  MSG m;
+  bool quit = false;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) quit = true;
+    else DispatchMessage(&m);
+  }
+  EXPECT_TRUE(quit);
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(t->GetFrame(), nullptr);
+}
+
 TEST_F(FrameworkTest, SingleDocTemplateMakesFrameDocumentAndViewThenUpdatesTheViews) {
   gLog = {};
   CNamedApp app;

@@ -22,8 +22,9 @@ TEST_F(PowerTest, RecorderByMachineRootSettingTakesEveryRequest) {
   EXPECT_TRUE(plat::power::Request(plat::power::Action::Suspend));
   EXPECT_TRUE(plat::power::Request(plat::power::Action::Hibernate));
   plat::power::KeepAwake();
+  plat::power::RequestDisplay();
   EXPECT_EQ(plat::testing::ReadFile(plat::power::RecorderFile()),
-            "poweroff\nsuspend\nhibernate\nkeep-awake\n");
+            "poweroff\nsuspend\nhibernate\nkeep-awake\ndisplay-required\n");
 }
 
 // An ordinary user may do what logind lets it do without a password; an administrator may

@@ -101,6 +101,7 @@ TEST_F(HiveFileTest, ADamagedOrForeignHiveIsReportedAndLeftAlone) {
     std::string name;
     EXPECT_EQ(RegEnumKeyEx(HKEY_LOCAL_MACHINE, 0, &name), ERROR_BADDB);
     EXPECT_EQ(plat::testing::ReadFile(hive), c.bytes);
+    EXPECT_EQ(RegHiveFile(HKEY_LOCAL_MACHINE), hive) << "named where it lies";
     DWORD v = 0;
     EXPECT_TRUE(RegReadDword(HKEY_CURRENT_USER, "Software\\Mine", "v", &v));
   }

@@ -155,6 +155,31 @@ TEST_F(Windows, MouseGoesToTheWindowUnderItWithDoubleClicksCaptureAndLeave) {
   EXPECT_EQ(SHORT(HIWORD(log.back().wParam)), -WHEEL_DELTA);
 }
 
+TEST_F(Windows, AnUnhandledRightReleaseAsksForTheContextMenuUpTheParents) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top, 1);
+  std::vector<MSG> childLog, topLog;
+  Record(child, childLog);
+  Record(top, topLog);
+  for (POINT at : {POINT{120, 130}, POINT{250, 260}}) {  // on the child, then on the top window
+    plat::ui::InjectMouseButton(WM_RBUTTONDOWN, at, true);
+    plat::ui::InjectMouseButton(WM_RBUTTONDOWN, at, false);
+    Pump();
+  }
+  EXPECT_EQ(Filter(childLog, {WM_RBUTTONUP, WM_CONTEXTMENU}), (std::vector<UINT>{WM_RBUTTONUP, WM_CONTEXTMENU}));
+  std::vector<MSG> menus;
+  for (const MSG& m : topLog)
+    if (m.message == WM_CONTEXTMENU) menus.push_back(m);
+  ASSERT_EQ(menus.size(), 2u);
+  // The window clicked and the point on the screen.
+  EXPECT_EQ(menus[0].wParam, WPARAM(child));
+  EXPECT_EQ(GET_X_LPARAM(menus[0].lParam), 120);
+  EXPECT_EQ(GET_Y_LPARAM(menus[0].lParam), 130);
+  EXPECT_EQ(menus[1].wParam, WPARAM(top));
+  EXPECT_EQ(GET_X_LPARAM(menus[1].lParam), 250);
+  EXPECT_EQ(GET_Y_LPARAM(menus[1].lParam), 260);
+}
+
 TEST_F(Windows, CaptionlessFrameMovesAndResizesFromAChildsHitCodes) {
   HWND frame = Make(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
   HWND corner = Make(WS_CHILD | WS_VISIBLE, {290, 190, 300, 200}, frame, 1);

@@ -39,7 +39,7 @@ TEST_F(CoversTest, FadeStepsAndOneAtATime) {
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(CFadeWnd::Exists());
   // The second cover fades: 255, 215, 95, then it is gone and forgotten.
-  HWND h = second->hwnd();
+  HWND h = second->m_hWnd;
   int alphas[3];
   for (int& a : alphas) {
     SendMessage(h, WM_TIMER, 1, 0);
@@ -73,7 +73,7 @@ TEST_F(CoversTest, SplashSwallowsTheFirstKey) {
   CSplashBitmapWnd::EnableSplashScreen(true);
   ASSERT_TRUE(CSplashBitmapWnd::ShowSplashScreen(nullptr, LoadGreySplash));
   RECT r;
-  GetWindowRect(CSplashBitmapWnd::Current()->hwnd(), &r);
+  GetWindowRect(CSplashBitmapWnd::Current()->m_hWnd, &r);
   EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 504) / 2);
   EXPECT_EQ(r.right - r.left, 504);
   EXPECT_FALSE(CSplashBitmapWnd::ShowSplashScreen(nullptr, LoadGreySplash));  // one at a time

@@ -67,14 +67,16 @@ class BusyQueryProcessTest : public plat::testing::MachineRootTest {
 TEST_F(BusyQueryProcessTest, AnotherProcessAsksTheIdleFrame) {
   CTarvoEPGApp app;
   {
-    CMainFrame frame(&app);
-    ASSERT_TRUE(frame.Create());
+    ASSERT_TRUE(app.OpenMainDocument());  // the frame and the view, as the program makes them
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
     EXPECT_EQ(Ask(3, 1290), 11);
     int error = 0;
     auto store = planlink::PlanStore::Open(&error);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetValue("confirm_wparam"), 3);
     EXPECT_EQ(store->GetValue("confirm_lparam"), 1290);
+    frame->DestroyWindow();
   }
   // The frame gone (its end posted the quit message), nobody answers.
   MSG m;

@@ -8,6 +8,7 @@
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
+#include "app/shell/frame/tests/box_answer.h"
 #include "platform/base/time.h"
 #include "platform/framework/dialog.h"
 #include "platform/registry/registry.h"
@@ -112,38 +113,7 @@ TEST_F(DocumentTest, BuildsTheWeekFromTheEpgFolder) {
 
 // --- the program's messages ------------------------------------------------------------------
 
-namespace {
-
-struct SeenBox {
-  std::string title, text;
-  bool icon = false;
-  HWND owner = nullptr;
-  int shown = 0;
-};
-SeenBox gSeen;
-
-// Reads the box on screen and answers it with Enter.
-void AnswerBox(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND box = ::GetActiveWindow();
-  if (!box) return;  // not up yet
-  KillTimer(nullptr, id);
-  ++gSeen.shown;
-  gSeen.title = ::GetWindowTextString(box);
-  gSeen.text = ::GetWindowTextString(::GetDlgItem(box, 0xFFFF));
-  gSeen.icon = ::GetDlgItem(box, 20) != nullptr;
-  gSeen.owner = ::GetParent(box);
-  plat::ui::InjectKey(VK_RETURN, true);
-  plat::ui::InjectKey(VK_RETURN, false);
-}
-
-// A box nobody answered ends its modal loop (which fails the test) instead of hanging.
-void Watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  ADD_FAILURE() << "the message box was not answered";
-  PostQuitMessage(1);
-}
-
-}  // namespace
+using shelltest::Seen;
 
 class MessageTest : public plat::testing::MachineRootTest {
  protected:
@@ -167,14 +137,14 @@ TEST_F(MessageTest, StartMessagesAreWarningBoxesTitledWithTheProgramAndAlsoOnStd
   CTarvoEPGApp app;
   for (const char* text : cases) {
     SCOPED_TRACE(text);
-    gSeen = {};
-    UINT_PTR answer = SetTimer(nullptr, 0, 0, &AnswerBox);
-    UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, &Watchdog);
-    testing::internal::CaptureStderr();
-    app.ShowMessage(text);
-    const std::string err = testing::internal::GetCapturedStderr();
-    KillTimer(nullptr, answer);
-    KillTimer(nullptr, watchdog);
+    std::string err;
+    {
+      shelltest::BoxAnswer answer;
+      testing::internal::CaptureStderr();
+      app.ShowMessage(text);
+      err = testing::internal::GetCapturedStderr();
+    }
+    const shelltest::SeenBox& gSeen = Seen();
     EXPECT_EQ(gSeen.shown, 1);
     EXPECT_EQ(gSeen.title, "TarvoFenView");
     EXPECT_EQ(gSeen.text, text);
@@ -194,14 +164,13 @@ TEST_F(MessageTest, StartMessagesAreWarningBoxesTitledWithTheProgramAndAlsoOnStd
       DestroyWindow(frame);
       app.MainFrameDestroyed();
     }
-    gSeen = {};
-    UINT_PTR answer = SetTimer(nullptr, 0, 0, &AnswerBox);
-    UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, &Watchdog);
-    testing::internal::CaptureStderr();
-    app.ShowMessage(cases[4]);
-    testing::internal::GetCapturedStderr();
-    KillTimer(nullptr, answer);
-    KillTimer(nullptr, watchdog);
+    {
+      shelltest::BoxAnswer answer;
+      testing::internal::CaptureStderr();
+      app.ShowMessage(cases[4]);
+      testing::internal::GetCapturedStderr();
+    }
+    const shelltest::SeenBox& gSeen = Seen();
     EXPECT_EQ(gSeen.shown, 1);
     EXPECT_EQ(gSeen.owner, frameThere ? frame : nullptr);
   }

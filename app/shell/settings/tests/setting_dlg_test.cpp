@@ -1,7 +1,11 @@
 // The settings object: loading with its special cases, storing, and the mail password.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/shell/settings/setting_dlg.h"
+#include "app/shell/settings/setting_names.h"
+#include "app/shell/settings/settings_table.h"
 #include "app/shell/settings/tests/settings_fixture.h"
 #include "outside/MTGTBIOS/mtgtbios.h"
 #include "platform/base/machine_root.h"
@@ -251,6 +255,34 @@ TEST_F(SettingDlgTest, RecordingDriveDefaultFromTheBiosLibrary) {
   EXPECT_EQ(CSettingDlg().m_VCRRecFileDrv3, 4);
   MachineDword("m_VCRRecFileDrv3", 6);
   EXPECT_EQ(CSettingDlg().m_VCRRecFileDrv3, 6);
+}
+
+}  // namespace
+}  // namespace settings
+
+namespace settings {
+namespace {
+
+// The table names every field of the record once (no field without a name, default and
+// stores), and the record's defaults are what an empty machine loads.
+TEST_F(SettingDlgTest, OneTableEntryPerFieldWithTheLoadedDefault) {
+  CSettingsMirror r;
+  std::set<const void*> fields;
+  for (const SettingField& f : SettingFields()) {
+    const void* field = f.number ? static_cast<const void*>(&f.number(r)) : static_cast<const void*>(&f.text(r));
+    EXPECT_TRUE(fields.insert(field).second) << SettingNames[f.name] << " stands twice";
+    EXPECT_NE(f.number == nullptr, f.text == nullptr) << SettingNames[f.name];
+  }
+  // Every int and string of the record is covered: nothing else lies in it.
+  EXPECT_EQ(fields.size(), 59u + 26u);  // the ints, and the strings with the ten link texts
+  CSettingDlg loaded;
+  CSettingsMirror expected;  // the defaults, less the two whose default depends on the machine
+  expected.m_VCRRecFileDrv3 = loaded.m_VCRRecFileDrv3;
+  expected.m_Pic_DcfCopyPath = loaded.m_Pic_DcfCopyPath;
+  for (const SettingField& f : SettingFields()) {
+    if (f.number) EXPECT_EQ(f.number(loaded), f.number(expected)) << SettingNames[f.name];
+    else EXPECT_EQ(f.text(loaded), f.text(expected)) << SettingNames[f.name];
+  }
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// Answers the program's message boxes in tests: a thread timer reads the box on screen and
+// presses Enter; a watchdog ends a box nobody answered (failing the test) instead of hanging.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/window.h"
+
+namespace shelltest {
+
+struct SeenBox {
+  std::string title, text;
+  bool icon = false;
+  HWND owner = nullptr;
+  int shown = 0;
+};
+
+inline SeenBox& Seen() {
+  static SeenBox seen;
+  return seen;
+}
+
+inline void AnswerBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = ::GetActiveWindow();
+  if (!box || !::GetDlgItem(box, 0xFFFF)) return;  // not up yet: a box has its text at 0xFFFF
+  KillTimer(nullptr, id);
+  SeenBox& seen = Seen();
+  ++seen.shown;
+  seen.title = ::GetWindowTextString(box);
+  seen.text = ::GetWindowTextString(::GetDlgItem(box, 0xFFFF));
+  seen.icon = ::GetDlgItem(box, 20) != nullptr;
+  seen.owner = ::GetParent(box);
+  plat::ui::InjectKey(VK_RETURN, true);
+  plat::ui::InjectKey(VK_RETURN, false);
+}
+
+inline void Watchdog(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  ADD_FAILURE() << "the message box was not answered";
+  PostQuitMessage(1);
+}
+
+// Answers the next box while it lives; the box's text is then in Seen().
+class BoxAnswer {
+ public:
+  BoxAnswer() {
+    Seen() = {};
+    answer_ = SetTimer(nullptr, 0, 0, &AnswerBox);
+    watchdog_ = SetTimer(nullptr, 0, 20000, &Watchdog);
+  }
+  ~BoxAnswer() {
+    KillTimer(nullptr, answer_);
+    KillTimer(nullptr, watchdog_);
+  }
+
+ private:
+  UINT_PTR answer_, watchdog_;
+};
+
+}  // namespace shelltest

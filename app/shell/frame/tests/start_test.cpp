@@ -1,0 +1,253 @@
+// The start of the program on a test machine: in this process (InitInstance, ExitInstance)
+// and as the real program in a child process.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/shell/app/start_request.h"
+#include "app/shell/covers/ring_wnd.h"
+#include "app/shell/covers/splash_wnd.h"
+#include "app/shell/frame/main_frame.h"
+#include "app/shell/frame/tarvo_epg_app.h"
+#include "app/shell/frame/tests/box_answer.h"
+#include "include/settings_readers.h"
+#include "platform/base/time.h"
+#include "platform/fs/known_folders.h"
+#include "platform/fs/paths.h"
+#include "platform/power/power.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/machine_root_fixture.h"
+#include "platform/ui/window.h"
+
+extern char** environ;
+
+namespace {
+
+class StartTest : public plat::testing::MachineRootTest {
+ protected:
+  void SetUp() override {
+    ::setenv("TARVO_UI_BACKEND", "headless", 1);
+    ::setenv("TARVO_POWER", "record", 1);
+    MachineRootTest::SetUp();
+    // A quit left by an earlier test's frame would end a modal loop at once.
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  void TearDown() override {
+    plat::SetTestClock(std::nullopt);
+    MachineRootTest::TearDown();
+  }
+  // A machine past its first start; `ring`: a model with the ring window.
+  static void MachineSetUp(bool ring = false) {
+    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_ExecFirst", "1"), ERROR_SUCCESS);
+    ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_RingSupport", ring), ERROR_SUCCESS);
+  }
+  // Handles what is queued; answers whether the program was asked to end.
+  static bool Pump() {
+    bool quit = false;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) {
+        quit = true;
+        continue;
+      }
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+    return quit;
+  }
+  static void Key(UINT vk, bool alt = false) {
+    if (alt) plat::ui::InjectKey(VK_MENU, true);
+    plat::ui::InjectKey(vk, true);
+    plat::ui::InjectKey(vk, false);
+    if (alt) plat::ui::InjectKey(VK_MENU, false);
+  }
+  static HWND Frame() { return FindWindow(shell::kMainWindowName, shell::kMainWindowName); }
+  static HWND Ring() { return FindWindow(CRingWnd::kClassName, nullptr); }
+  // A point of the ring's shape (its picture has see-through parts).
+  static POINT OnTheRing() {
+    RECT r{};
+    GetWindowRect(Ring(), &r);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (WindowFromPoint({x, y}) == Ring()) return {x, y};
+    ADD_FAILURE() << "the ring shows nowhere";
+    return {};
+  }
+  static std::string PowerRequests() { return plat::testing::ReadFile(plat::power::RecorderFile()); }
+};
+
+TEST_F(StartTest, ADamagedMachineHiveIsNamedNotTakenForAFirstRun) {
+  const std::string hive = path("hives/machine.db");
+  plat::testing::WriteFile(hive, "this is not a database\n");
+  CTarvoEPGApp app;
+  BOOL started = TRUE;
+  std::string err;
+  {
+    shelltest::BoxAnswer answer;
+    testing::internal::CaptureStderr();
+    started = app.InitInstance();
+    err = testing::internal::GetCapturedStderr();
+  }
+  EXPECT_FALSE(started);
+  EXPECT_EQ(shelltest::Seen().shown, 1);
+  EXPECT_NE(shelltest::Seen().text.find("壊れています"), std::string::npos) << shelltest::Seen().text;
+  EXPECT_NE(shelltest::Seen().text.find(hive), std::string::npos) << "says where: " << shelltest::Seen().text;
+  EXPECT_EQ(err.find("管理者"), std::string::npos) << "not the first-run message: " << err;
+  app.ExitInstance();
+  EXPECT_EQ(plat::testing::ReadFile(hive), "this is not a database\n");
+}
+
+TEST_F(StartTest, TheProgramFolderBecomesTheCurrentFolder) {
+  MachineSetUp();
+  ASSERT_TRUE(plat::fs::SetCurrentDirectory(root()));
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(plat::fs::GetCurrentDirectory(), plat::fs::GetProgramFolder());
+  app.ExitInstance();
+}
+
+// Alt+F4 on a ring model hides the frame behind the ring; Alt+F4 on the ring ends the program.
+TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
+  MachineSetUp(true);
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CSplashBitmapWnd::HideSplashScreen();
+  const HWND frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  SetActiveWindow(frame);
+  Key(VK_F4, true);
+  EXPECT_FALSE(Pump());
+  ASSERT_NE(Ring(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(Ring()));
+  EXPECT_FALSE(IsWindowVisible(frame));
+  SetActiveWindow(Ring());
+  Key(VK_F4, true);
+  EXPECT_TRUE(Pump()) << "the program ends";
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_EQ(Ring(), nullptr);
+  app.ExitInstance();
+}
+
+// A right click on the ring offers "元に戻す" (the frame comes back and the display is woken)
+// and "終了" (the program ends).
+TEST_F(StartTest, TheRingsMenuRestoresOrEnds) {
+  struct Case {
+    int downs;  // arrow presses to the item
+    bool ends;
+  } cases[] = {{1, false}, {2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.downs);
+    MachineSetUp(true);
+    CTarvoEPGApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CSplashBitmapWnd::HideSplashScreen();
+    const HWND frame = Frame();
+    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    ASSERT_NE(Ring(), nullptr);
+    const SHORT shiftBefore = GetKeyState(VK_SHIFT) & 1;
+    const std::string requestsBefore = PowerRequests();
+    // The menu runs its own loop: the timer chooses the item once it is up.
+    static int downs;
+    downs = c.downs;
+    UINT_PTR chooser = SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(nullptr, id);
+      for (int i = 0; i < downs; ++i) Key(VK_DOWN);
+      Key(VK_RETURN);
+    });
+    const POINT at = OnTheRing();
+    plat::ui::InjectMouseButton(WM_RBUTTONDOWN, at, true);
+    plat::ui::InjectMouseButton(WM_RBUTTONDOWN, at, false);
+    const bool ended = Pump();
+    KillTimer(nullptr, chooser);
+    EXPECT_EQ(Ring(), nullptr);
+    EXPECT_EQ(ended, c.ends);
+    if (c.ends) {
+      EXPECT_FALSE(IsWindow(frame));
+    } else {
+      EXPECT_TRUE(IsWindowVisible(frame));
+      EXPECT_NE(GetKeyState(VK_SHIFT) & 1, shiftBefore) << "a press of Shift wakes a screen saver";
+      EXPECT_EQ(PowerRequests(), requestsBefore + "display-required\n");
+      DestroyWindow(frame);
+      Pump();
+    }
+    app.ExitInstance();
+  }
+}
+
+// The demo machine's user has a design for each time of day; the frame's timer switches to
+// the night design at 18:00 without any input.
+TEST_F(StartTest, TheDemoMachineSwitchesDesignsAtTheirTimes) {
+  const std::string script = BuildDir() + "/bin/make-demo-machine '" + root() + "' >/dev/null";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  MachineSetUp(true);
+  plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2024, 5, 1, 17, 59, 30)));
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(plat::fs::FileNameOf(app.m_Skin.LoadedPath()), "TarvoRes00.DLL");
+  const HWND frame = Frame();
+  plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2024, 5, 1, 18, 0, 0)));
+  SendMessage(frame, WM_TIMER, CMainFrame::kKeepAwakeTimer, 0);
+  EXPECT_EQ(plat::fs::FileNameOf(app.m_Skin.LoadedPath()), "TarvoRes01.DLL");
+  EXPECT_TRUE(KillTimer(frame, CMainFrame::kKeepAwakeTimer)) << "the timer runs from the start on";
+  app.ExitInstance();
+}
+
+// The real program, started by a relative name from another folder, ended by WM_CLOSE.
+TEST_F(StartTest, TheProgramStoresItsAbsolutePathAndEndsOnClose) {
+  MachineSetUp();
+  const std::string exe = BuildDir() + "/bin/TarvoFenView";
+  char name[] = "TarvoFenView";
+  char* argv[] = {name, nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, root().c_str());
+  // The font library's caches live as long as the process (as in this test program).
+  plat::testing::WriteFile(path("lsan.supp"), "leak:libfontconfig\n");
+  ::setenv("LSAN_OPTIONS", ("suppressions=" + path("lsan.supp")).c_str(), 1);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+  ::unsetenv("LSAN_OPTIONS");
+  posix_spawn_file_actions_destroy(&actions);
+  ASSERT_EQ(spawned, 0);
+
+  // Waits for the frame (or the end of the child), at most about a minute of ticks.
+  int status = 0;
+  bool ended = false;
+  HWND frame = nullptr;
+  UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
+  int ticks = 0;
+  plat::ui::RunModalLoop([&] {
+    if (waitpid(pid, &status, WNOHANG) == pid) return ended = true;
+    frame = FindWindow(shell::kMainWindowName, shell::kMainWindowName);
+    return frame != nullptr || ++ticks > 3000;
+  });
+  ASSERT_FALSE(ended) << "the program ended at its start";
+  if (!frame) {
+    ::kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "no frame";
+  }
+  PostMessage(frame, WM_CLOSE, 0, 0);
+  ticks = 0;
+  plat::ui::RunModalLoop([&] { return waitpid(pid, &status, WNOHANG) == pid ? (ended = true) : ++ticks > 3000; });
+  KillTimer(nullptr, tick);
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "the program did not end on WM_CLOSE";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string stored;
+  ASSERT_TRUE(plat::RegReadString(HKEY_CURRENT_USER, "Software\\MORVANE\\TarvoFenView\\Settings", "m_APFullName", &stored));
+  EXPECT_EQ(stored, exe);
+}
+
+}  // namespace

@@ -19,17 +19,19 @@ struct Look {
 
 Look LookOf(State st, const Design& d) {
   switch (st) {
+    // Focus is seen from across the room: a bright face in the accent's light tint with dark ink,
+    // far from the dark normal face and the deep accent of the pressed one.
     case State::Focus:
-      return {d.panelTop.Lighter(0.1f), d.panelBottom, d.accentLight, d.text, 0.2f, 0};
+    case State::SecondFocus:
+      return {d.accentLight.Lighter(0.45f), d.accentLight.Mix(d.accent, 0.2f), d.accentLight.Lighter(0.7f), d.base,
+              0.3f, 0};
     case State::Down:
       return {d.accent.Darker(0.45f), d.accent.Darker(0.05f), d.accent.Darker(0.6f), d.text, 0.06f, 1};
     case State::Disabled:
       return {d.panelTop.Grey().Darker(0.35f), d.panelBottom.Grey().Darker(0.3f),
-              d.edge.Grey().Darker(0.45f), d.text.Grey().Darker(0.55f), 0.05f, 0};
+              d.edge.Grey().Darker(0.45f), d.text.Grey().Darker(0.4f), 0.05f, 0};  // grey, but readable
     case State::SecondUp:
       return {d.accent.Lighter(0.1f), d.accent.Darker(0.35f), d.accent.Darker(0.5f), d.text, 0.22f, 0};
-    case State::SecondFocus:
-      return {d.accent.Lighter(0.3f), d.accent.Darker(0.15f), d.accentLight.Lighter(0.4f), d.text, 0.28f, 0};
     default:
       return {d.panelTop, d.panelBottom, d.edge, d.text, 0.16f, 0};
   }
@@ -46,6 +48,8 @@ void Body(Painter& p, float l, float t, float r, float b, float radius, const Lo
   p.Fill(Painter::RoundRect(l + 2, t + 1.5f, r - 2, mid, std::max(0.f, radius - 2)),
          Vertical({1, 1, 1}, {1, 1, 1}, t, mid), k.gloss);
 }
+
+bool Focused(State st) { return st == State::Focus || st == State::SecondFocus; }
 
 float Radius(int w, int h) { return std::min(8.f, float(std::min(w, h)) / 3.5f); }
 
@@ -66,32 +70,35 @@ void DrawButton(Painter& p, const Item& it, const Design& d) {
     Body(p, 0.5f, 0.5f, w - 0.5f, h - 0.5f, 3, k);
     for (int i = -1; i <= 1; ++i)
       p.Fill(Painter::RoundRect(2.5f, h / 2 + float(i) * 3 - 0.5f, w - 2.5f, h / 2 + float(i) * 3 + 0.5f, 0),
-             Solid(k.edge.Darker(0.2f)));
+             Solid(Focused(it.state) ? k.label : k.edge.Darker(0.2f)));
     return;
   }
   Body(p, 0, 0, w, h, Radius(it.width, it.height), k);
-  if (it.state == State::Focus)  // a glow inside the edge
-    p.Fill(Painter::Minus(Painter::RoundRect(1, 1, w - 1, h - 1, Radius(it.width, it.height) - 1),
-                          Painter::RoundRect(2.5f, 2.5f, w - 2.5f, h - 2.5f, Radius(it.width, it.height) - 2.5f)),
-           Solid(d.accentLight), 0.55f);
+  if (it.state == State::SecondFocus) {  // the second set's mark: a band of the full accent inside the edge
+    const float r = Radius(it.width, it.height);
+    p.Fill(Painter::Minus(Painter::RoundRect(1, 1, w - 1, h - 1, r - 1),
+                          Painter::RoundRect(3.5f, 3.5f, w - 3.5f, h - 3.5f, std::max(0.f, r - 3.5f))),
+           Solid(d.accent));
+  }
   const int o = k.press;
-  Color ink = it.state == State::Disabled ? k.label : d.text;
-  Color record = it.state == State::Disabled ? d.record.Grey() : d.record;
+  const Color ink = k.label;
+  const bool shadow = !Focused(it.state);  // dark ink on a bright face needs none
+  Color record = it.state == State::Disabled ? d.record.Grey().Lighter(0.2f) : d.record;
   if (it.kind == Kind::Tab) {
     float gs = std::min(h * 0.5f, w * 0.4f);
     if (it.glyph != Glyph::None) DrawGlyph(p, it.glyph, w / 2 + float(o), h * 0.36f + float(o), gs, ink, record);
     RECT lr{o, int(h * 0.6f) + o, int(w) + o, int(h) - 1 + o};
-    p.Text(it.label, lr, std::min(12, LabelPx(it.label, it.width, it.height * 2 / 3)), ink, true, true);
+    p.Text(it.label, lr, std::min(12, LabelPx(it.label, it.width, it.height * 2 / 3)), ink, true, shadow);
     return;
   }
   if (!it.label.empty() && it.glyph != Glyph::None) {  // symbol then label
     float gs = h * 0.5f;
     DrawGlyph(p, it.glyph, 8 + gs / 2 + float(o), h / 2 + float(o), gs, ink, record);
     RECT lr{int(gs) + 8 + o, o, int(w) - 4 + o, int(h) + o};
-    p.Text(it.label, lr, LabelPx(it.label, it.width - int(gs) - 8, it.height), ink, true, true);
+    p.Text(it.label, lr, LabelPx(it.label, it.width - int(gs) - 8, it.height), ink, true, shadow);
   } else if (!it.label.empty()) {
     RECT lr{o, o, int(w) + o, int(h) + o};
-    p.Text(it.label, lr, LabelPx(it.label, it.width, it.height), ink, true, true);
+    p.Text(it.label, lr, LabelPx(it.label, it.width, it.height), ink, true, shadow);
   } else {
     DrawGlyph(p, it.glyph, w / 2 + float(o), h / 2 + float(o), std::min(w, h) * 0.62f, ink, record);
   }

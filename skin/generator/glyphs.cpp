@@ -110,7 +110,7 @@ void DrawGlyph(Painter& p, Glyph g, float cx, float cy, float size, Color ink, C
       fill(Any({Bar(cx - s * 0.5f, cy - s * 0.5f, cx + s * 0.5f, cy + s * 0.5f, w * 1.2f),
                 Bar(cx - s * 0.5f, cy + s * 0.5f, cx + s * 0.5f, cy - s * 0.5f, w * 1.2f)}), ink);
       break;
-    case Glyph::Minimise: fill(Box(cx - s * 0.55f, cy + s * 0.3f, cx + s * 0.55f, cy + s * 0.3f + w * 1.3f), ink); break;
+    case Glyph::Minimise: fill(Box(cx - s * 0.55f, cy + s * 0.2f, cx + s * 0.55f, cy + s * 0.2f + w * 2), ink); break;
     case Glyph::Maximise:
       fill(Any({Outline(cx - s * 0.6f, cy - s * 0.55f, cx + s * 0.6f, cy + s * 0.55f, w),
                 Box(cx - s * 0.6f, cy - s * 0.55f, cx + s * 0.6f, cy - s * 0.55f + w * 2)}), ink);

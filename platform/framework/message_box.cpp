@@ -40,11 +40,11 @@ UINT_PTR IconOf(UINT type) {
 
 // Dialog units that hold `text` wrapped at most 240 units wide.
 SIZE TextSizeInUnits(const std::string& text) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, ctl::theme::DialogFont());
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CSelectGuard font(dc, ctl::theme::DialogFont());
   RECT r{0, 0, fw::DluToPixelsX(240), 0};
-  DrawText(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  DeleteDC(dc);
+  dc.DrawText(text, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   return {(r.right * 4 + fw::kBaseUnitX - 1) / fw::kBaseUnitX + 2, (r.bottom * 8 + fw::kBaseUnitY - 1) / fw::kBaseUnitY};
 }
 

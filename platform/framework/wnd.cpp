@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/controls/button.h"
 
@@ -9,10 +10,19 @@ const CRuntimeClass CObject::classCObject{"CObject", nullptr, nullptr};
 
 // --- drawing ----------------------------------------------------------------------------------
 
-void CDC::FillSolidRect(const RECT& r, COLORREF c) {
-  HBRUSH b = CreateSolidBrush(c);
-  ::FillRect(m_hDC, &r, b);
-  DeleteObject(b);
+void CDC::FillSolidRect(const RECT& r, COLORREF c) { ::FillRect(m_hDC, &r, CBrush(c)); }
+
+BOOL CDC::CreateCompatibleDC(CDC* like) {
+  DeleteDC();
+  m_hDC = ::CreateCompatibleDC(like ? like->m_hDC : nullptr);
+  owned_ = m_hDC != nullptr;
+  return owned_;
+}
+
+BOOL CDC::DeleteDC() {
+  if (!owned_) return FALSE;
+  owned_ = false;
+  return ::DeleteDC(std::exchange(m_hDC, nullptr));
 }
 
 CSize CDC::GetTextExtent(const std::string& text) const {
@@ -239,14 +249,28 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lp, LRESULT* result) {
   return hdr && HandleNotify(hdr, result);
 }
 
-BOOL CWnd::OnChildNotify(UINT msg, WPARAM, LPARAM lp, LRESULT* result) {
+BOOL CWnd::OnChildNotify(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
   if (msg == WM_DRAWITEM) {
     DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp));
     *result = TRUE;
     return TRUE;
   }
+  if (msg == WM_COMMAND) {
+    auto it = reflectedCommands_.find(HIWORD(wp));
+    if (it == reflectedCommands_.end()) return FALSE;
+    it->second();
+    *result = 0;
+    return TRUE;
+  }
   // Reflected notices (NM_CUSTOMDRAW ...) go to the control's own table.
-  if (msg == WM_NOTIFY) return HandleNotify(reinterpret_cast<NMHDR*>(lp), result);
+  if (msg == WM_NOTIFY) {
+    auto* hdr = reinterpret_cast<NMHDR*>(lp);
+    if (auto it = reflectedNotifies_.find(hdr->code); it != reflectedNotifies_.end()) {
+      it->second(hdr, result);
+      return TRUE;
+    }
+    return HandleNotify(hdr, result);
+  }
   return FALSE;
 }
 
@@ -262,6 +286,7 @@ bool CWnd::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
   };
   switch (msg) {
     case WM_COMMAND:
+      if (lp && reflect(reinterpret_cast<HWND>(lp))) return true;
       if (OnCommand(wp, lp)) return true;
       return false;
     case WM_NOTIFY: {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/controls/controls.h"
+#include "platform/framework/gdi.h"
 #include "platform/framework/object.h"
 #include "platform/ui/window.h"
 
@@ -50,11 +51,17 @@ struct CRect : RECT {
 };
 
 // --- drawing ----------------------------------------------------------------------------------
+// A DC given by someone else (painting, WM_CTLCOLOR*), or a memory DC the object made with
+// CreateCompatibleDC and deletes when it goes.
 class CDC {
  public:
   explicit CDC(HDC dc = nullptr) : m_hDC(dc) {}
-  virtual ~CDC() = default;
+  virtual ~CDC() { DeleteDC(); }
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
   HDC GetSafeHdc() const { return m_hDC; }
+  BOOL CreateCompatibleDC(CDC* like);
+  BOOL DeleteDC();  // only a DC this object made
   operator HDC() const { return m_hDC; }
   void FillSolidRect(const RECT& r, COLORREF c);
   void FillRect(const RECT& r, HBRUSH b) { ::FillRect(m_hDC, &r, b); }
@@ -75,7 +82,17 @@ class CDC {
   COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
   int SaveDC() { return ::SaveDC(m_hDC); }
   BOOL RestoreDC(int level) { return ::RestoreDC(m_hDC, level); }
+  int SetStretchBltMode(int mode) { return ::SetStretchBltMode(m_hDC, mode); }
+  BOOL BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop) {
+    return ::BitBlt(m_hDC, x, y, w, h, src->m_hDC, sx, sy, rop);
+  }
+  BOOL StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh, DWORD rop) {
+    return ::StretchBlt(m_hDC, x, y, w, h, src->m_hDC, sx, sy, sw, sh, rop);
+  }
   HDC m_hDC;
+
+ private:
+  bool owned_ = false;
 };
 
 class CWnd;
@@ -251,8 +268,8 @@ class CWnd : public CCmdTarget {
   virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
   virtual BOOL OnCommand(WPARAM wp, LPARAM lp);
   virtual BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result);
-  // A parent's WM_DRAWITEM, WM_NOTIFY or WM_CTLCOLOR* about this control: answers TRUE when
-  // this object handled it (then *result is the answer).
+  // A parent's WM_DRAWITEM, WM_NOTIFY, WM_COMMAND or WM_CTLCOLOR* about this control:
+  // answers TRUE when this object handled it (then *result is the answer).
   virtual BOOL OnChildNotify(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
   // Owner drawing reflected to the control (buttons, combo boxes, report lists).
   virtual void DrawItem(DRAWITEMSTRUCT*) {}
@@ -283,6 +300,20 @@ class CWnd : public CCmdTarget {
   virtual HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
   virtual void OnDrawItem(int, DRAWITEMSTRUCT*) { Default(); }
 
+  // A notice (WM_NOTIFY code) or command notification (WM_COMMAND code) this control sends
+  // its parent, handled by the control's own object instead of the parent, e.g.
+  //   MapReflectNotify(NM_CUSTOMDRAW, &CSkinSliderCtrl::OnCustomDraw);
+  //   MapReflectCommand(BN_CLICKED, &CMixerSwitch::OnClicked);
+  // Only a parent that is a framework window reflects.
+  template <class T>
+  void MapReflectNotify(UINT code, void (T::*fn)(NMHDR*, LRESULT*)) {
+    reflectedNotifies_[code] = [this, fn](NMHDR* h, LRESULT* r) { (static_cast<T*>(this)->*fn)(h, r); };
+  }
+  template <class T>
+  void MapReflectCommand(WORD code, void (T::*fn)()) {
+    reflectedCommands_[code] = [this, fn] { (static_cast<T*>(this)->*fn)(); };
+  }
+
   // The window's own handling of the message being handled.
   LRESULT Default();
   LRESULT DefWindowProc(UINT msg, WPARAM wp, LPARAM lp);
@@ -304,6 +335,8 @@ class CWnd : public CCmdTarget {
   };
   std::vector<Current> current_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once the object is gone
+  std::map<UINT, NotifyFn> reflectedNotifies_;
+  std::map<WORD, CommandFn> reflectedCommands_;
 };
 
 // The identifiers of the standard buttons and commands.

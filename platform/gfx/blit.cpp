@@ -274,8 +274,9 @@ int SetDIBits(HDC, HBITMAP bmp, UINT startScan, UINT lines, const void* bits, co
               UINT) {
   Canvas c;
   gfx::DibFormat fmt;
-  if (!bmp || startScan != 0 || !DecodeForDraw(bits, bmi, c, fmt)) return 0;
-  Canvas& dst = bmp->canvas;
+  Canvas* target = gfx::CanvasOf(bmp);
+  if (!target || startScan != 0 || !DecodeForDraw(bits, bmi, c, fmt)) return 0;
+  Canvas& dst = *target;
   int n = std::min({int(lines), fmt.height, dst.height()});
   int w = std::min(fmt.width, dst.width());
   for (int y = 0; y < n; ++y) std::memcpy(dst.row(y), c.row(y), std::size_t(w) * sizeof(Pixel));

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace gfx {
@@ -18,13 +20,13 @@ T* MakeStock(T* obj) {
 }
 
 Brush* StockBrush(COLORREF c, bool hollow = false) {
-  auto* b = new Brush;
+  auto* b = NewObject<Brush>();
   b->color = c;
   b->hollow = hollow;
   return MakeStock(b);
 }
 Pen* StockPen(int style, COLORREF c) {
-  auto* p = new Pen;
+  auto* p = NewObject<Pen>();
   p->style = style;
   p->color = c;
   return MakeStock(p);
@@ -32,18 +34,50 @@ Pen* StockPen(int style, COLORREF c) {
 
 BitmapObject* StockBitmap() {
   static BitmapObject* bmp = [] {
-    auto* b = new BitmapObject;
+    auto* b = NewObject<BitmapObject>();
     b->canvas.Resize(1, 1);
     return MakeStock(b);
   }();
   return bmp;
 }
 
+std::mutex& TableMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_map<const void*, GdiObject*>& Table() {
+  static auto* table = new std::unordered_map<const void*, GdiObject*>;  // outlives every static object
+  return *table;
+}
+
+// The objects a DC state holds, each counted once per state that holds it.
+void Hold(const DeviceContext::State& s, int delta) {
+  for (GdiObject* o : {static_cast<GdiObject*>(s.pen), static_cast<GdiObject*>(s.brush),
+                       static_cast<GdiObject*>(s.font), static_cast<GdiObject*>(s.bitmap)})
+    if (o) o->selectedIn += delta;
+}
+
 }  // namespace
 
 HFONT DefaultFont();  // font.cpp
 
-Canvas* CanvasOf(HBITMAP bmp) { return bmp ? &bmp->canvas : nullptr; }
+GdiObject* EnterObject(GdiObject* obj) {
+  std::lock_guard lock(TableMutex());
+  Table()[obj] = obj;
+  return obj;
+}
+
+GdiObject* FindObject(const void* handle) {
+  if (!handle) return nullptr;
+  std::lock_guard lock(TableMutex());
+  auto it = Table().find(handle);
+  return it == Table().end() ? nullptr : it->second;
+}
+
+Canvas* CanvasOf(HBITMAP bmp) {
+  auto* b = Live<BitmapObject>(bmp);
+  return b ? &b->canvas : nullptr;
+}
 
 DeviceContext::DeviceContext(Canvas* target, POINT origin, Region systemClip)
     : target_(target), origin_(origin), systemClip_(std::move(systemClip)) {
@@ -51,16 +85,19 @@ DeviceContext::DeviceContext(Canvas* target, POINT origin, Region systemClip)
   state_.brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   state_.font = DefaultFont();
   state_.bitmap = nullptr;
+  Hold(state_, +1);
 }
 
 DeviceContext::DeviceContext() : DeviceContext(nullptr, {}, Region()) {
   memory_ = true;
   state_.bitmap = StockBitmap();
+  ++state_.bitmap->selectedIn;
   target_ = &state_.bitmap->canvas;
 }
 
 DeviceContext::~DeviceContext() {
-  if (memory_ && state_.bitmap) --state_.bitmap->selectedIn;
+  Hold(state_, -1);
+  for (const State& s : saved_) Hold(s, -1);
 }
 
 void DeviceContext::Retarget(Canvas* target, POINT origin, Region systemClip) {
@@ -95,16 +132,16 @@ const Region& DeviceContext::clip() {
 
 int DeviceContext::Save() {
   saved_.push_back(state_);
-  if (memory_ && state_.bitmap) ++state_.bitmap->selectedIn;
+  Hold(state_, +1);
   return int(saved_.size());
 }
 
 bool DeviceContext::Restore(int level) {
   if (level < 0) level = int(saved_.size()) + 1 + level;
   if (level <= 0 || level > int(saved_.size())) return false;
-  if (memory_ && state_.bitmap) --state_.bitmap->selectedIn;
-  for (int i = int(saved_.size()) - 1; i >= level; --i)
-    if (memory_ && saved_[i].bitmap) --saved_[i].bitmap->selectedIn;
+  // The current state and the saves above `level` let go; the save at `level` becomes current.
+  Hold(state_, -1);
+  for (int i = int(saved_.size()) - 1; i >= level; --i) Hold(saved_[i], -1);
   state_ = saved_[level - 1];
   saved_.resize(level - 1);
   if (memory_) target_ = &state_.bitmap->canvas;
@@ -113,18 +150,23 @@ bool DeviceContext::Restore(int level) {
 }
 
 HGDIOBJ DeviceContext::Select(HGDIOBJ obj) {
-  if (auto* p = dynamic_cast<Pen*>(obj)) return std::exchange(state_.pen, p);
-  if (auto* b = dynamic_cast<Brush*>(obj)) return std::exchange(state_.brush, b);
-  if (auto* f = dynamic_cast<FontObject*>(obj)) return std::exchange(state_.font, f);
-  if (auto* bmp = dynamic_cast<BitmapObject*>(obj)) {
-    if (!memory_) return nullptr;
-    ++bmp->selectedIn;
-    --state_.bitmap->selectedIn;
+  HGDIOBJ old = nullptr;
+  if (auto* p = dynamic_cast<Pen*>(obj)) {
+    old = std::exchange(state_.pen, p);
+  } else if (auto* b = dynamic_cast<Brush*>(obj)) {
+    old = std::exchange(state_.brush, b);
+  } else if (auto* f = dynamic_cast<FontObject*>(obj)) {
+    old = std::exchange(state_.font, f);
+  } else if (auto* bmp = dynamic_cast<BitmapObject*>(obj); bmp && memory_) {
     target_ = &bmp->canvas;
     clipValid_ = false;
-    return std::exchange(state_.bitmap, bmp);
+    old = std::exchange(state_.bitmap, bmp);
   }
-  return nullptr;
+  if (old) {
+    ++obj->selectedIn;
+    --old->selectedIn;
+  }
+  return old;
 }
 
 }  // namespace gfx
@@ -137,13 +179,13 @@ using gfx::Region;
 // --- objects ---------------------------------------------------------------------------
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  auto* b = new gfx::Brush;
+  auto* b = gfx::NewObject<gfx::Brush>();
   b->color = color & 0xFFFFFF;
   return b;
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-  auto* p = new gfx::Pen;
+  auto* p = gfx::NewObject<gfx::Pen>();
   p->style = style;
   p->width = std::max(width, 1);
   p->color = color & 0xFFFFFF;
@@ -151,7 +193,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HBITMAP CreateBitmap(int width, int height) {
-  auto* b = new gfx::BitmapObject;
+  auto* b = gfx::NewObject<gfx::BitmapObject>();
   b->canvas.Resize(width, height);
   return b;
 }
@@ -162,7 +204,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  auto* r = new gfx::RegionObject;
+  auto* r = gfx::NewObject<gfx::RegionObject>();
   r->region = Region(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right),
                           std::max(top, bottom)});
   return r;
@@ -171,7 +213,7 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
 HRGN CreateRectRgnIndirect(const RECT* r) { return CreateRectRgn(r->left, r->top, r->right, r->bottom); }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-  auto* r = new gfx::RegionObject;
+  auto* r = gfx::NewObject<gfx::RegionObject>();
   double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
   double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
   for (int y = top; y < bottom; ++y) {
@@ -190,6 +232,9 @@ static int RegionKind(const Region& r) {
 }
 
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
+  dest = gfx::Live<gfx::RegionObject>(dest);
+  a = gfx::Live<gfx::RegionObject>(a);
+  b = gfx::Live<gfx::RegionObject>(b);
   if (!dest || !a || (mode != RGN_COPY && !b)) return ERROR_REGION;
   Region r = a->region;
   switch (mode) {
@@ -204,15 +249,20 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
   return RegionKind(dest->region);
 }
 
-BOOL PtInRegion(HRGN rgn, int x, int y) { return rgn && rgn->region.Contains({x, y}); }
+BOOL PtInRegion(HRGN rgn, int x, int y) {
+  rgn = gfx::Live<gfx::RegionObject>(rgn);
+  return rgn && rgn->region.Contains({x, y});
+}
 
 int GetRgnBox(HRGN rgn, RECT* box) {
+  rgn = gfx::Live<gfx::RegionObject>(rgn);
   if (!rgn) return ERROR_REGION;
   *box = rgn->region.bounds();
   return RegionKind(rgn->region);
 }
 
 BOOL OffsetRgn(HRGN rgn, int dx, int dy) {
+  rgn = gfx::Live<gfx::RegionObject>(rgn);
   if (!rgn) return FALSE;
   rgn->region.Offset(dx, dy);
   return TRUE;
@@ -231,16 +281,24 @@ HGDIOBJ GetStockObject(int which) {
 }
 
 BOOL DeleteObject(HGDIOBJ obj) {
-  if (!obj || obj->stock) return obj != nullptr;
-  if (auto* bmp = dynamic_cast<gfx::BitmapObject*>(obj); bmp && bmp->selectedIn > 0) return FALSE;
+  {
+    std::lock_guard lock(gfx::TableMutex());
+    auto it = gfx::Table().find(obj);
+    if (it == gfx::Table().end()) return FALSE;
+    obj = it->second;
+    if (obj->stock) return TRUE;
+    if (obj->selectedIn > 0) return FALSE;
+    gfx::Table().erase(it);
+  }
   delete obj;
   return TRUE;
 }
 
-int GetObject(HBITMAP bmp, int size, BITMAP* out) {
+int GetObject(HGDIOBJ obj, int size, void* out) {
+  auto* bmp = gfx::Live<gfx::BitmapObject>(obj);
   if (!bmp || size < int(sizeof(BITMAP)) || !out) return 0;
-  *out = BITMAP{0, bmp->canvas.width(), bmp->canvas.height(), bmp->canvas.width() * 4, 1, 32,
-                bmp->canvas.data()};
+  *static_cast<BITMAP*>(out) = BITMAP{0, bmp->canvas.width(), bmp->canvas.height(), bmp->canvas.width() * 4, 1, 32,
+                                      bmp->canvas.data()};
   return sizeof(BITMAP);
 }
 
@@ -253,7 +311,10 @@ BOOL DeleteDC(HDC hdc) {
   return hdc != nullptr;
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) { return hdc && obj ? hdc->Select(obj) : nullptr; }
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
+  obj = gfx::FindObject(obj);
+  return hdc && obj ? hdc->Select(obj) : nullptr;
+}
 
 HGDIOBJ GetCurrentObject(HDC hdc, int kind) {
   switch (kind) {
@@ -281,6 +342,7 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old) {
 }
 
 int SelectClipRgn(HDC hdc, HRGN rgn) {
+  if (rgn && !(rgn = gfx::Live<gfx::RegionObject>(rgn))) return ERROR_REGION;
   auto& s = hdc->state();
   s.hasClip = rgn != nullptr;
   s.clip = rgn ? rgn->region : Region();
@@ -341,12 +403,14 @@ void InvertCanvasPixel(HDC hdc, POINT logical) {
 }  // namespace gfx
 
 int FillRect(HDC hdc, const RECT* r, HBRUSH brush) {
+  brush = gfx::Live<gfx::Brush>(brush);
   if (!hdc || !r || !brush) return 0;
   if (!brush->hollow) gfx::FillCanvasRect(hdc, *r, gfx::PixelFromColor(brush->color));
   return 1;
 }
 
 int FrameRect(HDC hdc, const RECT* r, HBRUSH brush) {
+  brush = gfx::Live<gfx::Brush>(brush);
   if (!hdc || !r || !brush || r->empty()) return 0;
   Pixel p = gfx::PixelFromColor(brush->color);
   gfx::FillCanvasRect(hdc, {r->left, r->top, r->right, r->top + 1}, p);
@@ -357,6 +421,8 @@ int FrameRect(HDC hdc, const RECT* r, HBRUSH brush) {
 }
 
 BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
+  rgn = gfx::Live<gfx::RegionObject>(rgn);
+  brush = gfx::Live<gfx::Brush>(brush);
   if (!hdc || !rgn || !brush) return FALSE;
   for (const RECT& r : rgn->region.rects()) FillRect(hdc, &r, brush);
   return TRUE;

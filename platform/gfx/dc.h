@@ -4,9 +4,14 @@
 // drawing call is clipped to the DC's system clip and its clip region.
 //
 // Objects are created by the Create* calls and freed by DeleteObject; stock objects never
-// need freeing. Text is UTF-8; a length of -1 means "up to the terminating zero".
+// need freeing. Every live object is in a table: a handle that is not (deleted, made up, or
+// of another kind than the call wants) is refused by the calls that take one, as window
+// handles and registry keys are; so is deleting an object a DC still has selected (current
+// or saved state), which would leave the DC drawing with freed memory. Text is UTF-8; a
+// length of -1 means "up to the terminating zero".
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string_view>
 
@@ -21,6 +26,7 @@ namespace gfx {
 struct GdiObject {
   virtual ~GdiObject() = default;
   bool stock = false;
+  std::atomic<int> selectedIn{0};  // DC states, current or saved, that hold it (stock objects: any thread's)
 };
 
 struct Brush : GdiObject {
@@ -36,7 +42,6 @@ struct Pen : GdiObject {
 
 struct BitmapObject : GdiObject {
   Canvas canvas;
-  int selectedIn = 0;  // DCs that have it selected
 };
 
 class FontFace;
@@ -103,7 +108,21 @@ class DeviceContext {
   bool clipValid_ = false;
 };
 
-// Pixels of the bitmap (tests, PNG writing, the window layer).
+// The object table. New objects are entered by NewObject; Live answers the object behind a
+// handle when it is in the table and of kind T, else null (never following the handle first).
+GdiObject* EnterObject(GdiObject* obj);
+GdiObject* FindObject(const void* handle);
+template <class T>
+T* NewObject() {
+  return static_cast<T*>(EnterObject(new T));
+}
+template <class T>
+T* Live(const void* handle) {
+  return dynamic_cast<T*>(FindObject(handle));
+}
+
+// Pixels of the bitmap (tests, PNG writing, the window layer); null for a handle that is not
+// a live bitmap.
 Canvas* CanvasOf(HBITMAP bmp);
 
 }  // namespace gfx
@@ -122,8 +141,10 @@ BOOL PtInRegion(HRGN rgn, int x, int y);
 int GetRgnBox(HRGN rgn, RECT* box);
 BOOL OffsetRgn(HRGN rgn, int dx, int dy);
 HGDIOBJ GetStockObject(int which);
+// FALSE for a handle that is not a live object and for one a DC has selected.
 BOOL DeleteObject(HGDIOBJ obj);
-int GetObject(HBITMAP bmp, int size, BITMAP* out);
+// A bitmap's BITMAP; 0 for any other handle.
+int GetObject(HGDIOBJ obj, int size, void* out);
 
 // --- device contexts -------------------------------------------------------------------
 

@@ -158,7 +158,7 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
   if (!lf) return nullptr;
   auto face = gfx::FontFace::ForLogFont(*lf);
   if (!face) return nullptr;
-  auto* f = new gfx::FontObject;
+  auto* f = gfx::NewObject<gfx::FontObject>();
   f->logfont = *lf;
   f->face = std::move(face);
   return f;

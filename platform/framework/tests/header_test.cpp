@@ -48,9 +48,7 @@ class CFlatHeader : public CWnd {
       HDC dc = ::BeginPaint(m_hWnd, &ps);
       RECT r;
       ::GetClientRect(m_hWnd, &r);
-      HBRUSH b = CreateSolidBrush(RGB(0, 160, 0));
-      FillRect(dc, &r, b);
-      DeleteObject(b);
+      FillRect(dc, &r, CBrush(RGB(0, 160, 0)));
       ::EndPaint(m_hWnd, &ps);
       return 0;
     }

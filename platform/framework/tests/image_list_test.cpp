@@ -4,7 +4,6 @@
 // moved, hidden and gone.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 #include "platform/controls/geometry.h"
@@ -47,15 +46,13 @@ class ImageLists : public FrameworkTest {
   }
   // Draws picture `index` at (4, 4) over a blue 24 x 24 memory bitmap; answers its pixels.
   static gfx::Canvas DrawnOverBlue(HIMAGELIST list, int index, UINT style) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP b = MakeBitmap(24, 24, [](int, int) { return kBlue; });
-    HGDIOBJ old = SelectObject(dc, b);
+    CBitmap b;
+    b.Attach(MakeBitmap(24, 24, [](int, int) { return kBlue; }));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CSelectGuard use(dc, b);
     EXPECT_TRUE(ImageList_Draw(list, index, dc, 4, 4, style));
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    gfx::Canvas c = *gfx::CanvasOf(b);
-    DeleteObject(b);
-    return c;
+    return *gfx::CanvasOf(b);
   }
   static COLORREF At(const gfx::Canvas& c, int x, int y) { return gfx::ColorFromPixel(c.at(x, y)); }
   static COLORREF ScreenAt(POINT p) {
@@ -160,14 +157,14 @@ TEST_F(ImageLists, IconsComeFromTheResourceChainAndTheSystem) {
     HICON icon = LoadIcon(nullptr, c.id);
     ASSERT_TRUE(icon);
     EXPECT_EQ(LoadIcon(nullptr, c.id), icon);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP b = MakeBitmap(32, 32, [](int, int) { return kWhite; });
-    SelectObject(dc, b);
+    CBitmap b;
+    b.Attach(MakeBitmap(32, 32, [](int, int) { return kWhite; }));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CSelectGuard use(dc, b);
     EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));
-    EXPECT_EQ(GetPixel(dc, 0, 0), kWhite);
-    EXPECT_EQ(GetPixel(dc, 6, 16), c.middle);
-    DeleteDC(dc);
-    DeleteObject(b);
+    EXPECT_EQ(dc.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(dc.GetPixel(6, 16), c.middle);
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_EQ(LoadIcon(nullptr, c.id), icon) << "destroying a shared icon keeps it";
   }
@@ -273,14 +270,13 @@ TEST_F(ImageListRows, RowsShowPicturesAtTheIconRectangle) {
     ImageList_Destroy(states);
 
     // String widths in the list's font, as the columns are sized by them.
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, l->Font());
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CSelectGuard font(dc, l->Font());
     for (const char* text : {"W", "録画開始時間", ""}) {
-      SIZE size{};
-      GetTextExtentPoint32(dc, text, int(std::strlen(text)), &size);
-      EXPECT_EQ(::SendMessage(h, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text)), size.cx) << text;
+      LRESULT width = ::SendMessage(h, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text));
+      EXPECT_EQ(width, dc.GetTextExtent(text).cx) << text;
     }
-    DeleteDC(dc);
     EXPECT_GT(l->GetStringWidth("WW"), l->GetStringWidth("W"));
     ::SendMessage(h, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
     ImageList_Destroy(list);

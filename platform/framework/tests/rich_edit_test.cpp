@@ -57,12 +57,12 @@ TEST_F(RichEditTest, EveryClassNameWrapsLikeDrawText) {
     RECT client;
     GetClientRect(view, &client);
     RECT box{0, 0, client.right - 8, 0};
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, ctl::theme::DialogFont());
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CSelectGuard font(dc, ctl::theme::DialogFont());
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
-    int height = DrawText(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    DeleteDC(dc);
+    int height = dc.DrawText(text, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     int lines = int(SendMessage(view, EM_GETLINECOUNT, 0, 0));
     EXPECT_EQ(lines, height / tm.tmHeight);
     EXPECT_GT(lines, 7) << "three paragraphs, each wrapped, and an empty line";

@@ -12,6 +12,7 @@
 #include "platform/base/machine_root.h"
 #include "platform/base/text.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/script.h"
 #include "platform/ui/window_impl.h"
 
 namespace plat::ui {
@@ -267,6 +268,15 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL InSendMessage() { return MyQueue().inSend > 0; }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
+  // The first loop of the main thread (the program's UI thread) takes the quit signals and
+  // runs the script, if any; the backend comes first, so that SDL keeps its own handlers.
+  static std::once_flag loopStarts;
+  if (ThisThreadId() == DWORD(::getpid()))
+    std::call_once(loopStarts, [] {
+      TheBackend();
+      EndLoopOnQuitSignals();
+      StartScript();
+    });
   Retrieve(msg, hwnd, first, last, true, true);
   return msg->message != WM_QUIT;
 }

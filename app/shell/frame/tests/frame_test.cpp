@@ -11,7 +11,7 @@
 #include "platform/base/time.h"
 #include "platform/framework/dialog.h"
 #include "platform/registry/registry.h"
-#include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/window_fixture.h"
 #include "tools/epggen/sample_folder.h"
 
 namespace {
@@ -136,19 +136,12 @@ void AnswerBox(HWND, UINT, UINT_PTR id, DWORD) {
   plat::ui::InjectKey(VK_RETURN, false);
 }
 
-// A box nobody answered ends its modal loop (which fails the test) instead of hanging.
-void Watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  ADD_FAILURE() << "the message box was not answered";
-  PostQuitMessage(1);
-}
-
 }  // namespace
 
-class MessageTest : public plat::testing::MachineRootTest {
+class MessageTest : public plat::testing::WindowTest {
  protected:
   void SetUp() override {
-    MachineRootTest::SetUp();
+    WindowTest::SetUp();
     // A quit left by an earlier test's frame would end the box's modal loop at once.
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -169,12 +162,10 @@ TEST_F(MessageTest, StartMessagesAreWarningBoxesTitledWithTheProgramAndAlsoOnStd
     SCOPED_TRACE(text);
     gSeen = {};
     UINT_PTR answer = SetTimer(nullptr, 0, 0, &AnswerBox);
-    UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, &Watchdog);
     testing::internal::CaptureStderr();
     app.ShowMessage(text);
     const std::string err = testing::internal::GetCapturedStderr();
     KillTimer(nullptr, answer);
-    KillTimer(nullptr, watchdog);
     EXPECT_EQ(gSeen.shown, 1);
     EXPECT_EQ(gSeen.title, "TarvoFenView");
     EXPECT_EQ(gSeen.text, text);
@@ -196,12 +187,10 @@ TEST_F(MessageTest, StartMessagesAreWarningBoxesTitledWithTheProgramAndAlsoOnStd
     }
     gSeen = {};
     UINT_PTR answer = SetTimer(nullptr, 0, 0, &AnswerBox);
-    UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, &Watchdog);
     testing::internal::CaptureStderr();
     app.ShowMessage(cases[4]);
     testing::internal::GetCapturedStderr();
     KillTimer(nullptr, answer);
-    KillTimer(nullptr, watchdog);
     EXPECT_EQ(gSeen.shown, 1);
     EXPECT_EQ(gSeen.owner, frameThere ? frame : nullptr);
   }

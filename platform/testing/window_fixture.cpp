@@ -44,6 +44,7 @@ void WindowTest::TearDown() {
   }
   watchdogCv_.notify_all();
   watchdog_.join();
+  plat::ui::SetScreenDriven(false);
   MachineRootTest::TearDown();
 }
 

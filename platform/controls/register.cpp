@@ -13,6 +13,7 @@
 #include "platform/controls/tab.h"
 #include "platform/controls/tooltip.h"
 #include "platform/controls/tree_view.h"
+#include "platform/ui/screen.h"
 
 namespace ctl {
 
@@ -20,6 +21,26 @@ namespace {
 template <class T>
 void Register(const char* name) {
   RegisterControl(name, [] { return std::make_unique<T>(); });
+}
+
+// For the script driver's window tree.
+plat::ui::ControlState StateOf(HWND h) {
+  plat::ui::ControlState s;
+  Control* c = FindControl(h);
+  if (auto* b = dynamic_cast<Button*>(c)) {
+    const DWORD type = b->Type();
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
+      s.checked = b->GetCheck();
+  } else if (auto* l = dynamic_cast<ListBox*>(c)) {
+    s.selected = l->GetCurSel();
+  } else if (auto* cb = dynamic_cast<ComboBox*>(c)) {
+    s.selected = cb->GetCurSel();
+  } else if (auto* t = dynamic_cast<Tab*>(c)) {
+    s.selected = t->GetCurSel();
+  } else if (auto* v = dynamic_cast<ListView*>(c)) {
+    s.selected = v->GetNextItem(-1, LVNI_SELECTED);
+  }
+  return s;
 }
 }  // namespace
 
@@ -41,6 +62,7 @@ void RegisterStandardControls() {
     Register<TreeView>(WC_TREEVIEW);
     for (const char* name : {RICHEDIT_CLASSA, RICHEDIT_CLASSW, MSFTEDIT_CLASS}) Register<RichEdit>(name);
     Register<ScrollBar>(WC_SCROLLBAR);
+    plat::ui::SetControlStateProbe(StateOf);
   });
 }
 

@@ -1,10 +1,13 @@
 #include "platform/framework/message_box.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/controls/static_text.h"
 #include "platform/framework/app.h"
 #include "platform/framework/dialog.h"
+#include "platform/ui/screen.h"
 
 namespace {
 
@@ -72,6 +75,8 @@ class CMessageBoxDlg : public CDialog {
     SetTemplate(std::move(tpl));
   }
 
+  int DefaultId() const { return defId_; }
+
   BOOL OnInitDialog() override {
     if (UINT_PTR icon = IconOf(type_))
       ::SendMessage(::GetDlgItem(m_hWnd, kIconId), STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, icon)), 0);
@@ -103,6 +108,14 @@ class CMessageBoxDlg : public CDialog {
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
   fw::RegisterFrameworkClasses();
   CMessageBoxDlg box(owner ? CWnd::FromHandle(owner) : nullptr, text, caption, type);
+  if (plat::ui::ScreenUnattended()) {
+    // Nobody could answer it: the default button, said where someone may look.
+    const auto buttons = ButtonsOf(type);
+    const auto it = std::find_if(buttons.begin(), buttons.end(), [&](const ButtonSpec& b) { return b.id == box.DefaultId(); });
+    std::fprintf(stderr, "%s: message box \"%s\": %s -> %s\n", program_invocation_short_name, caption.c_str(),
+                 text.c_str(), it->text);
+    return box.DefaultId();
+  }
   return int(box.DoModal());
 }
 

@@ -6,6 +6,7 @@
 #include FT_SYNTHESIS_H
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -33,6 +34,14 @@ FT_Library Library() {
 }
 
 std::string FontconfigMatch(const std::string& family) {
+  // Fontconfig keeps its configuration and caches for the process; they are given back at
+  // its end, so that a leak check of the program sees only its own memory.
+  static const bool once = [] {
+    FcInit();
+    std::atexit(FcFini);
+    return true;
+  }();
+  (void)once;
   FcPattern* pat = FcPatternCreate();
   if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
+#include <map>
 #include <string>
+#include <vector>
 
 namespace plat::testing {
 
@@ -29,5 +33,13 @@ class MachineRootTest : public ::testing::Test {
 // Writes a file (creating its folders) and reads one whole; for fixtures.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+
+// Starts `argv` (argv[0] its path) with `env` over this process's environment (an empty
+// value removes a variable), its output and errors into the files named; answers its pid
+// (-1 when it did not start). WaitForExit answers its exit code, or 128 + the signal that
+// ended it.
+pid_t StartWithEnv(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
+                   const std::string& out, const std::string& err);
+int WaitForExit(pid_t pid);
 
 }  // namespace plat::testing

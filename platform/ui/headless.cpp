@@ -1,12 +1,14 @@
 // The headless backend: top-level windows composited in z-order, with their opacity and
 // shape, on one virtual screen.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/gfx/png.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/script.h"
 #include "platform/ui/window_impl.h"
 
 namespace plat::ui {
@@ -129,6 +131,16 @@ bool ScreenCursor(HCURSOR* cursor, bool* visible) {
   if (cursor) *cursor = h->cursor_;
   if (visible) *visible = h->cursorVisible_;
   return true;
+}
+
+namespace {
+std::atomic<bool> gDriven{false};
+}  // namespace
+
+void SetScreenDriven(bool driven) { gDriven = driven; }
+
+bool ScreenUnattended() {
+  return dynamic_cast<Headless*>(&TheBackend()) && !gDriven && !ScriptRuns() && !std::getenv("TARVO_UI_SCRIPT");
 }
 
 bool ChangeScreenSize(int width, int height) {

@@ -13,6 +13,7 @@
 #include "platform/base/machine_root.h"
 #include "platform/base/text.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/script.h"
 #include "platform/ui/window_impl.h"
 
 namespace plat::ui {
@@ -206,11 +207,13 @@ DWORD GetCurrentThreadId() { return ThisThreadId(); }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessage(ThisThreadId(), msg, wParam, lParam);
+  std::unique_lock lock(S().mu);
   Window* w = GetAny(hwnd);
-  if (w && w->remote) return RemoteSend(w, msg, wParam, lParam, true) != 0;
-  std::lock_guard lock(S().mu);
-  w = Get(hwnd);
   if (!w) return FALSE;
+  if (w->remote) {
+    lock.unlock();  // a proxy lives as long as the process
+    return RemoteSend(w, msg, wParam, lParam, true) != 0;
+  }
   ThreadQueue* q = w->queue;
   if (!q) return FALSE;
   q->posted.push_back(MSG{hwnd, msg, wParam, lParam, NowMs(), S().cursorPos});
@@ -236,10 +239,18 @@ void PostQuitMessage(int code) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Window* w = GetAny(hwnd);
-  if (!w) return 0;
-  if (w->remote) return RemoteSend(w, msg, wParam, lParam, false);
-  if (w->threadId == ThisThreadId()) return CallProc(w, msg, wParam, lParam);
+  Window* w = nullptr;
+  bool remote = false, mine = false;
+  {
+    std::lock_guard lock(S().mu);
+    w = GetAny(hwnd);
+    if (!w) return 0;
+    remote = w->remote;
+    mine = !remote && w->threadId == ThisThreadId();
+  }
+  // A proxy lives as long as the process; a window of this thread goes only on this thread.
+  if (remote) return RemoteSend(w, msg, wParam, lParam, false);
+  if (mine) return CallProc(w, msg, wParam, lParam);
   ThreadQueue& me = MyQueue();
   auto sm = std::make_shared<SentMessage>();
   sm->msg = MSG{hwnd, msg, wParam, lParam, NowMs(), S().cursorPos};
@@ -268,6 +279,15 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL InSendMessage() { return MyQueue().inSend > 0; }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
+  // The first loop of the main thread (the program's UI thread) takes the quit signals and
+  // runs the script, if any; the backend comes first, so that SDL keeps its own handlers.
+  static std::once_flag loopStarts;
+  if (ThisThreadId() == DWORD(::getpid()))
+    std::call_once(loopStarts, [] {
+      TheBackend();
+      EndLoopOnQuitSignals();
+      StartScript();
+    });
   Retrieve(msg, hwnd, first, last, true, true);
   return msg->message != WM_QUIT;
 }

@@ -5,6 +5,8 @@
 // Without the variable, SDL2 is used when a display is there, else the headless screen.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/canvas.h"
@@ -28,5 +30,18 @@ bool ScreenCursor(HCURSOR* cursor, bool* visible = nullptr);
 // WM_DISPLAYCHANGE (wParam 32 bits per pixel, lParam MAKELPARAM(width, height)) to every
 // top-level window. Only the headless backend changes its size; answers whether it did.
 bool ChangeScreenSize(int width, int height);
+
+// Whether a message box may wait for its answer. The headless screen has nobody at it
+// unless a script drives it (TARVO_UI_SCRIPT) or the process drives it itself (tests say so
+// with SetScreenDriven); there a message box answers its default button at once.
+bool ScreenUnattended();
+void SetScreenDriven(bool driven);
+
+// The state the script driver's window tree shows of a control: its check (buttons) and its
+// selected item (lists, combo boxes, tabs). The controls layer answers it.
+struct ControlState {
+  std::optional<int> checked, selected;
+};
+void SetControlStateProbe(std::function<ControlState(HWND)> probe);
 
 }  // namespace plat::ui

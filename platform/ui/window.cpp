@@ -319,10 +319,9 @@ BOOL SetWindowText(HWND hwnd, const char* text) {
 }
 
 std::string GetWindowTextString(HWND hwnd) {
-  Window* w = GetAny(hwnd);
-  if (!w) return {};
   std::lock_guard lock(S().mu);
-  return w->title;
+  Window* w = GetAny(hwnd);
+  return w ? w->title : std::string();
 }
 
 int GetWindowText(HWND hwnd, char* buffer, int size) {
@@ -358,6 +357,7 @@ HWND GetDlgItem(HWND parent, int id) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* pid) {
+  std::lock_guard lock(S().mu);
   Window* w = GetAny(hwnd);
   if (!w) return 0;
   if (pid) *pid = w->remote ? DWORD(w->remotePid) : DWORD(::getpid());

@@ -6,6 +6,13 @@
 // thread, or over a socket when the window belongs to another process. Only numbers cross
 // a process boundary: wParam and lParam must not carry pointers there.
 //
+// Threads: a window belongs to the thread that created it (the UI thread), and only that
+// thread touches it: creates, destroys, moves, shows, paints it, reads or changes its state.
+// Other threads (workers) post to it (PostMessage, PostThreadMessage) or send to it
+// (SendMessage: the procedure runs on the owner, the worker waits); besides those they may
+// only ask IsWindow, FindWindow, GetWindowThreadProcessId and GetWindowText. The owner may
+// destroy a window at any moment, so these calls read its record only under the layer's lock.
+//
 // A window's non-client area is only its scroll bars (scroll_bar.h), at the right and bottom
 // edges; without them its window rectangle is its client area (the desktop draws the frame
 // of a framed top-level window outside it). Top-level windows

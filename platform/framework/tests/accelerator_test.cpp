@@ -13,11 +13,7 @@
 
 namespace {
 
-using fw::testing::FrameworkTest;
-using fw::testing::gNext;
-using fw::testing::gSteps;
-using fw::testing::Press;
-using fw::testing::Step;
+using namespace fw::testing;  // the fixture and its scripted steps
 
 enum : WORD { ID_EDIT_RESERVATION = 1150, ID_SELECT_ALL = 57664, ID_LEFT = 170, ID_RIGHT, ID_UP, ID_DOWN, ID_RESERVE = 32801 };
 constexpr UINT kListAccel = 142, kGridAccel = 175;

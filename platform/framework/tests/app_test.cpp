@@ -76,6 +76,33 @@ TEST_F(FrameworkTest, MessageBoxAnswersTheButtonChosenByKeyOrMouse) {
   }
 }
 
+TEST_F(FrameworkTest, ABoxLooksAsItsGoldenPicture) {
+  static gfx::Canvas seen;
+  UINT_PTR t = SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    seen = Capture(::GetActiveWindow());
+    Key(VK_RETURN);
+  });
+  EXPECT_EQ(MessageBox(nullptr, "録画を中止しますか?", "確認", MB_YESNO | MB_ICONQUESTION), IDYES);
+  KillTimer(nullptr, t);
+  EXPECT_TRUE(MatchesGolden(seen, TARVO_SOURCE_DIR "/platform/framework/tests/data/message_box.png", 8));
+}
+
+TEST_F(FrameworkTest, OnAnUnattendedHeadlessScreenABoxAnswersItsDefaultButtonAtOnce) {
+  plat::ui::SetScreenDriven(false);
+  const struct {
+    UINT type;
+    int answer;
+  } cases[] = {
+      {MB_OK, IDOK},
+      {MB_YESNO | MB_DEFBUTTON2, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_RETRYCANCEL | MB_ICONERROR, IDRETRY},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageBox(nullptr, "録画を中止しますか?", "確認", c.type), c.answer) << c.type;
+  plat::ui::SetScreenDriven(true);
+}
+
 class CNamedApp : public CWinApp {
  public:
   CNamedApp() : CWinApp("テスト番組") {}

@@ -15,11 +15,7 @@
 
 namespace {
 
-using fw::testing::FrameworkTest;
-using fw::testing::gNext;
-using fw::testing::gSteps;
-using fw::testing::Press;
-using fw::testing::Step;
+using namespace fw::testing;  // the fixture and its scripted steps
 
 const char kFilter[] = "画像ﾌｧｲﾙ (*.bmp;*.ico)|*.bmp;*.ico|すべてのファイル (*.*)|*.*||";
 

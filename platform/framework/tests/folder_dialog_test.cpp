@@ -14,11 +14,7 @@
 
 namespace {
 
-using fw::testing::FrameworkTest;
-using fw::testing::gNext;
-using fw::testing::gSteps;
-using fw::testing::Press;
-using fw::testing::Step;
+using namespace fw::testing;  // the fixture and its scripted steps
 
 HWND gDialog = nullptr;
 std::vector<std::string> gShown;  // each path the callback put on the status line

@@ -10,11 +10,7 @@
 
 namespace {
 
-using fw::testing::FrameworkTest;
-using fw::testing::gNext;
-using fw::testing::gSteps;
-using fw::testing::Press;
-using fw::testing::Step;
+using namespace fw::testing;  // the fixture and its scripted steps
 
 enum : UINT { ID_PLAY = 100, ID_STOP, ID_REC, ID_SUB_A, ID_SUB_B };
 

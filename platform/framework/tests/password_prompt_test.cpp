@@ -13,11 +13,7 @@
 
 namespace {
 
-using fw::testing::FrameworkTest;
-using fw::testing::gNext;
-using fw::testing::gSteps;
-using fw::testing::Press;
-using fw::testing::Step;
+using namespace fw::testing;  // the fixture and its scripted steps
 
 std::function<void()> Type(const char* text) {
   return [text] {

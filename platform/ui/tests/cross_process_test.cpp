@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <utility>
 
 #include "platform/ui/tests/ui_fixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -16,18 +12,7 @@ using plat::ui::testing::UiTest;
 
 class CrossProcess : public UiTest {
  protected:
-  // Runs the peer program while this thread keeps dispatching; answers its exit code.
-  int RunPeer() {
-    std::string exe = BuildDir() + "/tests/ui_peer";
-    char* argv[] = {exe.data(), nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);  // wakes the loop to look for the end
-    plat::ui::RunModalLoop([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-    KillTimer(nullptr, tick);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int RunPeer() { return RunWhilePumping({BuildDir() + "/tests/ui_peer"}); }
 };
 
 TEST_F(CrossProcess, AnotherProcessFindsPostsAndSendsWithAnAnswer) {

@@ -70,6 +70,38 @@ TEST_F(Messages, SendToAWindowOfAThreadThatEndedAnswersZero) {
   EXPECT_FALSE(PostMessage(w, WM_APP, 0, 0));
 }
 
+// A worker posts, sends and asks a window that its owner destroys at any moment: the calls
+// made from other threads look at a window record only while they hold the layer's lock (the
+// sanitizer build sees a read of a freed record).
+TEST_F(Messages, CallsFromAWorkerWhileTheOwnerDestroysTheWindowReadNoFreedRecord) {
+  std::atomic<HWND> target{nullptr};
+  std::atomic<bool> stop{false};
+  std::atomic<int> running{3};
+  std::vector<std::thread> workers;
+  for (int k = 0; k < 3; ++k)
+    workers.emplace_back([&, k] {
+      while (!stop) {
+        HWND h = target.load();
+        if (k == 0) PostMessage(h, WM_APP, 0, 0);
+        if (k == 1) SendMessage(h, WM_APP + 1, 0, 0);
+        DWORD pid = 0;
+        if (k == 2) GetWindowThreadProcessId(h, &pid), GetWindowTextString(h);
+        std::this_thread::yield();  // the owner gets the lock too
+      }
+      --running;
+    });
+  for (int i = 0; i < 5000; ++i) {
+    HWND h = CreateWindowEx(0, "TarvoTestWnd", "a title longer than the short-string buffer", WS_POPUP, 0, 0, 10,
+                            10, nullptr, 0, nullptr);
+    target = h;
+    Pump();
+    DestroyWindow(h);
+  }
+  stop = true;
+  while (running) Pump();  // a worker may wait on a send
+  for (std::thread& t : workers) t.join();
+}
+
 TEST_F(Messages, TimersReplaceByIdAndKeepFiringInsideModalLoops) {
   HWND w = Make(WS_POPUP, {0, 0, 10, 10});
   std::vector<UINT_PTR> fired;

@@ -1,5 +1,5 @@
-// Windows on the headless screen for tests: a test class whose procedure a test sets per
-// window, and a pump.
+// Windows on the headless screen for tests: the shared window fixture with a test class
+// whose procedure a test sets per window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/window_fixture.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 
@@ -17,11 +17,10 @@ namespace plat::ui::testing {
 
 using Handler = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
-class UiTest : public plat::testing::MachineRootTest {
+class UiTest : public plat::testing::WindowTest {
  protected:
   void SetUp() override {
-    ::setenv("TARVO_UI_BACKEND", "headless", 1);
-    MachineRootTest::SetUp();
+    WindowTest::SetUp();
     WNDCLASS wc;
     wc.style = CS_DBLCLKS;
     wc.lpszClassName = "TarvoTestWnd";
@@ -35,8 +34,7 @@ class UiTest : public plat::testing::MachineRootTest {
   void TearDown() override {
     Handlers().clear();  // the handlers refer to the test's locals
     for (HWND h : made_) DestroyWindow(h);
-    Pump();
-    MachineRootTest::TearDown();
+    WindowTest::TearDown();
   }
   static std::map<HWND, Handler>& Handlers() {
     static std::map<HWND, Handler> h;
@@ -74,20 +72,6 @@ class UiTest : public plat::testing::MachineRootTest {
       EndPaint(w, &ps);
       return 0;
     });
-  }
-  // The colour of one pixel of the headless screen.
-  static COLORREF ScreenAt(int x, int y) {
-    gfx::Canvas c;
-    plat::ui::CaptureScreen(c);
-    return gfx::ColorFromPixel(c.at(x, y));
-  }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (m.message == WM_QUIT) continue;
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    }
   }
   // The messages of `log` with one of the numbers in `only`, in order.
   static std::vector<UINT> Filter(const std::vector<MSG>& log, std::vector<UINT> only) {

@@ -9,21 +9,11 @@
 #include "app/shell/covers/splash_wnd.h"
 #include "platform/gfx/canvas.h"
 #include "platform/resources/bmp_file.h"
-#include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/window_fixture.h"
 
 namespace {
 
-class CoversTest : public plat::testing::MachineRootTest {
- protected:
-  void SetUp() override {
-    ::setenv("TARVO_UI_BACKEND", "headless", 1);
-    MachineRootTest::SetUp();
-  }
-  static void Pump() {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-  }
-};
+using CoversTest = plat::testing::WindowTest;
 
 TEST_F(CoversTest, FadeStepsAndOneAtATime) {
   EXPECT_EQ(FadeAlpha(0), 255);

@@ -2,10 +2,6 @@
 // real main frame by another process, passed on to the scheduler.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,10 +9,8 @@
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "outside/EpgPlanLink/plan_store.h"
-#include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/window_fixture.h"
 #include "platform/ui/window.h"
-
-extern char** environ;
 
 namespace {
 
@@ -43,24 +37,10 @@ TEST(BusyQueryTest, AnswerBySlotsAndAskedTime) {
   EXPECT_EQ(AskedMinuteOfDay(1439), 1439);
 }
 
-class BusyQueryProcessTest : public plat::testing::MachineRootTest {
+class BusyQueryProcessTest : public plat::testing::WindowTest {
  protected:
-  void SetUp() override {
-    ::setenv("TARVO_UI_BACKEND", "headless", 1);
-    MachineRootTest::SetUp();
-  }
-  // Runs the probe while this thread keeps handling messages; answers its exit code.
   int Ask(int wParam, int lParam) {
-    std::string exe = BuildDir() + "/tests/busy_probe";
-    std::string w = std::to_string(wParam), l = std::to_string(lParam);
-    char* argv[] = {exe.data(), w.data(), l.data(), nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);  // wakes the loop to look for the end
-    plat::ui::RunModalLoop([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-    KillTimer(nullptr, tick);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunWhilePumping({BuildDir() + "/tests/busy_probe", std::to_string(wParam), std::to_string(lParam)});
   }
 };
 

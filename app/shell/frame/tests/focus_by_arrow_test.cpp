@@ -1,20 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "app/shell/frame/focus_by_arrow.h"
-#include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/window_fixture.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
 
 namespace {
 
 // A row of three tab-stop windows and a plain one below the first, on a popup at 0,0.
-class FocusByArrowTest : public plat::testing::MachineRootTest {
+class FocusByArrowTest : public plat::testing::WindowTest {
  protected:
   void SetUp() override {
-    ::setenv("TARVO_UI_BACKEND", "headless", 1);
-    MachineRootTest::SetUp();
+    WindowTest::SetUp();
     WNDCLASS wc;
     wc.lpszClassName = "FocusProbeWnd";
     RegisterClass(&wc);
@@ -26,7 +23,7 @@ class FocusByArrowTest : public plat::testing::MachineRootTest {
   }
   void TearDown() override {
     DestroyWindow(top);
-    MachineRootTest::TearDown();
+    WindowTest::TearDown();
   }
   HWND top = nullptr;
   HWND row[3] = {};

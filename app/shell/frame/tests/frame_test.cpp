@@ -12,7 +12,7 @@
 #include "platform/base/time.h"
 #include "platform/framework/dialog.h"
 #include "platform/registry/registry.h"
-#include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/window_fixture.h"
 #include "tools/epggen/sample_folder.h"
 
 namespace {
@@ -115,10 +115,10 @@ TEST_F(DocumentTest, BuildsTheWeekFromTheEpgFolder) {
 
 using shelltest::Seen;
 
-class MessageTest : public plat::testing::MachineRootTest {
+class MessageTest : public plat::testing::WindowTest {
  protected:
   void SetUp() override {
-    MachineRootTest::SetUp();
+    WindowTest::SetUp();
     // A quit left by an earlier test's frame would end the box's modal loop at once.
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {

@@ -1,0 +1,182 @@
+#include "platform/testing/window_fixture.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/gfx/png.h"
+#include "platform/ui/screen.h"
+
+extern char** environ;
+
+namespace plat::testing {
+
+void WindowTest::SetUp() {
+  ::setenv("TARVO_UI_BACKEND", "headless", 1);
+  MachineRootTest::SetUp();
+  plat::ui::SetScreenDriven(true);  // the test answers what it opens
+  // No test may hang: a modal loop still running after a while is ended with WM_QUIT
+  // (every modal loop ends on it) and fails the test; a test stuck outside any loop ends
+  // the process.
+  watchdogTimer_ = SetTimer(nullptr, 0, 20000, &ModalWatchdog);
+  testDone_ = false;
+  watchdog_ = std::thread([this] {
+    std::unique_lock lock(watchdogMu_);
+    if (!watchdogCv_.wait_for(lock, std::chrono::seconds(60), [this] { return testDone_; })) {
+      std::fprintf(stderr, "test hung: ending the process\n");
+      std::abort();
+    }
+  });
+}
+
+void WindowTest::TearDown() {
+  KillTimer(nullptr, watchdogTimer_);
+  Pump();
+  {
+    std::lock_guard lock(watchdogMu_);
+    testDone_ = true;
+  }
+  watchdogCv_.notify_all();
+  watchdog_.join();
+  plat::ui::SetScreenDriven(false);
+  MachineRootTest::TearDown();
+}
+
+void WindowTest::ModalWatchdog(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  ADD_FAILURE() << "a modal loop did not end: ended by the watchdog";
+  PostQuitMessage(1);
+}
+
+void WindowTest::Pump() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) continue;
+    if (plat::ui::WalkPreTranslateTree(nullptr, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
+
+void WindowTest::Key(UINT vk, unsigned modifiers) {
+  const UINT held[] = {modifiers & kShift ? VK_SHIFT : 0u, modifiers & kCtrl ? VK_CONTROL : 0u,
+                       modifiers & kAlt ? VK_MENU : 0u};
+  for (UINT m : held)
+    if (m) plat::ui::InjectKey(m, true);
+  plat::ui::InjectKey(vk, true);
+  // The key state is the injection's: the stroke is handled before the modifiers go up.
+  if (modifiers) Pump();
+  plat::ui::InjectKey(vk, false);
+  for (UINT m : held)
+    if (m) plat::ui::InjectKey(m, false);
+}
+
+void WindowTest::Text(const std::string& utf8) { plat::ui::InjectText(utf8); }
+
+POINT WindowTest::Centre(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void WindowTest::Click(POINT p, UINT downMessage) {
+  plat::ui::InjectMouseMove(p);
+  plat::ui::InjectMouseButton(downMessage, p, true);
+  plat::ui::InjectMouseButton(downMessage, p, false);
+}
+
+void WindowTest::DoubleClick(POINT p) {
+  Click(p);
+  Click(p);
+}
+
+void WindowTest::Drag(POINT from, POINT to) {
+  plat::ui::InjectMouseMove(from);
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, from, true);
+  Pump();  // the press may take the capture before the moves
+  plat::ui::InjectMouseMove({(from.x + to.x) / 2, (from.y + to.y) / 2});
+  plat::ui::InjectMouseMove(to);
+  Pump();
+  plat::ui::InjectMouseButton(WM_LBUTTONDOWN, to, false);
+}
+
+void WindowTest::Wheel(POINT p, int delta) {
+  plat::ui::InjectMouseMove(p);
+  plat::ui::InjectWheel(p, delta);
+}
+
+gfx::Canvas WindowTest::Capture(HWND top) {
+  std::vector<HWND> tops;
+  EnumThreadWindows(GetCurrentThreadId(), [&tops](HWND h) {
+    tops.push_back(h);
+    return TRUE;
+  });
+  for (HWND h : tops) UpdateWindow(h);
+  gfx::Canvas c;
+  if (top) EXPECT_TRUE(plat::ui::CaptureWindow(top, c));
+  else EXPECT_TRUE(plat::ui::CaptureScreen(c));
+  return c;
+}
+
+COLORREF WindowTest::ScreenAt(int x, int y) {
+  gfx::Canvas c;
+  plat::ui::CaptureScreen(c);
+  return gfx::ColorFromPixel(c.at(x, y));
+}
+
+::testing::AssertionResult WindowTest::MatchesGolden(const gfx::Canvas& actual, const std::string& golden,
+                                                     int tolerance) {
+  const char* update = std::getenv("TARVO_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    if (!gfx::WritePng(actual, golden)) return ::testing::AssertionFailure() << "cannot write " << golden;
+    std::printf("rewrote %s\n", golden.c_str());
+    return ::testing::AssertionSuccess();
+  }
+  gfx::Canvas want;
+  if (!gfx::ReadPng(golden, want))
+    return ::testing::AssertionFailure() << "no golden file " << golden << " (TARVO_UPDATE_GOLDEN=1 writes it)";
+  auto failure = [&] {
+    // The capture beside the build's other output, to look at against the golden file.
+    const std::string seen = BuildDir() + "/golden-actual/" + std::filesystem::path(golden).filename().string();
+    std::filesystem::create_directories(std::filesystem::path(seen).parent_path());
+    gfx::WritePng(actual, seen);
+    return ::testing::AssertionFailure() << "capture differs from " << golden << " (capture: " << seen << "): ";
+  };
+  if (want.width() != actual.width() || want.height() != actual.height())
+    return failure() << "size " << actual.width() << "x" << actual.height() << ", golden " << want.width() << "x"
+                     << want.height();
+  int differing = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x) {
+      const gfx::Pixel a = actual.at(x, y), b = want.at(x, y);
+      int worst = 0;
+      for (int ch = 0; ch < 3; ++ch)
+        worst = std::max(worst, std::abs(int((a >> (8 * ch)) & 0xFF) - int((b >> (8 * ch)) & 0xFF)));
+      if (worst <= tolerance) continue;
+      if (!differing++) firstX = x, firstY = y;
+    }
+  if (differing)
+    return failure() << differing << " pixels beyond " << tolerance << ", the first at " << firstX << "," << firstY;
+  return ::testing::AssertionSuccess();
+}
+
+int WindowTest::RunWhilePumping(std::vector<std::string> argv) {
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);  // wakes the loop to look for the end
+  plat::ui::RunModalLoop([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  KillTimer(nullptr, tick);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace plat::testing

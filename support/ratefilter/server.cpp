@@ -5,8 +5,8 @@
 #include <new>
 #include <string>
 
-#include "include/changes.h"
 #include "platform/registry/registry.h"
+#include "support/ratefilter/changes.h"
 #include "support/ratefilter/sound_rate_filter.h"
 
 using namespace filters;

@@ -7,7 +7,7 @@
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/process/process.h"
 
 CMainFrame::CMainFrame(CTarvoEPGApp* app) : app_(app) {}

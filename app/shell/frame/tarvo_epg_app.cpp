@@ -12,7 +12,7 @@
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "app/shell/settings/setting_dlg.h"
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/base/time.h"
 #include "platform/framework/message_box.h"
 #include "platform/process/process.h"

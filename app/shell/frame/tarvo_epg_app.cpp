@@ -109,7 +109,7 @@ BOOL CTarvoEPGApp::InitInstance() {
       return FALSE;
     }
   }
-  m_ChannelTable.Load(guide::GetChannelTablePath());
+  m_ChannelTable.Load(chtable::GetChannelTablePath());
 
   m_KeyWord = UserString("m_KeyWord");
   m_DisplayAttrib = UserInt("m_DisplayAttrib", 248);

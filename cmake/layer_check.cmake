@@ -36,7 +36,6 @@ set(system_callers
   power/poweroff/hand_over.cpp
   power/schedule/schedule_record.cpp
   power/schedule/side_programs.cpp
-  support/ratefilter/server.cpp
   support/utils/bmp_file.cpp
   support/utils/service.cpp
   support/utils/win_path_util.cpp)

@@ -19,7 +19,9 @@ test: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-run: build
+# Only what runs: the programs, libraries and the demo machine's builder, not the tests.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target runnable
 	@bash scripts/run-demo $(BUILD)
 
 bench: deps

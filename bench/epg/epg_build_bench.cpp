@@ -42,7 +42,7 @@ int main() {
   o.month = now.wMonth;
   o.day = now.wDay;
   const int files = epggen::WriteSampleFolder(o);
-  video::CChannelTable channels;
+  chtable::CChannelTable channels;
   channels.Load(o.channelTable);
 
   std::size_t plainBytes = 0;

@@ -1,12 +1,10 @@
 // Pellatune stand-in, the channel set-up program: writes "ChTable.dat" for the demo
 // tuner's channels into the folder named by the channel key's "Install Path" and exits.
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "platform/base/text.h"
+#include "outside/chtable/channel_table.h"
 #include "platform/fs/files.h"
-#include "platform/registry/registry.h"
 
 namespace {
 
@@ -22,33 +20,20 @@ constexpr Channel kChannels[] = {{1, 1, "NHK総合", 31},   {3, 3, "NHK教育", 
                                  {6, 6, "TBSテレビ", 5},  {8, 8, "フジテレビ", 6}, {10, 10, "テレビ朝日", 7},
                                  {12, 12, "テレビ東京", 8}};
 
-void Put32(std::string& s, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-}
-
 }  // namespace
 
 int main() {
-  std::string folder;
-  if (!plat::RegReadString(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Vistrum\\Channel", "Install Path", &folder) ||
-      folder.empty()) {
+  const std::string folder = chtable::GetChannelFolder();
+  if (folder.empty()) {
     std::fprintf(stderr, "Pellatune: no \"Install Path\" is set\n");
     return 1;
   }
-  if (folder.back() != '\\' && folder.back() != '/') folder += folder.front() == '/' ? '/' : '\\';
   std::string table;
-  for (const Channel& c : kChannels) {
-    Put32(table, c.number);
-    Put32(table, c.key);
-    char name[32];
-    plat::StoreCp932Field(name, sizeof name, c.name);
-    table.append(name, sizeof name);
-    Put32(table, c.number == 1 ? 1 : 0);  // current
-    Put32(table, c.stationCode);
-    table += std::string(16, '\0');
-  }
-  if (!plat::fs::CreateDirectories(folder) || !plat::fs::WriteFileAtomic(folder + "ChTable.dat", table)) {
-    std::fprintf(stderr, "Pellatune: cannot write %sChTable.dat\n", folder.c_str());
+  for (const Channel& c : kChannels)
+    table += chtable::ChannelRecord(c.number, c.key, c.name, c.number == 1 ? 1 : 0, c.stationCode);
+  const std::string path = chtable::GetChannelTablePath();
+  if (!plat::fs::CreateDirectories(folder) || !plat::fs::WriteFileAtomic(path, table)) {
+    std::fprintf(stderr, "Pellatune: cannot write %s\n", path.c_str());
     return 1;
   }
   return 0;

@@ -2,21 +2,16 @@
 
 #include <vector>
 
-#include "app/video/channels/channel_table.h"
+#include "outside/chtable/channel_table.h"
 #include "platform/base/time.h"
-#include "platform/fs/paths.h"
 #include "platform/media/test_card.h"
-#include "platform/registry/registry.h"
 
 namespace avdeck {
 namespace {
 
-video::CChannelTable LoadTable() {
-  video::CChannelTable table;
-  std::string folder;
-  if (plat::RegReadString(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Vistrum\\Channel", "Install Path", &folder) &&
-      !folder.empty())
-    table.Load(plat::fs::ToHostPath(plat::fs::JoinPath(folder, "ChTable.dat")));
+chtable::CChannelTable LoadTable() {
+  chtable::CChannelTable table;
+  table.Load(chtable::GetChannelTablePath());
   return table;
 }
 
@@ -36,7 +31,7 @@ Tuned Tune(DWORD channel) {
     t.name = (kind == 4 ? "ビデオ入力 " : "S映像入力 ") + std::to_string(channel & 0xFFF);
     return t;
   }
-  const video::CChannelTable table = LoadTable();
+  const chtable::CChannelTable table = LoadTable();
   for (const auto& e : table.Entries()) {
     if (e.key == int(channel)) {
       t.name = e.name;
@@ -50,7 +45,7 @@ Tuned Tune(DWORD channel) {
 
 DWORD NextChannelKey(DWORD channel) {
   std::vector<int> keys;
-  const video::CChannelTable table = LoadTable();
+  const chtable::CChannelTable table = LoadTable();
   for (const auto& e : table.Entries())
     if (e.key >= 0) keys.push_back(e.key);
   if (keys.empty()) return channel;

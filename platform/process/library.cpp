@@ -139,4 +139,9 @@ std::vector<std::string> FindLibraries(std::string_view pattern) {
   return found;
 }
 
+std::string ModuleFileOf(const void* address) {
+  Dl_info info{};
+  return dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
+}
+
 }  // namespace plat

@@ -28,6 +28,10 @@ FARPROC GetProcAddress(HMODULE module, const char* name);
 // for a handle that is not loaded.
 BOOL FreeLibrary(HMODULE module);
 
+// The file of the loaded program or library that holds `address`, as the loader was given
+// it; "" when no loaded file holds it.
+std::string ModuleFileOf(const void* address);
+
 // The host path LoadLibrary would load for a name, or "".
 std::string FindLibraryFile(std::string_view nameOrPath);
 

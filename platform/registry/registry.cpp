@@ -1,6 +1,7 @@
 #include "platform/registry/registry.h"
 
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/base/machine_root.h"
@@ -234,6 +235,43 @@ LONG RegDeleteTree(HKEY root, std::string_view subKey) {
     LONG result = Resolve(s, root, subKey, false, &id);
     return result != ERROR_SUCCESS ? result : s.DeleteBelow(id, !parts.empty());
   });
+}
+
+LONG RegWriteAll(const std::vector<RegWriteItem>& items, std::size_t* failed) {
+  auto fail = [&](std::size_t i, LONG result) {
+    if (failed) *failed = i;
+    return result;
+  };
+  bool uses[2] = {false, false};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    HKEY root = items[i].root;
+    if (!IsValid(root)) return fail(i, ERROR_INVALID_HANDLE);
+    if (!MayChange(root->hive) || (items[i].hasValue && !IsRoot(root) && !(root->access & KEY_SET_VALUE)))
+      return fail(i, ERROR_ACCESS_DENIED);
+    uses[static_cast<int>(root->hive)] = true;
+  }
+  // Both hives' locks in one order (machine, then user), so two batches never wait on each other.
+  std::optional<Session> sessions[2];
+  for (Kind kind : {Kind::Machine, Kind::User}) {
+    if (!uses[static_cast<int>(kind)]) continue;
+    Session& s = sessions[static_cast<int>(kind)].emplace(kind, true);
+    LONG result = s.status() != ERROR_SUCCESS ? s.status() : s.Begin();
+    if (result != ERROR_SUCCESS) return fail(items.size(), result);
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const RegWriteItem& item = items[i];
+    Session& s = *sessions[static_cast<int>(item.root->hive)];
+    std::int64_t id = 0;
+    LONG result = Resolve(s, item.root, item.subKey, true, &id);
+    if (result == ERROR_SUCCESS && item.hasValue)
+      result = s.SetValue(id, item.name, item.type, item.data.data(), static_cast<DWORD>(item.data.size()));
+    if (result != ERROR_SUCCESS) return fail(i, result);  // the sessions roll back
+  }
+  for (std::optional<Session>& s : sessions) {
+    LONG result = s ? s->Commit() : ERROR_SUCCESS;
+    if (result != ERROR_SUCCESS) return fail(items.size(), result);
+  }
+  return ERROR_SUCCESS;
 }
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, std::string* name) {

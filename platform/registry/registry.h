@@ -67,6 +67,22 @@ LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::ve
 // damaged hive; "" for an invalid handle.
 std::string RegHiveFile(HKEY key);
 
+// One entry of RegWriteAll: the key `subKey` below `root` is made, and with `hasValue` the
+// value `name` written in it.
+struct RegWriteItem {
+  HKEY root = nullptr;
+  std::string subKey;
+  bool hasValue = false;
+  std::string name;
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+};
+// Writes every item or none: the rights for all of them are checked first, then each hive
+// involved takes one write transaction, and they are committed together once every item is in.
+// On failure `*failed` (when given) is the index of the item that failed, or items.size() when
+// a hive itself failed.
+LONG RegWriteAll(const std::vector<RegWriteItem>& items, std::size_t* failed = nullptr);
+
 // Conveniences over the calls above, for the common cases.
 // A DWORD value (exactly 4 bytes of REG_DWORD); false when missing or of another shape.
 bool RegReadDword(HKEY root, std::string_view subKey, std::string_view name, DWORD* value);

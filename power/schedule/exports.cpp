@@ -1,9 +1,9 @@
 // The library's C interface over its one schedule object.
 #include <cmath>
 #include <memory>
-#include <unistd.h>
 
 #include "include/wakeuptarwend.h"
+#include "platform/fs/files.h"
 #include "platform/fs/known_folders.h"
 #include "platform/fs/paths.h"
 #include "power/schedule/side_programs.h"
@@ -51,8 +51,8 @@ WAKEUP_EXPORT void* CreateScheduleClass(int, void* settingsBlock) {
   The().host = std::make_unique<wakeup::SidePrograms>(folder);
   The().schedule = std::make_unique<wakeup::Schedule>(wakeup::EntryFolder(folder + "TVscd/"), *The().host, settingsBlock);
   The().schedule->LoadFiles(plat::GetLocalTime());
-  std::string common = plat::fs::ToHostPath(plat::fs::GetKnownFolder(plat::fs::KnownFolder::CommonAppData));
-  if (!common.empty()) ::unlink((common + "/WakeupArrayFile.dat").c_str());
+  plat::fs::DeleteFile(plat::fs::JoinPath(plat::fs::GetKnownFolder(plat::fs::KnownFolder::CommonAppData),
+                                          "WakeupArrayFile.dat"));
   static Ender ender;
   return The().schedule.get();
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -105,9 +108,7 @@ void ExpectColours(SkinTest& t, auto bind, auto known) {
 
 TEST_F(SkinTest, StandardDesignColours) {
   Load("TarvoRes00");
-  // Background colours 1 and 2: the design's dark slate.
-  const COLORREF kSlate = RGB(0x12, 0x15, 0x1c), kSlateLow = RGB(0x18, 0x1c, 0x25);
-  const COLORREF rows[7][5] = {{kSlate, kSlateLow, kWhite, kRose, kWhite}, {kWhite, kBlack, kPink, kWhite, kWhite},
+  const COLORREF rows[7][5] = {{kWhite, kWhite, kWhite, kRose, kWhite},  {kWhite, kBlack, kPink, kWhite, kWhite},
                                {kWhite, kWhite, kBlack, kRose, kPink},  {kWhite, kRose, kWhite, kWhite, kWhite},
                                {kWhite, kRose, kRose, kWhite, kWhite},  {kWhite, kRose, kRose, kRose, kWhite},
                                {kBlack, kWhite, kWhite, kWhite, kWhite}};
@@ -124,6 +125,62 @@ TEST_F(SkinTest, StandardDesignColours) {
   EXPECT_EQ(base[0], kWhite);
   EXPECT_EQ(base[1], kUnset);
   EXPECT_EQ(base[2], kWhite);
+}
+
+// WCAG's contrast ratio of two colours, 1 (same) to 21 (black on white).
+double Contrast(COLORREF a, COLORREF b) {
+  auto luminance = [](COLORREF c) {
+    auto linear = [](BYTE v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::string Rgb(COLORREF c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+  return text;
+}
+
+TEST(SkinContrast, RatioOfKnownPairs) {
+  EXPECT_NEAR(Contrast(kBlack, kWhite), 21.0, 0.01);
+  EXPECT_NEAR(Contrast(kWhite, kWhite), 1.0, 0.01);
+  EXPECT_NEAR(Contrast(kRose, kWhite), 5.04, 0.01);
+}
+
+TEST_F(SkinTest, EveryDesignsTextIsLegibleOnWhatItIsDrawnOn) {
+  // COLORDEF pixels (x, y): a text colour and the colour it is drawn on, as the screens use them.
+  struct Pair {
+    const char* what;
+    int textX, textY, backX, backY;
+  } pairs[] = {
+      {"list text on the list", 2, 2, 0, 2},
+      {"date bar and category text on their fill", 2, 4, 0, 4},
+      {"caption text on the caption", 2, 5, 4, 5},
+      {"library item names on the library view", 0, 6, 1, 0},
+  };
+  std::istringstream designs(TARVO_SKIN_DESIGN_NAMES);
+  for (std::string design; std::getline(designs, design, ',');) {
+    SCOPED_TRACE(design);
+    if (module_) {
+      plat::FreeLibrary(module_);
+      std::filesystem::remove_all(path("program"));
+    }
+    Load(design);
+    HBITMAP bmp = nullptr;
+    ASSERT_TRUE(Bind<PFN_LoadTarvoResource>("LoadTarvoResource")(&bmp, "COLORDEF"));
+    const gfx::Canvas& c = *gfx::CanvasOf(bmp);
+    for (const Pair& p : pairs) {
+      const COLORREF text = gfx::ColorFromPixel(c.at(p.textX, p.textY));
+      const COLORREF back = gfx::ColorFromPixel(c.at(p.backX, p.backY));
+      EXPECT_GE(Contrast(text, back), 4.5) << p.what << ": " << Rgb(text) << " on " << Rgb(back);
+    }
+    DeleteObject(bmp);
+  }
 }
 
 TEST_F(SkinTest, ColourDefinitionFileOverridesAndEveryPixelIsReadWhereItShouldBe) {

@@ -1,12 +1,12 @@
 // The in-process server: class factory, unload check, and registration of the server and
 // the filter in the machine hive ("Software\Classes\CLSID\...").
-#include <dlfcn.h>
 
 #include <new>
 #include <string>
 
-#include "include/changes.h"
+#include "platform/process/library.h"
 #include "platform/registry/registry.h"
+#include "support/ratefilter/changes.h"
 #include "support/ratefilter/sound_rate_filter.h"
 
 using namespace filters;
@@ -82,10 +82,7 @@ std::string FilterData() {
   return d;
 }
 
-std::string LibraryPath() {
-  Dl_info info{};
-  return dladdr(reinterpret_cast<void*>(&DllRegisterServer), &info) && info.dli_fname ? info.dli_fname : "";
-}
+std::string LibraryPath() { return plat::ModuleFileOf(reinterpret_cast<const void*>(&DllRegisterServer)); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // CSoundRateChangeFilter: the rate, channel and catch-up transform for PCM sound.
 #pragma once
 
-#include "include/changes.h"
+#include "support/ratefilter/changes.h"
 #include "support/ratefilter/filter_layer.h"
 
 class CSoundRateChangeFilter : public filters::TransformFilter, public IKsPropertySet {

@@ -7,6 +7,7 @@
 // and the caret) of the headless screen into FOLDER, and ends.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/controls/combo_box.h"
@@ -424,6 +425,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "usage: controlsdemo [--screenshot FOLDER]\n");
       return 2;
     }
+  }
+  std::error_code error;
+  if (!gFolder.empty() && !std::filesystem::create_directories(gFolder, error) && error) {
+    std::fprintf(stderr, "controlsdemo: cannot make %s: %s\n", gFolder.c_str(), error.message().c_str());
+    return 1;
   }
   fw::SetProgramTemplates(&kTable);
   fw::RegisterFrameworkClasses();

@@ -86,17 +86,4 @@ std::string EncodeEpgFile(const std::string& plain, unsigned type, bool scramble
   return f + payload;
 }
 
-std::string ChannelRecord(int number, int key, const std::string& name, int current, int stationCode) {
-  std::string r;
-  PutLe(r, static_cast<std::uint32_t>(number), 4);
-  PutLe(r, static_cast<std::uint32_t>(key), 4);
-  char field[32];
-  plat::StoreCp932Field(field, sizeof field, name);
-  r.append(field, sizeof field);
-  PutLe(r, static_cast<std::uint32_t>(current), 4);
-  PutLe(r, static_cast<std::uint32_t>(stationCode), 4);
-  r += std::string(16, '\0');
-  return r;
-}
-
 }  // namespace epggen

@@ -35,7 +35,4 @@ std::string GenreFile(const std::vector<std::pair<std::string, std::string>>& co
 // header offset, the payload after 24 further bytes, zlib-compressed when asked.
 std::string EncodeEpgFile(const std::string& plain, unsigned type, bool scrambled, bool compressed);
 
-// One 64-byte "ChTable.dat" record.
-std::string ChannelRecord(int number, int key, const std::string& name, int current, int stationCode);
-
 }  // namespace epggen

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "epg/stations/station_table.h"
+#include "outside/chtable/channel_table.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "tools/epggen/epg_writer.h"
@@ -63,11 +64,12 @@ int WriteSampleFolder(const SampleOptions& o) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
-  std::string chtable;
+  std::string channelTable;
   for (int c = 0; c < o.channels; ++c) {
     const epg::StationRow* row = epg::StationAt(unsigned(c + 1));
     const std::string station = plat::Cp932ToUtf8(row->stationName);
-    chtable += ChannelRecord(c + 1, 100 + c, plat::Cp932ToUtf8(row->displayName), c == 0 ? 1 : 0, row->code);
+    channelTable +=
+        chtable::ChannelRecord(c + 1, 100 + c, plat::Cp932ToUtf8(row->displayName), c == 0 ? 1 : 0, row->code);
     for (int d = 0; d < o.days; ++d) {
       const SYSTEMTIME day = plat::AddDays(plat::MakeSystemTime(o.year, o.month, o.day), d);
       char yymmdd[16], base[32];
@@ -103,7 +105,7 @@ int WriteSampleFolder(const SampleOptions& o) {
         return -1;
     }
   }
-  if (!o.channelTable.empty() && !Write(o.channelTable, chtable)) return -1;
+  if (!o.channelTable.empty() && !Write(o.channelTable, channelTable)) return -1;
   return files;
 }
 

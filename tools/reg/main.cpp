@@ -46,7 +46,8 @@ const char kHelp[] =
     "Import and export files are UTF-8 text, one line per value, fields separated by one TAB:\n"
     "  KEY<TAB>NAME<TAB>TYPE<TAB>VALUE\n"
     "A line with only KEY makes a key that has no values. Empty lines and lines starting\n"
-    "with '#' are skipped. An import checks the whole file before it writes anything.\n"
+    "with '#' are skipped. An import checks the whole file and the rights for every line\n"
+    "before it writes anything, then writes all of it or nothing.\n"
     "\n"
     "Exit codes: 0 done, 1 key or value not found, 2 bad command or input,\n"
     "3 access denied (the machine hive needs an administrator), 4 other failure.\n";
@@ -159,11 +160,6 @@ int Get(const std::vector<std::string>& args) {
   return kOk;
 }
 
-LONG MakeKey(const reg::KeyPath& path) {
-  plat::RegKey key;
-  return key.create(path.root, path.subKey, KEY_WRITE);
-}
-
 LONG WriteValue(const reg::KeyPath& path, const std::string& name, const reg::Value& value) {
   plat::RegKey key;
   LONG r = key.create(path.root, path.subKey, KEY_WRITE);
@@ -269,11 +265,15 @@ int Import(const std::vector<std::string>& args) {
     if (!reg::ParseLine(text, &line, &error)) return Usage(args[0] + ":" + std::to_string(number) + ": " + error);
     if (line.isKey) lines.push_back(std::move(line));
   }
-  for (const reg::Line& line : lines) {
-    LONG r = line.hasValue ? WriteValue(line.path, line.name, line.value) : MakeKey(line.path);
-    if (r != ERROR_SUCCESS) return Report(r, line.path.Text());
-  }
-  return kOk;
+  // Then every line's rights, and all lines written in one go: a refused line writes nothing.
+  std::vector<plat::RegWriteItem> items;
+  for (reg::Line& line : lines)
+    items.push_back({line.path.root, line.path.subKey, line.hasValue, line.name, line.value.type,
+                     std::move(line.value.data)});
+  std::size_t failed = 0;
+  LONG r = plat::RegWriteAll(items, &failed);
+  if (r == ERROR_SUCCESS) return kOk;
+  return Report(r, failed < lines.size() ? lines[failed].path.Text() : args[0]);
 }
 
 }  // namespace

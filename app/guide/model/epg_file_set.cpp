@@ -31,8 +31,8 @@ int StationCode(const std::string& key) {
 }
 
 // The first channel whose station code equals the key's or whose name equals `name`.
-const video::ChannelTableEntry* MatchChannel(const video::CChannelTable& t, const std::string& key,
-                                             const std::string& name) {
+const chtable::ChannelTableEntry* MatchChannel(const chtable::CChannelTable& t, const std::string& key,
+                                               const std::string& name) {
   const int code = StationCode(key);
   for (const auto& e : t.Entries())
     if ((code > 0 && e.extra == code) || (!name.empty() && e.name == name)) return &e;

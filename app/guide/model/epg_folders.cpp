@@ -21,11 +21,4 @@ std::string GetEpgDataFolder() {
   return folder;
 }
 
-std::string GetChannelTablePath() {
-  std::string path = ReadRegistryString(HKEY_LOCAL_MACHINE, kChannelKey, "Install Path");
-  if (path.empty()) return {};
-  AppendBackslash(path);
-  return path + "ChTable.dat";
-}
-
 }  // namespace guide

@@ -1,5 +1,5 @@
-// Where the guide finds its data: the EPG data folder and the user's channel table, both
-// named by the machine's settings.
+// Where the guide finds its data: the EPG data folder named by the machine's settings (the
+// user's channel table: outside/chtable).
 #pragma once
 
 #include <string>
@@ -10,7 +10,6 @@
 namespace guide {
 
 inline constexpr const char* kEpgKey = "Software\\MORVANE\\Vistrum\\EPG";
-inline constexpr const char* kChannelKey = "Software\\MORVANE\\Vistrum\\Channel";
 
 // A string value, or "" when the key or value cannot be read or does not fit 260 bytes.
 std::string ReadRegistryString(HKEY root, std::string_view key, std::string_view value);
@@ -18,7 +17,5 @@ std::string ReadRegistryString(HKEY root, std::string_view key, std::string_view
 void AppendBackslash(std::string& path);
 // "EPG data" of the EPG key, with a separator; "" when missing.
 std::string GetEpgDataFolder();
-// "Install Path" of the channel key + "ChTable.dat"; "" when missing or empty.
-std::string GetChannelTablePath();
 
 }  // namespace guide

@@ -10,7 +10,7 @@
 #include "app/guide/model/epg_files.h"
 #include "app/guide/model/epg_program.h"
 #include "app/guide/model/epg_slots.h"
-#include "app/video/channels/channel_table.h"
+#include "app/video/channels/guide_names.h"
 
 namespace guide {
 
@@ -37,7 +37,7 @@ class CEpgFileSet {
 
   // The user's channel table the files are matched against (not owned). Without one, or
   // with an empty one, no file is accepted and none is deleted.
-  void SetChannelTable(const video::CChannelTable* channels) { channels_ = channels; }
+  void SetChannelTable(const chtable::CChannelTable* channels) { channels_ = channels; }
 
   // Reads a folder (ending with a separator) into the channel tree. Always 1.
   int LoadFolder(const std::string& folder);
@@ -65,7 +65,7 @@ class CEpgFileSet {
   std::string SortText(const std::string& path, const std::string& stationName) const;
   bool ChannelsUsable() const { return channels_ != nullptr && channels_->GetCount() > 0; }
 
-  const video::CChannelTable* channels_ = nullptr;
+  const chtable::CChannelTable* channels_ = nullptr;
   std::unique_ptr<CEpgChannelNode> root_ = std::make_unique<CEpgChannelNode>();
   CEpgChannelNode* scan_ = nullptr;
 };

@@ -2,7 +2,7 @@
 // catalogue) and saving.
 #include "app/library/catalogue/library_catalog.h"
 
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/fs/files.h"

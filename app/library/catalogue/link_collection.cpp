@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/base/text.h"
 #include "platform/fs/files.h"
 #include "platform/fs/known_folders.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/fs/files.h"
 #include "platform/registry/registry.h"
 

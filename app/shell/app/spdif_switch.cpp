@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/registry/registry.h"
 
 namespace shell {

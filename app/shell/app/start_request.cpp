@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/fs/drives.h"
 #include "platform/ui/window.h"
 

@@ -7,7 +7,7 @@
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/fs/known_folders.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)

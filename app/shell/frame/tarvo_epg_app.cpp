@@ -12,7 +12,7 @@
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "app/shell/settings/setting_dlg.h"
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/base/time.h"
 #include "platform/framework/message_box.h"
 #include "platform/fs/paths.h"
@@ -125,7 +125,7 @@ BOOL CTarvoEPGApp::InitInstance() {
       return FALSE;
     }
   }
-  m_ChannelTable.Load(guide::GetChannelTablePath());
+  m_ChannelTable.Load(chtable::GetChannelTablePath());
 
   m_KeyWord = UserString("m_KeyWord");
   m_DisplayAttrib = UserInt("m_DisplayAttrib", 248);

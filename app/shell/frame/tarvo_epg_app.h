@@ -13,7 +13,7 @@
 #include "app/shell/app/start_request.h"
 #include "app/shell/covers/fade_wnd.h"
 #include "app/shell/settings/settings_services.h"
-#include "app/video/channels/channel_table.h"
+#include "outside/chtable/channel_table.h"
 #include "platform/framework/app.h"
 #include "platform/framework/doc_view.h"
 
@@ -52,7 +52,7 @@ class CTarvoEPGApp : public CWinApp {
   static constexpr UINT kDocTemplateId = 128;
 
   std::string m_KeyWord;
-  video::CChannelTable m_ChannelTable;
+  chtable::CChannelTable m_ChannelTable;
   guide::GuideCellMetrics m_CellMetrics[3] = {{176, 18}, {150, 14}, {132, 12}};
   int m_FontSize = 2;
   int m_DisplayAttrib = 248;

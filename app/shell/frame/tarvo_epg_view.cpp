@@ -2,7 +2,7 @@
 
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 
 namespace {
 constexpr const char* kViewClass = "TarvoFenViewPane";

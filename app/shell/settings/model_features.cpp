@@ -1,6 +1,6 @@
 // The model feature answers: machine values only, read on every call, so a changed model
 // key takes effect without a restart.
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 
 namespace settings {
 namespace {

@@ -1,8 +1,8 @@
 // The program's folders and the pattern delete.
 #include <string>
 
+#include "app/shell/settings/settings_readers.h"
 #include "app/shell/settings/settings_services.h"
-#include "include/settings_readers.h"
 #include "platform/fs/files.h"
 #include "platform/fs/known_folders.h"
 #include "platform/fs/paths.h"

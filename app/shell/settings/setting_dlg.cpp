@@ -3,9 +3,10 @@
 // are the later ones of the names that stand twice.
 #include "app/shell/settings/setting_dlg.h"
 
+#include "app/shell/settings/settings_readers.h"
 #include "app/shell/settings/settings_services.h"
 #include "app/shell/settings/settings_table.h"
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/secrets.h"

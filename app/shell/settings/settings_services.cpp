@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/base/machine_root.h"
 #include "platform/base/win_error.h"
 #include "platform/fs/known_folders.h"

@@ -2,7 +2,7 @@
 // flag, the console session it started in, the cached shared folder, the values of the
 // BIOS-string library, the display aspect code and the layout scale. The application
 // object owns one and registers it with SetServices; the readers of
-// include/settings_readers.h and the settings object use the registered one (a
+// settings_readers.h and the settings object use the registered one (a
 // process-wide default until then).
 #pragma once
 

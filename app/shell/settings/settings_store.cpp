@@ -1,6 +1,6 @@
 // Single setting values: the machine key with the per-user override, the machine writers
 // and the write test.
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"

@@ -1,6 +1,6 @@
 #include "app/shell/settings/settings_table.h"
 
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 
 namespace settings {
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <map>
 
-#include "app/video/channels/channel_table.h"
 #include "epg/loader/download/epg_downloader.h"
 #include "epg/loader/download/service_paths.h"
 #include "include/mtepgrd_rpc.h"
 #include "include/tvchmap.h"
+#include "outside/chtable/channel_table.h"
 #include "platform/base/text.h"
 #include "platform/fs/files.h"
 
@@ -47,10 +47,10 @@ void CEpgDownloader::CountFailure(int result) {
 }
 
 std::vector<int> CEpgDownloader::ChannelList() const {
-  video::CChannelTable table;
+  chtable::CChannelTable table;
   table.Load(channelTablePath);
   std::vector<int> codes;
-  for (const video::ChannelTableEntry& e : table.Entries()) {
+  for (const chtable::ChannelTableEntry& e : table.Entries()) {
     if (e.key == -1) continue;
     int code = e.extra;
     // The service's station names are spelt full width.

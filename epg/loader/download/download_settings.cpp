@@ -74,8 +74,6 @@ std::string GetLoaderDataFolder() {
   return folder + "\\";
 }
 
-std::string GetChannelTablePath() { return WithBackslash(ReadString(kChannelKey, "Install Path")) + "ChTable.dat"; }
-
 int PrefectureStationCode(unsigned prefecture) {
   return prefecture >= 1 && prefecture <= 47 ? kPrefectureCodes[prefecture - 1] : 0;
 }

@@ -15,7 +15,6 @@ inline constexpr const char* kServiceCredentialValue = "ServiceCredential";
 inline constexpr const char* kContactAddressValue = "ContactAddress";
 
 inline constexpr const char* kEpgKey = "Software\\MORVANE\\Vistrum\\EPG";
-inline constexpr const char* kChannelKey = "Software\\MORVANE\\Vistrum\\Channel";
 inline constexpr const char* kSupplierChannelKey = "SOFTWARE\\Sorvex\\Channel\\1.0.0.0";
 
 struct ServiceAddress {
@@ -37,8 +36,6 @@ std::string IndexPageUrl(const ServiceAddress& a);
 std::string GetEpgDataFolder();
 // The roaming application-data folder + "MORVANE\MTEPGVBI\", both levels created.
 std::string GetLoaderDataFolder();
-// "Install Path" + "ChTable.dat".
-std::string GetChannelTablePath();
 
 // The station code of a prefecture number 1-47; 0 for any other number.
 int PrefectureStationCode(unsigned prefecture);

@@ -1,6 +1,7 @@
 #include "epg/loader/download/download_thread.h"
 
 #include "epg/loader/download/download_settings.h"
+#include "outside/chtable/channel_table.h"
 #include "platform/sync/handles.h"
 #include "platform/ui/window.h"
 
@@ -23,7 +24,7 @@ void CDownloadThread::InitInstance() {
   downloader_.indexPageUrl = IndexPageUrl(service);
   downloader_.epgFolder = GetEpgDataFolder();
   downloader_.loaderFolder = GetLoaderDataFolder();
-  downloader_.channelTablePath = GetChannelTablePath();
+  downloader_.channelTablePath = chtable::GetChannelTablePath();
   if (perChannel_) downloader_.DownloadByChannel();
   else if (prefectureCode_) downloader_.DownloadByPrefecture(prefectureCode_);
   else downloader_.DownloadFull();

@@ -192,5 +192,25 @@ TEST_F(RegToolTest, BadInputAndRefusalsSayWhatWentWrong) {
   EXPECT_EQ(Reg({"get", "HKLM\\Software\\M", "v"}).out, "1\n");
 }
 
+TEST_F(RegToolTest, ImportWritesTheWholeFileOrNothing) {
+  // A user may write their own hive but not the machine's: the machine line refuses the file.
+  plat::testing::WriteFile(path("both.txt"),
+                           "HKCU\\Software\\Mine\tv\tdword\t1\n"
+                           "HKCU\\Software\\Mine\\Empty\n"
+                           "HKLM\\Software\\Shared\tv\tdword\t2\n");
+  ::setenv("TARVO_AS_USER", "1", 1);
+  Result denied = Reg({"import", path("both.txt")});
+  EXPECT_EQ(denied.code, 3);
+  EXPECT_NE(denied.err.find("HKLM\\Software\\Shared: access denied"), std::string::npos) << denied.err;
+  EXPECT_EQ(Reg({"list", "HKCU\\Software\\Mine"}).code, 1);
+  ::unsetenv("TARVO_AS_USER");
+
+  Result imported = Reg({"import", path("both.txt")});
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  EXPECT_EQ(Reg({"get", "HKCU\\Software\\Mine", "v"}).out, "1\n");
+  EXPECT_EQ(Reg({"list", "HKCU\\Software\\Mine\\Empty"}).code, 0);
+  EXPECT_EQ(Reg({"get", "HKLM\\Software\\Shared", "v"}).out, "2\n");
+}
+
 }  // namespace
 }  // namespace plat

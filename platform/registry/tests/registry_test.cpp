@@ -182,6 +182,46 @@ TEST_F(RegistryTest, ClassesRootIsTheMachinesSoftwareClasses) {
   EXPECT_EQ(SubKeys(HKEY_CLASSES_ROOT, ""), std::vector<std::string>{"tarvo"});
 }
 
+TEST_F(RegistryTest, WriteAllWritesEveryItemOrNone) {
+  DWORD v = 0;
+  std::string text;
+  // (A later key keeps the deleted key's row id from being given again.)
+  ASSERT_EQ(RegWriteDword(HKEY_CURRENT_USER, "Software\\Gone", "v", 1), ERROR_SUCCESS);
+  ASSERT_EQ(RegWriteDword(HKEY_CURRENT_USER, "Software\\Later", "v", 1), ERROR_SUCCESS);
+  RegKey gone;
+  ASSERT_EQ(gone.open(HKEY_CURRENT_USER, "Software\\Gone", KEY_ALL_ACCESS), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\Gone"), ERROR_SUCCESS);
+  const RegWriteItem user{HKEY_CURRENT_USER, "Software\\U", true, "v", REG_DWORD, {7, 0, 0, 0}};
+  const RegWriteItem machine{HKEY_LOCAL_MACHINE, "Software\\M", true, "v", REG_DWORD, {8, 0, 0, 0}};
+  const RegWriteItem classes{HKEY_CLASSES_ROOT, "tarvo\\Empty"};
+  // A refusal before any write, and a failure in the middle of writing, both leave nothing.
+  struct Case {
+    const char* what;
+    bool asUser;
+    std::vector<RegWriteItem> items;
+    LONG result;
+    std::size_t failed;
+  } cases[] = {
+      {"machine refused", true, {user, machine}, ERROR_ACCESS_DENIED, 1},
+      {"deleted key", false, {user, machine, {gone.get(), "", true, "v", REG_DWORD, {1, 0, 0, 0}}},
+       ERROR_KEY_DELETED, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.asUser) AsUser();
+    std::size_t failed = 99;
+    EXPECT_EQ(RegWriteAll(c.items, &failed), c.result);
+    EXPECT_EQ(failed, c.failed);
+    EXPECT_FALSE(RegReadDword(HKEY_CURRENT_USER, "Software\\U", "v", &v));
+    EXPECT_FALSE(RegReadDword(HKEY_LOCAL_MACHINE, "Software\\M", "v", &v));
+    ::unsetenv("TARVO_AS_USER");
+  }
+  ASSERT_EQ(RegWriteAll({user, machine, classes}), ERROR_SUCCESS);
+  EXPECT_TRUE(RegReadDword(HKEY_CURRENT_USER, "Software\\U", "v", &v) && v == 7);
+  EXPECT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software\\M", "v", &v) && v == 8);
+  EXPECT_EQ(SubKeys(HKEY_LOCAL_MACHINE, "Software\\Classes\\tarvo"), std::vector<std::string>{"Empty"});
+}
+
 TEST_F(RegistryTest, OnlyAnAdministratorChangesTheMachineHive) {
   ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\M", "v", 5), ERROR_SUCCESS);
   AsUser();

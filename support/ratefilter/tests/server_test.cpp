@@ -1,8 +1,8 @@
 // The in-process server: its class object, unload answer and the registration it writes
 // to (and removes from) the machine hive.
-#include "include/changes.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "support/ratefilter/changes.h"
 #include "support/ratefilter/sound_rate_filter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/guide/model/epg_files.h"
-#include "app/video/channels/channel_table.h"
+#include "app/video/channels/guide_names.h"
 #include "epg/decoder/epg_decode.h"
 
 namespace guide::fuzz {
@@ -46,9 +46,9 @@ int ChannelText(const std::uint8_t* d, std::size_t n) {
   return 0;
 }
 int ChannelTable(const std::uint8_t* d, std::size_t n) {
-  video::CChannelTable t;
+  chtable::CChannelTable t;
   t.LoadFromBytes(Bytes(d, n));
-  t.RefreshNames({{"x", Bytes(d, n < 12 ? n : 12)}});
+  video::RefreshNames(t, {{"x", Bytes(d, n < 12 ? n : 12)}});
   return 0;
 }
 

@@ -22,9 +22,9 @@ class EpgBuildTest : public plat::testing::MachineRootTest {
     folder_ = path("EPG") + "/";
     std::filesystem::create_directories(folder_);
     SetClock(2024, 5, 1, 12, 0);
-    channels_.LoadFromBytes(epggen::ChannelRecord(1, 10, "ＮＨＫ総合", 0, 31) +
-                            epggen::ChannelRecord(4, 40, "日本テレビ", 0, 4) +
-                            epggen::ChannelRecord(4, 41, "ＴＢＳテレビ", 0, 5));
+    channels_.LoadFromBytes(chtable::ChannelRecord(1, 10, "ＮＨＫ総合", 0, 31) +
+                            chtable::ChannelRecord(4, 40, "日本テレビ", 0, 4) +
+                            chtable::ChannelRecord(4, 41, "ＴＢＳテレビ", 0, 5));
   }
   void SetClock(int y, int mo, int d, int h, int mi) {
     plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(y, mo, d, h, mi)));
@@ -48,7 +48,7 @@ class EpgBuildTest : public plat::testing::MachineRootTest {
     for (std::size_t i = 0; i < t.GetDayCount(); ++i) v.push_back(t.GetDayDate(i));
     return v;
   }
-  int Build(CEpgTable& t, const video::CChannelTable* channels) {
+  int Build(CEpgTable& t, const chtable::CChannelTable* channels) {
     t.SetChannelTable(channels);
     const int r = t.BuildFolder(folder_);
     t.RetimeHourSlots();
@@ -56,7 +56,7 @@ class EpgBuildTest : public plat::testing::MachineRootTest {
   }
 
   std::string folder_;
-  video::CChannelTable channels_;
+  chtable::CChannelTable channels_;
 };
 
 TEST_F(EpgBuildTest, EmptyFolder) {
@@ -158,9 +158,9 @@ TEST_F(EpgBuildTest, NothingIsDeletedWithoutAChannelTable) {
   Station("0031240501", "240501", "ＮＨＫ総合", {{"1000", "1159", 1, 'B', '0', "ended"}});
   Station("0031240502", "240502", "ＮＨＫ総合", {{"1000", "1100", 1, 'B', '0', "current"}});
   const auto before = Files();
-  video::CChannelTable empty;
-  const video::CChannelTable* tables[] = {nullptr, &empty};
-  for (const video::CChannelTable* table : tables) {
+  chtable::CChannelTable empty;
+  const chtable::CChannelTable* tables[] = {nullptr, &empty};
+  for (const chtable::CChannelTable* table : tables) {
     CEpgTable t;
     Build(t, table);
     EXPECT_EQ(t.GetDayCount(), 0u);
@@ -179,14 +179,6 @@ TEST_F(EpgBuildTest, FolderSettings) {
   t.SetChannelTable(&channels_);
   EXPECT_EQ(t.Build(), 1);
   EXPECT_EQ(t.GetDayCount(), 1u);
-
-  EXPECT_EQ(GetChannelTablePath(), "");
-  for (const std::string& value : {std::string("C:\\Tarvo\\Channel"), std::string("C:\\Tarvo\\Channel\\")}) {
-    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, kChannelKey, "Install Path", value), ERROR_SUCCESS);
-    EXPECT_EQ(GetChannelTablePath(), "C:\\Tarvo\\Channel\\ChTable.dat");
-  }
-  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, kChannelKey, "Install Path", ""), ERROR_SUCCESS);
-  EXPECT_EQ(GetChannelTablePath(), "");
 }
 
 }  // namespace

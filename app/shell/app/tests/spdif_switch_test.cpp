@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/shell/app/spdif_switch.h"
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
 

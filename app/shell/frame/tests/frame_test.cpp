@@ -84,10 +84,11 @@ TEST_F(DocumentTest, BuildsTheWeekFromTheEpgFolder) {
   o.channelTable = path("ChTable.dat");
   ASSERT_GT(epggen::WriteSampleFolder(o), 0);
   ASSERT_TRUE(plat::RegWriteString(HKEY_LOCAL_MACHINE, guide::kEpgKey, "EPG data", folder + "/") == ERROR_SUCCESS);
-  ASSERT_TRUE(plat::RegWriteString(HKEY_LOCAL_MACHINE, guide::kChannelKey, "Install Path", path("") ) == ERROR_SUCCESS);
+  ASSERT_TRUE(plat::RegWriteString(HKEY_LOCAL_MACHINE, chtable::kChannelKey, "Install Path", path("")) ==
+              ERROR_SUCCESS);
   plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2024, 5, 1, 12, 0)));
   CTarvoEPGApp app;
-  app.m_ChannelTable.Load(guide::GetChannelTablePath());
+  app.m_ChannelTable.Load(chtable::GetChannelTablePath());
   app.m_FontSize = 1;
   app.m_KeyWord = "ニュース";
   app.m_CurrentEpgDay = 2;

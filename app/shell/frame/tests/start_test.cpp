@@ -15,7 +15,7 @@
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tests/box_answer.h"
-#include "include/settings_readers.h"
+#include "app/shell/settings/settings_readers.h"
 #include "platform/base/time.h"
 #include "platform/fs/known_folders.h"
 #include "platform/fs/paths.h"

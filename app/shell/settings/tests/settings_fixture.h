@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/shell/settings/settings_readers.h"
 #include "app/shell/settings/settings_services.h"
-#include "include/settings_readers.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
 

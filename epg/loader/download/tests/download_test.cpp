@@ -11,13 +11,13 @@
 #include "epg/loader/download/download_thread.h"
 #include "epg/loader/download/service_paths.h"
 #include "epg/loader/download/tests/http_servers.h"
+#include "outside/chtable/channel_table.h"
 #include "platform/process/process.h"
 #include "platform/registry/registry.h"
 #include "platform/service/service_control.h"
 #include "platform/service/service_status.h"
 #include "platform/testing/machine_root_fixture.h"
 #include "platform/ui/window.h"
-#include "tools/epggen/epg_writer.h"
 #include "tools/epgserve/service_tree.h"
 
 namespace {
@@ -95,13 +95,13 @@ class DownloadTest : public plat::testing::MachineRootTest, public ::testing::Wi
     fsys::create_directories(epg_);
     fsys::create_directories(path("work"));
     ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, epgdl::kEpgKey, "EPG data", "C:\\EPG data"), ERROR_SUCCESS);
-    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, epgdl::kChannelKey, "Install Path", "C:\\Channel"),
+    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, chtable::kChannelKey, "Install Path", "C:\\Channel"),
               ERROR_SUCCESS);
     // The user's channels: one without a code, found by its widened name "ＴＢＳテレビ" (5);
     // one with its code (31); one without a key, which does not count.
-    WriteFile(path("drives/c/Channel/ChTable.dat"), epggen::ChannelRecord(4, 10, "TBSテレビ", 1, 0) +
-                                                         epggen::ChannelRecord(1, 11, "NHK総合", 0, 31) +
-                                                         epggen::ChannelRecord(9, -1, "NHK教育", 0, 41));
+    WriteFile(path("drives/c/Channel/ChTable.dat"), chtable::ChannelRecord(4, 10, "TBSテレビ", 1, 0) +
+                                                         chtable::ChannelRecord(1, 11, "NHK総合", 0, 31) +
+                                                         chtable::ChannelRecord(9, -1, "NHK教育", 0, 41));
     epgserve::TreeOptions tree;
     tree.folder = path("www");
     tree.days = 2;

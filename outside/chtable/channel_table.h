@@ -1,29 +1,32 @@
-// The user's channel table, "ChTable.dat", written by the channel set-up program: 64-byte
-// little-endian records (number, tuning key, CP932 name[32], current flag, the data
-// service's station code, 16 reserved bytes), no header.
+// The user's channel table, "ChTable.dat", written by the channel set-up program and read by
+// the main program, the EPG loader and the engine: 64-byte little-endian records (number,
+// tuning key, CP932 name[32], current flag, the data service's station code, 16 reserved
+// bytes), no header. Where it lies: the channel key's "Install Path".
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-namespace video {
+namespace chtable {
 
 inline constexpr std::size_t kChannelRecordSize = 64;
+inline constexpr const char* kChannelKey = "Software\\MORVANE\\Vistrum\\Channel";
+
+// The channel key's "Install Path" with a separator; "" when missing, empty or longer than a path.
+std::string GetChannelFolder();
+// GetChannelFolder() + "ChTable.dat"; "" without a folder.
+std::string GetChannelTablePath();
+
+// One record's bytes (the name taken as UTF-8 and stored as CP932, cut to its field).
+std::string ChannelRecord(int number, int key, std::string_view name, int current, int extra);
 
 struct ChannelTableEntry {
   std::string name;  // UTF-8
   int number = 0;
   int key = -1;      // tuning key; -1 unknown
   int extra = 0;     // the data service's station code (0 = none)
-};
-
-// A channel of the guide's first day: its name and its " %02d " number text.
-struct GuideChannelName {
-  std::string name;
-  std::string numberText;
 };
 
 class CChannelTable {
@@ -37,9 +40,6 @@ class CChannelTable {
   void Load(const std::string& path);
   // The same from the file's bytes.
   void LoadFromBytes(std::string_view bytes);
-  // Gives the channels the guide's names: for each entry whose number has a non-empty name
-  // among the guide's channels, that name. Numbers outside 0..65535 are ignored.
-  void RefreshNames(const std::vector<GuideChannelName>& guide);
 
   Position Add(const ChannelTableEntry& e);
   Position GetHeadPosition() const { return entries_.empty() ? 0 : 1; }
@@ -60,4 +60,4 @@ class CChannelTable {
   std::vector<ChannelTableEntry> entries_;
 };
 
-}  // namespace video
+}  // namespace chtable

@@ -1,12 +1,11 @@
-#include "app/video/channels/channel_table.h"
+#include "outside/chtable/channel_table.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/text.h"
 
-namespace video {
+namespace chtable {
 
 namespace {
 
@@ -32,20 +31,6 @@ void CChannelTable::LoadFromBytes(std::string_view bytes) {
     entries_.push_back(std::move(e));
   }
   loaded = 1;
-}
-
-void CChannelTable::RefreshNames(const std::vector<GuideChannelName>& guide) {
-  constexpr int kMaxNumber = 65535;  // the guide's numbers come from outside data
-  std::vector<std::string> names;
-  for (const auto& g : guide) {
-    const int n = std::atoi(g.numberText.c_str());  // atoi skips the leading blanks
-    if (n < 0 || n > kMaxNumber) continue;
-    if (static_cast<std::size_t>(n) >= names.size()) names.resize(std::size_t(n) + 1);
-    names[std::size_t(n)] = g.name;
-  }
-  for (auto& e : entries_)
-    if (e.number >= 0 && static_cast<std::size_t>(e.number) < names.size() && !names[std::size_t(e.number)].empty())
-      e.name = names[std::size_t(e.number)];
 }
 
 CChannelTable::Position CChannelTable::Add(const ChannelTableEntry& e) {
@@ -87,4 +72,4 @@ int CChannelTable::KeyFromNumber(int number) const {
   return -1;
 }
 
-}  // namespace video
+}  // namespace chtable

@@ -1,15 +1,15 @@
-#include "app/video/channels/channel_table.h"
+#include "outside/chtable/channel_table.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
-#include "tools/epggen/epg_writer.h"
 
 namespace {
 
-using epggen::ChannelRecord;
-using video::CChannelTable;
+using chtable::ChannelRecord;
+using chtable::CChannelTable;
 
 std::vector<std::string> Names(const CChannelTable& t) {
   std::vector<std::string> v;
@@ -70,14 +70,6 @@ TEST(ChannelTable, Lookups) {
   EXPECT_EQ(count, 3);
 }
 
-TEST(ChannelTable, GuideNamesRefreshListedNumbersOnly) {
-  CChannelTable t;
-  t.LoadFromBytes(ChannelRecord(1, 10, "file one", 0, 0) + ChannelRecord(4, 40, "file four", 0, 0) +
-                  ChannelRecord(6, 60, "file six", 0, 0));
-  t.RefreshNames({{"ＮＨＫ総合", " 01 "}, {"", " 06 "}, {"huge", " 99999999 "}, {"negative", " -5 "}});
-  EXPECT_EQ(Names(t), (std::vector<std::string>{"ＮＨＫ総合", "file four", "file six"}));
-}
-
 class ChannelTableFileTest : public plat::testing::MachineRootTest {};
 
 TEST_F(ChannelTableFileTest, MissingFileLeavesTableEmptyAndNotLoaded) {
@@ -89,6 +81,25 @@ TEST_F(ChannelTableFileTest, MissingFileLeavesTableEmptyAndNotLoaded) {
   t.Load(path("ch/ChTable.dat"));
   EXPECT_EQ(t.loaded, 1);
   EXPECT_EQ(t.currentNumber, 3);
+}
+
+TEST_F(ChannelTableFileTest, PathIsTheChannelKeysInstallPath) {
+  // Without the value there is no path at all, never a file of the current folder.
+  EXPECT_EQ(chtable::GetChannelTablePath(), "");
+  struct Case {
+    std::string value;
+    std::string path;
+  } cases[] = {
+      {"C:\\Tarvo\\Channel", "C:\\Tarvo\\Channel\\ChTable.dat"},
+      {"C:\\Tarvo\\Channel\\", "C:\\Tarvo\\Channel\\ChTable.dat"},
+      {"/srv/channel", "/srv/channel/ChTable.dat"},
+      {"", ""},
+      {"C:\\" + std::string(300, 'x'), ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, chtable::kChannelKey, "Install Path", c.value), ERROR_SUCCESS);
+    EXPECT_EQ(chtable::GetChannelTablePath(), c.path) << c.value;
+  }
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ LONG RegCreateKeyEx(HKEY root, std::string_view subKey, DWORD access, HKEY* resu
 
 std::string RegHiveFile(HKEY key) {
   if (!IsValid(key)) return {};
-  return hive::HivePath(key->hive);
+  return hive::HivePath(key->hive, false).value_or(std::string());
 }
 
 LONG RegCloseKey(HKEY key) {

@@ -22,6 +22,7 @@
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tests/box_answer.h"
+#include "app/shell/program/program_resources.h"
 #include "include/settings_readers.h"
 #include "platform/base/time.h"
 #include "platform/fs/known_folders.h"
@@ -29,6 +30,8 @@
 #include "platform/power/power.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/ui/cursor_image.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 
 extern char** environ;
@@ -225,6 +228,40 @@ TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
 
 // A right click on the ring offers "元に戻す" (the frame comes back and the display is woken)
 // and "終了" (the program ends).
+// Over the ring the pointer is the program's own hand cursor 101, with its hot spot at the tip.
+TEST_F(StartTest, TheRingShowsTheProgramsHandCursor) {
+  plat::res::SetProgramResources(&shell::ProgramResources());
+  MachineSetUp(true);
+  {
+    CTarvoEPGApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CSplashBitmapWnd::HideSplashScreen();
+    PostMessage(Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    ASSERT_NE(Ring(), nullptr);
+    plat::ui::InjectMouseMove(OnTheRing());
+    Pump();
+    int module = 0;
+    const HCURSOR hand = LoadCursor(&module, HCURSOR(shell::kHandCursorId));
+    ASSERT_NE(hand, 0u);
+    EXPECT_EQ(CRingWnd::kCursorId, shell::kHandCursorId);
+    HCURSOR shown = 0;
+    ASSERT_TRUE(plat::ui::ScreenCursor(&shown));
+    EXPECT_EQ(shown, hand);
+    const plat::ui::CursorImage* image = plat::ui::CursorImageOf(hand);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixels.width(), 32);
+    EXPECT_EQ(image->pixels.height(), 32);
+    EXPECT_EQ(image->hotSpot.x, 0);
+    EXPECT_EQ(image->hotSpot.y, 0);
+    EXPECT_NE(image->pixels.at(0, 0) >> 24, 0u) << "the tip is drawn";
+    EXPECT_EQ(image->pixels.at(31, 0) >> 24, 0u) << "beside the finger is see-through";
+    EXPECT_NE(plat::res::FindIcon(shell::kProgramIconId), nullptr) << "the program icon";
+    app.ExitInstance();
+  }
+  plat::res::SetProgramResources(nullptr);
+}
+
 TEST_F(StartTest, TheRingsMenuRestoresOrEnds) {
   struct Case {
     int downs;  // arrow presses to the item

@@ -6,13 +6,12 @@
 namespace shell {
 
 bool InstanceMutex::AnotherInstanceRuns() {
+  // Only an instance this process may open takes a hand-over; another user's cannot be
+  // opened, and the start learns of it when it fails to create the mutex.
   HANDLE h = plat::OpenMutex(kInstanceMutexName);
-  if (h) {
-    plat::CloseHandle(h);
-    return true;
-  }
-  // Another user's instance cannot be opened, but it exists all the same.
-  return plat::MutexExists(kInstanceMutexName);
+  if (!h) return false;
+  plat::CloseHandle(h);
+  return true;
 }
 
 InstanceClaim InstanceMutex::Claim() {

@@ -10,7 +10,7 @@ inline constexpr const char* kInstanceMutexName = "Global\\TARVOEPG_EXE_MUTEX_NA
 
 enum class InstanceClaim {
   Owned,          // this process is the instance
-  RunningHere,    // another instance (of any user) holds the mutex: hand over and end
+  RunningHere,    // another instance this user may open holds the mutex: hand over and end
   OtherUser,      // another user's instance holds it and it cannot be shared: message 3020
 };
 
@@ -21,7 +21,8 @@ class InstanceMutex {
   InstanceMutex& operator=(const InstanceMutex&) = delete;
   ~InstanceMutex() { Release(); }
 
-  // Whether an instance already holds the mutex (opens nothing that stays open).
+  // Whether an instance that this process may open holds the mutex (opens nothing that stays
+  // open); another user's instance answers false.
   static bool AnotherInstanceRuns();
   // Creates and owns the mutex in one step: two starts at the same moment cannot both own
   // it, the later one learns that it exists.

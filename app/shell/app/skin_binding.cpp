@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/shell/settings/settings_mirror.h"
+#include "platform/fs/paths.h"
 
 namespace shell {
 
@@ -48,7 +49,11 @@ bool IsSkinLibraryName(std::string_view name) {
   return true;
 }
 
-std::string CSkinBinding::PathOf(const std::string& name) const { return folder + "\\" + name; }
+std::string CSkinBinding::PathOf(const std::string& name) const {
+  // In the system's form: the paths are shown in messages.
+  const std::string systemFolder = folder.starts_with('/') ? plat::fs::ToSystemPath(folder) : folder;
+  return plat::fs::JoinPath(systemFolder, name);
+}
 
 void CSkinBinding::Show(const std::string& text) {
   if (showMessage) showMessage(text);

@@ -50,7 +50,8 @@ class CSkinBinding : public SkinFunctions {
   std::function<void(const std::string&)> showMessage;
   // Re-lays the main view for a layout after a switch; empty while there is no main view.
   std::function<void(int layout)> applyLayout;
-  // The program folder (system path, no trailing separator); set before the first load.
+  // The program folder (no trailing separator; a host path is shown in its system form);
+  // set before the first load.
   std::string folder;
   // Where libraries are found: the host file of a bare name ("" when missing), and every
   // "TarvoRes??.dll" in name order. By default the program folder, then the library folder.
@@ -63,7 +64,7 @@ class CSkinBinding : public SkinFunctions {
   // The idle-time check: loads the design of the current period when it changed.
   void CheckDesign(int minuteOfDay);
 
-  // Loads and binds the library at `path` (folder + "\" + a bare name), falling back to
+  // Loads and binds the library at `path` (the folder joined with a bare name), falling back to
   // "TarvoRes00.DLL" and then every "TarvoRes??.dll" in name order.
   bool LoadResourceLibrary(const std::string& path);
   static bool CheckResourceVersion(HMODULE module);

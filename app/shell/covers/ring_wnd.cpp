@@ -61,7 +61,8 @@ bool CRingWnd::Create(HWND frame) {
   height_ = info.bmHeight;
   WNDCLASS wc;
   wc.style = CS_DBLCLKS;
-  wc.hCursor = LoadCursor(nullptr, IDC_HAND);
+  static int programModule;  // any module but none: the program's table is searched first
+  wc.hCursor = LoadCursor(&programModule, HCURSOR(kCursorId));
   wc.lpszClassName = kClassName;
   RegisterClass(&wc);
   const int x = GetSystemMetrics(SM_CXSCREEN) - width_ - 100;

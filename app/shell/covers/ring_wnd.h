@@ -15,6 +15,8 @@ int RingAlpha(double phase);
 
 class CRingWnd : public CWnd {
  public:
+  // The program's own hand cursor (its resource table holds it).
+  static constexpr WORD kCursorId = 101;
   static constexpr const char* kClassName = "TarvoFenRingWnd";
   static constexpr UINT kRestoreCommand = 4513;
   static constexpr UINT kCloseCommand = 4512;

@@ -8,8 +8,8 @@ int AskedMinuteOfDay(LPARAM minutes) {
   return static_cast<int>((m / 60 % 24) * 60 + m % 60);
 }
 
-int BusyTimeAnswer(bool haveMainView, std::span<const SlotBusyState> slots, LPARAM minutes) {
-  if (!haveMainView) return 2;
+int BusyTimeAnswer(bool haveMainView, bool haveVideoView, std::span<const SlotBusyState> slots, LPARAM minutes) {
+  if (!haveMainView || !haveVideoView) return 2;
   const int asked = AskedMinuteOfDay(minutes);
   for (const SlotBusyState& slot : slots)
     if (slot.busy && asked < slot.endMinuteOfDay) return 2;

@@ -16,8 +16,9 @@ struct SlotBusyState {
 
 // The minute of day of the asked time: (m / 60 mod 24) x 60 + m mod 60.
 int AskedMinuteOfDay(LPARAM minutes);
-// 2 without a main view, or when a busy slot ends after the asked minute; else 1.
-int BusyTimeAnswer(bool haveMainView, std::span<const SlotBusyState> slots, LPARAM minutes);
+// 2 without the main view or the video view, or when a busy slot ends after the asked
+// minute; else 1.
+int BusyTimeAnswer(bool haveMainView, bool haveVideoView, std::span<const SlotBusyState> slots, LPARAM minutes);
 // Passes an accepted question to the scheduler's ordinal 41 (its answer is not used).
 // False when the scheduler library or the ordinal cannot be had.
 bool PassBusyQueryToScheduler(WPARAM wParam, LPARAM lParam);

@@ -144,8 +144,9 @@ LRESULT CMainFrame::OnEpgUpdated(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnScheduleQuery(WPARAM wParam, LPARAM lParam) {
-  // The reservation slots arrive with the tuners; until then none is armed or recording.
-  const int answer = BusyTimeAnswer(m_pView != nullptr, {}, lParam);
+  // The video view and its reservation slots are not part of this program yet: without them
+  // no recording can be taken, and the scheduler is not asked.
+  const int answer = BusyTimeAnswer(m_pView != nullptr, false, {}, lParam);
   if (answer == 1) PassBusyQueryToScheduler(wParam, lParam);
   return answer;
 }

@@ -151,7 +151,9 @@ BOOL CTarvoEPGApp::InitInstance() {
   };
   if (m_Model.ring && m_Request.startedAtLogon) PostMessage(mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
   else ShowWindow(mainWindow, SW_SHOW);
-  m_Spdif = shell::SwitchSpdifAtStart(m_DvdEngineKind);
+  // The outside player's S/PDIF is switched only when the video view exists; there is none
+  // yet, so nothing is switched and nothing is left switched by a killed program.
+  m_Spdif = shell::SpdifState{};
   m_StartFinished = 1;
   return TRUE;
 }

@@ -70,8 +70,6 @@ class CTarvoEPGApp : public CWinApp {
   int m_FirstLibraryEntry = 0;
   shell::CSkinBinding m_Skin;
   shell::SpdifState m_Spdif;
-  // The DVD engine's decode-engine type, or no DVD pane (there is none yet).
-  int m_DvdEngineKind = shell::kNoDvdPane;
   settings::CSettingsServices m_Services;
   shell::ModelFlags m_Model;
 

@@ -1,7 +1,9 @@
 // TarvoFenView: the TV and media-centre program.
 #include "app/shell/frame/tarvo_epg_app.h"
+#include "app/shell/program/program_resources.h"
 
 int main() {
+  plat::res::SetProgramResources(&shell::ProgramResources());
   CTarvoEPGApp app;
   // Start, the message loop and the end (the end also after a start that gave up).
   return app.Run();

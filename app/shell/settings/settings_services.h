@@ -62,7 +62,7 @@ class CSettingsServices {
   UiScale Scale() const { return scale_; }
 
   // Whether the main TV pane's engine is a PCI board (the video view answers it once it
-  // exists); false without one.
+  // exists); unset, as without a TV pane, the answer is true.
   std::function<bool()> isPciBoard;
 
  private:

@@ -121,6 +121,30 @@ TEST_F(SkinBindingTest, NothingLoadsShowsTheRequestedPath) {
   EXPECT_EQ(skin_.Module(), nullptr);
 }
 
+// The program folder as the host has it, or as the system does: the message names the
+// design as the system shows paths, never a host folder joined with "\".
+TEST_F(SkinBindingTest, TheFailureTextShowsThePathInTheSystemsForm) {
+  struct Case {
+    std::string folder, shown;
+  };
+  const Case cases[] = {
+      {path("drives/c/Tarvo"), "C:\\Tarvo\\TarvoRes03.DLL"},  // a host folder a drive holds
+      {"/opt/tarvo", "/opt/tarvo/TarvoRes03.DLL"},            // a host folder no drive holds
+      {"C:\\Program Files\\TarvoFen", "C:\\Program Files\\TarvoFen\\TarvoRes03.DLL"},
+  };
+  libs_.clear();
+  settings::CSettingsMirror r;
+  r.m_ResDLLName = "TarvoRes03.DLL";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    messages_.clear();
+    skin_.folder = c.folder;
+    EXPECT_FALSE(skin_.SelectDesign(r, At(12, 0)));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], c.shown + "がロードできません.");
+  }
+}
+
 TEST_F(SkinBindingTest, NameOutsideTheDesignsIsNeverLoaded) {
   libs_["..\\evil.dll"] = Fixture("good");
   libs_.erase("tarvores00.dll");

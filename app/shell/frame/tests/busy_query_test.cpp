@@ -1,5 +1,5 @@
-// The busy-time answer: the table of slots and asked times, and the question sent to the
-// real main frame by another process, passed on to the scheduler.
+// The busy-time answer: the table of views, slots and asked times, and the question sent to
+// the real main frame by another process.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,23 +16,25 @@ namespace {
 
 TEST(BusyQueryTest, AnswerBySlotsAndAskedTime) {
   struct Case {
-    bool view;
+    bool view, video;
     std::vector<SlotBusyState> slots;
     LPARAM minutes;
     int answer;
   };
   const Case cases[] = {
-      {false, {}, 600, 2},                               // no main view
-      {true, {}, 600, 1},                                // idle
-      {true, {{false, 23 * 60 + 30}}, 60, 1},            // an idle slot never counts
-      {true, {{true, 23 * 60 + 30}}, 1500, 2},           // 1500 is 01:00, before 23:30
-      {true, {{true, 30}}, 1500, 1},                     // ends 00:30, not after 01:00
-      {true, {{false, 0}, {true, 61}}, 1500, 2},         // the second tuner
-      {true, {{true, 60}}, 1500, 1},                     // ending at the asked minute
-      {true, {{true, 24 * 60}}, 24 * 60 * 3 + 59, 2},    // days are dropped
+      {false, true, {}, 600, 2},                         // no main view
+      {true, false, {}, 600, 2},                         // no video view
+      {true, true, {}, 600, 1},                          // idle
+      {true, true, {{false, 23 * 60 + 30}}, 60, 1},      // an idle slot never counts
+      {true, true, {{true, 23 * 60 + 30}}, 1500, 2},     // 1500 is 01:00, before 23:30
+      {true, true, {{true, 30}}, 1500, 1},               // ends 00:30, not after 01:00
+      {true, true, {{false, 0}, {true, 61}}, 1500, 2},   // the second tuner
+      {true, true, {{true, 60}}, 1500, 1},               // ending at the asked minute
+      {true, true, {{true, 24 * 60}}, 24 * 60 * 3 + 59, 2},  // days are dropped
   };
   for (const Case& c : cases)
-    EXPECT_EQ(BusyTimeAnswer(c.view, c.slots, c.minutes), c.answer) << c.minutes << " slots " << c.slots.size();
+    EXPECT_EQ(BusyTimeAnswer(c.view, c.video, c.slots, c.minutes), c.answer)
+        << c.minutes << " slots " << c.slots.size();
   EXPECT_EQ(AskedMinuteOfDay(1500), 60);
   EXPECT_EQ(AskedMinuteOfDay(1439), 1439);
 }
@@ -44,18 +46,21 @@ class BusyQueryProcessTest : public plat::testing::WindowTest {
   }
 };
 
-TEST_F(BusyQueryProcessTest, AnotherProcessAsksTheIdleFrame) {
+// A frame with its main view but no video view cannot take a recording: 2, and the
+// scheduler is not asked.
+TEST_F(BusyQueryProcessTest, AnotherProcessAsksAFrameWithoutVideoView) {
   CTarvoEPGApp app;
   {
     ASSERT_TRUE(app.OpenMainDocument());  // the frame and the view, as the program makes them
     CMainFrame* frame = app.MainFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(Ask(3, 1290), 11);
+    ASSERT_NE(app.m_pView, nullptr);
+    EXPECT_EQ(Ask(3, 1290), 12);
     int error = 0;
     auto store = planlink::PlanStore::Open(&error);
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetValue("confirm_wparam"), 3);
-    EXPECT_EQ(store->GetValue("confirm_lparam"), 1290);
+    EXPECT_FALSE(store->GetValue("confirm_wparam")) << "passed to the scheduler";
+    EXPECT_FALSE(store->GetValue("confirm_lparam")) << "passed to the scheduler";
     frame->DestroyWindow();
   }
   // The frame gone (its end posted the quit message), nobody answers.

@@ -74,6 +74,25 @@ TEST(ViewBackgroundTest, AreaByLayoutAndScale) {
 
 class DocumentTest : public plat::testing::MachineRootTest {};
 
+// The build shows the wait cursor while it reads the table, and gives the cursor back.
+TEST_F(DocumentTest, TheBuildShowsTheWaitCursor) {
+  struct SeenDoc : CTarvoEPGDoc {
+    using CTarvoEPGDoc::CTarvoEPGDoc;
+    void DeleteContents() override {  // called by the build
+      during = GetCursor();
+      CTarvoEPGDoc::DeleteContents();
+    }
+    HCURSOR during = 0;
+  };
+  CTarvoEPGApp app;
+  const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+  SetCursor(hand);
+  SeenDoc doc(&app);
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_EQ(doc.during, LoadCursor(nullptr, IDC_WAIT));
+  EXPECT_EQ(GetCursor(), hand);
+}
+
 TEST_F(DocumentTest, BuildsTheWeekFromTheEpgFolder) {
   const std::string folder = path("EPG");
   epggen::SampleOptions o;

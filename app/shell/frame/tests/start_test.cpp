@@ -2,19 +2,27 @@
 // and as the real program in a child process.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/shell/app/single_instance.h"
+#include "app/shell/app/spdif_switch.h"
 #include "app/shell/app/start_request.h"
 #include "app/shell/covers/ring_wnd.h"
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tests/box_answer.h"
+#include "app/shell/program/program_resources.h"
 #include "app/shell/settings/settings_readers.h"
 #include "platform/base/time.h"
 #include "platform/fs/known_folders.h"
@@ -22,6 +30,8 @@
 #include "platform/power/power.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/ui/cursor_image.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 
 extern char** environ;
@@ -113,6 +123,87 @@ TEST_F(StartTest, TheProgramFolderBecomesTheCurrentFolder) {
   app.ExitInstance();
 }
 
+// A start by another user while this user's instance holds the mutex: the mutex cannot be
+// opened, so no hand-over; the start says that another user runs the program.
+TEST_F(StartTest, AnotherUsersStartSaysThatTheProgramRuns) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "no user nobody";
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  MachineSetUp();
+  ::chmod(root().c_str(), 0755);
+  shell::InstanceMutex running;  // this user's instance
+  ASSERT_EQ(running.Claim(), shell::InstanceClaim::Owned);
+  const std::string err = path("stderr.txt");  // the other user's log
+  plat::testing::WriteFile(err, "");
+  ::chmod(err.c_str(), 0666);
+  // The real program in a process of its own (a forked copy would share this process's mutex).
+  const std::string exe = BuildDir() + "/bin/TarvoFenView";
+  plat::testing::WriteFile(path("lsan.supp"), "leak:libfontconfig\n");
+  ::chmod(path("lsan.supp").c_str(), 0644);
+  const std::string lsan = "LSAN_OPTIONS=suppressions=" + path("lsan.supp");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+      ::_exit(99);
+    if (!::freopen(err.c_str(), "w", stderr)) ::_exit(98);
+    ::putenv(const_cast<char*>(lsan.c_str()));
+    ::execl(exe.c_str(), "TarvoFenView", static_cast<char*>(nullptr));
+    ::_exit(97);
+  }
+  ASSERT_GT(pid, 0);
+  // The other user's program shows its box on a screen of its own, out of this test's reach;
+  // its log says what the box says. Waits for that (or the end), then ends it.
+  const std::string said = "TarvoFenView: すでに他のユーザーがアプリケーションを起動しています.";
+  int status = 0;
+  bool ended = false;
+  UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
+  int ticks = 0;
+  plat::ui::RunModalLoop([&] {
+    if (waitpid(pid, &status, WNOHANG) == pid) return ended = true;
+    return plat::testing::ReadFile(err).find(said) != std::string::npos || ++ticks > 3000;
+  });
+  KillTimer(nullptr, tick);
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  const std::string log = plat::testing::ReadFile(err);
+  EXPECT_NE(log.find(said), std::string::npos) << log;
+  EXPECT_EQ(log.find("TarvoFenView: ", log.find(said) + 1), std::string::npos) << "one message only: " << log;
+  EXPECT_EQ(FindWindow(shell::kMainWindowName, shell::kMainWindowName), nullptr) << "no frame of the other user";
+}
+
+// Without a video view the outside player's S/PDIF value is neither switched at the start
+// nor written at the end.
+TEST_F(StartTest, WithoutAVideoViewTheSpdifValueIsLeftAlone) {
+  MachineSetUp();
+  // This user administers the machine: a switch would be written.
+  plat::testing::WriteFile(path("admin-group"), std::string(getgrgid(getgid())->gr_name) + "\n");
+  using namespace std::string_literals;
+  const std::string before = "2\0"s;
+  {
+    plat::RegKey key;
+    ASSERT_EQ(key.create(HKEY_LOCAL_MACHINE, shell::kSpdifPlayerKey), ERROR_SUCCESS);
+    ASSERT_EQ(plat::RegSetValueEx(key.get(), shell::kSpdifPlayerValue, REG_SZ, before.data(), DWORD(before.size())),
+              ERROR_SUCCESS);
+  }
+  auto stored = [] {
+    std::string value;
+    plat::RegReadString(HKEY_LOCAL_MACHINE, shell::kSpdifPlayerKey, shell::kSpdifPlayerValue, &value);
+    return value;
+  };
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(stored(), "2") << "switched at the start";
+  EXPECT_EQ(app.m_Spdif.known, 0);
+  EXPECT_EQ(app.m_Spdif.switched, 0);
+  EXPECT_EQ(app.m_Spdif.value, 1);
+  app.ExitInstance();
+  EXPECT_EQ(stored(), "2");
+}
+
 // Alt+F4 on a ring model hides the frame behind the ring; Alt+F4 on the ring ends the program.
 TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
   MachineSetUp(true);
@@ -137,6 +228,40 @@ TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
 
 // A right click on the ring offers "元に戻す" (the frame comes back and the display is woken)
 // and "終了" (the program ends).
+// Over the ring the pointer is the program's own hand cursor 101, with its hot spot at the tip.
+TEST_F(StartTest, TheRingShowsTheProgramsHandCursor) {
+  plat::res::SetProgramResources(&shell::ProgramResources());
+  MachineSetUp(true);
+  {
+    CTarvoEPGApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CSplashBitmapWnd::HideSplashScreen();
+    PostMessage(Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    ASSERT_NE(Ring(), nullptr);
+    plat::ui::InjectMouseMove(OnTheRing());
+    Pump();
+    int module = 0;
+    const HCURSOR hand = LoadCursor(&module, HCURSOR(shell::kHandCursorId));
+    ASSERT_NE(hand, 0u);
+    EXPECT_EQ(CRingWnd::kCursorId, shell::kHandCursorId);
+    HCURSOR shown = 0;
+    ASSERT_TRUE(plat::ui::ScreenCursor(&shown));
+    EXPECT_EQ(shown, hand);
+    const plat::ui::CursorImage* image = plat::ui::CursorImageOf(hand);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixels.width(), 32);
+    EXPECT_EQ(image->pixels.height(), 32);
+    EXPECT_EQ(image->hotSpot.x, 0);
+    EXPECT_EQ(image->hotSpot.y, 0);
+    EXPECT_NE(image->pixels.at(0, 0) >> 24, 0u) << "the tip is drawn";
+    EXPECT_EQ(image->pixels.at(31, 0) >> 24, 0u) << "beside the finger is see-through";
+    EXPECT_NE(plat::res::FindIcon(shell::kProgramIconId), nullptr) << "the program icon";
+    app.ExitInstance();
+  }
+  plat::res::SetProgramResources(nullptr);
+}
+
 TEST_F(StartTest, TheRingsMenuRestoresOrEnds) {
   struct Case {
     int downs;  // arrow presses to the item

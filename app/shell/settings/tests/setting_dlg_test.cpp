@@ -139,6 +139,17 @@ TEST_F(SettingDlgTest, FeatureGating) {
   EXPECT_EQ(CSettingDlg().m_TrqHHBitrate, 0);
 }
 
+// Without a TV pane the board counts as a PCI board: the high-quality rate is read and
+// stored back as it is.
+TEST_F(SettingDlgTest, WithoutATvPaneTheHighQualityRateStands) {
+  UserDword("m_TrqHHBitrate", 2);
+  ASSERT_FALSE(app().isPciBoard);
+  CSettingDlg s;
+  EXPECT_EQ(s.m_TrqHHBitrate, 2);
+  s.StoreSettings();
+  EXPECT_EQ(CSettingDlg().m_TrqHHBitrate, 2);
+}
+
 TEST_F(SettingDlgTest, SecondBitRateGroupMirrorsTheFirstAfterStoreAndLoad) {
   UserDword("m_TrqLHResolution", 2);
   CSettingDlg s;

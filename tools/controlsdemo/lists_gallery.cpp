@@ -11,6 +11,7 @@
 
 #include "platform/controls/list_view.h"
 #include "platform/controls/static_text.h"
+#include "platform/framework/wnd.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr COLORREF kSkinText = RGB(230, 230, 230);
 
 HWND gWindow = nullptr;
 HIMAGELIST gImages = nullptr;
-HIMAGELIST gDragImages = nullptr;
+CImageList gDragImages;
 int gSortColumn = -1;
 bool gAscending = true;
 
@@ -47,25 +48,30 @@ const Row kRows[] = {{"ニュース７", "011 総合", "19:00", 0},
 // magenta is see-through.
 HIMAGELIST MakeImages() {
   HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR8 | ILC_MASK, 3, 1);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP strip = CreateBitmap(48, 16);
-  HGDIOBJ old = SelectObject(dc, strip);
-  RECT all{0, 0, 48, 16};
-  FillRect(dc, &all, ctl::theme::BrushOf(RGB(255, 0, 255)));
-  SelectObject(dc, GetStockObject(NULL_PEN));
-  SelectObject(dc, ctl::theme::BrushOf(RGB(210, 40, 40)));
-  Ellipse(dc, 2, 2, 14, 14);
-  SelectObject(dc, ctl::theme::BrushOf(RGB(40, 90, 200)));
-  Ellipse(dc, 17, 1, 31, 15);
-  RECT hand{23, 4, 25, 9}, hand2{23, 7, 28, 9};
-  FillRect(dc, &hand, ctl::theme::BrushOf(RGB(255, 255, 255)));
-  FillRect(dc, &hand2, ctl::theme::BrushOf(RGB(255, 255, 255)));
-  RECT box{35, 3, 45, 13};
-  FillRect(dc, &box, ctl::theme::BrushOf(RGB(230, 160, 0)));
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  CBitmap strip;
+  strip.Attach(CreateBitmap(48, 16));
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CSelectGuard useStrip(dc, strip);
+    RECT all{0, 0, 48, 16};
+    FillRect(dc, &all, ctl::theme::BrushOf(RGB(255, 0, 255)));
+    CSelectGuard noPen(dc, GetStockObject(NULL_PEN));
+    {
+      CSelectGuard red(dc, ctl::theme::BrushOf(RGB(210, 40, 40)));
+      Ellipse(dc, 2, 2, 14, 14);
+    }
+    {
+      CSelectGuard blue(dc, ctl::theme::BrushOf(RGB(40, 90, 200)));
+      Ellipse(dc, 17, 1, 31, 15);
+    }
+    RECT hand{23, 4, 25, 9}, hand2{23, 7, 28, 9};
+    FillRect(dc, &hand, ctl::theme::BrushOf(RGB(255, 255, 255)));
+    FillRect(dc, &hand2, ctl::theme::BrushOf(RGB(255, 255, 255)));
+    RECT box{35, 3, 45, 13};
+    FillRect(dc, &box, ctl::theme::BrushOf(RGB(230, 160, 0)));
+  }
   ImageList_AddMasked(list, strip, RGB(255, 0, 255));
-  DeleteObject(strip);
   return list;
 }
 
@@ -233,20 +239,21 @@ bool ListsGalleryStep(int step, const std::string& folder) {
     }
     case 2: shot("lists.png"); return true;
     case 3: {  // a drag picture of a 120 x 40 card, grabbed at its middle, over the window
-      gDragImages = ImageList_Create(120, 40, ILC_COLOR24 | ILC_MASK, 1, 0);
-      HDC dc = CreateCompatibleDC(nullptr);
-      HBITMAP card = CreateBitmap(120, 40);
-      HGDIOBJ old = SelectObject(dc, card);
-      RECT all{0, 0, 120, 40}, inner{4, 4, 116, 36};
-      ctl::theme::Fill(dc, all, RGB(255, 255, 255));
-      ctl::theme::Fill(dc, inner, RGB(0, 84, 166));
-      ctl::theme::Text(dc, "録画を移動", inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(255, 230, 120));
-      RECT corner{0, 0, 4, 40};
-      ctl::theme::Fill(dc, corner, RGB(200, 200, 200));
-      SelectObject(dc, old);
-      DeleteDC(dc);
-      ImageList_AddMasked(gDragImages, card, RGB(255, 255, 255));  // white is see-through
-      DeleteObject(card);
+      gDragImages.Create(120, 40, ILC_COLOR24 | ILC_MASK, 1, 0);
+      CBitmap card;
+      card.Attach(CreateBitmap(120, 40));
+      {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CSelectGuard use(dc, card);
+        RECT all{0, 0, 120, 40}, inner{4, 4, 116, 36};
+        ctl::theme::Fill(dc, all, RGB(255, 255, 255));
+        ctl::theme::Fill(dc, inner, RGB(0, 84, 166));
+        ctl::theme::Text(dc, "録画を移動", inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(255, 230, 120));
+        RECT corner{0, 0, 4, 40};
+        ctl::theme::Fill(dc, corner, RGB(200, 200, 200));
+      }
+      gDragImages.Add(card, RGB(255, 255, 255));  // white is see-through
       ImageList_BeginDrag(gDragImages, 0, 60, 20);
       ImageList_DragEnter(gWindow, 200, 120);
       return true;
@@ -256,8 +263,7 @@ bool ListsGalleryStep(int step, const std::string& folder) {
     case 6:
       ImageList_DragLeave(gWindow);
       ImageList_EndDrag();
-      ImageList_Destroy(gDragImages);
-      gDragImages = nullptr;
+      gDragImages.DeleteImageList();
       return true;
     case 7: shot("lists_after_drag.png"); return true;
     case 8: ShowWindow(gWindow, SW_HIDE); return true;

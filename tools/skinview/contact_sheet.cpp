@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "include/tarvores.h"
-#include "platform/gfx/dc.h"
+#include "platform/framework/wnd.h"
 #include "platform/resources/resources.h"
 
 namespace {
@@ -13,16 +13,15 @@ constexpr COLORREF kSheet = RGB(40, 40, 44), kInk = RGB(220, 220, 226), kDim = R
 
 struct Cell {
   std::string name;
-  HBITMAP bmp;
+  CBitmap bmp;
 };
 
 void Label(HDC dc, const std::string& text, RECT r, COLORREF color, int px, UINT format) {
-  HFONT f = CreateFont(-px, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
-  HGDIOBJ old = SelectObject(dc, f);
+  CFont f;
+  f.CreateFont(-px, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+  CSelectGuard use(dc, f);
   SetTextColor(dc, color);
   DrawText(dc, text.c_str(), -1, &r, format | DT_NOPREFIX | DT_SINGLELINE | DT_END_ELLIPSIS);
-  SelectObject(dc, old);
-  DeleteObject(f);
 }
 
 // The colour getters, each as a row of swatches.
@@ -47,13 +46,9 @@ int DrawColours(HDC dc, HMODULE module, int y) {
     if (row.count == 1) reinterpret_cast<PFN_GetTarvoColorForFenViewText>(f)(nullptr, &c[0]);
     Label(dc, row.name, RECT{x, y, x + 120, y + kLabel}, kDim, 11, DT_LEFT);
     for (int i = 0; i < row.count; ++i) {
-      HBRUSH b = CreateSolidBrush(c[i]);
       RECT r{x + i * 22, y + kLabel + 2, x + i * 22 + 18, y + kLabel + 20};
-      FillRect(dc, &r, b);
-      DeleteObject(b);
-      HBRUSH frame = CreateSolidBrush(kDim);
-      FrameRect(dc, &r, frame);
-      DeleteObject(frame);
+      FillRect(dc, &r, CBrush(c[i]));
+      FrameRect(dc, &r, CBrush(kDim));
     }
     x += std::max(120, row.count * 22) + kGap;
   }
@@ -78,7 +73,9 @@ gfx::Canvas DrawContactSheet(HMODULE module, const std::string& title,
   std::vector<Cell> cells;
   for (const std::string& n : names) {
     HBITMAP b = nullptr;
-    if (load && load(&b, n.c_str())) cells.push_back({n, b});
+    if (!load || !load(&b, n.c_str())) continue;
+    cells.push_back({n, {}});
+    cells.back().bmp.Attach(b);
   }
   // Flow layout: rows of cells, each as wide as its bitmap or its name.
   struct Placed {
@@ -96,30 +93,29 @@ gfx::Canvas DrawContactSheet(HMODULE module, const std::string& title,
   }
   const int height = y + rowHeight + kMargin;
 
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP sheet = CreateBitmap(width, height);
-  HGDIOBJ old = SelectObject(dc, sheet);
-  HBRUSH bg = CreateSolidBrush(kSheet);
-  RECT all{0, 0, width, height};
-  FillRect(dc, &all, bg);
-  DeleteObject(bg);
-  SetBkMode(dc, TRANSPARENT);
-  Label(dc, title + "  (" + std::to_string(cells.size()) + " bitmaps)", RECT{kMargin, 10, width, 40}, kInk, 20, DT_LEFT);
-  DrawColours(dc, module, 50);
-  HDC src = CreateCompatibleDC(nullptr);
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const gfx::Canvas& px = *gfx::CanvasOf(cells[i].bmp);
-    HGDIOBJ o = SelectObject(src, cells[i].bmp);
-    BitBlt(dc, at[i].x, at[i].y, px.width(), px.height(), src, 0, 0, SRCCOPY);
-    SelectObject(src, o);
-    Label(dc, cells[i].name, RECT{at[i].x, at[i].y + px.height() + 2, at[i].x + at[i].w, at[i].y + px.height() + 2 + kLabel},
-          kDim, 10, DT_LEFT);
-    DeleteObject(cells[i].bmp);
+  CBitmap sheet;
+  sheet.Attach(CreateBitmap(width, height));
+  {
+    CDC dc, src;
+    dc.CreateCompatibleDC(nullptr);
+    src.CreateCompatibleDC(nullptr);
+    CSelectGuard useSheet(dc, sheet);
+    RECT all{0, 0, width, height};
+    dc.FillRect(all, CBrush(kSheet));
+    SetBkMode(dc, TRANSPARENT);
+    Label(dc, title + "  (" + std::to_string(cells.size()) + " bitmaps)", RECT{kMargin, 10, width, 40}, kInk, 20,
+          DT_LEFT);
+    DrawColours(dc, module, 50);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const gfx::Canvas& px = *gfx::CanvasOf(cells[i].bmp);
+      {
+        CSelectGuard useCell(src, cells[i].bmp);
+        dc.BitBlt(at[i].x, at[i].y, px.width(), px.height(), &src, 0, 0, SRCCOPY);
+      }
+      Label(dc, cells[i].name,
+            RECT{at[i].x, at[i].y + px.height() + 2, at[i].x + at[i].w, at[i].y + px.height() + 2 + kLabel}, kDim, 10,
+            DT_LEFT);
+    }
   }
-  DeleteDC(src);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  gfx::Canvas out = *gfx::CanvasOf(sheet);
-  DeleteObject(sheet);
-  return out;
+  return *gfx::CanvasOf(sheet);
 }

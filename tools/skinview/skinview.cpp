@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/wnd.h"
 #include "platform/gfx/dc.h"
 #include "platform/process/library.h"
 #include "platform/ui/screen.h"
@@ -24,14 +25,15 @@ LRESULT SheetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    HBITMAP bmp = CreateBitmap(gSheet.width(), gSheet.height());
-    *gfx::CanvasOf(bmp) = gSheet;
-    HDC src = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(src, bmp);
-    BitBlt(dc, 0, 0, gSheet.width(), gSheet.height(), src, 0, 0, SRCCOPY);
-    SelectObject(src, old);
-    DeleteDC(src);
-    DeleteObject(bmp);
+    {
+      CBitmap bmp;
+      bmp.Attach(CreateBitmap(gSheet.width(), gSheet.height()));
+      *gfx::CanvasOf(bmp) = gSheet;
+      CDC target(dc), src;
+      src.CreateCompatibleDC(&target);
+      CSelectGuard use(src, bmp);
+      target.BitBlt(0, 0, gSheet.width(), gSheet.height(), &src, 0, 0, SRCCOPY);
+    }
     EndPaint(hwnd, &ps);
     return 0;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/framework/wnd.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 
@@ -14,31 +15,28 @@ namespace {
 
 constexpr UINT_PTR kShotTimer = 1;
 
-HFONT Font(int height, int weight) {
-  return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+CFont Font(int height, int weight) {
+  CFont f;
+  f.CreateFont(height, 0, 0, 0, weight, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+  return f;
 }
 
-void Fill(HDC dc, RECT r, COLORREF c) {
-  HBRUSH b = CreateSolidBrush(c);
-  FillRect(dc, &r, b);
-  DeleteObject(b);
-}
+void Fill(HDC dc, RECT r, COLORREF c) { FillRect(dc, &r, CBrush(c)); }
 
 // A 64x8 blue-to-white gradient, drawn stretched with HALFTONE.
 void Gradient(HDC dc, RECT to) {
-  HDC mem = CreateCompatibleDC(dc);
-  HBITMAP bmp = CreateCompatibleBitmap(dc, 64, 8);
-  HGDIOBJ old = SelectObject(mem, bmp);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(dc, 64, 8);
+  CDC target(dc), mem;
+  mem.CreateCompatibleDC(&target);
+  CSelectGuard use(mem, bmp);
   for (int x = 0; x < 64; ++x) {
     RECT col{x, 0, x + 1, 8};
     BYTE v = BYTE(x * 4);
     Fill(mem, col, RGB(v, v, 255));
   }
   SetStretchBltMode(dc, HALFTONE);
-  StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, mem, 0, 0, 64, 8, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
+  target.StretchBlt(to.left, to.top, to.right - to.left, to.bottom - to.top, &mem, 0, 0, 64, 8, SRCCOPY);
 }
 
 LRESULT FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
@@ -50,26 +48,26 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       GetClientRect(h, &r);
       Fill(dc, r, RGB(24, 32, 56));
       Gradient(dc, {0, 0, r.right, 48});
-      HFONT f = Font(-24, FW_BOLD);
-      HGDIOBJ old = SelectObject(dc, f);
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, RGB(16, 24, 64));
-      RECT title{16, 0, r.right - 16, 48};
-      DrawText(dc, "番組表 ― 今日の放送", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      SelectObject(dc, old);
-      DeleteObject(f);
-      // A 2-pixel pen frame and an ellipse.
-      HPEN pen = CreatePen(PS_SOLID | PS_GEOMETRIC | PS_ENDCAP_SQUARE, 2, RGB(255, 200, 0));
-      HGDIOBJ oldPen = SelectObject(dc, pen);
-      HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-      Rectangle(dc, 12, 60, 628, 388);
-      HBRUSH teal = CreateSolidBrush(RGB(0, 150, 150));
-      SelectObject(dc, teal);
-      Ellipse(dc, 500, 250, 610, 370);
-      SelectObject(dc, oldBrush);
-      SelectObject(dc, oldPen);
-      DeleteObject(teal);
-      DeleteObject(pen);
+      {
+        CFont f = Font(-24, FW_BOLD);
+        CSelectGuard use(dc, f);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(16, 24, 64));
+        RECT title{16, 0, r.right - 16, 48};
+        DrawText(dc, "番組表 ― 今日の放送", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+      {
+        // A 2-pixel pen frame and an ellipse.
+        CPen pen(PS_SOLID | PS_GEOMETRIC | PS_ENDCAP_SQUARE, 2, RGB(255, 200, 0));
+        CBrush teal(RGB(0, 150, 150));
+        CSelectGuard usePen(dc, pen);
+        {
+          CSelectGuard hollow(dc, GetStockObject(NULL_BRUSH));
+          Rectangle(dc, 12, 60, 628, 388);
+        }
+        CSelectGuard useTeal(dc, teal);
+        Ellipse(dc, 500, 250, 610, 370);
+      }
       EndPaint(h, &ps);
       return 0;
     }
@@ -92,18 +90,17 @@ LRESULT CellProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   GetClientRect(h, &r);
   int id = GetDlgCtrlID(h);
   Fill(dc, r, id % 2 ? RGB(240, 240, 255) : RGB(255, 244, 228));
-  HBRUSH edge = CreateSolidBrush(RGB(120, 120, 150));
-  FrameRect(dc, &r, edge);
-  DeleteObject(edge);
-  HFONT f = Font(-14, FW_NORMAL);
-  HGDIOBJ old = SelectObject(dc, f);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(20, 20, 20));
-  RECT t{6, 4, r.right - 6, r.bottom - 4};
-  std::string text = GetWindowTextString(h);
-  DrawText(dc, text.c_str(), -1, &t, id == 3 ? (DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX) : (DT_WORDBREAK | DT_NOPREFIX));
-  SelectObject(dc, old);
-  DeleteObject(f);
+  FrameRect(dc, &r, CBrush(RGB(120, 120, 150)));
+  {
+    CFont f = Font(-14, FW_NORMAL);
+    CSelectGuard use(dc, f);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(20, 20, 20));
+    RECT t{6, 4, r.right - 6, r.bottom - 4};
+    std::string text = GetWindowTextString(h);
+    DrawText(dc, text.c_str(), -1, &t,
+             id == 3 ? (DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX) : (DT_WORDBREAK | DT_NOPREFIX));
+  }
   EndPaint(h, &ps);
   return 0;
 }

@@ -11,13 +11,7 @@ HFONT CreateProgramCellFont(int textHeight) {
   return CreateFont(textHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
 }
 
-GfxTextMeasurer::GfxTextMeasurer() : dc_(CreateCompatibleDC(nullptr)) {}
-
-GfxTextMeasurer::~GfxTextMeasurer() {
-  if (initialFont_ != nullptr) SelectObject(dc_, initialFont_);
-  for (auto& [height, font] : fonts_) DeleteObject(font);
-  DeleteDC(dc_);
-}
+GfxTextMeasurer::GfxTextMeasurer() { dc_.CreateCompatibleDC(nullptr); }
 
 int GfxTextMeasurer::WrappedTextHeight(std::string_view utf8, int width, int textHeight) const {
   auto& known = heights_[{width, textHeight}];
@@ -29,11 +23,10 @@ int GfxTextMeasurer::WrappedTextHeight(std::string_view utf8, int width, int tex
 }
 
 int GfxTextMeasurer::Measure(std::string_view utf8, int width, int textHeight) const {
-  HFONT& font = fonts_[textHeight];
-  if (font == nullptr) font = CreateProgramCellFont(textHeight);
-  if (font == nullptr || dc_ == nullptr) return textHeight;
-  HGDIOBJ previous = SelectObject(dc_, font);
-  if (initialFont_ == nullptr) initialFont_ = previous;
+  CFont& font = fonts_[textHeight];
+  if (font.GetSafeHandle() == nullptr) font.Attach(CreateProgramCellFont(textHeight));
+  if (font.GetSafeHandle() == nullptr || dc_.GetSafeHdc() == nullptr) return textHeight;
+  CSelectGuard use(dc_, font);
   RECT r{0, 0, width, kMeasureHeight};
   return DrawText(dc_, utf8.data(), static_cast<int>(utf8.size()), &r, DT_CALCRECT | DT_WORDBREAK);
 }

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "app/guide/model/epg_slots.h"
-#include "platform/gfx/dc.h"
+#include "platform/framework/wnd.h"
 
 namespace guide {
 
@@ -24,7 +24,6 @@ HFONT CreateProgramCellFont(int textHeight);
 class GfxTextMeasurer : public ITextMeasurer {
  public:
   GfxTextMeasurer();
-  ~GfxTextMeasurer() override;
   GfxTextMeasurer(const GfxTextMeasurer&) = delete;
   GfxTextMeasurer& operator=(const GfxTextMeasurer&) = delete;
 
@@ -33,9 +32,8 @@ class GfxTextMeasurer : public ITextMeasurer {
  private:
   int Measure(std::string_view utf8, int width, int textHeight) const;
 
-  HDC dc_;
-  mutable HGDIOBJ initialFont_ = nullptr;  // the DC's own font, put back at the end
-  mutable std::map<int, HFONT> fonts_;
+  mutable std::map<int, CFont> fonts_;  // before the DC: it lets go of them first
+  CDC dc_;
   // (width, text height) to the heights of the titles measured at them.
   mutable std::map<std::pair<int, int>, std::unordered_map<std::string, int>> heights_;
 };

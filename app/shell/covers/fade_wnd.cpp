@@ -15,11 +15,10 @@ bool gFadeExists = false;
 int FadeAlpha(int step) { return 255 - step * step * 40; }
 
 CFadeWnd::CFadeWnd(COLORREF colour, bool deleteOnDestroy)
-    : deleteOnDestroy_(deleteOnDestroy), colour_(colour), brush_(CreateSolidBrush(colour)) {}
+    : deleteOnDestroy_(deleteOnDestroy), colour_(colour), brush_(colour) {}
 
 CFadeWnd::~CFadeWnd() {
   if (flagged_) gFadeExists = false;
-  DeleteObject(brush_);
 }
 
 bool CFadeWnd::Exists() { return gFadeExists; }

@@ -35,7 +35,7 @@ class CFadeWnd : public CWnd {
  private:
   bool deleteOnDestroy_;
   COLORREF colour_;
-  HBRUSH brush_;
+  CBrush brush_;
   int step_ = 0;
   int alpha_ = 255;
   bool flagged_ = false;  // this cover holds the one-at-a-time flag

@@ -12,20 +12,21 @@ HRGN RegionWithoutCornerColour(HBITMAP bitmap) {
   const gfx::Canvas* c = gfx::CanvasOf(bitmap);
   if (!c || c->empty()) return nullptr;
   const auto key = c->at(0, 0) & 0x00FFFFFFu;
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  CRgn region;
+  region.CreateRectRgn(0, 0, 0, 0);
   for (int y = 0; y < c->height(); ++y) {
     for (int x = 0; x < c->width();) {
       while (x < c->width() && (c->at(x, y) & 0x00FFFFFFu) == key) ++x;
       const int start = x;
       while (x < c->width() && (c->at(x, y) & 0x00FFFFFFu) != key) ++x;
       if (x > start) {
-        HRGN run = CreateRectRgn(start, y, x, y + 1);
-        CombineRgn(region, region, run, RGN_OR);
-        DeleteObject(run);
+        CRgn run;
+        run.CreateRectRgn(start, y, x, y + 1);
+        region.CombineRgn(region, run, RGN_OR);
       }
     }
   }
-  return region;
+  return static_cast<HRGN>(region.Detach());
 }
 
 int RingAlpha(double phase) { return 150 + static_cast<int>(50 * std::sin(phase)); }
@@ -40,23 +41,17 @@ CRingWnd::CRingWnd() {
 
 CRingWnd::~CRingWnd() {
   if (m_hWnd) DestroyWindow();
-  FreeBitmap();
-}
-
-void CRingWnd::FreeBitmap() {
-  if (bitmap_) DeleteObject(bitmap_);
-  bitmap_ = nullptr;
 }
 
 bool CRingWnd::Create(HWND frame) {
   if (m_hWnd) return true;
   // From the resource search only: the skin library's picture, never a "Res" file.
-  FreeBitmap();
+  bitmap_.DeleteObject();
   const auto block = plat::res::FindBitmap("RING_VIEW");
   if (!block) return false;
-  bitmap_ = plat::res::BitmapFromPackedDib(block->data, block->size);
+  bitmap_.Attach(plat::res::BitmapFromPackedDib(block->data, block->size));
   BITMAP info{};
-  if (!bitmap_ || !GetObject(bitmap_, sizeof info, &info)) return false;
+  if (!bitmap_.GetBitmap(&info)) return false;
   width_ = info.bmWidth;
   height_ = info.bmHeight;
   WNDCLASS wc;
@@ -107,11 +102,10 @@ void CRingWnd::OnTimer(UINT_PTR) {
 void CRingWnd::OnPaint() {
   ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
   CPaintDC dc(this);
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bitmap_);
-  BitBlt(dc, 0, 0, width_, height_, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CSelectGuard use(mem, bitmap_);
+  dc.BitBlt(0, 0, width_, height_, &mem, 0, 0, SRCCOPY);
 }
 
 LRESULT CRingWnd::OnActivate(WPARAM, LPARAM) {

@@ -47,8 +47,7 @@ class CRingWnd : public CWnd {
   LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
   // The menu's "終了" and Alt+F4 on the ring: the frame closes.
   void CloseProgram();
-  void FreeBitmap();
-  HBITMAP bitmap_ = nullptr;
+  CBitmap bitmap_;
   int width_ = 0, height_ = 0;
   double phase_ = 0;
   int alpha_ = 255;

@@ -1,6 +1,7 @@
 #include "app/shell/covers/splash_wnd.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/framework/doc_view.h"
 
@@ -18,10 +19,12 @@ CSplashBitmapWnd* CSplashBitmapWnd::Current() { return gSplash; }
 
 bool CSplashBitmapWnd::ShowSplashScreen(HWND parent, PFN_LoadTarvoResource loadResource) {
   if (!gEnabled || gSplash || !loadResource) return false;
-  HBITMAP bitmap = nullptr;
-  if (!loadResource(&bitmap, "QVN-B-SP") || !bitmap) return false;
+  HBITMAP loaded = nullptr;
+  if (!loadResource(&loaded, "QVN-B-SP") || !loaded) return false;
+  CBitmap bitmap;
+  bitmap.Attach(loaded);
   BITMAP info{};
-  GetObject(bitmap, sizeof info, &info);
+  bitmap.GetBitmap(&info);
   const int x = (GetSystemMetrics(SM_CXSCREEN) - info.bmWidth) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - info.bmHeight) / 2;
   WNDCLASS wc;
@@ -29,7 +32,7 @@ bool CSplashBitmapWnd::ShowSplashScreen(HWND parent, PFN_LoadTarvoResource loadR
   wc.lpszClassName = kClassName;
   RegisterClass(&wc);
   std::unique_ptr<CSplashBitmapWnd> splash(new CSplashBitmapWnd);
-  splash->bitmap_ = bitmap;
+  splash->bitmap_ = std::move(bitmap);
   splash->owner_ = parent;
   if (!splash->CreateEx(0, kClassName, "", WS_POPUP | WS_VISIBLE, RECT{x, y, x + info.bmWidth, y + info.bmHeight},
                         CWnd::FromHandle(parent), 0))
@@ -64,13 +67,12 @@ void CSplashBitmapWnd::HideSplashScreen() {
 
 void CSplashBitmapWnd::OnPaint() {
   CPaintDC dc(this);
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bitmap_);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CSelectGuard use(mem, bitmap_);
   CRect r;
   GetClientRect(&r);
-  BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  dc.BitBlt(0, 0, r.right, r.bottom, &mem, 0, 0, SRCCOPY);
 }
 
 void CSplashBitmapWnd::OnTimer(UINT_PTR) { HideSplashScreen(); }
@@ -78,6 +80,5 @@ void CSplashBitmapWnd::OnTimer(UINT_PTR) { HideSplashScreen(); }
 void CSplashBitmapWnd::PostNcDestroy() { fw::ReleaseAdopted(this); }
 
 CSplashBitmapWnd::~CSplashBitmapWnd() {
-  if (bitmap_) DeleteObject(bitmap_);
   if (gSplash == this) gSplash = nullptr;
 }

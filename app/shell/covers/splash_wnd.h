@@ -26,6 +26,6 @@ class CSplashBitmapWnd : public CWnd {
 
  private:
   CSplashBitmapWnd() = default;
-  HBITMAP bitmap_ = nullptr;
+  CBitmap bitmap_;
   HWND owner_ = nullptr;
 };

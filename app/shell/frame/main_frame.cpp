@@ -27,9 +27,7 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
     MapMessage(msg, &CMainFrame::OnNotYet);
 }
 
-CMainFrame::~CMainFrame() {
-  if (region_) DeleteObject(region_);
-}
+CMainFrame::~CMainFrame() = default;
 
 BOOL CMainFrame::CreateEx(DWORD exStyle, const char*, const std::string& title, DWORD style, const RECT& r,
                           CWnd* parent, UINT id) {
@@ -106,9 +104,11 @@ void CMainFrame::OnSize(UINT type, int cx, int cy) {
   CFrameWnd::OnSize(type, cx, cy);  // the view over the client area
   const SIZE size{cx, cy};
   if (type == 0) (m_CurrentMode == 1 ? m_GuideSize : m_NormalSize) = size;
-  if (region_) DeleteObject(region_);
-  region_ = CreateRectRgn(0, 0, size.cx, size.cy);
-  SetWindowRgn(m_hWnd, CreateRectRgn(0, 0, size.cx, size.cy), FALSE);
+  region_.CreateRectRgn(0, 0, size.cx, size.cy);
+  // The window takes over the region it is given: hand it a copy of the frame's own.
+  CRgn shape;
+  shape.CreateRectRgn(0, 0, size.cx, size.cy);
+  if (SetWindowRgn(m_hWnd, shape, FALSE)) shape.Detach();
 }
 
 LRESULT CMainFrame::OnSysCommand(WPARAM wParam, LPARAM) {

@@ -55,6 +55,6 @@ class CMainFrame : public CFrameWnd {
   // The messages of parts that are not here yet: taken and left alone.
   LRESULT OnNotYet(WPARAM wParam, LPARAM lParam);
   CTarvoEPGApp* app_;
-  HRGN region_ = nullptr;
+  CRgn region_;
   bool startTasksDone_ = false;
 };

@@ -23,18 +23,14 @@ CTarvoEPGView::CTarvoEPGView() : app_(TarvoApp()) {
 }
 
 CTarvoEPGView::~CTarvoEPGView() {
-  if (brush_) DeleteObject(brush_);
-  if (brush2_) DeleteObject(brush2_);
   if (app_ && app_->m_pView == this) app_->m_pView = nullptr;
 }
 
 void CTarvoEPGView::ReadColours() {
   if (app_->m_Skin.pfnGetTarvoColorForBackground)
     app_->m_Skin.pfnGetTarvoColorForBackground(GetDesktopWindow(), &m_Background[0], &m_Background[1]);
-  if (brush_) DeleteObject(brush_);
-  if (brush2_) DeleteObject(brush2_);
-  brush_ = CreateSolidBrush(m_Background[0]);
-  brush2_ = CreateSolidBrush(m_Background[1]);
+  brush_.CreateSolidBrush(m_Background[0]);
+  brush2_.CreateSolidBrush(m_Background[1]);
 }
 
 BOOL CTarvoEPGView::CreateEx(DWORD exStyle, const char*, const std::string& title, DWORD style, const RECT& r,

@@ -40,6 +40,6 @@ class CTarvoEPGView : public CView {
  private:
   void ReadColours();
   CTarvoEPGApp* app_;
-  HBRUSH brush_ = nullptr;   // colour 1: the erased background
-  HBRUSH brush2_ = nullptr;  // colour 2: the area beside the video
+  CBrush brush_;   // colour 1: the erased background
+  CBrush brush2_;  // colour 2: the area beside the video
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/guide/model/epg_slots.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/font.h"
+#include "platform/framework/wnd.h"
 #include "platform/testing/machine_root_fixture.h"
 
 namespace {
@@ -29,18 +31,11 @@ const char* const kTitles[] = {
 class Page {
  public:
   Page(int w, int h) : w_(w), h_(h) {
-    dc_ = CreateCompatibleDC(nullptr);
-    bmp_ = CreateCompatibleBitmap(dc_, w, h);
-    oldBmp_ = SelectObject(dc_, bmp_);
+    dc_.CreateCompatibleDC(nullptr);
+    bmp_.CreateCompatibleBitmap(dc_, w, h);
+    use_.emplace(dc_, bmp_);
     RECT all{0, 0, w, h};
-    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-    FillRect(dc_, &all, white);
-    DeleteObject(white);
-  }
-  ~Page() {
-    SelectObject(dc_, oldBmp_);
-    DeleteDC(dc_);
-    DeleteObject(bmp_);
+    dc_.FillRect(all, CBrush(RGB(255, 255, 255)));
   }
   HDC dc() const { return dc_; }
   // Does any pixel of rows [top, bottom) differ from white?
@@ -55,23 +50,22 @@ class Page {
     return false;
   }
   int w_, h_;
-  HDC dc_;
-  HBITMAP bmp_;
-  HGDIOBJ oldBmp_;
+  CBitmap bmp_;  // before the DC and the guard: freed after they let go of it
+  CDC dc_;
+  std::optional<CSelectGuard> use_;
 };
 
 class GfxMeasurer : public plat::testing::MachineRootTest {
  protected:
   // The line height of the cell font at a text height.
   static int LineHeight(int textHeight) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HFONT f = CreateProgramCellFont(textHeight);
-    HGDIOBJ old = SelectObject(dc, f);
+    CFont f;
+    f.Attach(CreateProgramCellFont(textHeight));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CSelectGuard use(dc, f);
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    DeleteObject(f);
-    DeleteDC(dc);
     return tm.tmHeight;
   }
   GfxTextMeasurer measurer;
@@ -82,7 +76,9 @@ class GfxMeasurer : public plat::testing::MachineRootTest {
 TEST_F(GfxMeasurer, CellFontIsTheJapaneseProportionalFace) {
   for (int size = 0; size < 3; ++size) {
     const int textHeight = GuideMetricsForFontSize(size).textHeight;
-    HFONT f = CreateProgramCellFont(textHeight);
+    CFont font;
+    font.Attach(CreateProgramCellFont(textHeight));
+    const HFONT f = font;
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(std::string(f->logfont.lfFaceName), "ＭＳ Ｐゴシック");
     EXPECT_EQ(f->logfont.lfHeight, textHeight);
@@ -91,7 +87,6 @@ TEST_F(GfxMeasurer, CellFontIsTheJapaneseProportionalFace) {
     EXPECT_EQ(f->logfont.lfItalic, 0);
     ASSERT_NE(f->face, nullptr);
     EXPECT_EQ(std::filesystem::canonical(f->face->file()).filename().string(), "ipagp.ttf");
-    DeleteObject(f);
   }
 }
 
@@ -113,14 +108,16 @@ TEST_F(GfxMeasurer, HeightsAgreeWithWhatDrawTextDraws) {
       EXPECT_EQ(h % line, 0);
 
       Page page(width + 64, 400);
-      HFONT font = CreateProgramCellFont(m.textHeight);
-      HGDIOBJ old = SelectObject(page.dc(), font);
-      SetTextColor(page.dc(), RGB(0, 0, 0));
-      SetBkMode(page.dc(), TRANSPARENT);
-      RECT r{0, 0, width, 1024};
-      const int drawn = DrawText(page.dc(), title, -1, &r, DT_WORDBREAK | DT_NOCLIP);
-      SelectObject(page.dc(), old);
-      DeleteObject(font);
+      CFont font;
+      font.Attach(CreateProgramCellFont(m.textHeight));
+      int drawn;
+      {
+        CSelectGuard use(page.dc(), font);
+        SetTextColor(page.dc(), RGB(0, 0, 0));
+        SetBkMode(page.dc(), TRANSPARENT);
+        RECT r{0, 0, width, 1024};
+        drawn = DrawText(page.dc(), title, -1, &r, DT_WORDBREAK | DT_NOCLIP);
+      }
 
       EXPECT_EQ(drawn, h);
       for (int top = 0; top < h; top += line) EXPECT_TRUE(page.InkInRows(top, top + line)) << "line at " << top;

@@ -85,14 +85,14 @@ TEST_F(CoversTest, RingRegionLeavesTheCornerColourOut) {
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "ImageMagick is missing";
   const auto dib = plat::res::PackedDibFromBmpFile(plat::testing::ReadFile(bmp));
   ASSERT_TRUE(dib.has_value());
-  HBITMAP bitmap = plat::res::BitmapFromPackedDib(dib->data(), dib->size());
-  HRGN region = RegionWithoutCornerColour(bitmap);
-  ASSERT_NE(region, nullptr);
+  CBitmap bitmap;
+  bitmap.Attach(plat::res::BitmapFromPackedDib(dib->data(), dib->size()));
+  CRgn region;
+  region.Attach(RegionWithoutCornerColour(bitmap));
+  ASSERT_NE(region.GetSafeHandle(), nullptr);
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x)
       EXPECT_EQ(PtInRegion(region, x, y) != FALSE, x >= 2 && x <= 5 && y >= 1 && y <= 3) << x << "," << y;
-  DeleteObject(region);
-  DeleteObject(bitmap);
   EXPECT_EQ(RingAlpha(0), 150);
   EXPECT_EQ(RingAlpha(1.6), 199);
   EXPECT_EQ(RingAlpha(4.7), 101);

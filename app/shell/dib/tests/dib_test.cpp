@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/base/win_error.h"
+#include "platform/framework/wnd.h"
 #include "platform/gfx/dc.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/tests/bmp_fixture.h"
@@ -30,16 +31,16 @@ BOOL LoadPacked(CDib& dib, const std::string& packed) {
 
 // Draws the bitmap into a canvas of `w` x `h` (white) through `rect`.
 gfx::Canvas Drawn(CDib& dib, int w, int h, RECT rect) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bmp = CreateBitmap(w, h);
+  CBitmap bmp;
+  bmp.Attach(CreateBitmap(w, h));
   gfx::CanvasOf(bmp)->Fill(RECT{0, 0, w, h}, 0xFFFFFFFF);
-  HGDIOBJ old = SelectObject(dc, bmp);
-  EXPECT_TRUE(dib.Draw(dc, rect));
-  SelectObject(dc, old);
-  gfx::Canvas c = *gfx::CanvasOf(bmp);
-  DeleteObject(bmp);
-  DeleteDC(dc);
-  return c;
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CSelectGuard use(dc, bmp);
+    EXPECT_TRUE(dib.Draw(dc, rect));
+  }
+  return *gfx::CanvasOf(bmp);
 }
 
 class DibTest : public plat::testing::MachineRootTest {
@@ -182,10 +183,10 @@ TEST_F(DibTest, ResFileOverridesTheResourceAndFallsBackWhenItDoesNotLoad) {
 
 TEST_F(DibTest, DrawWithoutDataFails) {
   CDib dib;
-  HDC dc = CreateCompatibleDC(nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
   EXPECT_FALSE(dib.Draw(dc, RECT{0, 0, 5, 5}));
   EXPECT_EQ(dib.GetLastError(), ERROR_INVALID_PARAMETER);
-  DeleteDC(dc);
 }
 
 TEST_F(DibTest, DrawStretchesToANormalisedRectangle) {

@@ -81,7 +81,8 @@ void SetMixerLineMute(const char* name, LONG value) {
   }
   // Only a line that was set is recorded: the other program unmutes what the file names.
   if (!used) return;
-  std::string recorded = plat::fs::GetPrivateProfileString(kMixerIniSection, kMixerIniKey, kMixerIniKey, kMixerIniFile, 127);
+  std::string recorded =
+      plat::fs::GetPrivateProfileString(kMixerIniSection, kMixerIniKey, kMixerIniKey, kMixerIniFile, 127);
   if (recorded != used) plat::fs::WritePrivateProfileString(kMixerIniSection, kMixerIniKey, used, kMixerIniFile);
 }
 

@@ -147,7 +147,8 @@ TEST_F(MixerLinesTest, IniFileReadsBackWithConfigparser) {
   std::string out = path("value.txt");
   std::string cmd = "python3 -c \"import configparser,sys; c=configparser.ConfigParser(); "
                     "c.read(sys.argv[1], encoding='cp932'); "
-                    "open(sys.argv[2],'w',encoding='utf-8').write(c['Audio']['UnMute Device'] + '|' + c['Other']['key'])\" '" +
+                    "open(sys.argv[2],'w',encoding='utf-8')"
+                    ".write(c['Audio']['UnMute Device'] + '|' + c['Other']['key'])\" '" +
                     IniPath() + "' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(plat::testing::ReadFile(out), "ビデオ|1");

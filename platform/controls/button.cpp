@@ -99,6 +99,11 @@ LRESULT Button::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         Click();
       }
       return 0;
+    case BM_GETCHECK:
+      return check_;
+    case BM_SETCHECK:
+      SetCheck(int(wp));
+      return 0;
     case WM_KILLFOCUS:
       if (pressed_ && !tracking_) pressed_ = false;
       return Control::OnMessage(msg, wp, lp);

@@ -43,6 +43,8 @@ constexpr WORD BN_CLICKED = 0;
 constexpr WORD BN_DOUBLECLICKED = 5;
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;  // wParam BST_*
 
 // --- static -------------------------------------------------------------------------------
 constexpr DWORD SS_LEFT = 0x0;

@@ -1,9 +1,12 @@
 #include "app/shell/mixer/mixer_switch.h"
 
-CMixerSwitch::CMixerSwitch() { MapMessage(MM_MIXM_CONTROL_CHANGE, &CMixerSwitch::OnControlChange); }
+CMixerSwitch::CMixerSwitch() {
+  MapMessage(MM_MIXM_CONTROL_CHANGE, &CMixerSwitch::OnControlChange);
+  MapReflectCommand(BN_CLICKED, &CMixerSwitch::OnClicked);
+}
 
 BOOL CMixerSwitch::Create(const std::string& text, DWORD style, const RECT& r, CWnd* parent, UINT id) {
-  return CWnd::Create(WC_BUTTON, text, (style & ~BS_TYPEMASK) | BS_AUTOCHECKBOX, r, parent, id);
+  return CButton::Create(text, (style & ~BS_TYPEMASK) | BS_AUTOCHECKBOX, r, parent, id);
 }
 
 BOOL CMixerSwitch::Init(DWORD componentType, const char* sourceName, DWORD controlType, int item) {
@@ -54,5 +57,5 @@ LRESULT CMixerSwitch::OnControlChange(WPARAM, LPARAM controlId) {
 void CMixerSwitch::OnDestroy() {
   m_pValue = nullptr;
   Close();
-  CWnd::OnDestroy();
+  CButton::OnDestroy();
 }

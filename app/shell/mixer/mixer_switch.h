@@ -4,10 +4,9 @@
 
 #include "app/shell/mixer/mixer_base.h"
 #include "platform/controls/controls.h"
-#include "platform/framework/wnd.h"
+#include "platform/framework/basic_controls.h"
 
-// Until the framework has CButton the window is a plain "Button" check box on CWnd.
-class CMixerSwitch : public CWnd, public CMixerBase {
+class CMixerSwitch : public CButton, public CMixerBase {
  public:
   CMixerSwitch();
 
@@ -18,15 +17,13 @@ class CMixerSwitch : public CWnd, public CMixerBase {
   BOOL Init(DWORD componentType, const char* sourceName, DWORD controlType, int item);
   // Writes `value` to the control; answers the value it had (0 without a bound control).
   LONG SetState(LONG value);
-  // The user's click: inverts the value.
-  void OnClicked();
-
  protected:
   void OnDestroy() override;
 
  private:
+  // The user's click, reflected by the parent: inverts the value.
+  void OnClicked();
   LRESULT OnControlChange(WPARAM, LPARAM controlId);
-  void SetCheck(int check) { SendMessage(BM_SETCHECK, WPARAM(check)); }
   int m_nItem = 0;
   LONG* m_pValue = nullptr;
 };

@@ -197,7 +197,7 @@ TEST_F(MixerLinesTest, RecordingLineIsSelectedOnEveryDevice) {
   EXPECT_EQ(devices[2].destinations[0].controls[0].values, (std::vector<LONG>{0, 1}));
 }
 
-// The check box follows the control: its own clicks, and changes made through another handle.
+// The check box follows the control: the user's clicks, and changes made through another handle.
 TEST_F(MixerLinesTest, SwitchMirrorsTheControl) {
   UseMemoryMixer({Speakers({{"Video"}, {"TV"}})});
   CMixerSwitch box;
@@ -205,7 +205,8 @@ TEST_F(MixerLinesTest, SwitchMirrorsTheControl) {
   ASSERT_TRUE(box.Init(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, "TV", MIXERCONTROL_CONTROLTYPE_MUTE, 5));
   EXPECT_TRUE(box.IsWindowEnabled());
   EXPECT_EQ(box.SendMessage(BM_GETCHECK), BST_UNCHECKED);
-  box.OnClicked();
+  box.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));  // the parent reflects the click
+  box.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(box.SendMessage(BM_GETCHECK), BST_CHECKED);
   EXPECT_EQ(Mutes(), (std::vector<LONG>{0, 1}));
   EXPECT_EQ(box.SetState(0), 1);

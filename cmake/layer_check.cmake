@@ -31,6 +31,7 @@ set(system_callers
   app/shell/frame/tarvo_epg_app.cpp
   app/video/discs/disk_check.cpp
   epg/fileservice/caller_policy.cpp
+  epg/fileservice/confined_files.cpp
   epg/fileservice/mtepgrd_main.cpp
   outside/Brevist/message_box.cpp
   power/poweroff/hand_over.cpp
@@ -38,7 +39,9 @@ set(system_callers
   power/schedule/side_programs.cpp
   support/utils/bmp_file.cpp
   support/utils/service.cpp
-  support/utils/win_path_util.cpp)
+  support/utils/win_path_util.cpp
+  tools/libhost/libhost.c  # stands for an outside program: a plain C host, on purpose
+  tools/schedhost/schedhost.cpp)
 
 set(breaks "")
 function(allowed from isTest to out)

@@ -44,6 +44,7 @@ class StartTest : public plat::testing::MachineRootTest {
     ::setenv("TARVO_UI_BACKEND", "headless", 1);
     ::setenv("TARVO_POWER", "record", 1);
     MachineRootTest::SetUp();
+    plat::ui::SetScreenDriven(true);  // the tests answer the boxes they open
     // A quit left by an earlier test's frame would end a modal loop at once.
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -51,6 +52,7 @@ class StartTest : public plat::testing::MachineRootTest {
   }
   void TearDown() override {
     plat::SetTestClock(std::nullopt);
+    plat::ui::SetScreenDriven(false);
     MachineRootTest::TearDown();
   }
   // A machine past its first start; `ring`: a model with the ring window.

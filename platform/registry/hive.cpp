@@ -21,21 +21,31 @@ constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 10000;
 
 // Names are kept as first written and found through their folded form; the root key (id 0)
-// has no row. A value's data is its bytes exactly as set.
+// has no row. A value's data is its bytes exactly as set. `keyseq` holds the highest key id
+// ever given, so that a deleted key's id never names another key (see kAddKeySeq).
 constexpr const char* kSchema =
     "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, name TEXT NOT NULL,"
     " fold TEXT NOT NULL, UNIQUE(parent, fold));"
+    "CREATE TABLE keyseq(high INTEGER NOT NULL);"
+    "INSERT INTO keyseq VALUES(0);"
     "CREATE TABLE vals(key INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL,"
     " type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, fold)) WITHOUT ROWID;"
     "PRAGMA application_id = 1414682183;"
     "PRAGMA user_version = 1;";
 static_assert(kApplicationId == 1414682183);
 
+// Hives made before `keyseq` get it on their first write; readers of any version ignore it.
+// Ids deleted before that were only ever held by handles of processes now gone.
+constexpr const char* kAddKeySeq =
+    "CREATE TABLE IF NOT EXISTS keyseq(high INTEGER NOT NULL);"
+    "INSERT INTO keyseq SELECT coalesce(max(id), 0) FROM keys WHERE NOT EXISTS (SELECT 1 FROM keyseq);";
+
 struct HiveState {
   std::mutex mutex;
   sqlite3* db = nullptr;
   std::string path;
   bool hasSchema = false;
+  bool hasKeySeq = false;
   // At exit the last connection folds the log back into the file; never under a thread
   // that is still using it.
   ~HiveState() {
@@ -138,6 +148,18 @@ LONG CreateSchema(sqlite3* db, bool* hasSchema) {
   return ERROR_SUCCESS;
 }
 
+LONG AddKeySeq(sqlite3* db, bool* hasKeySeq) {
+  if (Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return ERROR_BUSY;
+  int rc = Exec(db, kAddKeySeq);
+  if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    Exec(db, "ROLLBACK");
+    return rc == SQLITE_READONLY ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE;
+  }
+  *hasKeySeq = true;
+  return ERROR_SUCCESS;
+}
+
 // Opens an existing file, or creates it for a write: the per-user hive is private to its
 // user (0600), the machine hive readable by all.
 LONG OpenHive(HiveState& state, Kind kind, bool forWrite) {
@@ -182,6 +204,7 @@ void CloseHive(HiveState& state) {
   sqlite3_close_v2(state.db);
   state.db = nullptr;
   state.hasSchema = false;
+  state.hasKeySeq = false;
 }
 
 }  // namespace
@@ -216,6 +239,8 @@ Session::Session(Kind kind, bool forWrite) : kind_(kind) {
   }
   if (status_ == ERROR_SUCCESS && state.db && forWrite && !state.hasSchema)
     status_ = CreateSchema(state.db, &state.hasSchema);
+  if (status_ == ERROR_SUCCESS && state.db && forWrite && !state.hasKeySeq)
+    status_ = AddKeySeq(state.db, &state.hasKeySeq);
   if (status_ != ERROR_SUCCESS) {
     if (state.db) CloseHive(state);
     return;
@@ -288,10 +313,17 @@ LONG Session::CreateKey(std::int64_t parent, std::string_view name, std::int64_t
   LONG found = FindKey(parent, name, id);
   *created = false;
   if (found != ERROR_FILE_NOT_FOUND) return found;
-  Stmt st(db_, "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3)");
+  // SQLite alone would give a deleted key's id again, and a handle still holding it would
+  // reach the new key. The highest row counts too: a former version may have written the hive.
+  Stmt st(db_,
+          "INSERT INTO keys(id, parent, name, fold) VALUES(max((SELECT max(high) FROM keyseq),"
+          " coalesce((SELECT max(id) FROM keys), 0)) + 1, ?1, ?2, ?3)");
   int rc = st.Int(1, parent).Text(2, name).Text(3, Fold(name)).Step();
   if (rc != SQLITE_DONE) return Fail(rc);
   *id = sqlite3_last_insert_rowid(db_);
+  Stmt high(db_, "UPDATE keyseq SET high = ?1");
+  rc = high.Int(1, *id).Step();
+  if (rc != SQLITE_DONE) return Fail(rc);
   *created = true;
   return ERROR_SUCCESS;
 }

@@ -72,6 +72,84 @@ TEST_F(HiveFileTest, AValueWrittenSurvivesItsWriterBeingKilled) {
   EXPECT_EQ(v, 42u);
 }
 
+// SQLite gives a deleted row's id to the next row when it was the highest: a handle whose
+// key was deleted must not reach the key made after it, whoever deleted and made them, in
+// a new hive and in one made before ids were kept from reuse.
+TEST_F(HiveFileTest, AHandleToADeletedKeyNeverReachesTheKeyMadeAfterIt) {
+  struct Scenario {
+    const char* name;
+    bool formerSchema;
+    bool otherProcess;
+  } scenarios[] = {
+      {"this process", false, false},
+      {"another process", false, true},
+      {"former schema, this process", true, false},
+      {"former schema, another process", true, true},
+  };
+  int n = 0;
+  for (const Scenario& sc : scenarios) {
+    SCOPED_TRACE(sc.name);
+    std::string scenarioRoot = path("s" + std::to_string(n++));
+    std::filesystem::create_directories(scenarioRoot + "/hives");
+    ::setenv("TARVO_MACHINE_ROOT", scenarioRoot.c_str(), 1);
+    if (sc.formerSchema) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((scenarioRoot + "/hives/machine.db").c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db,
+                             "PRAGMA journal_mode=WAL;"
+                             "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"
+                             " name TEXT NOT NULL, fold TEXT NOT NULL, UNIQUE(parent, fold));"
+                             "CREATE TABLE vals(key INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL,"
+                             " type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, fold)) WITHOUT ROWID;"
+                             "PRAGMA application_id = 1414682183; PRAGMA user_version = 1;",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
+    }
+    // The key made last has the highest id.
+    ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Stale\\Old", "v", 1), ERROR_SUCCESS);
+    HKEY old = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Stale\\Old", 0, KEY_ALL_ACCESS, &old), ERROR_SUCCESS);
+    if (sc.otherProcess) {
+      int status = Wait(Spawn({"replace", "Software\\Stale\\Old", "Software\\Stale\\New"}));
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+      ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "Software\\Stale\\Old"), ERROR_SUCCESS);
+      ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Stale\\New", "v", 2), ERROR_SUCCESS);
+      ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Stale\\New\\Child", "v", 3), ERROR_SUCCESS);
+    }
+
+    std::string name;
+    DWORD value = 0, size = sizeof value;
+    HKEY opened = nullptr, made = nullptr;
+    struct Call {
+      const char* name;
+      LONG result;
+    } calls[] = {
+        {"query", RegQueryValueEx(old, "v", nullptr, &value, &size)},
+        {"enum values", RegEnumValue(old, 0, &name, nullptr, nullptr)},
+        {"enum keys", RegEnumKeyEx(old, 0, &name)},
+        {"open", RegOpenKeyEx(old, "Child", 0, KEY_READ, &opened)},
+        {"set", RegSetValueEx(old, "v", REG_DWORD, "\x63\0\0\0", 4)},
+        {"create", RegCreateKeyEx(old, "Made", KEY_ALL_ACCESS, &made)},
+        {"write all", RegWriteAll({{old, "", true, "w", REG_DWORD, {1, 0, 0, 0}}})},
+        {"delete value", RegDeleteValue(old, "v")},
+        {"delete key", RegDeleteKey(old, "Child")},
+        {"delete tree", RegDeleteTree(old, "")},
+    };
+    for (const Call& c : calls) EXPECT_EQ(c.result, ERROR_KEY_DELETED) << c.name;
+    for (HKEY key : {old, opened, made})
+      if (key) RegCloseKey(key);
+
+    DWORD v = 0;
+    EXPECT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software\\Stale\\New", "v", &v) && v == 2u);
+    EXPECT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software\\Stale\\New\\Child", "v", &v) && v == 3u);
+    EXPECT_EQ(CountValues("Software\\Stale\\New"), 1u);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Stale\\New\\Made", 0, KEY_READ, &made),
+              ERROR_FILE_NOT_FOUND);
+  }
+}
+
 // A hive file that is not ours: every call on that hive fails with ERROR_BADDB, the file
 // stays byte for byte as it was, and the other hive goes on working.
 TEST_F(HiveFileTest, ADamagedOrForeignHiveIsReportedAndLeftAlone) {

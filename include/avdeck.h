@@ -14,8 +14,8 @@ using HINSTANCE = void*;
 using HANDLE = void*;
 
 // Init kinds and engine indexes.
-inline constexpr unsigned kAvDeckKindTv = 0xE0000;       // index 0 or 1
-inline constexpr unsigned kAvDeckKindDvd = 0x50000;      // index 3
+inline constexpr unsigned kAvDeckKindTv = 0xE0000;        // index 0 or 1
+inline constexpr unsigned kAvDeckKindDvd = 0x50000;       // index 3
 inline constexpr unsigned kAvDeckKindLibrary = 0x160000;  // index 2
 
 // Notifications posted to the notify window.
@@ -161,8 +161,7 @@ class __attribute__((visibility("default"))) CAvDeck {
   int TV_GetFinalizePercentage();
   int TV_OpenTray(int drive);
   int TV_StartCaptureDR(const char* path, WORD kbps, int resolution, bool flag, int level, int mediaType, int lpcm);
-  int TV_StartCaptureDRNoTs(const char* path, WORD kbps, int resolution, bool flag, int level, int mediaType,
-                            int lpcm);
+  int TV_StartCaptureDRNoTs(const char* path, WORD kbps, int resolution, bool flag, int level, int mediaType, int lpcm);
   int TV_StartFileDRPreview(const char* path, int mediaType, int lpcm);
   int TV_SetPVRMenuInformation(int menu, const char* text, const char* title, int y, int mo, int d, int h, int mi,
                                int s);  // nonzero: accepted

@@ -29,10 +29,10 @@ struct EpgTimeBlock {
 struct EpgReservation {
   EpgTimeBlock* start;
   EpgTimeBlock* end;
-  std::int32_t channel;  // channel number; 17 for an external input; memo: packed display codes
-  std::int32_t quality;  // 1-10, or kEpgQualityMemo
-  std::int32_t period;   // 1-6
-  EpgTimeBlock* remind;  // null: no remind; read back as an all-zero block
+  std::int32_t channel;          // channel number; 17 for an external input; memo: packed display codes
+  std::int32_t quality;          // 1-10, or kEpgQualityMemo
+  std::int32_t period;           // 1-6
+  EpgTimeBlock* remind;          // null: no remind; read back as an all-zero block
   EpgTimeBlock* reservedBlock1;  // null when handed over; filled when not null on reading
   EpgTimeBlock* reservedBlock2;
   char title[64];  // CP932, NUL-padded, no terminator when full
@@ -63,7 +63,7 @@ static_assert(offsetof(EpgReservation, period) == offsetof(EpgReservation, chann
 static_assert(offsetof(EpgReservation, remind) > offsetof(EpgReservation, period));
 static_assert(offsetof(EpgReservation, reservedBlock2) < offsetof(EpgReservation, title));
 #define EPG_RESERVATION_AT(field, offset32) \
-  static_assert(offsetof(EpgReservation, field) - offsetof(EpgReservation, title) == (offset32) - 32)
+  static_assert(offsetof(EpgReservation, field) - offsetof(EpgReservation, title) == (offset32)-32)
 EPG_RESERVATION_AT(reservedText1, 96);
 EPG_RESERVATION_AT(reservedText2, 160);
 EPG_RESERVATION_AT(reservedText3, 192);

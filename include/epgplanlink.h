@@ -13,19 +13,19 @@ enum {
   EPGPLANLINK_OVERLAP = 6,  // AddReservation: collides with a reservation of the same tuner
 };
 
-int EpgPlanLink_CountReservations(int tunerId, int* count);                     // 24
-int EpgPlanLink_FindFirst(int tunerId, EpgReservation* buffer);                 // 25
-int EpgPlanLink_FindNext(int tunerId, EpgReservation* buffer);                  // 26
-int EpgPlanLink_AddReservation(const EpgReservation* reservation);              // 27
-int EpgPlanLink_DeleteReservation(const EpgReservation* reservation);           // 28
-int EpgPlanLink_AddAutoCondition(const EpgAutoCondition* condition);            // 34
-int EpgPlanLink_FindFirstAutoCondition(EpgAutoCondition* buffer);               // 35
-int EpgPlanLink_FindNextAutoCondition(EpgAutoCondition* buffer);                // 36
-int EpgPlanLink_BeginAutoConditions(void);                                      // 37
+int EpgPlanLink_CountReservations(int tunerId, int* count);                       // 24
+int EpgPlanLink_FindFirst(int tunerId, EpgReservation* buffer);                   // 25
+int EpgPlanLink_FindNext(int tunerId, EpgReservation* buffer);                    // 26
+int EpgPlanLink_AddReservation(const EpgReservation* reservation);                // 27
+int EpgPlanLink_DeleteReservation(const EpgReservation* reservation);             // 28
+int EpgPlanLink_AddAutoCondition(const EpgAutoCondition* condition);              // 34
+int EpgPlanLink_FindFirstAutoCondition(EpgAutoCondition* buffer);                 // 35
+int EpgPlanLink_FindNextAutoCondition(EpgAutoCondition* buffer);                  // 36
+int EpgPlanLink_BeginAutoConditions(void);                                        // 37
 int EpgPlanLink_CheckConflict(const EpgReservation* a, const EpgReservation* b);  // 38
-int EpgPlanLink_SetTunerCount(int count);                                       // 40
-int EpgPlanLink_ConfirmTimeRequest(int wParam, int lParam);                     // 41
-int EpgPlanLink_EndAutoConditions(void);                                        // 42
+int EpgPlanLink_SetTunerCount(int count);                                         // 40
+int EpgPlanLink_ConfirmTimeRequest(int wParam, int lParam);                       // 41
+int EpgPlanLink_EndAutoConditions(void);                                          // 42
 
 // The export table by ordinal, ended by an entry with ordinal 0.
 struct EpgPlanLinkExport {

@@ -7,12 +7,12 @@
 #include <cstdint>
 
 struct _FORMAT_INFO {
-  std::uint8_t streamKind;     // 0: 0 MPEG-1, 1 MPEG-2
-  std::uint8_t chroma420;      // 1: MPEG-2 only: 1 for 4:2:0 pictures, 0 for 4:2:2
-  std::uint8_t aspectCode;     // 2: MPEG-2 only: 0 for 4:3, 1 for 16:9
-  std::uint8_t sizeCode;       // 3: 720x480 0, 704x480 1, 352x480 2, 352x240 3, 544x480 4,
-                               //    480x480 5, any other size 0
-  std::uint8_t mpeg2Type;      // 4: MPEG-2 only: 0 constant bit rate, 1 variable (peak rate)
+  std::uint8_t streamKind;  // 0: 0 MPEG-1, 1 MPEG-2
+  std::uint8_t chroma420;   // 1: MPEG-2 only: 1 for 4:2:0 pictures, 0 for 4:2:2
+  std::uint8_t aspectCode;  // 2: MPEG-2 only: 0 for 4:3, 1 for 16:9
+  std::uint8_t sizeCode;    // 3: 720x480 0, 704x480 1, 352x480 2, 352x240 3, 544x480 4,
+                            //    480x480 5, any other size 0
+  std::uint8_t mpeg2Type;   // 4: MPEG-2 only: 0 constant bit rate, 1 variable (peak rate)
   std::uint8_t reserved5[3];
   std::uint32_t videoBitRate;  // 8: bit/s
   std::uint8_t always2;        // 12: 2

@@ -5,14 +5,14 @@
 
 extern "C" {
 
-void MTLCDD_ShowIdle(void);                                             // 1: no playback
-void MTLCDD_ShowValue(int value);                                       // 2
-void MTLCDD_ShowTv(int state, int channel, double position, int one);  // 3: watching TV
+void MTLCDD_ShowIdle(void);                                                      // 1: no playback
+void MTLCDD_ShowValue(int value);                                                // 2
+void MTLCDD_ShowTv(int state, int channel, double position, int one);            // 3: watching TV
 void MTLCDD_ShowTvRecording(int state, int kind, int channel, double position);  // 4: kind 3 or 4
-void MTLCDD_ShowFile(int state, double position);                       // 5: library file
-void MTLCDD_ShowDvd(int state, int chapter, double position);           // 6
-void MTLCDD_ShowCd(int state, int track, double position);              // 7: audio CD
-void MTLCDD_SetFullScreen(int on);                                      // 37
+void MTLCDD_ShowFile(int state, double position);                                // 5: library file
+void MTLCDD_ShowDvd(int state, int chapter, double position);                    // 6
+void MTLCDD_ShowCd(int state, int track, double position);                       // 7: audio CD
+void MTLCDD_SetFullScreen(int on);                                               // 37
 void MTLCDD_StartProgram(void);
 void MTLCDD_SetRecording(int on);
 

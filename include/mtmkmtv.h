@@ -18,7 +18,7 @@ enum MtvQuality : std::int32_t {
 // The programme of a recording; texts NUL-terminated CP932.
 struct MtvEpgInfo {
   char title[128];
-  char startTime[32];    // "%04d:%02d:%02d:%02d:%02d": year, month, day, hour, minute
+  char startTime[32];  // "%04d:%02d:%02d:%02d:%02d": year, month, day, hour, minute
   char endTime[32];
   char channelName[32];
   std::int32_t channel;

@@ -18,8 +18,8 @@
 
 class REGVALUE_EXPORT CRegValue {
  public:
-  CRegValue();                                // root HKEY_LOCAL_MACHINE, no key
-  explicit CRegValue(const char* subkey);     // then OpenKey(subkey); see IsOpened
+  CRegValue();                             // root HKEY_LOCAL_MACHINE, no key
+  explicit CRegValue(const char* subkey);  // then OpenKey(subkey); see IsOpened
   CRegValue(const char* subkey, HKEY root);
   CRegValue(const CRegValue&) = delete;  // one owner per open key
   CRegValue& operator=(const CRegValue&) = delete;

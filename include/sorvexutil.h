@@ -46,10 +46,10 @@ static_assert(sizeof(OSVERSIONINFOA) == 148);
 
 class SORVEXUTIL_EXPORT CNumUtil {
  public:
-  CNumUtil& operator=(const CNumUtil&);                               // ordinal 1
-  static BYTE GetBits(const DWORD& value, const BYTE& bit);            // ordinal 10: bit (bit & 31)
-  static BYTE GetBit1Count(const DWORD& value);                        // ordinal 9
-  static BYTE GetBit0Count(const DWORD& value);                        // ordinal 8
+  CNumUtil& operator=(const CNumUtil&);                      // ordinal 1
+  static BYTE GetBits(const DWORD& value, const BYTE& bit);  // ordinal 10: bit (bit & 31)
+  static BYTE GetBit1Count(const DWORD& value);              // ordinal 9
+  static BYTE GetBit0Count(const DWORD& value);              // ordinal 8
 };
 
 class SORVEXUTIL_EXPORT CWinPathUtil {

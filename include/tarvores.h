@@ -23,19 +23,19 @@ int GetTarvoColorForFenViewBase(TarvoWindow window, COLORREF* c1, COLORREF* c2, 
 // TRUE with COLORDEF (0, 6); without COLORDEF the colour is white and the answer FALSE.
 BOOL GetTarvoColorForFenViewText(TarvoWindow window, COLORREF* c);
 // TRUE with the colours of COLORDEF; FALSE and nothing set without it.
-BOOL GetTarvoColorForBackground(TarvoWindow window, COLORREF* c1, COLORREF* c2);  // (0,0) (1,0)
+BOOL GetTarvoColorForBackground(TarvoWindow window, COLORREF* c1, COLORREF* c2);             // (0,0) (1,0)
 BOOL GetTarvoColorForContent(TarvoWindow window, COLORREF* c1, COLORREF* c2, COLORREF* c3);  // row 3
-BOOL GetTarvoColorForEPG(TarvoWindow window, COLORREF* c1, COLORREF* c2, COLORREF* c3,
-                         COLORREF* c4, COLORREF* c5);  // row 5
-BOOL GetTarvoColorForList(TarvoWindow window, COLORREF* c1, COLORREF* c2, COLORREF* c3,
-                          COLORREF* c4, COLORREF* c5);  // row 2
+BOOL GetTarvoColorForEPG(TarvoWindow window, COLORREF* c1, COLORREF* c2, COLORREF* c3, COLORREF* c4,
+                         COLORREF* c5);  // row 5
+BOOL GetTarvoColorForList(TarvoWindow window, COLORREF* c1, COLORREF* c2, COLORREF* c3, COLORREF* c4,
+                          COLORREF* c5);  // row 2
 BOOL GetTarvoColorForSubContent(TarvoWindow window, COLORREF* c1, COLORREF* c2, COLORREF* c3,
-                                COLORREF* c4);  // row 4, columns 0-3
+                                COLORREF* c4);                                             // row 4, columns 0-3
 BOOL GetTarvoColorForVideo(TarvoWindow window, COLORREF* c1, COLORREF* c2, COLORREF* c3);  // row 1
 // One colour of COLORDEF, or 0xFFFFFFFF (-1) without it.
-COLORREF GetTarvoMiniTVColor(TarvoWindow window);       // (3, 1)
-COLORREF GetTarvoResourceColor(TarvoWindow window);     // (3, 0)
-COLORREF GetTarvoResourceColor_2(TarvoWindow window);   // (4, 0)
+COLORREF GetTarvoMiniTVColor(TarvoWindow window);      // (3, 1)
+COLORREF GetTarvoResourceColor(TarvoWindow window);    // (3, 0)
+COLORREF GetTarvoResourceColor_2(TarvoWindow window);  // (4, 0)
 // 1 and 1.
 void GetTarvoResourceVersion(int* major, int* minor);
 // TRUE when the pixel is black; FALSE otherwise and without COLORDEF.

@@ -18,8 +18,7 @@ struct ChainMembership {
 } gMembership;
 
 const std::string& LibraryFolder() {
-  static const std::string folder =
-      plat::res::ModuleFolderOf(reinterpret_cast<const void*>(&LoadTarvoResource));
+  static const std::string folder = plat::res::ModuleFolderOf(reinterpret_cast<const void*>(&LoadTarvoResource));
   return folder;
 }
 
@@ -94,32 +93,23 @@ BOOL GetTarvoColorForFenViewText(TarvoWindow, COLORREF* c) {
   return def.has_value();
 }
 
-BOOL GetTarvoColorForBackground(TarvoWindow, COLORREF* c1, COLORREF* c2) {
-  return FillRow(0, {c1, c2});
-}
+BOOL GetTarvoColorForBackground(TarvoWindow, COLORREF* c1, COLORREF* c2) { return FillRow(0, {c1, c2}); }
 
-BOOL GetTarvoColorForContent(TarvoWindow, COLORREF* c1, COLORREF* c2, COLORREF* c3) {
-  return FillRow(3, {c1, c2, c3});
-}
+BOOL GetTarvoColorForContent(TarvoWindow, COLORREF* c1, COLORREF* c2, COLORREF* c3) { return FillRow(3, {c1, c2, c3}); }
 
-BOOL GetTarvoColorForEPG(TarvoWindow, COLORREF* c1, COLORREF* c2, COLORREF* c3, COLORREF* c4,
-                         COLORREF* c5) {
+BOOL GetTarvoColorForEPG(TarvoWindow, COLORREF* c1, COLORREF* c2, COLORREF* c3, COLORREF* c4, COLORREF* c5) {
   return FillRow(5, {c1, c2, c3, c4, c5});
 }
 
-BOOL GetTarvoColorForList(TarvoWindow, COLORREF* c1, COLORREF* c2, COLORREF* c3, COLORREF* c4,
-                          COLORREF* c5) {
+BOOL GetTarvoColorForList(TarvoWindow, COLORREF* c1, COLORREF* c2, COLORREF* c3, COLORREF* c4, COLORREF* c5) {
   return FillRow(2, {c1, c2, c3, c4, c5});
 }
 
-BOOL GetTarvoColorForSubContent(TarvoWindow, COLORREF* c1, COLORREF* c2, COLORREF* c3,
-                                COLORREF* c4) {
+BOOL GetTarvoColorForSubContent(TarvoWindow, COLORREF* c1, COLORREF* c2, COLORREF* c3, COLORREF* c4) {
   return FillRow(4, {c1, c2, c3, c4});
 }
 
-BOOL GetTarvoColorForVideo(TarvoWindow, COLORREF* c1, COLORREF* c2, COLORREF* c3) {
-  return FillRow(1, {c1, c2, c3});
-}
+BOOL GetTarvoColorForVideo(TarvoWindow, COLORREF* c1, COLORREF* c2, COLORREF* c3) { return FillRow(1, {c1, c2, c3}); }
 
 COLORREF GetTarvoMiniTVColor(TarvoWindow) { return Pixel(3, 1); }
 COLORREF GetTarvoResourceColor(TarvoWindow) { return Pixel(3, 0); }

@@ -63,9 +63,10 @@ int main(int argc, char** argv) {
   const auto size = std::filesystem::file_size(std::string(root) + "/drives/c/Rec/bench.mpg");
   deck->Term();
   DestroyAvDeck(deck);
-  std::printf("live TV + time-shift buffer + recording (352x240, 4000 kbit/s) for %.1f s: CPU %.1f s = %.1f%% of one core; "
-              "recording %.1f MB\n",
-              wall, cpu, 100.0 * cpu / wall, double(size) / 1e6);
+  std::printf(
+      "live TV + time-shift buffer + recording (352x240, 4000 kbit/s) for %.1f s: CPU %.1f s = %.1f%% of one core; "
+      "recording %.1f MB\n",
+      wall, cpu, 100.0 * cpu / wall, double(size) / 1e6);
   std::filesystem::remove_all(root);
   return 0;
 }

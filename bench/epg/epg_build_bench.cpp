@@ -72,7 +72,8 @@ int main() {
   // The guide's own build measures every title with the cell font.
   const double fontBuild = Best(5, [&] { buildWith(true); });
   std::printf("epg build: %d files, %zu decoded bytes, %zu programmes\n", files, plainBytes, programmes);
-  std::printf("epg build: floor (read + inflate) %.1f ms, table build %.1f ms, ratio %.2f\n", floor, build, build / floor);
+  std::printf("epg build: floor (read + inflate) %.1f ms, table build %.1f ms, ratio %.2f\n", floor, build,
+              build / floor);
   std::printf("epg build: with the cell font measurer %.1f ms, ratio %.2f\n", fontBuild, fontBuild / floor);
   std::filesystem::remove_all(root);
   return 0;

@@ -60,8 +60,8 @@ int main() {
     for (int x = 0; x < 52; ++x) gfx::CanvasOf(gTile)->row(y)[x] = 0xFF000000u | (x * 4u << 16) | (y * 3u << 8) | 0x60u;
   gFont = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
 
-  HWND frame = CreateWindowEx(0, "BenchFrame", "bench", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1024, 768,
-                              nullptr, 0, nullptr);
+  HWND frame =
+      CreateWindowEx(0, "BenchFrame", "bench", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1024, 768, nullptr, 0, nullptr);
   for (int i = 0; i < 200; ++i) {
     int col = i % 20, row = i / 20;
     int x = col * 1024 / 20, y = row * 768 / 10;
@@ -83,9 +83,10 @@ int main() {
   std::sort(ms.begin(), ms.end());
   double sum = 0;
   for (double v : ms) sum += v;
-  std::printf("ui repaint (1024x768, 200 children, blit + text, %s): mean %.2f ms, median %.2f ms, "
-              "p95 %.2f ms, max %.2f ms over %d frames\n",
-              plat::ui::BackendName(), sum / frames, ms[frames / 2], ms[frames * 95 / 100], ms.back(), frames);
+  std::printf(
+      "ui repaint (1024x768, 200 children, blit + text, %s): mean %.2f ms, median %.2f ms, "
+      "p95 %.2f ms, max %.2f ms over %d frames\n",
+      plat::ui::BackendName(), sum / frames, ms[frames / 2], ms[frames * 95 / 100], ms.back(), frames);
   if (const char* shot = std::getenv("BENCH_SCREENSHOT")) plat::ui::SaveScreenshot(shot);
   DestroyWindow(frame);
   return 0;

@@ -12,8 +12,12 @@ namespace epg {
 
 std::size_t EpgHeaderOffset(unsigned fileType) {
   switch (fileType) {
-    case 0: case 7: case 8: return 34;
-    case 4: case 5: case 6: return 8;
+    case 0:
+    case 7:
+    case 8: return 34;
+    case 4:
+    case 5:
+    case 6: return 8;
     default: return 0;
   }
 }

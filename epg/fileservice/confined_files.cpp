@@ -49,8 +49,8 @@ std::string RealPathOfFd(int fd) {
 
 bool IsWithin(const std::string& real, const std::string& folder) {
   if (real.empty() || folder.empty()) return false;
-  return real == folder || (real.compare(0, folder.size(), folder) == 0 &&
-                            (folder == "/" || real[folder.size()] == '/'));
+  return real == folder ||
+         (real.compare(0, folder.size(), folder) == 0 && (folder == "/" || real[folder.size()] == '/'));
 }
 
 std::optional<std::string> RealFolder(const std::string& folder) {

@@ -64,8 +64,8 @@ plat::RpcStatus FileService::Dispatch(std::uint32_t procedure, std::string_view 
       return plat::RpcStatus::Ok;
     case kMtepgrdFileWrite:
       // A negative size is refused; the data must be exactly `size` bytes.
-      if (!in.I32(&size) || size < 0 || !in.Raw(static_cast<std::size_t>(size), &data) ||
-          !ReadPath(in, &first) || !in.AtEnd())
+      if (!in.I32(&size) || size < 0 || !in.Raw(static_cast<std::size_t>(size), &data) || !ReadPath(in, &first) ||
+          !in.AtEnd())
         return plat::RpcStatus::BadArguments;
       // Written whole to a new file that then replaces the old one: a short or failed
       // write fails the call and leaves no cut-off file for the reader.
@@ -73,8 +73,7 @@ plat::RpcStatus FileService::Dispatch(std::uint32_t procedure, std::string_view 
         return ConfinedWriteFile(folder, path, data);
       });
       return plat::RpcStatus::Ok;
-    default:
-      return plat::RpcStatus::BadProcedure;
+    default: return plat::RpcStatus::BadProcedure;
   }
 }
 

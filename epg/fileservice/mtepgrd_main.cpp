@@ -44,8 +44,7 @@ void Report(DWORD state, DWORD exitCode = 0, DWORD checkPoint = 0, DWORD waitHin
   SERVICE_STATUS s;
   s.dwCurrentState = state;
   bool steady = state != SERVICE_START_PENDING && state != SERVICE_STOP_PENDING && state != SERVICE_STOPPED;
-  s.dwControlsAccepted =
-      steady ? SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_PAUSE_CONTINUE | SERVICE_ACCEPT_SHUTDOWN : 0;
+  s.dwControlsAccepted = steady ? SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_PAUSE_CONTINUE | SERVICE_ACCEPT_SHUTDOWN : 0;
   s.dwWin32ExitCode = exitCode;
   s.dwCheckPoint = checkPoint;
   s.dwWaitHint = waitHint;
@@ -61,8 +60,7 @@ void ControlHandler(DWORD control) {
       g_running = false;
       RequestStop(0);
       return;
-    case SERVICE_CONTROL_SHUTDOWN:
-      return;
+    case SERVICE_CONTROL_SHUTDOWN: return;
     case SERVICE_CONTROL_PAUSE:
       if (g_running && !g_paused && g_server) {
         Report(SERVICE_PAUSE_PENDING, 0, 1, 1000);
@@ -80,8 +78,7 @@ void ControlHandler(DWORD control) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
   // The state the service is in now (a pause while paused stays paused).
   if (g_running) Report(g_paused ? SERVICE_PAUSED : SERVICE_RUNNING);
@@ -160,9 +157,7 @@ int main(int argc, char** argv) {
     case plat::ServiceSwitch::Install:
       plat::InstallService({kServiceName, kServiceName, OwnPath()});  // fails silently
       return 0;
-    case plat::ServiceSwitch::Remove:
-      plat::RemoveService(kServiceName);
-      return 0;
+    case plat::ServiceSwitch::Remove: plat::RemoveService(kServiceName); return 0;
     case plat::ServiceSwitch::Debug:
     case plat::ServiceSwitch::Run: {
       DWORD error = ServiceMain();

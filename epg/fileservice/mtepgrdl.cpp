@@ -10,8 +10,8 @@ namespace {
 int Call(std::uint32_t procedure, const plat::RpcWriter& args) {
   try {
     std::int32_t result = 0;
-    if (!plat::CallLocalRpc(plat::LocalRpcSocketPath(kMtepgrdEndpoint), kMtepgrdInterface, procedure,
-                            args.data(), kMtepgrdCallTimeoutMs, &result))
+    if (!plat::CallLocalRpc(plat::LocalRpcSocketPath(kMtepgrdEndpoint), kMtepgrdInterface, procedure, args.data(),
+                            kMtepgrdCallTimeoutMs, &result))
       return 0;
     return result;
   } catch (...) {  // nothing leaves the library

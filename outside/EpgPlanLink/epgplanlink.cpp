@@ -30,7 +30,7 @@ struct Cursor {
 
 struct ProcessState {
   std::mutex lock;
-  std::map<int, Cursor> cursors;  // by tuner id
+  std::map<int, Cursor> cursors;             // by tuner id
   std::vector<EpgAutoCondition> conditions;  // the set read by 35 and 36
   std::size_t nextCondition = 0;
   bool conditionsRead = false;

@@ -63,8 +63,8 @@ int WeekdayOf(std::int64_t wall) {
 
 std::int64_t WallNow() {
   const SYSTEMTIME now = plat::GetLocalTime();
-  return plat::DaysFromCivil(now.wYear, now.wMonth, now.wDay) * kDaySeconds + now.wHour * 3600 +
-         now.wMinute * 60 + now.wSecond;
+  return plat::DaysFromCivil(now.wYear, now.wMonth, now.wDay) * kDaySeconds + now.wHour * 3600 + now.wMinute * 60 +
+         now.wSecond;
 }
 
 bool OccursOnDay(const Occurrences& r, std::int64_t d) {

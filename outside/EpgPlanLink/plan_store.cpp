@@ -44,13 +44,14 @@ class Statement {
   Statement& BindBlob(const void* data, std::size_t size) {
     // A zero-length blob must still bind as a blob, not as NULL.
     static const char kEmpty = 0;
-    ok_ = ok_ && sqlite3_bind_blob(stmt_, ++index_, size ? data : &kEmpty, static_cast<int>(size),
-                                   SQLITE_TRANSIENT) == SQLITE_OK;
+    ok_ = ok_ && sqlite3_bind_blob(stmt_, ++index_, size ? data : &kEmpty, static_cast<int>(size), SQLITE_TRANSIENT) ==
+                     SQLITE_OK;
     return *this;
   }
   Statement& BindBlob(const std::string& s) { return BindBlob(s.data(), s.size()); }
   Statement& BindText(const std::string& s) {
-    ok_ = ok_ && sqlite3_bind_text(stmt_, ++index_, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    ok_ =
+        ok_ && sqlite3_bind_text(stmt_, ++index_, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     return *this;
   }
   // SQLITE_ROW, SQLITE_DONE or an error.
@@ -106,8 +107,7 @@ std::unique_ptr<PlanStore> PlanStore::Open(int* error) {
     // other writers, since a write that grows out of a read is refused at once when
     // another process wrote first.
     store->Exec("PRAGMA journal_mode=WAL");
-    if (!store->Exec("PRAGMA synchronous=FULL") || !store->Begin(true) || !store->Exec(kSchema) ||
-        !store->Commit()) {
+    if (!store->Exec("PRAGMA synchronous=FULL") || !store->Begin(true) || !store->Exec(kSchema) || !store->Commit()) {
       store->Rollback();
       *error = ERROR_BADDB;
       return nullptr;

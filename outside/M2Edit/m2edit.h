@@ -9,24 +9,24 @@
 #include "platform/base/win_types.h"
 
 struct _M2D_StreamInformation {
-  WORD size;               // 0: 888, set by the caller
+  WORD size;  // 0: 888, set by the caller
   BYTE reserved2[30];
-  WORD width;              // 32: pixels
-  WORD height;             // 34: pixels
+  WORD width;   // 32: pixels
+  WORD height;  // 34: pixels
   BYTE reserved36[20];
-  DWORD videoBitRate;      // 56: bit/s
+  DWORD videoBitRate;  // 56: bit/s
   BYTE reserved60[12];
-  DWORD audioBitRate;      // 72: bit/s
+  DWORD audioBitRate;  // 72: bit/s
   BYTE reserved76[4];
-  double samplingKHz;      // 80: 48.0, 44.1, 32.0 ... (Hz / 1000.0)
-  BYTE hasAudio;           // 88: 1 when an audio stream was described, else 0
+  double samplingKHz;  // 80: 48.0, 44.1, 32.0 ... (Hz / 1000.0)
+  BYTE hasAudio;       // 88: 1 when an audio stream was described, else 0
   BYTE reserved89[2];
-  BYTE audioMode;          // 91: 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+  BYTE audioMode;  // 91: 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
   BYTE reserved92[137];
-  BYTE aspectRatio;        // 229: aspect_ratio_information (2 = 4:3, 3 = 16:9)
+  BYTE aspectRatio;  // 229: aspect_ratio_information (2 = 4:3, 3 = 16:9)
   BYTE reserved230[654];
-  BYTE constantBitRate;    // 884: 1 constant bit rate, 0 variable (rate is a peak)
-  BYTE chromaFormat;       // 885: chroma_format (1 = 4:2:0, 2 = 4:2:2, 3 = 4:4:4)
+  BYTE constantBitRate;  // 884: 1 constant bit rate, 0 variable (rate is a peak)
+  BYTE chromaFormat;     // 885: chroma_format (1 = 4:2:0, 2 = 4:2:2, 3 = 4:4:4)
   BYTE reserved886[2];
 };
 static_assert(sizeof(_M2D_StreamInformation) == 888);

@@ -12,9 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kVideoGather = 1 << 20;
 constexpr std::size_t kAudioGather = 64 << 10;
 
-bool IsStartCode(const std::uint8_t* p, std::size_t left) {
-  return left >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 1;
-}
+bool IsStartCode(const std::uint8_t* p, std::size_t left) { return left >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 1; }
 
 // Offset of the next start-code prefix at or after `from`, or `size`.
 std::size_t FindStartCode(const std::uint8_t* d, std::size_t size, std::size_t from) {
@@ -80,8 +78,7 @@ bool ParseVideo(const Bytes& es, StreamInfo* info) {
   unsigned aspect = seq.Read(4);
   unsigned rate = seq.Read(4);
   std::uint32_t bitRate = seq.Read(18);
-  if (seq.Read(1) != 1 || width == 0 || height == 0 || aspect == 0 || rate == 0 || rate > 8)
-    return false;
+  if (seq.Read(1) != 1 || width == 0 || height == 0 || aspect == 0 || rate == 0 || rate > 8) return false;
   info->videoVersion = 1;
   info->width = width;
   info->height = height;
@@ -102,8 +99,7 @@ bool ParseVideo(const Bytes& es, StreamInfo* info) {
     bitRate |= ext.Read(12) << 18;
     info->videoVersion = 2;
   }
-  info->videoBitRate = static_cast<std::uint32_t>(std::min<std::uint64_t>(
-      std::uint64_t{bitRate} * 400, UINT32_MAX));
+  info->videoBitRate = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{bitRate} * 400, UINT32_MAX));
 
   for (std::size_t p = next; p + 8 <= size; p = FindStartCode(d, size, p + 3)) {
     if (d[p + 3] != 0x00) continue;
@@ -126,8 +122,7 @@ bool ParseMpegAudio(const Bytes& es, AudioInfo* out) {
     if (frame > 0 && i + frame + 4 <= es.size()) {
       AudioInfo b;
       std::size_t ignored = 0;
-      if (!ParseMpegAudioHeader(d + i + frame, 4, &b, &ignored) || b.layer != a.layer ||
-          b.sampleRate != a.sampleRate)
+      if (!ParseMpegAudioHeader(d + i + frame, 4, &b, &ignored) || b.layer != a.layer || b.sampleRate != a.sampleRate)
         continue;
     }
     *out = a;
@@ -144,8 +139,7 @@ bool ParseAc3(const Bytes& es, AudioInfo* out) {
 
 }  // namespace
 
-bool ParseMpegAudioHeader(const std::uint8_t* p, std::size_t size, AudioInfo* info,
-                          std::size_t* frameBytes) {
+bool ParseMpegAudioHeader(const std::uint8_t* p, std::size_t size, AudioInfo* info, std::size_t* frameBytes) {
   static const std::uint16_t kRates[2][3][15] = {
       {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},

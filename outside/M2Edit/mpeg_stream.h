@@ -13,10 +13,10 @@ enum class AudioKind : std::uint8_t { kNone, kMpeg, kAc3, kLpcm };
 
 struct AudioInfo {
   AudioKind kind = AudioKind::kNone;
-  unsigned layer = 0;          // MPEG audio layer 1..3 (0 for AC-3 and LPCM)
-  std::uint32_t bitRate = 0;   // bit/s; 0 for a free-format MPEG audio stream
+  unsigned layer = 0;            // MPEG audio layer 1..3 (0 for AC-3 and LPCM)
+  std::uint32_t bitRate = 0;     // bit/s; 0 for a free-format MPEG audio stream
   std::uint32_t sampleRate = 0;  // Hz
-  unsigned mode = 0;           // MPEG audio mode: 0 stereo, 1 joint, 2 dual channel, 3 mono
+  unsigned mode = 0;             // MPEG audio mode: 0 stereo, 1 joint, 2 dual channel, 3 mono
   unsigned channels = 0;
 };
 
@@ -25,10 +25,10 @@ struct StreamInfo {
   unsigned videoVersion = 0;   // 1 MPEG-1 video, 2 MPEG-2 video (sequence extension present)
   unsigned width = 0;
   unsigned height = 0;
-  unsigned aspectCode = 0;     // 4-bit aspect_ratio_information (MPEG-1: pel aspect code)
+  unsigned aspectCode = 0;  // 4-bit aspect_ratio_information (MPEG-1: pel aspect code)
   unsigned frameRateCode = 0;
   std::uint32_t videoBitRate = 0;  // bit/s: the header's value (×400, with its extension)
-  unsigned chromaFormat = 1;   // 1 4:2:0, 2 4:2:2, 3 4:4:4 (MPEG-1 is always 4:2:0)
+  unsigned chromaFormat = 1;       // 1 4:2:0, 2 4:2:2, 3 4:4:4 (MPEG-1 is always 4:2:0)
   bool progressive = false;
   bool pictureSeen = false;
   // The first picture's vbv_delay is 0xFFFF: the header's rate is a peak, not a constant.
@@ -41,8 +41,7 @@ struct StreamInfo {
 bool ParseProgramStream(const std::uint8_t* data, std::size_t size, StreamInfo* info);
 
 // One MPEG audio frame header at `p` (4 bytes). False for a header that is not valid.
-bool ParseMpegAudioHeader(const std::uint8_t* p, std::size_t size, AudioInfo* info,
-                          std::size_t* frameBytes);
+bool ParseMpegAudioHeader(const std::uint8_t* p, std::size_t size, AudioInfo* info, std::size_t* frameBytes);
 // One AC-3 sync frame header at `p` (7 bytes).
 bool ParseAc3Header(const std::uint8_t* p, std::size_t size, AudioInfo* info);
 // The six header bytes of a DVD LPCM packet that follow its sub-stream id.

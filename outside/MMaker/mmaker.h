@@ -8,16 +8,16 @@
 #include "platform/base/win_types.h"
 
 struct _ParaMPEG_Info {
-  DWORD size;              // 0: 96, set by the caller
+  DWORD size;  // 0: 96, set by the caller
   BYTE reserved4[20];
-  DWORD videoBitRate;      // 24: bit/s, as the sequence header states it
-  WORD width;              // 28: pixels
-  WORD height;             // 30: pixels
+  DWORD videoBitRate;  // 24: bit/s, as the sequence header states it
+  WORD width;          // 28: pixels
+  WORD height;         // 30: pixels
   BYTE reserved32[24];
-  double samplingKHz;      // 56: 48.0, 44.1, 32.0 ... (Hz / 1000.0)
-  DWORD audioBitRate;      // 64: bit/s
+  double samplingKHz;  // 56: 48.0, 44.1, 32.0 ... (Hz / 1000.0)
+  DWORD audioBitRate;  // 64: bit/s
   BYTE reserved68;
-  BYTE audioMode;          // 69: 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+  BYTE audioMode;  // 69: 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
   BYTE reserved70[26];
 };
 static_assert(sizeof(_ParaMPEG_Info) == 96);

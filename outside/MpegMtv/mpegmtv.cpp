@@ -7,8 +7,8 @@
 #include "platform/base/text.h"
 #include "platform/fs/files.h"
 
-extern "C" void* MTV_AllocMtv(DWORD blockSize, DWORD* size, const char* creator,
-                              const char* mpgPath, DWORD* reserved, DWORD /*flags*/) {
+extern "C" void* MTV_AllocMtv(DWORD blockSize, DWORD* size, const char* creator, const char* mpgPath, DWORD* reserved,
+                              DWORD /*flags*/) {
   if (size == nullptr || *size != kMtvHeaderSize || creator == nullptr || mpgPath == nullptr ||
       (reserved != nullptr && *reserved != 0))
     return nullptr;
@@ -28,10 +28,8 @@ extern "C" void* MTV_AllocMtv(DWORD blockSize, DWORD* size, const char* creator,
   return header;
 }
 
-extern "C" int MTV_SaveFile(const char* mtvPath, const void* header, const DWORD* size,
-                            DWORD /*flags*/) {
-  if (mtvPath == nullptr || header == nullptr || size == nullptr || *size != kMtvHeaderSize)
-    return 1;
+extern "C" int MTV_SaveFile(const char* mtvPath, const void* header, const DWORD* size, DWORD /*flags*/) {
+  if (mtvPath == nullptr || header == nullptr || size == nullptr || *size != kMtvHeaderSize) return 1;
   std::string_view bytes(static_cast<const char*>(header), *size);
   return plat::fs::WriteFileAtomic(plat::Cp932ToUtf8(mtvPath), bytes) ? 0 : 1;
 }
@@ -39,8 +37,7 @@ extern "C" int MTV_SaveFile(const char* mtvPath, const void* header, const DWORD
 extern "C" void MTV_FreeMtv(void* header, DWORD /*flags*/) { std::free(header); }
 
 extern "C" int MTV_LoadFile(const char* mtvPath, void* buffer, DWORD* size, DWORD /*flags*/) {
-  if (mtvPath == nullptr || buffer == nullptr || size == nullptr || *size != kMtvHeaderSize)
-    return 1;
+  if (mtvPath == nullptr || buffer == nullptr || size == nullptr || *size != kMtvHeaderSize) return 1;
   auto bytes = plat::fs::ReadFile(plat::Cp932ToUtf8(mtvPath), kMtvHeaderSize + 1);
   if (!bytes || bytes->size() != kMtvHeaderSize) return 1;
   std::memcpy(buffer, bytes->data(), kMtvHeaderSize);

@@ -19,8 +19,8 @@ extern "C" {
 // A zero-filled header with the creator text at offset 16, or null when *size is not 568,
 // the creator text is missing or too long, or the recording cannot be found. *reserved
 // must be 0. Freed with MTV_FreeMtv.
-void* MTV_AllocMtv(DWORD blockSize, DWORD* size, const char* creator, const char* mpgPath,
-                   DWORD* reserved, DWORD flags);
+void* MTV_AllocMtv(DWORD blockSize, DWORD* size, const char* creator, const char* mpgPath, DWORD* reserved,
+                   DWORD flags);
 // Writes the header as the ".MTV" file (replacing an old one): 0 when written.
 int MTV_SaveFile(const char* mtvPath, const void* header, const DWORD* size, DWORD flags);
 void MTV_FreeMtv(void* header, DWORD flags);

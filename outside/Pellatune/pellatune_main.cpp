@@ -16,8 +16,8 @@ struct Channel {
 };
 
 // The demo tuner's terrestrial channels.
-constexpr Channel kChannels[] = {{1, 1, "NHK総合", 31},   {3, 3, "NHK教育", 41},   {4, 4, "日本テレビ", 4},
-                                 {6, 6, "TBSテレビ", 5},  {8, 8, "フジテレビ", 6}, {10, 10, "テレビ朝日", 7},
+constexpr Channel kChannels[] = {{1, 1, "NHK総合", 31},    {3, 3, "NHK教育", 41},   {4, 4, "日本テレビ", 4},
+                                 {6, 6, "TBSテレビ", 5},   {8, 8, "フジテレビ", 6}, {10, 10, "テレビ朝日", 7},
                                  {12, 12, "テレビ東京", 8}};
 
 }  // namespace

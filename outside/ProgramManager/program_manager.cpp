@@ -43,12 +43,16 @@ class ShutdownDialog : public CDialog {
   explicit ShutdownDialog(int preselected) : choice(preselected) {
     std::vector<std::string> items;
     for (const Choice& c : kChoices) items.push_back(c.text);
-    SetTemplate({0, "シャットダウン", 200, 70, {
-        {WC_STATIC, "コンピュータをどうしますか?", -1, 8, 8, 184, 10, SS_LEFT | SS_NOPREFIX, {}},
-        {WC_COMBOBOX, "", kChoiceId, 8, 22, 184, 60, WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST, items},
-        {WC_BUTTON, "OK", IDOK, 88, 50, 50, 14, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
-        {WC_BUTTON, "キャンセル", IDCANCEL, 142, 50, 50, 14, WS_TABSTOP, {}},
-    }});
+    SetTemplate({0,
+                 "シャットダウン",
+                 200,
+                 70,
+                 {
+                     {WC_STATIC, "コンピュータをどうしますか?", -1, 8, 8, 184, 10, SS_LEFT | SS_NOPREFIX, {}},
+                     {WC_COMBOBOX, "", kChoiceId, 8, 22, 184, 60, WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST, items},
+                     {WC_BUTTON, "OK", IDOK, 88, 50, 50, 14, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
+                     {WC_BUTTON, "キャンセル", IDCANCEL, 142, 50, 50, 14, WS_TABSTOP, {}},
+                 }});
   }
   int choice;
 

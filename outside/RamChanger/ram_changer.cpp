@@ -56,8 +56,7 @@ class RamChanger : public plat::devices::Device {
         if (value != 0 && value != 1) return Fail(ERROR_INVALID_PARAMETER);
         return WriteState(letter, value) || Fail(ERROR_WRITE_FAULT);
       }
-      default:
-        return Fail(ERROR_INVALID_FUNCTION);
+      default: return Fail(ERROR_INVALID_FUNCTION);
     }
   }
 

@@ -41,8 +41,8 @@ bool RequestTime(DWORD code, const std::uint8_t* in, std::size_t size, SYSTEMTIM
   std::uint16_t year = std::uint16_t(in[4] | in[5] << 8);
   if (code == kAlarmCode && size >= 20) {
     // The year travels as (Y div 10) * 16 + (Y mod 10).
-    *st = plat::MakeSystemTime((year >> 4) * 10 + (year & 15), FromBcd(in[6]), FromBcd(in[7]),
-                               FromBcd(in[8]), FromBcd(in[9]));
+    *st = plat::MakeSystemTime((year >> 4) * 10 + (year & 15), FromBcd(in[6]), FromBcd(in[7]), FromBcd(in[8]),
+                               FromBcd(in[9]));
   } else {
     *st = plat::MakeSystemTime(year, in[6], in[7], in[8], in[9]);
   }
@@ -61,8 +61,7 @@ bool WriteWakeAlarm(const std::string& value) {
 
 class TarvoMio : public plat::devices::Device {
  public:
-  bool IoControl(DWORD code, const void* in, std::size_t inSize, void*, std::size_t,
-                 DWORD* returned) override {
+  bool IoControl(DWORD code, const void* in, std::size_t inSize, void*, std::size_t, DWORD* returned) override {
     if (returned != nullptr) *returned = 0;
     std::string mode = ReadMode();
     plat::devices::AppendRequestLog(ConfigFile() + ".log", code, in, inSize);
@@ -70,7 +69,8 @@ class TarvoMio : public plat::devices::Device {
     if (inSize < 12 || in == nullptr) return Fail(ERROR_INVALID_PARAMETER);
     if (mode != "rtc") return true;
     SYSTEMTIME st{};
-    if (!RequestTime(code, static_cast<const std::uint8_t*>(in), inSize, &st)) return WriteWakeAlarm("0") || Fail(ERROR_WRITE_FAULT);
+    if (!RequestTime(code, static_cast<const std::uint8_t*>(in), inSize, &st))
+      return WriteWakeAlarm("0") || Fail(ERROR_WRITE_FAULT);
     if (!plat::IsValidSystemTime(st)) return Fail(ERROR_INVALID_PARAMETER);
     return WriteWakeAlarm(std::to_string(plat::UnixFromLocalTime(st))) || Fail(ERROR_WRITE_FAULT);
   }

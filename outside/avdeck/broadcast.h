@@ -14,10 +14,10 @@ namespace avdeck {
 inline constexpr int kFrameMs = 40;  // 25 pictures a second
 
 struct Tuned {
-  DWORD channel = 0;     // as tuned: a key, 0x4000n or 0x5000n
-  std::string name;      // UTF-8, shown on the card
-  bool signal = false;   // false: a key no channel uses
-  int inputKind = 0;     // 4 composite, 5 S-video, 0 tuner
+  DWORD channel = 0;    // as tuned: a key, 0x4000n or 0x5000n
+  std::string name;     // UTF-8, shown on the card
+  bool signal = false;  // false: a key no channel uses
+  int inputKind = 0;    // 4 composite, 5 S-video, 0 tuner
 };
 
 // Looks the channel up in the channel table ("ChTable.dat" in the channel program's folder).

@@ -33,11 +33,11 @@ struct CAvDeck::Impl {
   int status = kStatusIdle;
   std::int64_t liveStartMs = 0;  // where the live edge began (time shift) or the recording did
   std::int64_t liveStartUnix = 0;
-  double curBase = 0;            // playback point at curBaseMs
+  double curBase = 0;  // playback point at curBaseMs
   std::int64_t curBaseMs = 0;
   double speed = 1.0;
   bool paused = false;
-  double speedMessage = 1.0;     // pointee of WM_AVDECK_PLAYSPEED: lives as long as the instance
+  double speedMessage = 1.0;  // pointee of WM_AVDECK_PLAYSPEED: lives as long as the instance
   int bufferMins = 60;
   std::string bufferPath, recordingPath, vbiFile;
   int voiceMode = 1, mute = 0;
@@ -47,7 +47,7 @@ struct CAvDeck::Impl {
   std::int64_t segmentStartMs = 0;
   avdeck::BroadcastEncoder recorder;
   bool recording = false, recordAndPlay = false, recordToDisc = false;
-  std::string recordName;              // as given (system path relative to the recording path)
+  std::string recordName;  // as given (system path relative to the recording path)
   std::int64_t lastPictureMs = -1000;
   HWND previewWindow = nullptr;
   std::unique_ptr<media::VideoWindow> previewRenderer;

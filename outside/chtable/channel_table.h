@@ -25,8 +25,8 @@ std::string ChannelRecord(int number, int key, std::string_view name, int curren
 struct ChannelTableEntry {
   std::string name;  // UTF-8
   int number = 0;
-  int key = -1;      // tuning key; -1 unknown
-  int extra = 0;     // the data service's station code (0 = none)
+  int key = -1;   // tuning key; -1 unknown
+  int extra = 0;  // the data service's station code (0 = none)
 };
 
 class CChannelTable {

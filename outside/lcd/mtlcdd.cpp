@@ -12,7 +12,7 @@
 namespace {
 
 struct Display {
-  std::string show = "idle";  // idle, value, tv, tvrec, file, dvd, cd
+  std::string show = "idle";    // idle, value, tv, tvrec, file, dvd, cd
   int state = 0, a = 0, b = 0;  // the call's integers after the state
   double position = 0;
   int fullScreen = 0, recording = 0, programStarts = 0;
@@ -23,7 +23,8 @@ Display g_display;
 
 void Write() {
   char text[256];
-  std::snprintf(text, sizeof text, "show=%s\nstate=%d\na=%d\nb=%d\nposition=%.3f\nfullscreen=%d\nrecording=%d\nprogram=%d\n",
+  std::snprintf(text, sizeof text,
+                "show=%s\nstate=%d\na=%d\nb=%d\nposition=%.3f\nfullscreen=%d\nrecording=%d\nprogram=%d\n",
                 g_display.show.c_str(), g_display.state, g_display.a, g_display.b, g_display.position,
                 g_display.fullScreen, g_display.recording, g_display.programStarts);
   plat::fs::WriteFileAtomic(plat::MachineFolder("run/lcd") + "/state", text);

@@ -31,9 +31,8 @@ void PrepareLayout(const std::string& root) {
     const char* sub;
     mode_t mode;
   } const layout[] = {
-      {"hives", 0755},        {"hives/users", 01777}, {"run", 0755},         {"run/rpc", 0755},
-      {"run/services", 0755}, {"run/locks", 01777},   {"run/windows", 01777}, {"run/lcd", 01777},
-      {"drives/c", 0},
+      {"hives", 0755},      {"hives/users", 01777}, {"run", 0755},      {"run/rpc", 0755}, {"run/services", 0755},
+      {"run/locks", 01777}, {"run/windows", 01777}, {"run/lcd", 01777}, {"drives/c", 0},
   };
   for (const Folder& f : layout) {
     const std::string path = root + "/" + f.sub;

@@ -17,9 +17,7 @@ std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
 
 // True for a CP932 lead byte (0x81-0x9F, 0xE0-0xFC).
-constexpr bool IsCp932LeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+constexpr bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // The longest prefix of `cp932` of at most `maxBytes` bytes that does not end in the middle
 // of a double-byte character.

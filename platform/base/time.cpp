@@ -49,7 +49,8 @@ void AdvanceTestClock(std::int64_t seconds) { g_testClock.fetch_add(seconds); }
 SYSTEMTIME GetLocalTime() {
   SYSTEMTIME st = LocalTimeFromUnix(UnixNow());
   if (!g_testClockSet.load()) {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count();
     st.wMilliseconds = WORD(ms % 1000);
   }
   return st;
@@ -58,7 +59,9 @@ SYSTEMTIME GetLocalTime() {
 SYSTEMTIME GetSystemTime() { return UtcFromUnix(UnixNow()); }
 
 std::uint64_t GetTickCount64() {
-  return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  return std::uint64_t(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
 }
 
 DWORD GetTickCount() { return DWORD(GetTickCount64()); }
@@ -232,9 +235,14 @@ std::string FormatSystemTime(const SYSTEMTIME& st, std::string_view format) {
       case 'H': AppendNumber(out, st.wHour, 2); break;
       case 'M': AppendNumber(out, st.wMinute, 2); break;
       case 'S': AppendNumber(out, st.wSecond, 2); break;
-      case 'j': AppendNumber(out, int(DaysFromCivil(st.wYear, st.wMonth, st.wDay) - DaysFromCivil(st.wYear, 1, 1)) + 1, 3); break;
+      case 'j':
+        AppendNumber(out, int(DaysFromCivil(st.wYear, st.wMonth, st.wDay) - DaysFromCivil(st.wYear, 1, 1)) + 1, 3);
+        break;
       case '%': out += '%'; break;
-      default: out += '%'; out += c; break;
+      default:
+        out += '%';
+        out += c;
+        break;
     }
   }
   return out;
@@ -264,14 +272,38 @@ bool ParseSystemTime(std::string_view text, std::string_view format, SYSTEMTIME*
     char c = format[++i];
     int v = 0;
     switch (c) {
-      case 'Y': if (!digits(4, &v)) return false; r.wYear = WORD(v); break;
-      case 'y': if (!digits(2, &v)) return false; r.wYear = WORD(v < 70 ? 2000 + v : 1900 + v); break;
-      case 'm': if (!digits(2, &v)) return false; r.wMonth = WORD(v); break;
-      case 'd': if (!digits(2, &v)) return false; r.wDay = WORD(v); break;
-      case 'H': if (!digits(2, &v) || v > 23) return false; r.wHour = WORD(v); break;
-      case 'M': if (!digits(2, &v) || v > 59) return false; r.wMinute = WORD(v); break;
-      case 'S': if (!digits(2, &v) || v > 59) return false; r.wSecond = WORD(v); break;
-      case '%': if (t >= text.size() || text[t] != '%') return false; ++t; break;
+      case 'Y':
+        if (!digits(4, &v)) return false;
+        r.wYear = WORD(v);
+        break;
+      case 'y':
+        if (!digits(2, &v)) return false;
+        r.wYear = WORD(v < 70 ? 2000 + v : 1900 + v);
+        break;
+      case 'm':
+        if (!digits(2, &v)) return false;
+        r.wMonth = WORD(v);
+        break;
+      case 'd':
+        if (!digits(2, &v)) return false;
+        r.wDay = WORD(v);
+        break;
+      case 'H':
+        if (!digits(2, &v) || v > 23) return false;
+        r.wHour = WORD(v);
+        break;
+      case 'M':
+        if (!digits(2, &v) || v > 59) return false;
+        r.wMinute = WORD(v);
+        break;
+      case 'S':
+        if (!digits(2, &v) || v > 59) return false;
+        r.wSecond = WORD(v);
+        break;
+      case '%':
+        if (t >= text.size() || text[t] != '%') return false;
+        ++t;
+        break;
       default: return false;
     }
   }

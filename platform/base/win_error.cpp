@@ -23,7 +23,8 @@ std::string ErrorText(LONG code) {
     case ERROR_NOT_READY: return "The device is not ready.";
     case ERROR_WRITE_FAULT: return "The system cannot write to the specified device.";
     case ERROR_READ_FAULT: return "The system cannot read from the specified device.";
-    case ERROR_SHARING_VIOLATION: return "The process cannot access the file because it is being used by another process.";
+    case ERROR_SHARING_VIOLATION:
+      return "The process cannot access the file because it is being used by another process.";
     case ERROR_HANDLE_EOF: return "Reached the end of the file.";
     case ERROR_NOT_SUPPORTED: return "The request is not supported.";
     case ERROR_FILE_EXISTS: return "The file exists.";

@@ -34,7 +34,8 @@ HACCEL KeepAcceleratorTable(const ACCEL* entries, int count) {
   static std::mutex mu;
   static std::map<std::vector<DWORD>, std::unique_ptr<AcceleratorTable>> kept;
   std::vector<DWORD> key;
-  for (int i = 0; i < count; ++i) key.push_back(DWORD(entries[i].fVirt) << 16 | entries[i].key), key.push_back(entries[i].cmd);
+  for (int i = 0; i < count; ++i)
+    key.push_back(DWORD(entries[i].fVirt) << 16 | entries[i].key), key.push_back(entries[i].cmd);
   std::lock_guard lock(mu);
   auto& t = kept[key];
   if (!t) {

@@ -20,9 +20,7 @@ void Button::SetDefault(bool isDefault) {
 
 void Button::Click() {
   switch (Type()) {
-    case BS_AUTOCHECKBOX:
-      SetCheck(check_ ? BST_UNCHECKED : BST_CHECKED);
-      break;
+    case BS_AUTOCHECKBOX: SetCheck(check_ ? BST_UNCHECKED : BST_CHECKED); break;
     case BS_AUTORADIOBUTTON: {
       // The group runs from the sibling with WS_GROUP before this one to the next WS_GROUP.
       HWND first = hwnd();
@@ -37,8 +35,7 @@ void Button::Click() {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   Command(BN_CLICKED);
 }
@@ -99,16 +96,12 @@ LRESULT Button::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         Click();
       }
       return 0;
-    case BM_GETCHECK:
-      return check_;
-    case BM_SETCHECK:
-      SetCheck(int(wp));
-      return 0;
+    case BM_GETCHECK: return check_;
+    case BM_SETCHECK: SetCheck(int(wp)); return 0;
     case WM_KILLFOCUS:
       if (pressed_ && !tracking_) pressed_ = false;
       return Control::OnMessage(msg, wp, lp);
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 
@@ -120,8 +113,8 @@ void Button::Paint(HDC dc, const RECT& client) {
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_BUTTON;
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = (pressed_ ? ODS_SELECTED : 0) | (Focused() ? ODS_FOCUS : 0) |
-                    (enabled ? 0 : ODS_DISABLED) | (check_ ? ODS_CHECKED : 0);
+    dis.itemState = (pressed_ ? ODS_SELECTED : 0) | (Focused() ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED) |
+                    (check_ ? ODS_CHECKED : 0);
     dis.hDC = dc;
     dis.rcItem = client;
     DrawItemByOwner(dis);
@@ -130,8 +123,7 @@ void Button::Paint(HDC dc, const RECT& client) {
   if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
     theme::ButtonFace(dc, client, pressed_, type == BS_DEFPUSHBUTTON || Focused(), enabled);
     RECT t = pressed_ ? Offset(client, 1, 1) : client;
-    theme::Text(dc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                enabled ? theme::kText : theme::kGrayText, Font());
+    theme::Text(dc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled ? theme::kText : theme::kGrayText, Font());
     if (Focused()) theme::FocusFrame(dc, Inflated(client, -4, -4));
     return;
   }
@@ -146,8 +138,7 @@ void Button::Paint(HDC dc, const RECT& client) {
     if (!text.empty()) {
       RECT cap{client.left + 8, client.top, client.left + 8 + ext.cx + 6, client.top + ext.cy};
       COLORREF capColor = PaintBackground(dc, cap, WM_CTLCOLORSTATIC, theme::kFace);
-      theme::Text(dc, text, Offset(cap, 3, 0), DT_LEFT | DT_SINGLELINE, enabled ? capColor : theme::kGrayText,
-                  Font());
+      theme::Text(dc, text, Offset(cap, 3, 0), DT_LEFT | DT_SINGLELINE, enabled ? capColor : theme::kGrayText, Font());
     }
     return;
   }
@@ -157,10 +148,8 @@ void Button::Paint(HDC dc, const RECT& client) {
   int box = 13;
   int top = client.top + (Height(client) - box) / 2;
   RECT mark{client.left + 1, top, client.left + 1 + box, top + box};
-  if (IsRadio())
-    theme::RadioMark(dc, mark, check_ != 0, enabled);
-  else
-    theme::CheckBox(dc, mark, check_ != 0, enabled);
+  if (IsRadio()) theme::RadioMark(dc, mark, check_ != 0, enabled);
+  else theme::CheckBox(dc, mark, check_ != 0, enabled);
   RECT t{mark.right + 5, client.top, client.right, client.bottom};
   theme::Text(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, textColor, Font());
   if (Focused()) {

@@ -28,8 +28,8 @@ class Button : public Control {
  private:
   bool IsRadio() const { return Type() == BS_RADIOBUTTON || Type() == BS_AUTORADIOBUTTON; }
   int check_ = BST_UNCHECKED;
-  bool pressed_ = false;    // the mouse or space bar holds it down
-  bool tracking_ = false;   // the mouse went down on it
+  bool pressed_ = false;   // the mouse or space bar holds it down
+  bool tracking_ = false;  // the mouse went down on it
 };
 
 }  // namespace ctl

@@ -99,14 +99,13 @@ void ComboBox::ShowDropDown(bool show) {
   RECT r;
   GetWindowRect(hwnd(), &r);
   int rows = std::min<int>(int(items_.size()), 8);
-  drop_ = CreateWindowEx(WS_EX_TOPMOST, WC_LISTBOX, "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, r.left, r.bottom,
-                         Width(r), rows * ListBox::kItemHeight + 2, GetAncestorTop(hwnd()), 0, nullptr);
+  drop_ = CreateWindowEx(WS_EX_TOPMOST, WC_LISTBOX, "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, r.left, r.bottom, Width(r),
+                         rows * ListBox::kItemHeight + 2, GetAncestorTop(hwnd()), 0, nullptr);
   auto* list = ControlOf<ListBox>(drop_);
   list->SetItems(items_);
   list->SetCurSel(sel_);
   list->onPick = [this](int index) { Picked(index); };
-  if (Style() & CBS_OWNERDRAWFIXED)
-    list->drawItem = [this](DRAWITEMSTRUCT& dis) { DrawItemByOwner(dis); };
+  if (Style() & CBS_OWNERDRAWFIXED) list->drawItem = [this](DRAWITEMSTRUCT& dis) { DrawItemByOwner(dis); };
 }
 
 void ComboBox::Picked(int index) {
@@ -124,8 +123,8 @@ LRESULT ComboBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (IsEditable()) {
         RECT r;
         GetClientRect(hwnd(), &r);
-        CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
-                       Width(r) - kButtonWidth, Height(r), hwnd(), kEditId, nullptr);
+        CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, Width(r) - kButtonWidth, Height(r),
+                       hwnd(), kEditId, nullptr);
       }
       return 0;
     case WM_USER + 1: {  // the drop-down list picked (index + 1; 0 cancels)
@@ -173,11 +172,8 @@ LRESULT ComboBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       else if (wp == VK_UP) UserSelect(std::max(0, sel_ - 1));
       else if (wp == VK_DOWN) UserSelect(std::min(int(items_.size()) - 1, sel_ + 1));
       return 0;
-    case WM_DESTROY:
-      ShowDropDown(false);
-      return 0;
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    case WM_DESTROY: ShowDropDown(false); return 0;
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 

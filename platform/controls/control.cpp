@@ -74,47 +74,38 @@ LRESULT Control::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       EndPaint(hwnd_, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wp);
       if (lp) Invalidate();
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
-    case WM_GETDLGCODE:
-      return DialogCode();
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
+    case WM_GETDLGCODE: return DialogCode();
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (TakesFocusOnClick() && GetFocus() != hwnd_) SetFocus(hwnd_);
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
-      Invalidate();
-      return 0;
+    case WM_ENABLE: Invalidate(); return 0;
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd_, msg, wp, lp);
       Invalidate();
       return r;
     }
-    default:
-      return DefWindowProc(hwnd_, msg, wp, lp);
+    default: return DefWindowProc(hwnd_, msg, wp, lp);
   }
 }
 
 COLORREF Control::PaintBackground(HDC dc, const RECT& r, UINT ctlColorMessage, COLORREF fallback) {
   SetTextColor(dc, theme::kText);
   HWND parent = GetParent(hwnd_);
-  auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, ctlColorMessage,
-                                                             reinterpret_cast<WPARAM>(dc),
+  auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, ctlColorMessage, reinterpret_cast<WPARAM>(dc),
                                                              reinterpret_cast<LPARAM>(hwnd_)))
                       : nullptr;
   COLORREF text = GetTextColor(dc);
-  if (brush)
-    FillRect(dc, &r, brush);
-  else
-    theme::Fill(dc, r, fallback);
+  if (brush) FillRect(dc, &r, brush);
+  else theme::Fill(dc, r, fallback);
   return text;
 }
 
@@ -134,8 +125,7 @@ LRESULT Control::Notify(NMHDR& hdr, UINT code) const {
 void Control::DrawItemByOwner(DRAWITEMSTRUCT& dis) const {
   dis.CtlID = UINT(Id());
   dis.hwndItem = hwnd_;
-  if (HWND parent = GetParent(hwnd_))
-    SendMessage(parent, WM_DRAWITEM, WPARAM(Id()), reinterpret_cast<LPARAM>(&dis));
+  if (HWND parent = GetParent(hwnd_)) SendMessage(parent, WM_DRAWITEM, WPARAM(Id()), reinterpret_cast<LPARAM>(&dis));
 }
 
 }  // namespace ctl

@@ -36,7 +36,7 @@ class Control {
   // The parent's WM_CTLCOLOR* answer: fills `r` with its brush or with `fallback`, and
   // answers the text colour the parent chose (theme::kText by default).
   COLORREF PaintBackground(HDC dc, const RECT& r, UINT ctlColorMessage, COLORREF fallback);
-  void Command(WORD code) const;  // WM_COMMAND to the parent
+  void Command(WORD code) const;                // WM_COMMAND to the parent
   LRESULT Notify(NMHDR& hdr, UINT code) const;  // WM_NOTIFY to the parent
   // Sends WM_DRAWITEM to the parent (owner-drawn controls).
   void DrawItemByOwner(DRAWITEMSTRUCT& dis) const;

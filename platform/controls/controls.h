@@ -72,19 +72,19 @@ constexpr WORD EN_MAXTEXT = 0x501;
 // Edit messages. Positions are characters ("\r\n" is two); EM_GETSEL answers
 // MAKELONG(start, end) and also writes them through DWORD pointers in wParam and lParam.
 constexpr UINT EM_GETSEL = 0x00B0;
-constexpr UINT EM_SETSEL = 0x00B1;               // wParam start (-1: no selection), lParam end (-1: the end)
-constexpr UINT EM_LINESCROLL = 0x00B6;           // wParam characters, lParam lines
+constexpr UINT EM_SETSEL = 0x00B1;      // wParam start (-1: no selection), lParam end (-1: the end)
+constexpr UINT EM_LINESCROLL = 0x00B6;  // wParam characters, lParam lines
 constexpr UINT EM_SCROLLCARET = 0x00B7;
 constexpr UINT EM_GETLINECOUNT = 0x00BA;
-constexpr UINT EM_LINEINDEX = 0x00BB;            // wParam a line (-1: the caret's): its first character
-constexpr UINT EM_REPLACESEL = 0x00C2;           // lParam the text
+constexpr UINT EM_LINEINDEX = 0x00BB;   // wParam a line (-1: the caret's): its first character
+constexpr UINT EM_REPLACESEL = 0x00C2;  // lParam the text
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
-constexpr UINT EM_LINEFROMCHAR = 0x00C9;         // wParam a character (-1: the caret)
+constexpr UINT EM_LINEFROMCHAR = 0x00C9;  // wParam a character (-1: the caret)
 constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
-constexpr UINT EM_SETREADONLY = 0x00CF;          // wParam TRUE or FALSE
+constexpr UINT EM_SETREADONLY = 0x00CF;  // wParam TRUE or FALSE
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
-constexpr UINT EM_POSFROMCHAR = 0x00D6;          // wParam a character: MAKELPARAM(x, y) of its top left
+constexpr UINT EM_POSFROMCHAR = 0x00D6;  // wParam a character: MAKELPARAM(x, y) of its top left
 
 // --- combo box ----------------------------------------------------------------------------
 constexpr DWORD CBS_DROPDOWN = 0x2;
@@ -159,8 +159,8 @@ constexpr DWORD PBS_SMOOTH = 0x1;
 // Scroll-bar control messages.
 constexpr UINT SBM_SETPOS = 0x00E0;  // wParam position, lParam redraw; answers the old one
 constexpr UINT SBM_GETPOS = 0x00E1;
-constexpr UINT SBM_SETRANGE = 0x00E2;  // wParam min, lParam max
-constexpr UINT SBM_GETRANGE = 0x00E3;  // wParam int* min, lParam int* max
+constexpr UINT SBM_SETRANGE = 0x00E2;       // wParam min, lParam max
+constexpr UINT SBM_GETRANGE = 0x00E3;       // wParam int* min, lParam int* max
 constexpr UINT SBM_ENABLE_ARROWS = 0x00E4;  // wParam ESB_*
 constexpr UINT SBM_SETRANGEREDRAW = 0x00E6;
 constexpr UINT SBM_SETSCROLLINFO = 0x00E9;  // wParam redraw, lParam SCROLLINFO*

@@ -59,7 +59,8 @@ void MakeWindow() {
                             WS_POPUP, 0, 0, d.picture.width(), d.picture.height(), nullptr, 0, nullptr);
   const gfx::Canvas& pic = d.picture;
   HRGN shape = CreateRectRgn(0, 0, 0, 0);
-  shape->region = gfx::Region::FromMask(pic.width(), pic.height(), [&](int x, int y) { return (pic.at(x, y) >> 24) >= 128; });
+  shape->region =
+      gfx::Region::FromMask(pic.width(), pic.height(), [&](int x, int y) { return (pic.at(x, y) >> 24) >= 128; });
   SetWindowRgn(d.window, shape, FALSE);
 }
 

@@ -11,7 +11,7 @@ namespace ctl {
 namespace {
 constexpr int kMargin = 4;
 constexpr int kWheelLines = 3;  // lines per wheel notch
-}
+}  // namespace
 
 static int LineLeft(const RECT& box, int lineWidth, int scrollX, DWORD style);
 
@@ -27,9 +27,7 @@ COLORREF Edit::FieldColor() const { return Enabled() && !IsReadOnly() ? theme::k
 
 std::string Edit::Shown() const { return Masked() ? std::string(utf8::Length(text_), '*') : text_; }
 
-std::size_t Edit::ToShown(std::size_t byte) const {
-  return Masked() ? utf8::Length(text_.substr(0, byte)) : byte;
-}
+std::size_t Edit::ToShown(std::size_t byte) const { return Masked() ? utf8::Length(text_.substr(0, byte)) : byte; }
 
 std::size_t Edit::FromShown(std::size_t shown) const { return Masked() ? utf8::Offset(text_, shown) : shown; }
 
@@ -354,12 +352,14 @@ LRESULT Edit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       bool shift = GetKeyState(VK_SHIFT) & 0x8000;
       bool ctrl = GetKeyState(VK_CONTROL) & 0x8000;
       switch (wp) {
-        case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END:
-          MoveCaret(CaretForKey(UINT(wp), ctrl), shift);
-          break;
-        case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT:
-          MoveCaret(CaretForKey(UINT(wp), ctrl), shift, true);
-          break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_HOME:
+        case VK_END: MoveCaret(CaretForKey(UINT(wp), ctrl), shift); break;
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT: MoveCaret(CaretForKey(UINT(wp), ctrl), shift, true); break;
         case VK_DELETE: EraseSelectionOr(true); break;
         case 'A':
           if (ctrl) SetSel(0, -1);
@@ -383,12 +383,8 @@ LRESULT Edit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (dragging_ && GetCapture() == hwnd()) ReleaseCapture();
       dragging_ = false;
       return 0;
-    case WM_CAPTURECHANGED:
-      dragging_ = false;
-      return 0;
-    case WM_MOUSEWHEEL:
-      LineScroll(-SHORT(HIWORD(wp)) / WHEEL_DELTA * kWheelLines);
-      return 0;
+    case WM_CAPTURECHANGED: dragging_ = false; return 0;
+    case WM_MOUSEWHEEL: LineScroll(-SHORT(HIWORD(wp)) / WHEEL_DELTA * kWheelLines); return 0;
     case WM_VSCROLL:
       if (auto to = ScrollTarget(LOWORD(wp), HIWORD(wp), int(top_), 1, VisibleLines(), int(top_) + GetLineCount()))
         LineScroll(*to - int(top_));
@@ -437,8 +433,7 @@ LRESULT Edit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (line >= layout.LineCount()) return -1;
       return LRESULT(utf8::Length(text_.substr(0, FromShown(layout.LineAt(line).begin))));
     }
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 

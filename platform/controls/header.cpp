@@ -189,21 +189,16 @@ LRESULT Header::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   switch (msg) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      MouseDown(p);
-      return 0;
-    case WM_MOUSEMOVE:
-      MouseMove(p);
-      return 0;
-    case WM_LBUTTONUP:
-      MouseUp(p);
-      return 0;
+    case WM_LBUTTONDBLCLK: MouseDown(p); return 0;
+    case WM_MOUSEMOVE: MouseMove(p); return 0;
+    case WM_LBUTTONUP: MouseUp(p); return 0;
     case WM_SETCURSOR: {
       // Over a divider, and while one is dragged, the cursor says the column can be sized.
       HDHITTESTINFO hit{};
       GetCursorPos(&hit.pt);
       ScreenToClient(hwnd(), &hit.pt);
-      if (tracking_ >= 0 || (LOWORD(std::uintptr_t(lp)) == HTCLIENT && HitTest(&hit) >= 0 && hit.flags == HHT_ONDIVIDER)) {
+      if (tracking_ >= 0 ||
+          (LOWORD(std::uintptr_t(lp)) == HTCLIENT && HitTest(&hit) >= 0 && hit.flags == HHT_ONDIVIDER)) {
         SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
         return TRUE;
       }
@@ -222,17 +217,14 @@ LRESULT Header::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case HDM_SETITEM: return lp && SetItem(int(wp), *reinterpret_cast<const HDITEM*>(lp));
     case HDM_GETITEMRECT: return GetItemRect(int(wp), reinterpret_cast<RECT*>(lp));
     case HDM_HITTEST: return HitTest(reinterpret_cast<HDHITTESTINFO*>(lp));
-    case HDM_LAYOUT:
-      Layout(reinterpret_cast<HDLAYOUT*>(lp));
-      return TRUE;
+    case HDM_LAYOUT: Layout(reinterpret_cast<HDLAYOUT*>(lp)); return TRUE;
     case HDM_SETIMAGELIST: {
       HIMAGELIST old = std::exchange(images_, reinterpret_cast<HIMAGELIST>(lp));
       Invalidate();
       return reinterpret_cast<LRESULT>(old);
     }
     case HDM_GETIMAGELIST: return reinterpret_cast<LRESULT>(images_);
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 

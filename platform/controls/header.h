@@ -138,10 +138,10 @@ class Header : public Control {
   void MouseUp(POINT p);
   std::vector<Item> items_;
   HIMAGELIST images_ = nullptr;
-  int pressed_ = -1;       // item held down by the mouse
+  int pressed_ = -1;        // item held down by the mouse
   bool pressedIn_ = false;  // the pointer is still over it
-  int tracking_ = -1;      // item whose right divider is dragged
-  int trackOffset_ = 0;    // pointer x minus the divider's x at the start
+  int tracking_ = -1;       // item whose right divider is dragged
+  int trackOffset_ = 0;     // pointer x minus the divider's x at the start
 };
 
 }  // namespace ctl

@@ -29,9 +29,9 @@ std::unique_ptr<IconObject> FromEntry(const plat::res::IconEntry& e) {
 }
 
 std::unique_ptr<IconObject> SystemIconObject(UINT_PTR id) {
-  SystemIcon kind = id == IDI_ERROR       ? SystemIcon::Error
-                    : id == IDI_QUESTION  ? SystemIcon::Question
-                    : id == IDI_WARNING   ? SystemIcon::Warning
+  SystemIcon kind = id == IDI_ERROR         ? SystemIcon::Error
+                    : id == IDI_QUESTION    ? SystemIcon::Question
+                    : id == IDI_WARNING     ? SystemIcon::Warning
                     : id == IDI_INFORMATION ? SystemIcon::Information
                     : id == IDI_APPLICATION ? SystemIcon::Application
                                             : SystemIcon::None;
@@ -121,8 +121,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, ic
 
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, UINT) {
   if (!dc || !icon) return FALSE;
-  ctl::BlendPixels(dc, x, y, cx > 0 ? cx : icon->pixels.width(), cy > 0 ? cy : icon->pixels.height(),
-                   icon->pixels);
+  ctl::BlendPixels(dc, x, y, cx > 0 ? cx : icon->pixels.width(), cy > 0 ? cy : icon->pixels.height(), icon->pixels);
   return TRUE;
 }
 

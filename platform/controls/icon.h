@@ -48,6 +48,5 @@ HICON LoadIcon(const void* module, UINT_PTR id);
 void* LoadImage(const void* module, UINT_PTR id, UINT type, int cx, int cy, UINT flags);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // cx, cy 0: the icon's own size. The step and flicker-free brush are not used.
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker,
-                UINT flags);
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker, UINT flags);
 BOOL DestroyIcon(HICON icon);

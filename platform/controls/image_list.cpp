@@ -117,8 +117,8 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
   return ImageList_DrawEx(list, index, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
 }
 
-BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk,
-                      COLORREF, UINT style) {
+BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF,
+                      UINT style) {
   if (!ctl::Valid(list, index) || !dc) return FALSE;
   int w = dx > 0 ? dx : list->cx, h = dy > 0 ? dy : list->cy;
   if (bk == CLR_DEFAULT) bk = list->background;

@@ -48,8 +48,8 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
 // dx, dy 0: the list's size; bk CLR_DEFAULT: the list's background colour. fg is not used.
-BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk,
-                      COLORREF fg, UINT style);
+BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg,
+                      UINT style);
 
 // Dragging: one drag picture at a time, shown in a small top-level window above the lock
 // window that follows the pointer; hiding or ending takes it away without a trace.

@@ -1,7 +1,7 @@
 #include "platform/controls/list_box.h"
 
-#include <algorithm>
 #include <strings.h>
+#include <algorithm>
 
 #include "platform/controls/geometry.h"
 #include "platform/controls/scroll_bar.h"
@@ -142,15 +142,9 @@ LRESULT ListBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       wantsBar_ = Style() & WS_VSCROLL;
       SyncBar();
       return Control::OnMessage(msg, wp, lp);
-    case WM_SIZE:
-      SetTop(top_);
-      return Control::OnMessage(msg, wp, lp);
-    case WM_VSCROLL:
-      Scrolled(LOWORD(wp), HIWORD(wp));
-      return 0;
-    case WM_MOUSEWHEEL:
-      SetTop(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3);
-      return 0;
+    case WM_SIZE: SetTop(top_); return Control::OnMessage(msg, wp, lp);
+    case WM_VSCROLL: Scrolled(LOWORD(wp), HIWORD(wp)); return 0;
+    case WM_MOUSEWHEEL: SetTop(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3); return 0;
     case WM_KEYDOWN: {
       int n = int(items_.size());
       if (n == 0) return 0;
@@ -173,8 +167,7 @@ LRESULT ListBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       UserSelect(to);
       return 0;
     }
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 

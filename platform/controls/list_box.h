@@ -26,7 +26,7 @@ class ListBox : public Control {
 
   int AddString(const std::string& text);
   int InsertString(int index, const std::string& text);  // -1: at the end
-  int DeleteString(int index);  // answers the count left, LB_ERR for a bad index
+  int DeleteString(int index);                           // answers the count left, LB_ERR for a bad index
   void ResetContent();
   int GetCount() const { return int(items_.size()); }
   int GetCurSel() const { return sel_; }

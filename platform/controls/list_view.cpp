@@ -1,8 +1,8 @@
 #include "platform/controls/list_view.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <utility>
-#include <strings.h>
 
 #include "platform/controls/geometry.h"
 #include "platform/controls/scroll_bar.h"
@@ -18,8 +18,8 @@ constexpr int kLineWidth = 16;  // pixels one step of the horizontal bar moves
 void ListView::CreateHeader() {
   RECT client;
   GetClientRect(hwnd(), &client);
-  header_ = CreateWindowEx(0, WC_HEADER, "", WS_CHILD | HDS_HORZ, 0, 0, Width(client), Header::kHeight, hwnd(), 0,
-                           nullptr);
+  header_ =
+      CreateWindowEx(0, WC_HEADER, "", WS_CHILD | HDS_HORZ, 0, 0, Width(client), Header::kHeight, hwnd(), 0, nullptr);
   followedStyle_ = ~Style();  // so that FollowStyle sets everything
   FollowStyle();
 }
@@ -219,7 +219,8 @@ int ListView::InsertItem(int index, const std::string& text, LPARAM data) {
     index = int(std::upper_bound(items_.begin(), items_.end(), text,
                                  [](const std::string& t, const Item& it) {
                                    return ::strcasecmp(t.c_str(), it.cells[0].c_str()) < 0;
-                                 }) - items_.begin());
+                                 }) -
+                items_.begin());
   } else if (index < 0 || index > int(items_.size())) {
     index = int(items_.size());
   }
@@ -333,9 +334,7 @@ UINT ListView::GetItemState(int index, UINT mask) const {
   return index >= 0 && index < int(items_.size()) ? items_[index].state & mask : 0;
 }
 
-bool ListView::GetCheck(int index) const {
-  return (GetItemState(index, LVIS_STATEIMAGEMASK) >> 12) == 2;
-}
+bool ListView::GetCheck(int index) const { return (GetItemState(index, LVIS_STATEIMAGEMASK) >> 12) == 2; }
 
 bool ListView::SetCheck(int index, bool checked) {
   return SetItemState(index, checked ? kChecked : kUnchecked, LVIS_STATEIMAGEMASK);
@@ -348,16 +347,14 @@ int ListView::GetNextItem(int start, int flags) const {
 }
 
 int ListView::GetSelectedCount() const {
-  return int(std::count_if(items_.begin(), items_.end(),
-                           [](const Item& it) { return it.state & LVIS_SELECTED; }));
+  return int(std::count_if(items_.begin(), items_.end(), [](const Item& it) { return it.state & LVIS_SELECTED; }));
 }
 
 bool ListView::SortItems(const ListCompare& compare, LPARAM param) {
   if (!compare) return false;
   bool hadFocus = focus_ >= 0;
-  std::stable_sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
-    return compare(a.data, b.data, param) < 0;
-  });
+  std::stable_sort(items_.begin(), items_.end(),
+                   [&](const Item& a, const Item& b) { return compare(a.data, b.data, param) < 0; });
   focus_ = -1;
   for (int i = 0; hadFocus && i < int(items_.size()); ++i)
     if (items_[i].state & LVIS_FOCUSED) focus_ = i;
@@ -453,13 +450,11 @@ void ListView::MoveFocus(int index) {
 void ListView::ClickRow(int index, UINT keys) {
   const bool multi = !(Style() & LVS_SINGLESEL);
   if (multi && (keys & MK_CONTROL)) {
-    SetItemState(index, (items_[index].state ^ LVIS_SELECTED) | LVIS_FOCUSED,
-                 LVIS_SELECTED | LVIS_FOCUSED);
+    SetItemState(index, (items_[index].state ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     anchor_ = index;
   } else if (multi && (keys & MK_SHIFT) && anchor_ >= 0) {
     int lo = std::min(anchor_, index), hi = std::max(anchor_, index);
-    for (int i = 0; i < int(items_.size()); ++i)
-      ChangeState(i, i >= lo && i <= hi ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    for (int i = 0; i < int(items_.size()); ++i) ChangeState(i, i >= lo && i <= hi ? LVIS_SELECTED : 0, LVIS_SELECTED);
     ChangeState(index, LVIS_FOCUSED, LVIS_FOCUSED);
   } else {
     MoveFocus(index);
@@ -485,16 +480,10 @@ LRESULT ListView::HeaderNotice(WPARAM wp, NMHDR* hdr) {
 LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   FollowStyle();
   switch (msg) {
-    case WM_CREATE:
-      CreateHeader();
-      return 0;
-    case WM_SIZE:
-      SyncBars();
-      return 0;
+    case WM_CREATE: CreateHeader(); return 0;
+    case WM_SIZE: SyncBars(); return 0;
     case WM_VSCROLL:
-    case WM_HSCROLL:
-      Scrolled(msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wp), SHORT(HIWORD(wp)));
-      return 0;
+    case WM_HSCROLL: Scrolled(msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wp), SHORT(HIWORD(wp))); return 0;
     case WM_SETFONT:
       if (header_) SendMessage(header_, WM_SETFONT, wp, lp);
       return Control::OnMessage(msg, wp, lp);
@@ -532,7 +521,8 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       int index = HitTest(hit);
       if (index >= 0) {
         // A click on the state image ticks only check boxes; other state images are the owner's.
-        if (msg == WM_LBUTTONDOWN && HasChecks() && (hit.flags & LVHT_ONITEMSTATEICON)) SetCheck(index, !GetCheck(index));
+        if (msg == WM_LBUTTONDOWN && HasChecks() && (hit.flags & LVHT_ONITEMSTATEICON))
+          SetCheck(index, !GetCheck(index));
         else ClickRow(index, UINT(wp));
       }
       NMLISTVIEW nm;
@@ -542,9 +532,7 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       Notify(nm.hdr, msg == WM_LBUTTONDOWN ? NM_CLICK : msg == WM_RBUTTONDOWN ? NM_RCLICK : NM_DBLCLK);
       return 0;
     }
-    case WM_MOUSEWHEEL:
-      ScrollTo(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3, scrollX_);
-      return 0;
+    case WM_MOUSEWHEEL: ScrollTo(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3, scrollX_); return 0;
     case WM_KEYDOWN: {
       int n = int(items_.size());
       int page = GetCountPerPage();
@@ -565,8 +553,7 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     }
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 
@@ -615,8 +602,7 @@ void ListView::PaintRow(HDC dc, int index, const RECT& row, bool customItems) {
     dis.itemID = UINT(index);
     dis.itemAction = ODA_DRAWENTIRE;
     dis.itemState = ((it.state & LVIS_SELECTED) ? ODS_SELECTED : 0) |
-                    ((it.state & LVIS_FOCUSED) && Focused() ? ODS_FOCUS : 0) |
-                    (Enabled() ? 0 : ODS_DISABLED);
+                    ((it.state & LVIS_FOCUSED) && Focused() ? ODS_FOCUS : 0) | (Enabled() ? 0 : ODS_DISABLED);
     dis.hDC = dc;
     dis.rcItem = row;
     dis.itemData = UINT_PTR(it.data);

@@ -224,8 +224,7 @@ class Tracker {
       case WM_MOUSEMOVE: {
         auto [level, n] = HitTest(msg.pt);
         if (level < 0) return false;
-        while (int(open_.size()) > level + 1 && open_.back()->selected >= 0 &&
-               open_[std::size_t(level)]->selected != n)
+        while (int(open_.size()) > level + 1 && open_.back()->selected >= 0 && open_[std::size_t(level)]->selected != n)
           CloseLast();
         if (n < 0 || !Selectable(open_.back()->items[std::size_t(n)])) return false;
         if (open_.back()->selected != n) {

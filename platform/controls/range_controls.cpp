@@ -89,12 +89,29 @@ LRESULT Trackbar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       int to = pos_;
       WORD code = SB_LINEDOWN;
       switch (wp) {
-        case VK_LEFT: case VK_UP: to = pos_ - 1; code = SB_LINEUP; break;
-        case VK_RIGHT: case VK_DOWN: to = pos_ + 1; break;
-        case VK_PRIOR: to = pos_ - page_; code = SB_PAGEUP; break;
-        case VK_NEXT: to = pos_ + page_; code = SB_PAGEDOWN; break;
-        case VK_HOME: to = lo_; code = SB_TOP; break;
-        case VK_END: to = hi_; code = SB_BOTTOM; break;
+        case VK_LEFT:
+        case VK_UP:
+          to = pos_ - 1;
+          code = SB_LINEUP;
+          break;
+        case VK_RIGHT:
+        case VK_DOWN: to = pos_ + 1; break;
+        case VK_PRIOR:
+          to = pos_ - page_;
+          code = SB_PAGEUP;
+          break;
+        case VK_NEXT:
+          to = pos_ + page_;
+          code = SB_PAGEDOWN;
+          break;
+        case VK_HOME:
+          to = lo_;
+          code = SB_TOP;
+          break;
+        case VK_END:
+          to = hi_;
+          code = SB_BOTTOM;
+          break;
         default: return 0;
       }
       UserMove(to, code);
@@ -103,8 +120,7 @@ LRESULT Trackbar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYUP:
       if (wp >= VK_PRIOR && wp <= VK_DOWN) UserMove(pos_, TB_ENDTRACK);
       return 0;
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 
@@ -201,8 +217,7 @@ LRESULT Spin::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       pressed_ = 0;
       Invalidate();
       return 0;
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 

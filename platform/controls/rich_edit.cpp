@@ -24,8 +24,7 @@ LRESULT RichEdit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       Invalidate();
       return LRESULT(old);
     }
-    default:
-      return Edit::OnMessage(msg, wp, lp);
+    default: return Edit::OnMessage(msg, wp, lp);
   }
 }
 

@@ -10,7 +10,8 @@ std::optional<int> ScrollTarget(WORD code, int thumb, int pos, int line, int pag
     case SB_LINEDOWN: return pos + line;
     case SB_PAGEUP: return pos - page;
     case SB_PAGEDOWN: return pos + page;
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: return thumb;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return thumb;
     case SB_TOP: return 0;
     case SB_BOTTOM: return end;
     default: return std::nullopt;
@@ -28,22 +29,17 @@ LRESULT ScrollBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       SetScrollRange(h, SB_CTL, int(wp), int(lp), msg == SBM_SETRANGEREDRAW);
       return old;
     }
-    case SBM_GETRANGE:
-      GetScrollRange(h, SB_CTL, reinterpret_cast<int*>(wp), reinterpret_cast<int*>(lp));
-      return 0;
+    case SBM_GETRANGE: GetScrollRange(h, SB_CTL, reinterpret_cast<int*>(wp), reinterpret_cast<int*>(lp)); return 0;
     case SBM_ENABLE_ARROWS: return EnableScrollBar(h, SB_CTL, UINT(wp));
     case SBM_SETSCROLLINFO: return SetScrollInfo(h, SB_CTL, reinterpret_cast<LPCSCROLLINFO>(lp), BOOL(wp));
     case SBM_GETSCROLLINFO: return GetScrollInfo(h, SB_CTL, reinterpret_cast<LPSCROLLINFO>(lp));
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      plat::ui::BeginScrollTrack(h, SB_CTL, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-      return 0;
+    case WM_LBUTTONDBLCLK: plat::ui::BeginScrollTrack(h, SB_CTL, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
     case WM_LBUTTONUP:
       // A press and release queued together: the release comes after the press began.
       if (plat::ui::ScrollTracking()) plat::ui::EndScrollTrack();
       return 0;
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 

@@ -24,8 +24,7 @@ void DrawSystemIcon(HDC dc, const RECT& r, SystemIcon icon) {
   SelectObject(dc, theme::BrushOf(color));
   SelectObject(dc, GetStockObject(NULL_PEN));
   Ellipse(dc, disc.left, disc.top, disc.right, disc.bottom);
-  HFONT font = CreateFont(-size * 2 / 3, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                          "ＭＳ Ｐゴシック");
+  HFONT font = CreateFont(-size * 2 / 3, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
   theme::Text(dc, sign, disc, DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(255, 255, 255), font);
   RestoreDC(dc, saved);
   DeleteObject(font);

@@ -76,8 +76,7 @@ LRESULT Tab::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == VK_LEFT) UserSelect(sel_ - 1);
       else if (wp == VK_RIGHT) UserSelect(sel_ + 1);
       return 0;
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 

@@ -83,8 +83,8 @@ void TextLayout::Build(HDC dc, const std::string& text, int wrapWidth, bool sing
 }
 
 std::size_t TextLayout::LineOf(std::size_t byte) const {
-  auto it = std::upper_bound(lines_.begin(), lines_.end(), byte,
-                             [](std::size_t b, const Line& l) { return b < l.begin; });
+  auto it =
+      std::upper_bound(lines_.begin(), lines_.end(), byte, [](std::size_t b, const Line& l) { return b < l.begin; });
   return it == lines_.begin() ? 0 : std::size_t(it - lines_.begin()) - 1;
 }
 

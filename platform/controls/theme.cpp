@@ -8,8 +8,8 @@
 namespace ctl::theme {
 
 HFONT DialogFont() {
-  static HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
-                                 DEFAULT_QUALITY, 0, "ＭＳ Ｐゴシック");
+  static HFONT font =
+      CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, DEFAULT_QUALITY, 0, "ＭＳ Ｐゴシック");
   return font;
 }
 

@@ -8,13 +8,13 @@
 
 namespace ctl::theme {
 
-constexpr COLORREF kFace = RGB(232, 232, 228);      // dialog and button faces
+constexpr COLORREF kFace = RGB(232, 232, 228);  // dialog and button faces
 constexpr COLORREF kFacePressed = RGB(200, 204, 210);
-constexpr COLORREF kField = RGB(255, 255, 255);     // edits, lists
+constexpr COLORREF kField = RGB(255, 255, 255);  // edits, lists
 constexpr COLORREF kBorder = RGB(128, 128, 128);
 constexpr COLORREF kText = RGB(20, 20, 20);
 constexpr COLORREF kGrayText = RGB(150, 150, 150);
-constexpr COLORREF kAccent = RGB(0, 84, 166);       // selection, focus, progress
+constexpr COLORREF kAccent = RGB(0, 84, 166);  // selection, focus, progress
 constexpr COLORREF kAccentText = RGB(255, 255, 255);
 constexpr COLORREF kHeader = RGB(214, 218, 224);
 

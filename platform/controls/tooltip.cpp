@@ -8,7 +8,7 @@ namespace ctl {
 namespace {
 constexpr int kPadX = 6, kPadY = 3, kBelowCursor = 20, kLeavePollMs = 100;
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-}
+}  // namespace
 
 int ToolTip::ToolAt(HWND hwnd, POINT client) const {
   for (std::size_t n = 0; n < tools_.size(); ++n) {
@@ -198,9 +198,7 @@ LRESULT ToolTip::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
           }
           return 0;
         }
-        case kAutoPopTimer:
-          Pop();
-          return 0;
+        case kAutoPopTimer: Pop(); return 0;
         default: return 0;
       }
     case WM_NCHITTEST: return HTTRANSPARENT;

@@ -52,9 +52,9 @@ inline char* const LPSTR_TEXTCALLBACK = reinterpret_cast<char*>(-1);
 struct TOOLINFO {
   UINT cbSize = sizeof(TOOLINFO);
   UINT uFlags = 0;
-  HWND hwnd = nullptr;   // the window that holds the tool and is asked for the text
-  UINT_PTR uId = 0;      // the tool's id, or its window with TTF_IDISHWND
-  RECT rect{};           // in hwnd's client area, without TTF_IDISHWND
+  HWND hwnd = nullptr;  // the window that holds the tool and is asked for the text
+  UINT_PTR uId = 0;     // the tool's id, or its window with TTF_IDISHWND
+  RECT rect{};          // in hwnd's client area, without TTF_IDISHWND
   void* hinst = nullptr;
   const char* lpszText = nullptr;  // the text, or LPSTR_TEXTCALLBACK
   LPARAM lParam = 0;
@@ -115,9 +115,9 @@ class ToolTip : public Control {
   UINT TextFormat() const;
 
   std::vector<Tool> tools_;
-  int current_ = -1;         // the tool under the mouse
-  bool waiting_ = false;     // the initial timer runs
-  bool popped_ = false;      // hidden by a click or auto-pop: not again until another tool
+  int current_ = -1;      // the tool under the mouse
+  bool waiting_ = false;  // the initial timer runs
+  bool popped_ = false;   // hidden by a click or auto-pop: not again until another tool
   bool active_ = true;
   int initial_ = kDefaultInitial, autoPop_ = kDefaultInitial * 10, reshow_ = kDefaultInitial / 5;
   int maxWidth_ = -1;

@@ -332,15 +332,9 @@ LRESULT TreeView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     }
-    case WM_MOUSEWHEEL:
-      SetTop(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3);
-      return 0;
-    case WM_VSCROLL:
-      Scrolled(LOWORD(wp), HIWORD(wp));
-      return 0;
-    case WM_SIZE:
-      SetTop(top_);
-      return Control::OnMessage(msg, wp, lp);
+    case WM_MOUSEWHEEL: SetTop(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3); return 0;
+    case WM_VSCROLL: Scrolled(LOWORD(wp), HIWORD(wp)); return 0;
+    case WM_SIZE: SetTop(top_); return Control::OnMessage(msg, wp, lp);
     case WM_KEYDOWN: {
       auto rows = Visible();
       if (rows.empty()) return 0;
@@ -378,12 +372,10 @@ LRESULT TreeView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHAR:
       if (sel_ && (wp == '+' || wp == '-')) SetExpanded(sel_, wp == '+', true);
       return 0;
-    case TVM_SELECTITEM:
-      return wp == TVGN_CARET ? SelectItem(reinterpret_cast<HTREEITEM>(lp)) : FALSE;
+    case TVM_SELECTITEM: return wp == TVGN_CARET ? SelectItem(reinterpret_cast<HTREEITEM>(lp)) : FALSE;
     case TVM_SETBKCOLOR: return LRESULT(SetBkColor(COLORREF(lp)));
     case TVM_GETBKCOLOR: return LRESULT(GetBkColor());
-    default:
-      return Control::OnMessage(msg, wp, lp);
+    default: return Control::OnMessage(msg, wp, lp);
   }
 }
 

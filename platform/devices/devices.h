@@ -25,8 +25,8 @@ class Device {
   virtual ~Device() = default;
   // One control request with an input and an output buffer (either may be empty). False
   // with the last error set when the device refuses it.
-  virtual bool IoControl(DWORD code, const void* in, std::size_t inSize, void* out,
-                         std::size_t outSize, DWORD* returned) = 0;
+  virtual bool IoControl(DWORD code, const void* in, std::size_t inSize, void* out, std::size_t outSize,
+                         DWORD* returned) = 0;
 };
 
 // Null, with the last error ERROR_FILE_NOT_FOUND, when the device is not present.

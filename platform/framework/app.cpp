@@ -51,7 +51,8 @@ int CWinApp::Run() {
 UINT CWinApp::GetProfileInt(const std::string& section, const std::string& entry, int def) const {
   return plat::Profile(registryKey_, m_pszAppName).GetProfileInt(section, entry, def);
 }
-std::string CWinApp::GetProfileString(const std::string& section, const std::string& entry, const std::string& def) const {
+std::string CWinApp::GetProfileString(const std::string& section, const std::string& entry,
+                                      const std::string& def) const {
   return plat::Profile(registryKey_, m_pszAppName).GetProfileString(section, entry, def);
 }
 BOOL CWinApp::WriteProfileInt(const std::string& section, const std::string& entry, int value) const {

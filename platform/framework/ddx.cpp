@@ -1,9 +1,9 @@
 #include "platform/framework/ddx.h"
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"

@@ -26,8 +26,8 @@ void CreateTemplateControls(HWND parent, const DialogTemplate& t, POINT offset) 
   HFONT font = ctl::theme::DialogFont();
   for (const ControlTemplate& c : t.controls) {
     HWND h = CreateWindowEx(0, c.className, c.text.c_str(), c.style | WS_CHILD | WS_VISIBLE,
-                            offset.x + DluToPixelsX(c.x), offset.y + DluToPixelsY(c.y),
-                            DluToPixelsX(c.cx), DluToPixelsY(c.cy), parent, UINT_PTR(c.id), nullptr);
+                            offset.x + DluToPixelsX(c.x), offset.y + DluToPixelsY(c.y), DluToPixelsX(c.cx),
+                            DluToPixelsY(c.cy), parent, UINT_PTR(c.id), nullptr);
     if (!h) continue;
     SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (auto* combo = ctl::ControlOf<ctl::ComboBox>(h))
@@ -57,9 +57,7 @@ CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_p
 
 CDialog::~CDialog() = default;
 
-const fw::DialogTemplate* CDialog::Template() const {
-  return own_ ? &*own_ : fw::FindDialogTemplate(m_nIDTemplate);
-}
+const fw::DialogTemplate* CDialog::Template() const { return own_ ? &*own_ : fw::FindDialogTemplate(m_nIDTemplate); }
 
 BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
   const fw::DialogTemplate* t = Template();
@@ -265,8 +263,7 @@ bool CDialog::DialogKey(const MSG& msg) {
       SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -207,7 +207,8 @@ void CScrollView::OnVScroll(UINT code, UINT pos, CWnd*) {
 
 int CFormView::OnCreate(CREATESTRUCT* cs) {
   int r = CView::OnCreate(cs);
-  if (const fw::DialogTemplate* t = fw::FindDialogTemplate(m_nIDTemplate)) fw::CreateTemplateControls(m_hWnd, *t, {0, 0});
+  if (const fw::DialogTemplate* t = fw::FindDialogTemplate(m_nIDTemplate))
+    fw::CreateTemplateControls(m_hWnd, *t, {0, 0});
   return r;
 }
 
@@ -229,8 +230,8 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
   if (area.right <= area.left || area.bottom <= area.top)
     area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   creating_ = context;
-  BOOL ok = CreateEx(0, fw::kFrameClass, AfxGetApp() ? AfxGetApp()->m_pszAppName : "", style | WS_CLIPCHILDREN,
-                     area, parent, 0);
+  BOOL ok = CreateEx(0, fw::kFrameClass, AfxGetApp() ? AfxGetApp()->m_pszAppName : "", style | WS_CLIPCHILDREN, area,
+                     parent, 0);
   creating_ = nullptr;
   return ok;
 }
@@ -253,7 +254,8 @@ BOOL CFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
 void CFrameWnd::RecalcLayout() {
   CRect client;
   GetClientRect(&client);
-  if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST)) ::MoveWindow(pane, 0, 0, client.Width(), client.Height(), TRUE);
+  if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
+    ::MoveWindow(pane, 0, 0, client.Width(), client.Height(), TRUE);
 }
 
 void CFrameWnd::OnSize(UINT, int, int) { RecalcLayout(); }
@@ -401,7 +403,9 @@ void CSplitterWnd::RecalcLayout() {
   Invalidate();
 }
 
-void CSplitterWnd::OnDrawSplitter(CDC* dc, ESplitType, const RECT& r) { ctl::theme::Fill(dc->m_hDC, r, ctl::theme::kHeader); }
+void CSplitterWnd::OnDrawSplitter(CDC* dc, ESplitType, const RECT& r) {
+  ctl::theme::Fill(dc->m_hDC, r, ctl::theme::kHeader);
+}
 
 void CSplitterWnd::OnSize(UINT, int, int) { RecalcLayout(); }
 

@@ -123,8 +123,7 @@ class CFrameWnd : public CWnd {
   DECLARE_DYNCREATE(CFrameWnd)
  public:
   // A full-screen-capable top-level frame over the screen rectangle `r` (all of it when empty).
-  virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context,
-                         const RECT& r = {});
+  virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context, const RECT& r = {});
   virtual BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* context);
   // Lays the pane window (the view or splitter, id AFX_IDW_PANE_FIRST) over the client area.
   virtual void RecalcLayout();

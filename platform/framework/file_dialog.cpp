@@ -19,7 +19,9 @@ using namespace fw;
 
 enum Entry : UINT_PTR { kFile = 0, kFolder = 1, kParent = 2 };
 
-bool HasDrive(const std::string& p) { return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0])); }
+bool HasDrive(const std::string& p) {
+  return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
+}
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // "C:\a\.\b\..\c" as "C:\a\c": "." dropped, ".." climbs but never above the drive's root.
@@ -120,18 +122,23 @@ class FileDialog : public CDialog {
  public:
   FileDialog(OPENFILENAME& ofn, bool open) : ofn_(ofn), open_(open), types_(TypesOf(ofn.lpstrFilter)) {
     const char* title = ofn.lpstrTitle ? ofn.lpstrTitle : open ? "ファイルを開く" : "名前を付けて保存";
-    fw::DialogTemplate t{0, title, 260, 190, {
-        {WC_STATIC, "場所:", -1, 8, 8, 30, 10, SS_LEFT, {}},
-        {WC_STATIC, "", kFileFolderId, 40, 8, 212, 10, SS_LEFT | SS_NOPREFIX, {}},
-        {WC_LISTBOX, "", kFileListId, 8, 22, 244, 100, WS_TABSTOP | WS_GROUP | LBS_NOTIFY, {}},
-        {WC_STATIC, "ファイル名:", -1, 8, 130, 62, 10, SS_LEFT, {}},
-        {WC_EDIT, "", kFileNameId, 72, 128, 180, 14, WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, {}},
-        {WC_STATIC, "ファイルの種類:", -1, 8, 148, 62, 10, SS_LEFT, {}},
-        {WC_COMBOBOX, "", kFileTypeId, 72, 146, 180, 80, WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST, {}},
-        {WC_BUTTON, "読み取り専用", kFileReadOnlyId, 8, 168, 80, 12, WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, {}},
-        {WC_BUTTON, "OK", IDOK, 148, 168, 50, 16, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
-        {WC_BUTTON, "キャンセル", IDCANCEL, 202, 168, 50, 16, WS_TABSTOP, {}},
-    }};
+    fw::DialogTemplate t{
+        0,
+        title,
+        260,
+        190,
+        {
+            {WC_STATIC, "場所:", -1, 8, 8, 30, 10, SS_LEFT, {}},
+            {WC_STATIC, "", kFileFolderId, 40, 8, 212, 10, SS_LEFT | SS_NOPREFIX, {}},
+            {WC_LISTBOX, "", kFileListId, 8, 22, 244, 100, WS_TABSTOP | WS_GROUP | LBS_NOTIFY, {}},
+            {WC_STATIC, "ファイル名:", -1, 8, 130, 62, 10, SS_LEFT, {}},
+            {WC_EDIT, "", kFileNameId, 72, 128, 180, 14, WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, {}},
+            {WC_STATIC, "ファイルの種類:", -1, 8, 148, 62, 10, SS_LEFT, {}},
+            {WC_COMBOBOX, "", kFileTypeId, 72, 146, 180, 80, WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST, {}},
+            {WC_BUTTON, "読み取り専用", kFileReadOnlyId, 8, 168, 80, 12, WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, {}},
+            {WC_BUTTON, "OK", IDOK, 148, 168, 50, 16, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
+            {WC_BUTTON, "キャンセル", IDCANCEL, 202, 168, 50, 16, WS_TABSTOP, {}},
+        }};
     if (!open || (ofn.Flags & OFN_HIDEREADONLY)) t.controls.erase(t.controls.begin() + 7);
     SetTemplate(std::move(t));
     m_pParentWnd = ofn.hwndOwner ? CWnd::FromHandle(ofn.hwndOwner) : nullptr;
@@ -236,7 +243,8 @@ class FileDialog : public CDialog {
     if (mustExist && !plat::fs::IsFile(path))
       return Refuse(name + "\nファイルが見つかりません。\nファイル名を確かめてから、もう一度指定してください。");
     if (!open_ && (ofn_.Flags & OFN_OVERWRITEPROMPT) && plat::fs::Exists(path) &&
-        MessageBox(m_hWnd, name + " は既に存在します。\n上書きしますか?", GetWindowText(), MB_YESNO | MB_ICONWARNING) != IDYES)
+        MessageBox(m_hWnd, name + " は既に存在します。\n上書きしますか?", GetWindowText(), MB_YESNO | MB_ICONWARNING) !=
+            IDYES)
       return FocusName();
     chosen = StoredCase(path);
     chosenType = type_;

@@ -12,13 +12,13 @@
 
 #include "platform/framework/wnd.h"
 
-constexpr DWORD OFN_READONLY = 0x1;           // out: the read-only box was ticked
-constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;    // save: asks before replacing a file
-constexpr DWORD OFN_HIDEREADONLY = 0x4;       // no read-only box
-constexpr DWORD OFN_NOCHANGEDIR = 0x8;        // accepted; the current directory is never changed
-constexpr DWORD OFN_PATHMUSTEXIST = 0x800;    // the folder part must exist
-constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;   // open: the file must exist (implies the folder)
-constexpr DWORD OFN_EXPLORER = 0x80000;       // accepted; there is one look
+constexpr DWORD OFN_READONLY = 0x1;          // out: the read-only box was ticked
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;   // save: asks before replacing a file
+constexpr DWORD OFN_HIDEREADONLY = 0x4;      // no read-only box
+constexpr DWORD OFN_NOCHANGEDIR = 0x8;       // accepted; the current directory is never changed
+constexpr DWORD OFN_PATHMUSTEXIST = 0x800;   // the folder part must exist
+constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;  // open: the file must exist (implies the folder)
+constexpr DWORD OFN_EXPLORER = 0x80000;      // accepted; there is one look
 
 struct OPENFILENAME {
   DWORD lStructSize = sizeof(OPENFILENAME);
@@ -27,10 +27,10 @@ struct OPENFILENAME {
   DWORD nFilterIndex = 0;             // 1-based; 0 means the first
   char* lpstrFile = nullptr;          // in: the first name (may hold a folder); out: the path
   DWORD nMaxFile = 0;
-  char* lpstrFileTitle = nullptr;     // out: the file name alone (optional)
+  char* lpstrFileTitle = nullptr;  // out: the file name alone (optional)
   DWORD nMaxFileTitle = 0;
   const char* lpstrInitialDir = nullptr;
-  const char* lpstrTitle = nullptr;   // null: "ファイルを開く" / "名前を付けて保存"
+  const char* lpstrTitle = nullptr;  // null: "ファイルを開く" / "名前を付けて保存"
   DWORD Flags = 0;
   // Out: byte offsets into lpstrFile of the file name and of its extension (after the dot;
   // 0 when the name has none).
@@ -45,8 +45,8 @@ BOOL GetSaveFileName(OPENFILENAME* ofn);
 namespace fw {
 // The dialog's control ids (tests and programs that look inside it).
 enum : int {
-  kFileFolderId = 1090,     // the current folder's path
-  kFileListId = 1120,       // folders ("name\", "..\" first) then files
+  kFileFolderId = 1090,  // the current folder's path
+  kFileListId = 1120,    // folders ("name\", "..\" first) then files
   kFileNameId = 1152,
   kFileTypeId = 1136,
   kFileReadOnlyId = 1040,
@@ -75,7 +75,7 @@ class CFileDialog {
 
  private:
   bool open_;
-  std::string filter_;    // the caller's filter with '|' turned into '\0'
+  std::string filter_;  // the caller's filter with '|' turned into '\0'
   std::string defExt_;
   char file_[MAX_PATH] = {};
   char title_[MAX_PATH] = {};

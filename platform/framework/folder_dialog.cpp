@@ -37,14 +37,26 @@ bool SameName(const std::string& a, const std::string& b) {
 class FolderDialog : public CDialog {
  public:
   explicit FolderDialog(BROWSEINFO& bi) : bi_(bi) {
-    fw::DialogTemplate t{0, "フォルダの参照", 200, 210, {
-        {WC_STATIC, bi.lpszTitle ? bi.lpszTitle : "", kTitleId, 8, 6, 184, 20, SS_LEFT | SS_NOPREFIX, {}},
-        {WC_STATIC, "", kStatusId, 8, 28, 184, 10, SS_LEFT | SS_NOPREFIX, {}},
-        {WC_TREEVIEW, "", kTreeId, 8, 42, 184, 140,
-         WS_TABSTOP | WS_GROUP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, {}},
-        {WC_BUTTON, "OK", IDOK, 88, 188, 50, 16, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
-        {WC_BUTTON, "キャンセル", IDCANCEL, 142, 188, 50, 16, WS_TABSTOP, {}},
-    }};
+    fw::DialogTemplate t{
+        0,
+        "フォルダの参照",
+        200,
+        210,
+        {
+            {WC_STATIC, bi.lpszTitle ? bi.lpszTitle : "", kTitleId, 8, 6, 184, 20, SS_LEFT | SS_NOPREFIX, {}},
+            {WC_STATIC, "", kStatusId, 8, 28, 184, 10, SS_LEFT | SS_NOPREFIX, {}},
+            {WC_TREEVIEW,
+             "",
+             kTreeId,
+             8,
+             42,
+             184,
+             140,
+             WS_TABSTOP | WS_GROUP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+             {}},
+            {WC_BUTTON, "OK", IDOK, 88, 188, 50, 16, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
+            {WC_BUTTON, "キャンセル", IDCANCEL, 142, 188, 50, 16, WS_TABSTOP, {}},
+        }};
     if (!(bi.ulFlags & BIF_STATUSTEXT)) t.controls.erase(t.controls.begin() + 1);
     SetTemplate(std::move(t));
     m_pParentWnd = bi.hwndOwner ? CWnd::FromHandle(bi.hwndOwner) : nullptr;

@@ -28,7 +28,6 @@ constexpr UINT BFFM_SETSTATUSTEXTW = WM_USER + 104;
 constexpr UINT BFFM_SETSTATUSTEXT = BFFM_SETSTATUSTEXTA;
 constexpr UINT BFFM_SETSELECTION = BFFM_SETSELECTIONA;
 
-
 struct BROWSEINFO {
   HWND hwndOwner = nullptr;
   LPCITEMIDLIST pidlRoot = nullptr;  // null: every drive

@@ -48,7 +48,8 @@ SIZE TextSizeInUnits(const std::string& text) {
   CSelectGuard font(dc, ctl::theme::DialogFont());
   RECT r{0, 0, fw::DluToPixelsX(240), 0};
   dc.DrawText(text, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  return {(r.right * 4 + fw::kBaseUnitX - 1) / fw::kBaseUnitX + 2, (r.bottom * 8 + fw::kBaseUnitY - 1) / fw::kBaseUnitY};
+  return {(r.right * 4 + fw::kBaseUnitX - 1) / fw::kBaseUnitX + 2,
+          (r.bottom * 8 + fw::kBaseUnitY - 1) / fw::kBaseUnitY};
 }
 
 class CMessageBoxDlg : public CDialog {
@@ -64,7 +65,8 @@ class CMessageBoxDlg : public CDialog {
     int cy = 12 + textH + 12 + 14 + 10;
     fw::DialogTemplate tpl{0, caption, cx, cy, {}};
     if (icon) tpl.controls.push_back({WC_STATIC, "", kIconId, 12, 12, 22, 22, SS_ICON, {}});
-    tpl.controls.push_back({WC_STATIC, text, kTextId, textX, 12 + (textH - int(t.cy)) / 2, int(t.cx), int(t.cy), SS_NOPREFIX, {}});
+    tpl.controls.push_back(
+        {WC_STATIC, text, kTextId, textX, 12 + (textH - int(t.cy)) / 2, int(t.cx), int(t.cy), SS_NOPREFIX, {}});
     int defIndex = std::min<int>(int((type & MB_DEFMASK) >> 8), int(buttons_.size()) - 1);
     int x = (cx - buttonsWidth) / 2;
     for (int i = 0; i < int(buttons_.size()); ++i, x += 56) {
@@ -111,7 +113,8 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
   if (plat::ui::ScreenUnattended()) {
     // Nobody could answer it: the default button, said where someone may look.
     const auto buttons = ButtonsOf(type);
-    const auto it = std::find_if(buttons.begin(), buttons.end(), [&](const ButtonSpec& b) { return b.id == box.DefaultId(); });
+    const auto it =
+        std::find_if(buttons.begin(), buttons.end(), [&](const ButtonSpec& b) { return b.id == box.DefaultId(); });
     std::fprintf(stderr, "%s: message box \"%s\": %s -> %s\n", program_invocation_short_name, caption.c_str(),
                  text.c_str(), it->text);
     return box.DefaultId();

@@ -30,24 +30,24 @@ class CObject {
 
 #define RUNTIME_CLASS(name) (&name::class##name)
 
-#define DECLARE_DYNCREATE(name)                                                 \
- public:                                                                        \
-  static const CRuntimeClass class##name;                                       \
-  static std::unique_ptr<CObject> CreateObject();                               \
+#define DECLARE_DYNCREATE(name)                   \
+ public:                                          \
+  static const CRuntimeClass class##name;         \
+  static std::unique_ptr<CObject> CreateObject(); \
   const CRuntimeClass* GetRuntimeClass() const override { return &class##name; }
 
-#define IMPLEMENT_DYNCREATE(name, base)                                                      \
-  std::unique_ptr<CObject> name::CreateObject() { return std::make_unique<name>(); }        \
-  const CRuntimeClass name::class##name{#name, &name::CreateObject, RUNTIME_CLASS(base)};
+#define IMPLEMENT_DYNCREATE(name, base)                                              \
+  std::unique_ptr<CObject> name::CreateObject() { return std::make_unique<name>(); } \
+  const CRuntimeClass name::class##name { #name, &name::CreateObject, RUNTIME_CLASS(base) };
 
 // A class known by record but not made by it (a base such as CView).
-#define DECLARE_DYNAMIC(name)                                                   \
- public:                                                                        \
-  static const CRuntimeClass class##name;                                       \
+#define DECLARE_DYNAMIC(name)             \
+ public:                                  \
+  static const CRuntimeClass class##name; \
   const CRuntimeClass* GetRuntimeClass() const override { return &class##name; }
 
 #define IMPLEMENT_DYNAMIC(name, base) \
-  const CRuntimeClass name::class##name{#name, nullptr, RUNTIME_CLASS(base)};
+  const CRuntimeClass name::class##name { #name, nullptr, RUNTIME_CLASS(base) };
 
 // Makes an object of `rc` and hands it over as a T (null when it is not a T).
 template <class T>

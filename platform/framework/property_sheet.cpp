@@ -32,8 +32,7 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* sheet, const RECT& area) {
   sheet_ = sheet;
   if (!CreateFromTemplate(sheet, true)) return FALSE;
   // Above the tab control, which would paint its display area over the page.
-  SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-               SWP_NOACTIVATE);
+  SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOACTIVATE);
   // Filling the controls from the fields is no change of the user's.
   SetModified(FALSE);
   return TRUE;
@@ -42,8 +41,8 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* sheet, const RECT& area) {
 // --- the sheet --------------------------------------------------------------------------------
 
 namespace {
-constexpr int kMargin = 7;      // dialog units around the tabs and the buttons
-constexpr int kTabRow = 18;     // dialog units of the tab row (kTabHeight pixels and a little)
+constexpr int kMargin = 7;   // dialog units around the tabs and the buttons
+constexpr int kTabRow = 18;  // dialog units of the tab row (kTabHeight pixels and a little)
 constexpr int kButtonW = 50, kButtonH = 14, kButtonGap = 4;
 }  // namespace
 
@@ -102,11 +101,13 @@ fw::DialogTemplate CPropertySheet::MakeTemplate() const {
   fw::DialogTemplate t{0, caption_, cx + 2 * kMargin, buttonsY + kButtonH + kMargin, {}};
   t.controls.push_back({WC_TABCONTROL, "", kTabId, kMargin, kMargin, cx, tabH, WS_TABSTOP, {}});
   int x = kMargin + cx - (3 * kButtonW + 2 * kButtonGap);
-  t.controls.push_back({WC_BUTTON, "OK", IDOK, x, buttonsY, kButtonW, kButtonH, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}});
+  t.controls.push_back(
+      {WC_BUTTON, "OK", IDOK, x, buttonsY, kButtonW, kButtonH, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}});
   x += kButtonW + kButtonGap;
   t.controls.push_back({WC_BUTTON, "キャンセル", IDCANCEL, x, buttonsY, kButtonW, kButtonH, WS_TABSTOP, {}});
   x += kButtonW + kButtonGap;
-  t.controls.push_back({WC_BUTTON, "適用", int(ID_APPLY_NOW), x, buttonsY, kButtonW, kButtonH, WS_TABSTOP | WS_DISABLED, {}});
+  t.controls.push_back(
+      {WC_BUTTON, "適用", int(ID_APPLY_NOW), x, buttonsY, kButtonW, kButtonH, WS_TABSTOP | WS_DISABLED, {}});
   return t;
 }
 
@@ -293,8 +294,7 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
           b && (b->Type() == BS_PUSHBUTTON || b->Type() == BS_DEFPUSHBUTTON || b->Type() == BS_OWNERDRAW))
         return page->DialogKey(*msg);
       break;
-    default:
-      break;
+    default: break;
   }
   return DialogKey(*msg);
 }

@@ -19,8 +19,8 @@ struct ControlTemplate {
   const char* className;  // WC_BUTTON, WC_EDIT ...
   std::string text;
   int id;
-  int x, y, cx, cy;  // dialog units
-  DWORD style;       // WS_CHILD | WS_VISIBLE are added
+  int x, y, cx, cy;                // dialog units
+  DWORD style;                     // WS_CHILD | WS_VISIBLE are added
   std::vector<std::string> items;  // a combo or list box's initial list
 };
 

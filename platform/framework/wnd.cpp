@@ -168,8 +168,8 @@ void CWnd::Detached() {
   PostNcDestroy();
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style,
-                    const RECT& r, CWnd* parent, UINT id) {
+BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, const RECT& r,
+                    CWnd* parent, UINT id) {
   ctl::RegisterStandardControls();
   hook_ = std::make_unique<Hook>(this);
   // The handle is known from the first message on.
@@ -343,9 +343,7 @@ bool CWnd::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
 
-void CWnd::SetDlgItemText(int id, const std::string& text) {
-  ::SetWindowText(::GetDlgItem(m_hWnd, id), text.c_str());
-}
+void CWnd::SetDlgItemText(int id, const std::string& text) { ::SetWindowText(::GetDlgItem(m_hWnd, id), text.c_str()); }
 std::string CWnd::GetDlgItemText(int id) const { return GetWindowTextString(::GetDlgItem(m_hWnd, id)); }
 
 void CWnd::SetDlgItemInt(int id, int value, BOOL isSigned) {

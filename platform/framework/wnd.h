@@ -203,10 +203,9 @@ class CWnd : public CCmdTarget {
   static CWnd* FromHandle(HWND hwnd);
   static CWnd* FromHandlePermanent(HWND hwnd);
 
-  virtual BOOL CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style,
-                        const RECT& r, CWnd* parent, UINT id);
-  BOOL Create(const char* className, const std::string& title, DWORD style, const RECT& r,
-              CWnd* parent, UINT id) {
+  virtual BOOL CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, const RECT& r,
+                        CWnd* parent, UINT id);
+  BOOL Create(const char* className, const std::string& title, DWORD style, const RECT& r, CWnd* parent, UINT id) {
     return CreateEx(0, className, title, style, r, parent, id);
   }
   // Attaches this object to a window made elsewhere (a control of a dialog template).

@@ -51,7 +51,8 @@ std::optional<DriveInfo> CachedDrive(char letter) {
   std::lock_guard<std::mutex> lock(g_tableMutex);
   if (!g_table.valid || g_table.machineRoot != root || now - g_table.loadedAt >= kTableLifetime) {
     g_table.drives = {};
-    for (DriveInfo& d : detail::LoadStoredDrives()) g_table.drives[static_cast<std::size_t>(d.letter - 'A')] = std::move(d);
+    for (DriveInfo& d : detail::LoadStoredDrives())
+      g_table.drives[static_cast<std::size_t>(d.letter - 'A')] = std::move(d);
     g_table.machineRoot = root;
     g_table.loadedAt = now;
     g_table.valid = true;
@@ -65,9 +66,7 @@ void ForgetTable() {
 }
 
 // The letter a root or path names ("C:\", "c:", "C:\Record"), or 0.
-char LetterOf(std::string_view root) {
-  return detail::HasDriveLetter(root) ? NormalLetter(root[0]) : 0;
-}
+char LetterOf(std::string_view root) { return detail::HasDriveLetter(root) ? NormalLetter(root[0]) : 0; }
 
 }  // namespace
 

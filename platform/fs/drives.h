@@ -23,13 +23,13 @@ enum class DriveKind : UINT {
 };
 
 struct DriveInfo {
-  char letter = 'C';           // upper case
+  char letter = 'C';  // upper case
   DriveKind kind = DriveKind::Fixed;
-  std::string hostFolder;      // absolute host path of the drive's root
+  std::string hostFolder;           // absolute host path of the drive's root
   std::string fileSystem = "NTFS";  // "NTFS", "UDF", "CDFS", "FAT32" ...
   std::string label;
   DWORD serial = 0;
-  bool mediaPresent = true;    // removable and optical drives may be empty
+  bool mediaPresent = true;  // removable and optical drives may be empty
 };
 
 // Bit n set for each defined drive letter 'A'+n, as GetLogicalDrives answers.
@@ -46,6 +46,7 @@ DriveKind GetDriveType(std::string_view root);
 // is undefined or has no media.
 bool GetVolumeInformation(std::string_view root, std::string* label, DWORD* serial, std::string* fileSystem);
 // Free space of the drive or folder: for the caller, in total and free in total.
-bool GetDiskFreeSpaceEx(std::string_view path, std::uint64_t* freeToCaller, std::uint64_t* total, std::uint64_t* totalFree);
+bool GetDiskFreeSpaceEx(std::string_view path, std::uint64_t* freeToCaller, std::uint64_t* total,
+                        std::uint64_t* totalFree);
 
 }  // namespace plat::fs

@@ -173,7 +173,8 @@ bool MoveAcross(const std::string& from, const std::string& to) {
   if (::lstat(from.c_str(), &st) != 0) return FailErrno(errno);
   std::error_code ec;
   if (S_ISDIR(st.st_mode)) {
-    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
+    std::filesystem::copy(from, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
     if (ec) {
       int err = ec.value();
       std::filesystem::remove_all(to, ec);

@@ -6,16 +6,16 @@
 namespace plat::fs {
 
 enum class KnownFolder {
-  CommonDocuments,   // <root>/drives/c/Users/Public/Documents   (all users' documents)
-  CommonAppData,     // <root>/drives/c/ProgramData
-  LocalAppData,      // <root>/drives/c/Users/<user>/AppData/Local
-  RoamingAppData,    // <root>/drives/c/Users/<user>/AppData/Roaming
-  Personal,          // <root>/drives/c/Users/<user>/Documents
-  MyPictures,        // <root>/drives/c/Users/<user>/Pictures
-  MyMusic,           // <root>/drives/c/Users/<user>/Music
-  MyVideo,           // <root>/drives/c/Users/<user>/Videos
-  Windows,           // <root>/drives/c/Windows
-  ProgramFiles,      // <root>/drives/c/Program Files
+  CommonDocuments,  // <root>/drives/c/Users/Public/Documents   (all users' documents)
+  CommonAppData,    // <root>/drives/c/ProgramData
+  LocalAppData,     // <root>/drives/c/Users/<user>/AppData/Local
+  RoamingAppData,   // <root>/drives/c/Users/<user>/AppData/Roaming
+  Personal,         // <root>/drives/c/Users/<user>/Documents
+  MyPictures,       // <root>/drives/c/Users/<user>/Pictures
+  MyMusic,          // <root>/drives/c/Users/<user>/Music
+  MyVideo,          // <root>/drives/c/Users/<user>/Videos
+  Windows,          // <root>/drives/c/Windows
+  ProgramFiles,     // <root>/drives/c/Program Files
 };
 
 // The folder's system path ("C:\Users\Public\Documents"), created when missing.

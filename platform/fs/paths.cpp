@@ -202,8 +202,7 @@ std::string ToSystemPath(std::string_view hostPath) {
     std::optional<DriveInfo> d = GetDrive(static_cast<char>('A' + i));
     if (!d || d->hostFolder.empty()) continue;
     std::string root = detail::AbsolutePath(d->hostFolder);
-    bool holds = host == root || (host.compare(0, root.size(), root) == 0 &&
-                                  (root == "/" || host[root.size()] == '/'));
+    bool holds = host == root || (host.compare(0, root.size(), root) == 0 && (root == "/" || host[root.size()] == '/'));
     if (holds && root.size() > bestRoot.size()) {
       bestRoot = root;
       bestLetter = d->letter;
@@ -285,9 +284,8 @@ std::optional<std::string> ConfineToFolder(std::string_view folder, std::string_
   if (!realFolderOr || !realTargetOr) return std::nullopt;
   const std::string& realFolder = *realFolderOr;
   const std::string& realTarget = *realTargetOr;
-  bool inside = realTarget == realFolder ||
-                (realTarget.compare(0, realFolder.size(), realFolder) == 0 &&
-                 (realFolder == "/" || realTarget[realFolder.size()] == '/'));
+  bool inside = realTarget == realFolder || (realTarget.compare(0, realFolder.size(), realFolder) == 0 &&
+                                             (realFolder == "/" || realTarget[realFolder.size()] == '/'));
   if (!inside) return std::nullopt;
   return host;
 }

@@ -35,11 +35,11 @@ bool SetCurrentDirectory(std::string_view path);
 
 // Path text helpers working on either separator.
 std::string JoinPath(std::string_view folder, std::string_view name);  // one '\' between (or '/' for host paths)
-std::string FileNameOf(std::string_view path);       // after the last separator
-std::string FolderOf(std::string_view path);         // before the last separator
-std::string ExtensionOf(std::string_view path);      // ".mpg", or ""
-std::string StemOf(std::string_view path);           // file name without extension
-bool IsAbsoluteSystemPath(std::string_view path);    // "X:\..." or "/..."
+std::string FileNameOf(std::string_view path);                         // after the last separator
+std::string FolderOf(std::string_view path);                           // before the last separator
+std::string ExtensionOf(std::string_view path);                        // ".mpg", or ""
+std::string StemOf(std::string_view path);                             // file name without extension
+bool IsAbsoluteSystemPath(std::string_view path);                      // "X:\..." or "/..."
 
 // `name`, taken relative to `folder`, when it stays inside it: a name that is absolute,
 // has a drive letter, or climbs out with ".." (after resolving links on the host) is

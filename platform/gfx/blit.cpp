@@ -170,8 +170,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   return TRUE;
 }
 
-BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                DWORD rop) {
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
   if (!dst || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || !gfx::ValidSource(src)) return FALSE;
   if (w == sw && h == sh) return BitBlt(dst, x, y, w, h, src, sx, sy, rop);
   Canvas c = gfx::StretchedSource(dst, src, sx, sy, sw, sh, w, h);
@@ -179,8 +178,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   return TRUE;
 }
 
-BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                    UINT key) {
+BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, UINT key) {
   if (!dst || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || !gfx::ValidSource(src)) return FALSE;
   POINT s = src->ToCanvas(POINT{sx, sy});
   Canvas c = gfx::Resample(*src->target(), s.x, s.y, sw, sh, w, h, false);
@@ -198,8 +196,7 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
   return TRUE;
 }
 
-BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                BLENDFUNCTION blend) {
+BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, BLENDFUNCTION blend) {
   if (!dst || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || !gfx::ValidSource(src)) return FALSE;
   POINT s = src->ToCanvas(POINT{sx, sy});
   Canvas c = gfx::Resample(*src->target(), s.x, s.y, sw, sh, w, h, false);
@@ -238,12 +235,10 @@ static bool DecodeForDraw(const void* bits, const BITMAPINFO* bmi, Canvas& c, gf
 }
 
 // Source y of a DIB rectangle, turned into a top-down row.
-static int TopDownY(const gfx::DibFormat& fmt, int sy, int sh) {
-  return fmt.bottomUp ? fmt.height - sy - sh : sy;
-}
+static int TopDownY(const gfx::DibFormat& fmt, int sy, int sh) { return fmt.bottomUp ? fmt.height - sy - sh : sy; }
 
-int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan,
-                      UINT lines, const void* bits, const BITMAPINFO* bmi, UINT) {
+int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan, UINT lines,
+                      const void* bits, const BITMAPINFO* bmi, UINT) {
   Canvas c;
   gfx::DibFormat fmt;
   if (!hdc || !DecodeForDraw(bits, bmi, c, fmt)) return 0;
@@ -255,8 +250,8 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
   return int(lines);
 }
 
-int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
-                  const void* bits, const BITMAPINFO* bmi, UINT, DWORD rop) {
+int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
+                  const BITMAPINFO* bmi, UINT, DWORD rop) {
   Canvas c;
   gfx::DibFormat fmt;
   if (!hdc || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || !DecodeForDraw(bits, bmi, c, fmt)) return 0;
@@ -270,8 +265,7 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
   return fmt.height;
 }
 
-int SetDIBits(HDC, HBITMAP bmp, UINT startScan, UINT lines, const void* bits, const BITMAPINFO* bmi,
-              UINT) {
+int SetDIBits(HDC, HBITMAP bmp, UINT startScan, UINT lines, const void* bits, const BITMAPINFO* bmi, UINT) {
   Canvas c;
   gfx::DibFormat fmt;
   Canvas* target = gfx::CanvasOf(bmp);

@@ -14,9 +14,7 @@ using Pixel = std::uint32_t;
 constexpr Pixel PixelFromColor(COLORREF c) {
   return 0xFF000000u | (Pixel(GetRValue(c)) << 16) | (Pixel(GetGValue(c)) << 8) | GetBValue(c);
 }
-constexpr COLORREF ColorFromPixel(Pixel p) {
-  return RGB(BYTE(p >> 16), BYTE(p >> 8), BYTE(p));
-}
+constexpr COLORREF ColorFromPixel(Pixel p) { return RGB(BYTE(p >> 16), BYTE(p >> 8), BYTE(p)); }
 
 class Canvas {
  public:

@@ -205,8 +205,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   auto* r = gfx::NewObject<gfx::RegionObject>();
-  r->region = Region(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right),
-                          std::max(top, bottom)});
+  r->region = Region(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
   return r;
 }
 
@@ -269,12 +268,15 @@ BOOL OffsetRgn(HRGN rgn, int dx, int dy) {
 }
 
 HGDIOBJ GetStockObject(int which) {
-  static HGDIOBJ stock[] = {
-      gfx::StockBrush(RGB(255, 255, 255)), gfx::StockBrush(RGB(192, 192, 192)),
-      gfx::StockBrush(RGB(128, 128, 128)), gfx::StockBrush(RGB(64, 64, 64)),
-      gfx::StockBrush(RGB(0, 0, 0)),       gfx::StockBrush(0, true),
-      gfx::StockPen(PS_SOLID, RGB(255, 255, 255)), gfx::StockPen(PS_SOLID, 0),
-      gfx::StockPen(PS_NULL, 0)};
+  static HGDIOBJ stock[] = {gfx::StockBrush(RGB(255, 255, 255)),
+                            gfx::StockBrush(RGB(192, 192, 192)),
+                            gfx::StockBrush(RGB(128, 128, 128)),
+                            gfx::StockBrush(RGB(64, 64, 64)),
+                            gfx::StockBrush(RGB(0, 0, 0)),
+                            gfx::StockBrush(0, true),
+                            gfx::StockPen(PS_SOLID, RGB(255, 255, 255)),
+                            gfx::StockPen(PS_SOLID, 0),
+                            gfx::StockPen(PS_NULL, 0)};
   if (which == DEFAULT_GUI_FONT) return gfx::DefaultFont();
   if (which < 0 || which >= int(std::size(stock))) return nullptr;
   return stock[which];
@@ -297,8 +299,8 @@ BOOL DeleteObject(HGDIOBJ obj) {
 int GetObject(HGDIOBJ obj, int size, void* out) {
   auto* bmp = gfx::Live<gfx::BitmapObject>(obj);
   if (!bmp || size < int(sizeof(BITMAP)) || !out) return 0;
-  *static_cast<BITMAP*>(out) = BITMAP{0, bmp->canvas.width(), bmp->canvas.height(), bmp->canvas.width() * 4, 1, 32,
-                                      bmp->canvas.data()};
+  *static_cast<BITMAP*>(out) =
+      BITMAP{0, bmp->canvas.width(), bmp->canvas.height(), bmp->canvas.width() * 4, 1, 32, bmp->canvas.data()};
   return sizeof(BITMAP);
 }
 
@@ -442,13 +444,11 @@ BOOL DrawFocusRect(HDC hdc, const RECT* r) {
   // Every other pixel of the one-pixel frame, on the checkerboard of the DC's pixels.
   for (int x = r->left; x < r->right; ++x) {
     if (((x + r->top) & 1) == 0) gfx::InvertCanvasPixel(hdc, {x, r->top});
-    if (r->bottom - 1 > r->top && ((x + r->bottom - 1) & 1) == 0)
-      gfx::InvertCanvasPixel(hdc, {x, r->bottom - 1});
+    if (r->bottom - 1 > r->top && ((x + r->bottom - 1) & 1) == 0) gfx::InvertCanvasPixel(hdc, {x, r->bottom - 1});
   }
   for (int y = r->top + 1; y < r->bottom - 1; ++y) {
     if (((r->left + y) & 1) == 0) gfx::InvertCanvasPixel(hdc, {r->left, y});
-    if (r->right - 1 > r->left && ((r->right - 1 + y) & 1) == 0)
-      gfx::InvertCanvasPixel(hdc, {r->right - 1, y});
+    if (r->right - 1 > r->left && ((r->right - 1 + y) & 1) == 0) gfx::InvertCanvasPixel(hdc, {r->right - 1, y});
   }
   return TRUE;
 }
@@ -498,8 +498,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   HPEN pen = hdc->state().pen;
   int w = (pen->style & 0xF) == PS_NULL ? 0 : pen->width;
   RECT inner{left + w, top + w, right - w, bottom - w};
-  if (!hdc->state().brush->hollow)
-    gfx::FillCanvasRect(hdc, inner, gfx::PixelFromColor(hdc->state().brush->color));
+  if (!hdc->state().brush->hollow) gfx::FillCanvasRect(hdc, inner, gfx::PixelFromColor(hdc->state().brush->color));
   if (w == 0) return TRUE;
   Pixel p = gfx::PixelFromColor(pen->color);
   gfx::FillCanvasRect(hdc, {left, top, right, top + w}, p);

@@ -174,7 +174,7 @@ BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush);
 BOOL InvertRect(HDC hdc, const RECT* r);
 BOOL DrawFocusRect(HDC hdc, const RECT* r);  // dotted, inverting: drawing it twice erases it
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* old);
-BOOL LineTo(HDC hdc, int x, int y);  // the end point is left out, as for every pen
+BOOL LineTo(HDC hdc, int x, int y);                                 // the end point is left out, as for every pen
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);  // frame drawn inside
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c);
@@ -186,36 +186,31 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 // COLORONCOLOR and BLACKONWHITE pick the nearest pixel; HALFTONE filters (bilinear when
 // enlarging, box average when reducing).
-BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                DWORD rop);
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
 // Source pixels of colour `key` are left out.
-BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                    UINT key);
-BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                BLENDFUNCTION blend);
+BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, UINT key);
+BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, BLENDFUNCTION blend);
 
 // --- device-independent bitmaps ------------------------------------------------------------
 
 // 1, 4, 8 (colour table), 16 (5-5-5 or bit fields), 24 and 32 bits; positive heights are
 // bottom-up. For a bottom-up DIB the source y counts from the bottom row, as the other
 // platform counts it. They answer the number of lines drawn, 0 on a bad format.
-int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan,
-                      UINT lines, const void* bits, const BITMAPINFO* bmi, UINT usage);
-int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
-                  const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop);
+int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan, UINT lines,
+                      const void* bits, const BITMAPINFO* bmi, UINT usage);
+int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
+                  const BITMAPINFO* bmi, UINT usage, DWORD rop);
 // Replaces the bitmap's pixels from a DIB of the same size (lines from startScan).
-int SetDIBits(HDC hdc, HBITMAP bmp, UINT startScan, UINT lines, const void* bits,
-              const BITMAPINFO* bmi, UINT usage);
+int SetDIBits(HDC hdc, HBITMAP bmp, UINT startScan, UINT lines, const void* bits, const BITMAPINFO* bmi, UINT usage);
 // A 32-bit top-down bitmap whose pixels the caller writes through *bits.
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, void* section,
-                         DWORD offset);
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, void* section, DWORD offset);
 
 // --- text (platform/gfx/font.cpp, draw_text.cpp) ----------------------------------------------
 
 HFONT CreateFontIndirect(const LOGFONT* lf);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charset, DWORD outPrecision,
-                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* face);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charset, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, const char* face);
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int len);
 BOOL GetTextExtentPoint32(HDC hdc, const char* text, int len, SIZE* size);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm);

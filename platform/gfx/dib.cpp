@@ -65,9 +65,20 @@ bool ReadDibFormat(const void* bmi, DibFormat& fmt, std::size_t headerBytes) {
   fmt.bottomUp = height > 0;
   fmt.height = int(height > 0 ? height : -height);
   switch (fmt.bitCount) {
-    case 1: case 4: case 8: case 24: break;
-    case 16: fmt.masks[0] = 0x7C00; fmt.masks[1] = 0x03E0; fmt.masks[2] = 0x001F; break;
-    case 32: fmt.masks[0] = 0xFF0000; fmt.masks[1] = 0xFF00; fmt.masks[2] = 0xFF; break;
+    case 1:
+    case 4:
+    case 8:
+    case 24: break;
+    case 16:
+      fmt.masks[0] = 0x7C00;
+      fmt.masks[1] = 0x03E0;
+      fmt.masks[2] = 0x001F;
+      break;
+    case 32:
+      fmt.masks[0] = 0xFF0000;
+      fmt.masks[1] = 0xFF00;
+      fmt.masks[2] = 0xFF;
+      break;
     default: return false;
   }
   std::size_t tableOffset = size;
@@ -112,11 +123,12 @@ void DecodeDib(const DibFormat& fmt, const void* bits, Canvas& out) {
           dst[x] = 0xFF000000u | (Pixel(q[2]) << 16) | (Pixel(q[1]) << 8) | q[0];
           break;
         }
-        case 16: case 32: {
+        case 16:
+        case 32: {
           DWORD v = fmt.bitCount == 16 ? Load<WORD>(src + 2 * x) : Load<DWORD>(src + 4 * x);
           Pixel a = fmt.bitCount == 32 && fmt.compression == BI_RGB ? (v & 0xFF000000u) : 0xFF000000u;
-          dst[x] = a | (Pixel(Channel(v, fmt.masks[0])) << 16) |
-                   (Pixel(Channel(v, fmt.masks[1])) << 8) | Channel(v, fmt.masks[2]);
+          dst[x] = a | (Pixel(Channel(v, fmt.masks[0])) << 16) | (Pixel(Channel(v, fmt.masks[1])) << 8) |
+                   Channel(v, fmt.masks[2]);
           break;
         }
       }

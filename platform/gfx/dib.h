@@ -17,7 +17,7 @@ struct DibFormat {
   bool bottomUp = true;
   int bitCount = 0;
   DWORD compression = BI_RGB;
-  DWORD masks[3] = {};  // red, green, blue for 16 and 32 bits
+  DWORD masks[3] = {};            // red, green, blue for 16 and 32 bits
   const BYTE* palette = nullptr;  // RGBQUAD entries (RGBTRIPLE for core headers)
   int paletteEntries = 0;
   int paletteStride = 4;

@@ -49,8 +49,7 @@ void DrawRun(HDC hdc, int x, int y, std::u32string_view s, int underlineAt = -1)
   FontFace& f = FaceOf(hdc);
   auto& st = hdc->state();
   Canvas* t = hdc->target();
-  if (st.bkMode == OPAQUE)
-    FillCanvasRect(hdc, {x, y, x + Width(f, s), y + f.height()}, PixelFromColor(st.bkColor));
+  if (st.bkMode == OPAQUE) FillCanvasRect(hdc, {x, y, x + Width(f, s), y + f.height()}, PixelFromColor(st.bkColor));
   Pixel color = PixelFromColor(st.textColor);
   POINT pen = hdc->ToCanvas(POINT{x, y + f.ascent()});
   const Region& clip = hdc->clip();
@@ -191,10 +190,8 @@ static std::vector<Line> LayOut(FontFace& f, std::string_view text, int width, U
     std::vector<std::u32string> wrapped;
     if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) && width > 0 && !clean.empty())
       WrapParagraph(f, clean, width, wrapped);
-    else
-      wrapped.push_back(clean);
-    for (std::size_t k = 0; k < wrapped.size(); ++k)
-      lines.push_back({wrapped[k], k == 0 ? underline : -1});
+    else wrapped.push_back(clean);
+    for (std::size_t k = 0; k < wrapped.size(); ++k) lines.push_back({wrapped[k], k == 0 ? underline : -1});
   }
   if (format & DT_END_ELLIPSIS)
     for (Line& l : lines) {
@@ -224,8 +221,8 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
   if (!hdc || !tm) return FALSE;
   gfx::FontFace& f = gfx::FaceOf(hdc);
   int avg = f.Advance(U'x'), wide = f.Advance(U'Ｗ');
-  *tm = TEXTMETRIC{f.height(), f.ascent(), f.descent(), f.height() - f.emPixels(), 0, avg,
-                   std::max(avg, wide), hdc->state().font->logfont.lfWeight};
+  *tm = TEXTMETRIC{f.height(), f.ascent(), f.descent(),         f.height() - f.emPixels(),
+                   0,          avg,        std::max(avg, wide), hdc->state().font->logfont.lfWeight};
   return TRUE;
 }
 

@@ -62,9 +62,8 @@ std::string FontconfigMatch(const std::string& family) {
 
 std::string ResolveFontFile(const std::string& face) {
   static const std::map<std::string, std::string> kJapanese = {
-      {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
-      {"MS UI Gothic", "IPAPGothic"},    {"ＭＳ ゴシック", "IPAGothic"},
-      {"MS Gothic", "IPAGothic"},        {"ＭＳ 明朝", "IPAMincho"},
+      {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"}, {"MS UI Gothic", "IPAPGothic"},
+      {"ＭＳ ゴシック", "IPAGothic"},    {"MS Gothic", "IPAGothic"},   {"ＭＳ 明朝", "IPAMincho"},
       {"ＭＳ Ｐ明朝", "IPAPMincho"}};
   std::lock_guard lock(FontMutex());
   static std::map<std::string, std::string> cache;
@@ -142,8 +141,7 @@ const Glyph& FontFace::GlyphFor(char32_t ch) {
   for (int y = 0; y < g.height; ++y) {
     const unsigned char* src = slot->bitmap.buffer + std::ptrdiff_t(y) * slot->bitmap.pitch;
     for (int x = 0; x < g.width; ++x) {
-      g.coverage[std::size_t(y) * g.width + x] =
-          impl_->mono ? ((src[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : src[x];
+      g.coverage[std::size_t(y) * g.width + x] = impl_->mono ? ((src[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : src[x];
     }
   }
   return g;
@@ -173,9 +171,9 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
   return f;
 }
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charset, DWORD outPrecision,
-                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* face) {
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charset, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, const char* face) {
   LOGFONT lf;
   lf.lfHeight = height;
   lf.lfWidth = width;

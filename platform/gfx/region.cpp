@@ -23,8 +23,7 @@ bool Region::Contains(POINT p) const {
 }
 
 bool Region::Intersects(const RECT& r) const {
-  return std::any_of(rects_.begin(), rects_.end(),
-                     [&](const RECT& x) { return !gfx::Intersect(x, r).empty(); });
+  return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& x) { return !gfx::Intersect(x, r).empty(); });
 }
 
 // Appends the parts of `a` outside `b`: at most four rectangles.

@@ -11,7 +11,9 @@ namespace gfx {
 class Region {
  public:
   Region() = default;
-  explicit Region(const RECT& r) { if (!r.empty()) rects_.push_back(r); }
+  explicit Region(const RECT& r) {
+    if (!r.empty()) rects_.push_back(r);
+  }
 
   bool empty() const { return rects_.empty(); }
   const std::vector<RECT>& rects() const { return rects_; }
@@ -20,7 +22,7 @@ class Region {
   bool Intersects(const RECT& r) const;
 
   void Clear() { rects_.clear(); }
-  void Add(const RECT& r);       // union
+  void Add(const RECT& r);  // union
   void Subtract(const RECT& r);
   void Add(const Region& o);
   void Subtract(const Region& o);

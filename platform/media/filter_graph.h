@@ -5,11 +5,11 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <deque>
 
 #include "platform/media/audio_out.h"
 #include "platform/media/media_reader.h"
@@ -73,8 +73,8 @@ class FilterGraph {
   double basePos_ = 0;       // position at baseMs_
   std::int64_t baseMs_ = 0;  // clock when the position was last fixed
   double rate_ = 1.0;
-  double decodedPts_ = -1;   // presentation time of the last unit decoded
-  gfx::Canvas pending_;      // decoded picture ahead of the position
+  double decodedPts_ = -1;  // presentation time of the last unit decoded
+  gfx::Canvas pending_;     // decoded picture ahead of the position
   double pendingPts_ = -1;
   HWND notify_ = nullptr;
   UINT notifyMsg_ = 0;

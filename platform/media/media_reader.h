@@ -15,8 +15,8 @@ inline constexpr int kOutputRate = 48000;
 
 struct Decoded {
   enum Kind { kNone, kPicture, kSound, kEnd } kind = kNone;
-  double seconds = 0;            // presentation time from the stream's start
-  gfx::Canvas picture;           // kPicture
+  double seconds = 0;               // presentation time from the stream's start
+  gfx::Canvas picture;              // kPicture
   std::vector<std::int16_t> sound;  // kSound, interleaved stereo
 };
 

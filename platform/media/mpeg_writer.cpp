@@ -140,9 +140,8 @@ bool MpegWriter::Open(const std::string& path, const MpegSettings& s) {
 
 bool MpegWriter::WriteVideo(const gfx::Canvas& picture) {
   if (!d_ || picture.empty()) return false;
-  d_->sws = sws_getCachedContext(d_->sws, picture.width(), picture.height(), AV_PIX_FMT_BGRA,
-                                 d_->s.width, d_->s.height, AV_PIX_FMT_YUV420P, SWS_FAST_BILINEAR,
-                                 nullptr, nullptr, nullptr);
+  d_->sws = sws_getCachedContext(d_->sws, picture.width(), picture.height(), AV_PIX_FMT_BGRA, d_->s.width, d_->s.height,
+                                 AV_PIX_FMT_YUV420P, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
   if (!d_->sws || av_frame_make_writable(d_->vframe) < 0) return false;
   const std::uint8_t* src[1] = {reinterpret_cast<const std::uint8_t*>(picture.data())};
   const int stride[1] = {picture.width() * 4};

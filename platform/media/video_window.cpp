@@ -22,11 +22,8 @@ VideoWindow::VideoWindow(HWND owner) : owner_(owner) {
         FitToOwner();
         InvalidateRect(h, nullptr, FALSE);
         return 0;
-      case WM_ERASEBKGND:
-        return 1;
-      case WM_PAINT:
-        Paint();
-        return 0;
+      case WM_ERASEBKGND: return 1;
+      case WM_PAINT: Paint(); return 0;
     }
     return DefWindowProc(h, msg, w, l);
   });

@@ -26,7 +26,11 @@ std::string ElementName(snd_mixer_elem_t* e) {
 Control MuteControl(snd_mixer_elem_t* e) {
   int on = 1;
   snd_mixer_selem_get_playback_switch(e, SND_MIXER_SCHN_FRONT_LEFT, &on);
-  return {MIXERCONTROL_CONTROLTYPE_MUTE, MIXERCONTROL_CONTROLF_UNIFORM, "Mute", {}, {on ? 0 : 1},
+  return {MIXERCONTROL_CONTROLTYPE_MUTE,
+          MIXERCONTROL_CONTROLF_UNIFORM,
+          "Mute",
+          {},
+          {on ? 0 : 1},
           [e](const std::vector<LONG>& v) { snd_mixer_selem_set_playback_switch_all(e, v[0] ? 0 : 1); }};
 }
 

@@ -22,8 +22,12 @@ Device DefaultCard() {
   waveIn.name = "Recording";
   waveIn.shortName = "Recording";
   waveIn.componentType = MIXERLINE_COMPONENTTYPE_DST_WAVEIN;
-  waveIn.controls.push_back({MIXERCONTROL_CONTROLTYPE_MUX, MIXERCONTROL_CONTROLF_UNIFORM, "Recording Source",
-                             {video, "CD", "Line"}, {1, 0, 0}, {}});
+  waveIn.controls.push_back({MIXERCONTROL_CONTROLTYPE_MUX,
+                             MIXERCONTROL_CONTROLF_UNIFORM,
+                             "Recording Source",
+                             {video, "CD", "Line"},
+                             {1, 0, 0},
+                             {}});
   waveIn.sources = {source(video, "Video", MIXERLINE_COMPONENTTYPE_SRC_ANALOG),
                     source("CD", "CD", MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC),
                     source("Line", "Line", MIXERLINE_COMPONENTTYPE_SRC_LINE)};

@@ -12,7 +12,7 @@ namespace plat::mixer {
 
 struct Control {
   DWORD type = MIXERCONTROL_CONTROLTYPE_MUTE;
-  DWORD flags = 0;              // MIXERCONTROL_CONTROLF_*
+  DWORD flags = 0;  // MIXERCONTROL_CONTROLF_*
   std::string name;
   std::vector<std::string> items;  // list texts; a control with items is a multiple-item one
   // (items or 1) x channels values, item after item; channels are 1 for a uniform control,

@@ -130,8 +130,7 @@ MMRESULT Resolve(State& s, HMIXER mixer, const MIXERCONTROLDETAILS* d, Line** li
       }))
     return MIXERR_INVALCONTROL;
   DWORD channels = ChannelsOf(**line, **control);
-  if (d->cChannels == 0 || (d->cChannels != 1 && d->cChannels != channels) || channels == 0)
-    return MMSYSERR_INVALPARAM;
+  if (d->cChannels == 0 || (d->cChannels != 1 && d->cChannels != channels) || channels == 0) return MMSYSERR_INVALPARAM;
   if (!(*control)->items.empty() && d->cMultipleItems != (*control)->items.size()) return MMSYSERR_INVALPARAM;
   return MMSYSERR_NOERROR;
 }
@@ -244,8 +243,7 @@ MMRESULT mixerGetLineInfo(HMIXER mixer, MIXERLINE* line, DWORD flags) {
           }
       return MIXERR_INVALLINE;
     }
-    default:
-      return MMSYSERR_INVALFLAG;
+    default: return MMSYSERR_INVALFLAG;
   }
 }
 
@@ -278,8 +276,7 @@ MMRESULT mixerGetLineControls(HMIXER mixer, MIXERLINECONTROLS* lc, DWORD flags) 
       written = 1;
       return true;
     }
-    FillControl(reinterpret_cast<MIXERCONTROL*>(reinterpret_cast<char*>(lc->pamxctrl) + written * lc->cbmxctrl), c,
-                id);
+    FillControl(reinterpret_cast<MIXERCONTROL*>(reinterpret_cast<char*>(lc->pamxctrl) + written * lc->cbmxctrl), c, id);
     ++written;
     return false;
   });
@@ -312,8 +309,7 @@ MMRESULT mixerGetControlDetails(HMIXER mixer, MIXERCONTROLDETAILS* d, DWORD flag
           CopyName(t->szName, sizeof t->szName, c->items[i]);
         }
       return MMSYSERR_NOERROR;
-    default:
-      return MMSYSERR_INVALFLAG;
+    default: return MMSYSERR_INVALFLAG;
   }
 }
 

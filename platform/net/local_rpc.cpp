@@ -169,9 +169,8 @@ std::string LocalRpcSocketPath(std::string_view endpoint) {
   return MachineRoot() + "/run/rpc/" + std::string(endpoint) + ".sock";
 }
 
-bool CallLocalRpc(const std::string& socketPath, const RpcInterfaceId& iface,
-                  std::uint32_t procedure, std::string_view arguments, int timeoutMs,
-                  std::int32_t* result) {
+bool CallLocalRpc(const std::string& socketPath, const RpcInterfaceId& iface, std::uint32_t procedure,
+                  std::string_view arguments, int timeoutMs, std::int32_t* result) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   sockaddr_un addr;
   if (!MakeAddress(socketPath, &addr)) return false;
@@ -207,8 +206,7 @@ bool CallLocalRpc(const std::string& socketPath, const RpcInterfaceId& iface,
   return ok;
 }
 
-LocalRpcServer::LocalRpcServer(RpcInterfaceId iface, Authorize authorize, Dispatch dispatch,
-                               Options options)
+LocalRpcServer::LocalRpcServer(RpcInterfaceId iface, Authorize authorize, Dispatch dispatch, Options options)
     : iface_(iface), authorize_(std::move(authorize)), dispatch_(std::move(dispatch)), options_(options) {}
 
 LocalRpcServer::~LocalRpcServer() { StopListening(); }
@@ -221,8 +219,7 @@ bool LocalRpcServer::Listen(const std::string& socketPath) {
     return false;
   }
   std::size_t slash = socketPath.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !PrepareSocketFolder(socketPath.substr(0, slash)))
-    return false;
+  if (slash != std::string::npos && slash > 0 && !PrepareSocketFolder(socketPath.substr(0, slash))) return false;
   struct stat st;
   if (::lstat(socketPath.c_str(), &st) == 0) {
     // Left by a server that ended without removing it, unless one still answers there.
@@ -298,8 +295,7 @@ void LocalRpcServer::Serve(int fd) {
   char lengthBytes[4];
   if (!ReceiveExactly(fd, lengthBytes, sizeof lengthBytes, deadline)) return;
   std::uint32_t length = GetU32(lengthBytes);
-  if (length < kRpcRequestHeaderBytes || length > options_.maxFrameBytes)
-    return answer(RpcStatus::BadFrame, 0);
+  if (length < kRpcRequestHeaderBytes || length > options_.maxFrameBytes) return answer(RpcStatus::BadFrame, 0);
   std::string payload(length, '\0');
   if (!ReceiveExactly(fd, payload.data(), length, deadline)) return;  // truncated
   std::string expected = HeaderOf(iface_, 0);
@@ -307,8 +303,7 @@ void LocalRpcServer::Serve(int fd) {
     return answer(RpcStatus::BadInterface, 0);
   std::uint32_t procedure = GetU32(payload.data() + kRpcRequestHeaderBytes - 4);
   std::int32_t result = 0;
-  RpcStatus status = dispatch_(caller, procedure,
-                               std::string_view(payload).substr(kRpcRequestHeaderBytes), &result);
+  RpcStatus status = dispatch_(caller, procedure, std::string_view(payload).substr(kRpcRequestHeaderBytes), &result);
   answer(status, status == RpcStatus::Ok ? result : 0);
 }
 

@@ -38,11 +38,11 @@ struct RpcCaller {
 
 enum class RpcStatus : std::uint32_t {
   Ok = 0,
-  Refused = 1,        // the caller is not allowed
-  BadInterface = 2,   // another interface or version
-  BadProcedure = 3,   // no such procedure number
-  BadArguments = 4,   // the arguments do not decode
-  BadFrame = 5,       // oversized or shorter than a header
+  Refused = 1,       // the caller is not allowed
+  BadInterface = 2,  // another interface or version
+  BadProcedure = 3,  // no such procedure number
+  BadArguments = 4,  // the arguments do not decode
+  BadFrame = 5,      // oversized or shorter than a header
 };
 
 inline constexpr std::size_t kRpcRequestHeaderBytes = 24;
@@ -82,21 +82,20 @@ std::string LocalRpcSocketPath(std::string_view endpoint);
 // failure of the transport (no server, refused connection, time-out, broken or malformed
 // reply) or when the server answers with a status other than Ok; *result is set only on
 // success.
-bool CallLocalRpc(const std::string& socketPath, const RpcInterfaceId& iface,
-                  std::uint32_t procedure, std::string_view arguments, int timeoutMs,
-                  std::int32_t* result);
+bool CallLocalRpc(const std::string& socketPath, const RpcInterfaceId& iface, std::uint32_t procedure,
+                  std::string_view arguments, int timeoutMs, std::int32_t* result);
 
 class LocalRpcServer {
  public:
   // Decides whether a caller may call at all; runs before a byte is read from it.
   using Authorize = std::function<bool(const RpcCaller&)>;
   // Serves one call: Ok with *result set, or the status of what was wrong with it.
-  using Dispatch = std::function<RpcStatus(const RpcCaller&, std::uint32_t procedure,
-                                           std::string_view arguments, std::int32_t* result)>;
+  using Dispatch = std::function<RpcStatus(const RpcCaller&, std::uint32_t procedure, std::string_view arguments,
+                                           std::int32_t* result)>;
   struct Options {
-    int maxCalls = 10;                         // calls in progress at once
-    std::size_t maxFrameBytes = 1u << 20;      // request payload limit
-    int receiveTimeoutMs = 10000;              // a whole request must arrive within this
+    int maxCalls = 10;                     // calls in progress at once
+    std::size_t maxFrameBytes = 1u << 20;  // request payload limit
+    int receiveTimeoutMs = 10000;          // a whole request must arrive within this
   };
 
   LocalRpcServer(RpcInterfaceId iface, Authorize authorize, Dispatch dispatch, Options options);

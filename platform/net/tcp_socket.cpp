@@ -63,8 +63,7 @@ NetResult TcpSocket::Connect(const std::string& host, int port, int timeoutMs) {
       result = WaitFor(POLLOUT, MillisecondsLeft(deadline));
       int error = 0;
       socklen_t size = sizeof error;
-      if (result == NetResult::Ok &&
-          (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)) {
+      if (result == NetResult::Ok && (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)) {
         result = NetResult::Failed;
       }
     }
@@ -97,8 +96,7 @@ NetResult TcpSocket::SendAll(std::string_view data, int timeoutMs) {
   return aborted_ ? NetResult::Failed : NetResult::Ok;
 }
 
-NetResult TcpSocket::Receive(char* buffer, std::size_t capacity, std::size_t& received,
-                             int timeoutMs) {
+NetResult TcpSocket::Receive(char* buffer, std::size_t capacity, std::size_t& received, int timeoutMs) {
   received = 0;
   if (fd_ < 0 || capacity == 0) return NetResult::Failed;
   if (!pending_.empty()) {
@@ -120,8 +118,7 @@ NetResult TcpSocket::Receive(char* buffer, std::size_t capacity, std::size_t& re
   }
 }
 
-NetResult TcpSocket::ReadUntil(std::string& text, std::string_view terminator,
-                               std::size_t maxBytes, int timeoutMs) {
+NetResult TcpSocket::ReadUntil(std::string& text, std::string_view terminator, std::size_t maxBytes, int timeoutMs) {
   const std::size_t overlap = terminator.empty() ? 0 : terminator.size() - 1;
   std::size_t searchFrom = text.size() > overlap ? text.size() - overlap : 0;
   char chunk[4096];

@@ -13,9 +13,9 @@ namespace plat {
 enum class NetResult {
   Ok,
   TimedOut,
-  Closed,    // the peer closed the connection
-  TooLong,   // the terminator did not come within the byte limit
-  Failed,    // resolve, connect or socket error, or aborted
+  Closed,   // the peer closed the connection
+  TooLong,  // the terminator did not come within the byte limit
+  Failed,   // resolve, connect or socket error, or aborted
 };
 
 class TcpSocket {
@@ -40,8 +40,7 @@ class TcpSocket {
   // ends after the bytes `text` held before the call; bytes after it stay buffered for
   // the next read. Only new bytes (plus the terminator's length less one) are searched.
   // TooLong when `text` reaches `maxBytes` without it; every wait is `timeoutMs` at most.
-  NetResult ReadUntil(std::string& text, std::string_view terminator, std::size_t maxBytes,
-                      int timeoutMs);
+  NetResult ReadUntil(std::string& text, std::string_view terminator, std::size_t maxBytes, int timeoutMs);
 
   void Close();
 
@@ -54,7 +53,7 @@ class TcpSocket {
   int fd_ = -1;
   std::string pending_;  // received but not yet handed out
   std::atomic<bool> aborted_{false};
-  std::mutex fdLock_;    // guards fd_ between Close() and Abort()
+  std::mutex fdLock_;  // guards fd_ between Close() and Abort()
 };
 
 }  // namespace plat

@@ -34,8 +34,9 @@ bool RunSystemctl(const char* verb) {
 // logind's answer to CanPowerOff, CanSuspend or CanHibernate for this process: "yes", "no",
 // "challenge" (only with a password), "na"; "" when logind cannot be asked.
 std::string AskLogind(const char* method) {
-  std::string command = std::string("/usr/bin/busctl --system --timeout=5 call org.freedesktop.login1 "
-                                    "/org/freedesktop/login1 org.freedesktop.login1.Manager ") +
+  std::string command = std::string(
+                            "/usr/bin/busctl --system --timeout=5 call org.freedesktop.login1 "
+                            "/org/freedesktop/login1 org.freedesktop.login1.Manager ") +
                         method + " 2>/dev/null";
   FILE* out = ::popen(command.c_str(), "r");
   if (out == nullptr) return "";
@@ -67,7 +68,7 @@ bool MayRequest(Action action) {
     std::ifstream in(plat::MachineRoot() + "/power/logind");
     in >> answer;
   } else {
-    answer = AskLogind(action == Action::PowerOff ? "CanPowerOff"
+    answer = AskLogind(action == Action::PowerOff  ? "CanPowerOff"
                        : action == Action::Suspend ? "CanSuspend"
                                                    : "CanHibernate");
   }
@@ -75,9 +76,7 @@ bool MayRequest(Action action) {
 }
 
 bool Request(Action action) {
-  const char* verb = action == Action::PowerOff ? "poweroff"
-                     : action == Action::Suspend ? "suspend"
-                                                 : "hibernate";
+  const char* verb = action == Action::PowerOff ? "poweroff" : action == Action::Suspend ? "suspend" : "hibernate";
   if (IsRecording()) return Record(verb);
   return RunSystemctl(verb);
 }

@@ -17,8 +17,7 @@ std::vector<std::string> FolderEntries(const std::string& folder);
 // The first entry of `folder` named one of `wanted` (in that order; the exact spelling
 // before another case) that passes `accept`, as a host path; "" when none.
 template <class Accept>
-std::string FindEntry(const std::string& folder, std::initializer_list<std::string_view> wanted,
-                      Accept accept) {
+std::string FindEntry(const std::string& folder, std::initializer_list<std::string_view> wanted, Accept accept) {
   const std::vector<std::string> entries = FolderEntries(folder);
   for (std::string_view name : wanted) {
     for (bool exact : {true, false}) {

@@ -133,9 +133,8 @@ std::vector<std::string> FindLibraries(std::string_view pattern) {
         found.push_back(folder + "/" + entry);
     }
   }
-  std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
-    return SortKey(a) < SortKey(b);
-  });
+  std::sort(found.begin(), found.end(),
+            [](const std::string& a, const std::string& b) { return SortKey(a) < SortKey(b); });
   return found;
 }
 

@@ -1,18 +1,18 @@
 // The program folder lookup, the process list and this program's command line.
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 #include "platform/base/win_error.h"
-#include "platform/process/process.h"
 #include "platform/fs/known_folders.h"
 #include "platform/process/folder_names.h"
+#include "platform/process/process.h"
 
 namespace plat {
 

@@ -122,8 +122,8 @@ LONG CheckSchema(sqlite3* db, bool* hasSchema) {
   if (PragmaInt(db, "PRAGMA application_id", &appId) != SQLITE_OK || appId != kApplicationId ||
       PragmaInt(db, "PRAGMA user_version", &version) != SQLITE_OK || version != kSchemaVersion)
     return ERROR_BADDB;
-  for (const char* probe : {"SELECT id, parent, name, fold FROM keys LIMIT 0",
-                            "SELECT key, name, fold, type, data FROM vals LIMIT 0"}) {
+  for (const char* probe :
+       {"SELECT id, parent, name, fold FROM keys LIMIT 0", "SELECT key, name, fold, type, data FROM vals LIMIT 0"}) {
     Stmt st(db, probe);
     if (st.Step() != SQLITE_DONE) return ERROR_BADDB;
   }

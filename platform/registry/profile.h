@@ -16,7 +16,8 @@ class Profile {
   Profile(std::string registryKey, std::string appName);
 
   UINT GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) const;
-  std::string GetProfileString(std::string_view section, std::string_view entry, std::string_view defaultValue = {}) const;
+  std::string GetProfileString(std::string_view section, std::string_view entry,
+                               std::string_view defaultValue = {}) const;
   bool WriteProfileInt(std::string_view section, std::string_view entry, int value) const;
   bool WriteProfileString(std::string_view section, std::string_view entry, std::string_view value) const;
 

@@ -71,8 +71,7 @@ void SplitPath(std::string_view path, std::vector<std::string_view>* parts) {
 }
 
 // The row of `subKey` below `key`; with `create`, missing keys on the way are made.
-LONG Resolve(Session& s, HKEY key, std::string_view subKey, bool create, std::int64_t* id,
-             bool* created = nullptr) {
+LONG Resolve(Session& s, HKEY key, std::string_view subKey, bool create, std::int64_t* id, bool* created = nullptr) {
   std::vector<std::string_view> parts;
   std::int64_t current = 0;
   if (key->id < 0) {

@@ -92,15 +92,14 @@ bool ReadSecret(std::string_view subKey, std::string_view name, std::string* sec
       size < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
     return false;
   std::vector<unsigned char> sealed(size);
-  if (RegQueryValueEx(regKey.get(), name, &type, sealed.data(), &size) != ERROR_SUCCESS ||
-      size != sealed.size())
+  if (RegQueryValueEx(regKey.get(), name, &type, sealed.data(), &size) != ERROR_SUCCESS || size != sealed.size())
     return false;
   SealKey key;
   if (!LoadKey(false, &key)) return false;
   std::string plain(size - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
   bool ok = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                       sealed.data() + crypto_secretbox_NONCEBYTES,
-                                       size - crypto_secretbox_NONCEBYTES, sealed.data(), key.data()) == 0;
+                                       sealed.data() + crypto_secretbox_NONCEBYTES, size - crypto_secretbox_NONCEBYTES,
+                                       sealed.data(), key.data()) == 0;
   sodium_memzero(key.data(), key.size());
   if (ok) *secret = std::move(plain);
   return ok;

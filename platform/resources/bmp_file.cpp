@@ -28,13 +28,12 @@ constexpr std::size_t kInfoHeader = 40;
 
 }  // namespace
 
-void ExpandRle8(const BYTE* src, std::size_t srcSize, BYTE* rows, std::size_t stride, int width,
-                int height, bool writePixels) {
+void ExpandRle8(const BYTE* src, std::size_t srcSize, BYTE* rows, std::size_t stride, int width, int height,
+                bool writePixels) {
   std::size_t i = 0;
   std::int64_t x = 0, y = 0;
   auto put = [&](BYTE v) {
-    if (writePixels && x >= 0 && x < width && y >= 0 && y < height)
-      rows[std::size_t(y) * stride + std::size_t(x)] = v;
+    if (writePixels && x >= 0 && x < width && y >= 0 && y < height) rows[std::size_t(y) * stride + std::size_t(x)] = v;
     ++x;
   };
   while (i + 2 <= srcSize && y <= height) {
@@ -78,8 +77,7 @@ std::optional<std::vector<BYTE>> PackedDibFromBmpFile(std::string_view file) {
     height = Load<SHORT>(h + 6);
     bitCount = Load<WORD>(h + 10);
     quad = 3;
-  } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 ||
-             headerSize == 124) {
+  } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124) {
     if (n < kFileHeader + headerSize) return std::nullopt;
     width = Load<LONG>(h + 4);
     height = Load<LONG>(h + 8);
@@ -121,10 +119,8 @@ std::optional<std::vector<BYTE>> PackedDibFromBmpFile(std::string_view file) {
     d[0] = q[0], d[1] = q[1], d[2] = q[2], d[3] = 0;
   }
   BYTE* pixels = o + kInfoHeader + 4 * colours;
-  if (compression == BI_RGB)
-    std::memcpy(pixels, f + offBits, image);
-  else
-    ExpandRle8(f + offBits, n - offBits, pixels, stride, int(width), int(height));
+  if (compression == BI_RGB) std::memcpy(pixels, f + offBits, image);
+  else ExpandRle8(f + offBits, n - offBits, pixels, stride, int(width), int(height));
   return out;
 }
 
@@ -144,8 +140,7 @@ HBITMAP BitmapFromPackedDib(const BYTE* dib, std::size_t size) {
   // than the part the drawing layer uses.
   const std::uint64_t header = Load<DWORD>(dib);
   std::uint64_t table = std::uint64_t(fmt.paletteEntries) * std::uint64_t(fmt.paletteStride);
-  if (header >= 40 && fmt.bitCount <= 8 && Load<DWORD>(dib + 32) != 0)
-    table = std::uint64_t(Load<DWORD>(dib + 32)) * 4;
+  if (header >= 40 && fmt.bitCount <= 8 && Load<DWORD>(dib + 32) != 0) table = std::uint64_t(Load<DWORD>(dib + 32)) * 4;
   if (header == 40 && fmt.compression == BI_BITFIELDS) table = 12;
   const std::uint64_t bitsAt = header + table;
   if (bitsAt > size || (size - bitsAt) / std::uint64_t(fmt.height) < fmt.stride) return nullptr;

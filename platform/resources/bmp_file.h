@@ -33,8 +33,8 @@ constexpr std::uint64_t DibStride(std::int64_t width, int bitCount) {
 // already zeroed). Pixels outside width x height are dropped; decoding stops at the end of
 // the stream, at the end-of-bitmap code, or when the row passes the height. With
 // `writePixels` false the stream is walked but nothing is written (a non-8-bit header).
-void ExpandRle8(const BYTE* src, std::size_t srcSize, BYTE* rows, std::size_t stride, int width,
-                int height, bool writePixels = true);
+void ExpandRle8(const BYTE* src, std::size_t srcSize, BYTE* rows, std::size_t stride, int width, int height,
+                bool writePixels = true);
 
 // A whole ".bmp" file to the plain packed form; nullopt when the file is cut short, its
 // offsets or sizes disagree, or its format is none of the above.

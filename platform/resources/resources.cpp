@@ -29,8 +29,7 @@ void SetProgramResources(const Table* table) {
 
 void JoinChain(const Table* table) {
   std::lock_guard lock(gLock);
-  if (table && std::find(gLibraries.begin(), gLibraries.end(), table) == gLibraries.end())
-    gLibraries.push_back(table);
+  if (table && std::find(gLibraries.begin(), gLibraries.end(), table) == gLibraries.end()) gLibraries.push_back(table);
 }
 
 void LeaveChain(const Table* table) {

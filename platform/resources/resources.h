@@ -25,12 +25,8 @@ namespace plat::res {
 
 // A resource name is a text or a number packed into the pointer (values below 0x10000), as
 // the other platform passes them.
-inline bool IsIntResource(const char* name) {
-  return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
-}
-inline const char* MakeIntResource(WORD id) {
-  return reinterpret_cast<const char*>(std::uintptr_t(id));
-}
+inline bool IsIntResource(const char* name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
+inline const char* MakeIntResource(WORD id) { return reinterpret_cast<const char*>(std::uintptr_t(id)); }
 inline WORD ResourceId(const char* name) { return WORD(reinterpret_cast<std::uintptr_t>(name)); }
 
 struct BitmapEntry {

@@ -38,8 +38,7 @@ std::string UnitWord(std::string_view text) {
 
 std::string UnitText(const ServiceConfig& config) {
   std::string text = "[Unit]\nDescription=" + config.displayName +
-                     "\n\n[Service]\nType=notify\nNotifyAccess=main\nExecStart=" +
-                     UnitWord(config.imagePath) + "\n";
+                     "\n\n[Service]\nType=notify\nNotifyAccess=main\nExecStart=" + UnitWord(config.imagePath) + "\n";
   // A service installed for another machine root keeps serving that root.
   if (const char* root = std::getenv("TARVO_MACHINE_ROOT"); root && *root)
     text += "Environment=" + UnitWord(std::string("TARVO_MACHINE_ROOT=") + root) + "\n";
@@ -75,14 +74,12 @@ std::string ServiceKeyPath(std::string_view name) {
 }
 
 LONG InstallService(const ServiceConfig& config) {
-  if (config.name.empty() || config.name.find_first_of("/\\") != std::string::npos)
-    return ERROR_INVALID_NAME;
+  if (config.name.empty() || config.name.find_first_of("/\\") != std::string::npos) return ERROR_INVALID_NAME;
   RegKey key;
   if (LONG rc = key.create(HKEY_LOCAL_MACHINE, ServiceKeyPath(config.name)); rc != ERROR_SUCCESS) return rc;
   for (LONG rc : {key.WriteDword("Type", SERVICE_WIN32_OWN_PROCESS), key.WriteDword("Start", kAutoStart),
                   key.WriteDword("ErrorControl", kErrorNormal), key.WriteString("ImagePath", config.imagePath),
-                  key.WriteString("DisplayName", config.displayName),
-                  key.WriteString("ObjectName", "LocalSystem")})
+                  key.WriteString("DisplayName", config.displayName), key.WriteString("ObjectName", "LocalSystem")})
     if (rc != ERROR_SUCCESS) return rc;
   std::string folder = SystemdUnitFolder();
   ::mkdir(folder.c_str(), 0755);

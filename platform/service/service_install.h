@@ -10,9 +10,9 @@
 namespace plat {
 
 struct ServiceConfig {
-  std::string name;         // the service and unit name
+  std::string name;  // the service and unit name
   std::string displayName;
-  std::string imagePath;    // full host path of the program
+  std::string imagePath;  // full host path of the program
 };
 
 // The folder of systemd units: TARVO_SYSTEMD_UNIT_DIR when set (tests), else

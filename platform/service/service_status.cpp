@@ -70,10 +70,9 @@ std::string ServiceStatusPath(std::string_view name) {
 bool SetServiceStatus(std::string_view name, const SERVICE_STATUS& s) {
   if (!PrivateFolder(MachineRoot() + "/run/services")) return false;
   std::ostringstream out;
-  out << "type=" << s.dwServiceType << "\nstate=" << s.dwCurrentState
-      << "\ncontrols=" << s.dwControlsAccepted << "\nexit=" << s.dwWin32ExitCode
-      << "\nspecific=" << s.dwServiceSpecificExitCode << "\ncheckpoint=" << s.dwCheckPoint
-      << "\nwaithint=" << s.dwWaitHint << "\npid=" << ::getpid() << "\n";
+  out << "type=" << s.dwServiceType << "\nstate=" << s.dwCurrentState << "\ncontrols=" << s.dwControlsAccepted
+      << "\nexit=" << s.dwWin32ExitCode << "\nspecific=" << s.dwServiceSpecificExitCode
+      << "\ncheckpoint=" << s.dwCheckPoint << "\nwaithint=" << s.dwWaitHint << "\npid=" << ::getpid() << "\n";
   if (!WriteWhole(ServiceStatusPath(name), out.str())) return false;
   NotifySystemd(s);
   return true;

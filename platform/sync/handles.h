@@ -24,8 +24,7 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // Waits until any one of the objects is signalled: WAIT_OBJECT_0 + index of the first
 // signalled, WAIT_ABANDONED_0 + index, WAIT_TIMEOUT or WAIT_FAILED. Waiting for all at
 // once (waitAll) is not supported and fails with ERROR_NOT_SUPPORTED.
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
-                             DWORD milliseconds);
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 
 // Closes a handle; the object goes when its last handle is closed. FALSE with
 // ERROR_INVALID_HANDLE for a handle that is not open.

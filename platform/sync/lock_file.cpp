@@ -21,8 +21,7 @@ constexpr std::size_t kMaxEscaped = 180;
 std::string Escape(std::string_view name) {
   std::string out;
   for (unsigned char c : name) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                 c == '_' || c == '-';
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (plain) {
       out += static_cast<char>(c);
     } else {
@@ -127,14 +126,17 @@ Record ReadRecord(int fd) {
   Record record;
   if (::pread(fd, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
     record.owned = bytes[0] == '1';
-    record.creatorUid = unsigned(bytes[4]) | unsigned(bytes[5]) << 8 | unsigned(bytes[6]) << 16 |
-                        unsigned(bytes[7]) << 24;
+    record.creatorUid =
+        unsigned(bytes[4]) | unsigned(bytes[5]) << 8 | unsigned(bytes[6]) << 16 | unsigned(bytes[7]) << 24;
   }
   return record;
 }
 
 void WriteRecord(int fd, const Record& record) {
-  unsigned char bytes[8] = {static_cast<unsigned char>(record.owned ? '1' : '0'), ' ', ' ', ' ',
+  unsigned char bytes[8] = {static_cast<unsigned char>(record.owned ? '1' : '0'),
+                            ' ',
+                            ' ',
+                            ' ',
                             static_cast<unsigned char>(record.creatorUid),
                             static_cast<unsigned char>(record.creatorUid >> 8),
                             static_cast<unsigned char>(record.creatorUid >> 16),

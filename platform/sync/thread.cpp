@@ -4,8 +4,7 @@
 
 namespace plat {
 
-Thread::Thread()
-    : stop_(CreateEvent(TRUE, FALSE)), ended_(CreateEvent(TRUE, TRUE)) {}
+Thread::Thread() : stop_(CreateEvent(TRUE, FALSE)), ended_(CreateEvent(TRUE, TRUE)) {}
 
 Thread::~Thread() {
   RequestStop();

@@ -56,8 +56,8 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
-pid_t StartWithEnv(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
-                   const std::string& out, const std::string& err) {
+pid_t StartWithEnv(std::vector<std::string> argv, const std::map<std::string, std::string>& env, const std::string& out,
+                   const std::string& err) {
   std::vector<std::string> vars;
   for (char** e = environ; *e; ++e) {
     const std::string var = *e;

@@ -38,8 +38,8 @@ std::string ReadFile(const std::string& path);
 // value removes a variable), its output and errors into the files named; answers its pid
 // (-1 when it did not start). WaitForExit answers its exit code, or 128 + the signal that
 // ended it.
-pid_t StartWithEnv(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
-                   const std::string& out, const std::string& err);
+pid_t StartWithEnv(std::vector<std::string> argv, const std::map<std::string, std::string>& env, const std::string& out,
+                   const std::string& err);
 int WaitForExit(pid_t pid);
 
 }  // namespace plat::testing

@@ -16,7 +16,7 @@ struct Caret {
   bool grey = false;
   gfx::Canvas shape;  // a bitmap caret's pixels; empty otherwise
   POINT pos{};
-  int hidden = 1;     // ShowCaret / HideCaret count: shows at 0
+  int hidden = 1;  // ShowCaret / HideCaret count: shows at 0
   bool blinkOn = true;
   bool drawn = false;  // inverted in the backing now
   Window* drawnTop = nullptr;
@@ -77,8 +77,7 @@ void Restart() {
   tCaret.blinkOn = true;
   if (tCaret.timer) KillTimer(nullptr, tCaret.timer);
   tCaret.timer = 0;
-  if (tCaret.hwnd && std::strcmp(BackendName(), "headless") != 0)
-    tCaret.timer = SetTimer(nullptr, 0, gBlinkMs, &Blink);
+  if (tCaret.hwnd && std::strcmp(BackendName(), "headless") != 0) tCaret.timer = SetTimer(nullptr, 0, gBlinkMs, &Blink);
   Sync();
 }
 

@@ -1,8 +1,8 @@
 // Input routing: focus and activation, capture, the mouse and keyboard messages made from
 // host input, cursors and key state.
 #include <algorithm>
-#include <utility>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/ui/backend.h"
 #include "platform/ui/window_impl.h"
@@ -78,8 +78,7 @@ void Drag(POINT screen) {
   if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT) r.bottom += dy;
   // WM_SIZING edge codes are the hit codes less 9 (1 = left ... 8 = bottom right).
   SendMessage(w->handle, WM_SIZING, WPARAM(hit - 9), reinterpret_cast<LPARAM>(&r));
-  SetWindowPos(w->handle, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(w->handle, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -129,7 +128,8 @@ void InjectMouseButton(UINT downMessage, POINT screen, bool down) {
   if (down) {
     // A click activates the top-level window it lands in.
     Window* top = TopOf(w);
-    if (S().active != top->handle && !(top->exStyle & WS_EX_NOACTIVATE) && SendMessage(h, WM_MOUSEACTIVATE, WPARAM(top->handle), MAKELPARAM(int(hit), int(downMessage))) != 3)
+    if (S().active != top->handle && !(top->exStyle & WS_EX_NOACTIVATE) &&
+        SendMessage(h, WM_MOUSEACTIVATE, WPARAM(top->handle), MAKELPARAM(int(hit), int(downMessage))) != 3)
       SetActiveWindow(top->handle);
     if (!(w = Get(h))) return;
   }
@@ -194,7 +194,8 @@ void InjectText(const std::string& utf8) {
     unsigned char c = utf8[i];
     int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     char32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    for (int k = 1; k < n && i + k < utf8.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     PostInput(w, WM_CHAR, cp, 1);
     i += n;
   }

@@ -154,8 +154,8 @@ int Connect(pid_t pid) {
 bool Exchange(pid_t pid, const Request& rq, const std::string& cls, const std::string& title, Reply& rp) {
   int fd = Connect(pid);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, &rq, sizeof rq) && WriteAll(fd, cls.data(), cls.size()) &&
-            WriteAll(fd, title.data(), title.size());
+  bool ok =
+      WriteAll(fd, &rq, sizeof rq) && WriteAll(fd, cls.data(), cls.size()) && WriteAll(fd, title.data(), title.size());
   int waited = 0;
   while (ok) {
     pollfd p{fd, POLLIN, 0};
@@ -222,8 +222,8 @@ void PublishTopLevel(Window*) {
 }
 
 LRESULT RemoteSend(Window* proxy, UINT msg, WPARAM wParam, LPARAM lParam, bool post) {
-  Request rq{post ? kPost : kSend, msg, proxy->remoteHandle, std::uint64_t(wParam),
-             std::int64_t(lParam), kAbsent, kAbsent};
+  Request rq{
+      post ? kPost : kSend, msg, proxy->remoteHandle, std::uint64_t(wParam), std::int64_t(lParam), kAbsent, kAbsent};
   Reply rp{0, 0};
   if (!Exchange(proxy->remotePid, rq, {}, {}, rp)) return 0;
   return LRESULT(rp.result);

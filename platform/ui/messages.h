@@ -200,7 +200,7 @@ constexpr UINT VK_LAUNCH_MAIL = 0xB4;
 
 // Key message lParam bits.
 constexpr LPARAM KF_ALTDOWN_BIT = LPARAM(1) << 29;
-constexpr LPARAM KF_REPEAT_BIT = LPARAM(1) << 30;   // previous key state: repeats and key-ups
+constexpr LPARAM KF_REPEAT_BIT = LPARAM(1) << 30;  // previous key state: repeats and key-ups
 constexpr LPARAM KF_UP_BIT = LPARAM(1) << 31;
 
 // --- window styles --------------------------------------------------------------------
@@ -223,8 +223,8 @@ constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
-                                      WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;

@@ -144,8 +144,7 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool wa
         nextDue = std::min(nextDue, t.due);
       }
       if (best) {
-        *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->fn), NowMs(),
-                   S().cursorPos};
+        *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->fn), NowMs(), S().cursorPos};
         if (remove) best->due = now + std::chrono::milliseconds(best->period);
         return true;
       }
@@ -164,10 +163,8 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool wa
       TheBackend().Pump(int(std::clamp<long long>(left, 0, 50)));
       continue;
     }
-    if (nextDue == Clock::time_point::max())
-      q.cv.wait(lock);
-    else
-      q.cv.wait_until(lock, nextDue);
+    if (nextDue == Clock::time_point::max()) q.cv.wait(lock);
+    else q.cv.wait_until(lock, nextDue);
   }
 }
 
@@ -189,9 +186,7 @@ ThreadQueue* QueueFor(DWORD threadId) {
   return it == S().queues.end() ? nullptr : it->second;
 }
 
-void PostInput(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-  PostMessage(w->handle, msg, wParam, lParam);
-}
+void PostInput(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) { PostMessage(w->handle, msg, wParam, lParam); }
 
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
   WNDPROC proc = w->proc;  // a copy: the procedure may replace itself
@@ -356,8 +351,8 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   ThreadQueue* q = &MyQueue();
   if (Window* w = Get(hwnd)) q = w->queue;
   if (!q) return FALSE;
-  auto it = std::find_if(q->timers.begin(), q->timers.end(),
-                         [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  auto it =
+      std::find_if(q->timers.begin(), q->timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == q->timers.end()) return FALSE;
   q->timers.erase(it);
   return TRUE;
@@ -371,8 +366,7 @@ void KillWindowTimers(Window* w) {
   std::lock_guard lock(S().mu);
   if (!w->queue) return;
   auto& ts = w->queue->timers;
-  ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const Timer& t) { return t.hwnd == w->handle; }),
-           ts.end());
+  ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const Timer& t) { return t.hwnd == w->handle; }), ts.end());
 }
 
 void RunModalLoop(const std::function<bool()>& done) {

@@ -36,7 +36,23 @@ struct Target {
   std::string text;  // as written, for messages
 };
 
-enum class Kind { WaitMs, WaitWindow, Key, Text, Click, DoubleClick, RightClick, Drag, Wheel, Post, Send, Command, Shot, Tree, Quit };
+enum class Kind {
+  WaitMs,
+  WaitWindow,
+  Key,
+  Text,
+  Click,
+  DoubleClick,
+  RightClick,
+  Drag,
+  Wheel,
+  Post,
+  Send,
+  Command,
+  Shot,
+  Tree,
+  Quit
+};
 
 struct Step {
   int line = 0;
@@ -104,19 +120,20 @@ std::optional<long long> Number(const std::string& s) {
 
 std::optional<UINT> VirtualKey(std::string name) {
   for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
-  if (name.size() == 1 && (std::isupper(static_cast<unsigned char>(name[0])) || std::isdigit(static_cast<unsigned char>(name[0]))))
+  if (name.size() == 1 &&
+      (std::isupper(static_cast<unsigned char>(name[0])) || std::isdigit(static_cast<unsigned char>(name[0]))))
     return UINT(name[0]);
   if (name.size() >= 2 && name[0] == 'F' && Number(name.substr(1))) {
     long long n = *Number(name.substr(1));
     if (n >= 1 && n <= 24) return UINT(VK_F1 + n - 1);
   }
   static const std::pair<const char*, UINT> kNames[] = {
-      {"BACK", VK_BACK},     {"TAB", VK_TAB},       {"RETURN", VK_RETURN}, {"ENTER", VK_RETURN},
-      {"SHIFT", VK_SHIFT},   {"CONTROL", VK_CONTROL}, {"CTRL", VK_CONTROL}, {"ALT", VK_MENU},
-      {"MENU", VK_MENU},     {"PAUSE", VK_PAUSE},   {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE},
-      {"SPACE", VK_SPACE},   {"PRIOR", VK_PRIOR},   {"PAGEUP", VK_PRIOR},  {"NEXT", VK_NEXT},
-      {"PAGEDOWN", VK_NEXT}, {"END", VK_END},       {"HOME", VK_HOME},     {"LEFT", VK_LEFT},
-      {"UP", VK_UP},         {"RIGHT", VK_RIGHT},   {"DOWN", VK_DOWN},     {"INSERT", VK_INSERT},
+      {"BACK", VK_BACK},     {"TAB", VK_TAB},         {"RETURN", VK_RETURN}, {"ENTER", VK_RETURN},
+      {"SHIFT", VK_SHIFT},   {"CONTROL", VK_CONTROL}, {"CTRL", VK_CONTROL},  {"ALT", VK_MENU},
+      {"MENU", VK_MENU},     {"PAUSE", VK_PAUSE},     {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE},
+      {"SPACE", VK_SPACE},   {"PRIOR", VK_PRIOR},     {"PAGEUP", VK_PRIOR},  {"NEXT", VK_NEXT},
+      {"PAGEDOWN", VK_NEXT}, {"END", VK_END},         {"HOME", VK_HOME},     {"LEFT", VK_LEFT},
+      {"UP", VK_UP},         {"RIGHT", VK_RIGHT},     {"DOWN", VK_DOWN},     {"INSERT", VK_INSERT},
       {"DELETE", VK_DELETE},
   };
   for (const auto& [n, vk] : kNames)
@@ -129,9 +146,9 @@ std::optional<UINT> VirtualKey(std::string name) {
 
 std::optional<UINT> MessageNumber(const std::string& s) {
   static const std::pair<const char*, UINT> kNames[] = {
-      {"WM_CLOSE", WM_CLOSE}, {"WM_COMMAND", WM_COMMAND}, {"WM_SYSCOMMAND", WM_SYSCOMMAND},
-      {"WM_KEYDOWN", WM_KEYDOWN}, {"WM_KEYUP", WM_KEYUP}, {"WM_CHAR", WM_CHAR}, {"WM_TIMER", WM_TIMER},
-      {"WM_USER", WM_USER}, {"WM_APP", WM_APP},
+      {"WM_CLOSE", WM_CLOSE},     {"WM_COMMAND", WM_COMMAND}, {"WM_SYSCOMMAND", WM_SYSCOMMAND},
+      {"WM_KEYDOWN", WM_KEYDOWN}, {"WM_KEYUP", WM_KEYUP},     {"WM_CHAR", WM_CHAR},
+      {"WM_TIMER", WM_TIMER},     {"WM_USER", WM_USER},       {"WM_APP", WM_APP},
   };
   const std::size_t plus = s.find('+');
   const std::string base = s.substr(0, plus);
@@ -395,8 +412,7 @@ void Hold(unsigned mods, bool down) {
 bool RunPhase(const Step& s, int phase) {
   const std::string& file = gScript->file;
   switch (s.kind) {
-    case Kind::WaitMs:
-      return Clock::now() - gScript->phaseStart >= std::chrono::milliseconds(s.number);
+    case Kind::WaitMs: return Clock::now() - gScript->phaseStart >= std::chrono::milliseconds(s.number);
     case Kind::WaitWindow:
       if (Find(s.at, false)) return true;
       if (Clock::now() - gScript->phaseStart >= std::chrono::milliseconds(s.number))
@@ -411,9 +427,7 @@ bool RunPhase(const Step& s, int phase) {
       InjectKey(s.vk, false);
       Hold(s.mods, false);
       return true;
-    case Kind::Text:
-      InjectText(s.text);
-      return true;
+    case Kind::Text: InjectText(s.text); return true;
     case Kind::Click:
     case Kind::RightClick:
     case Kind::DoubleClick: {
@@ -451,9 +465,7 @@ bool RunPhase(const Step& s, int phase) {
     case Kind::Post:
       if (!PostMessage(WindowOf(s), s.msg, s.wParam, s.lParam)) Fail(file, s.line, "the message was not posted");
       return true;
-    case Kind::Send:
-      SendMessage(WindowOf(s), s.msg, s.wParam, s.lParam);
-      return true;
+    case Kind::Send: SendMessage(WindowOf(s), s.msg, s.wParam, s.lParam); return true;
     case Kind::Command:
       if (!PostMessage(WindowOf(s), WM_COMMAND, WPARAM(s.number), 0)) Fail(file, s.line, "the command was not posted");
       return true;
@@ -463,9 +475,7 @@ bool RunPhase(const Step& s, int phase) {
     case Kind::Tree:
       if (!WriteTree(s.text)) Fail(file, s.line, "cannot write " + s.text);
       return true;
-    case Kind::Quit:
-      PostQuitMessage(int(s.number));
-      return true;
+    case Kind::Quit: PostQuitMessage(int(s.number)); return true;
   }
   return true;
 }

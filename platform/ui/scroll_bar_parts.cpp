@@ -120,8 +120,9 @@ void PaintScrollBar(HDC dc, const RECT& bar, bool vertical, const ScrollBarState
   if (l.hasThumb) {
     RECT t = l.thumb;
     // Flat mode draws a slimmer thumb without an edge.
-    if (flat) t = vertical ? RECT{t.left + 2, t.top + 1, t.right - 2, t.bottom - 1}
-                           : RECT{t.left + 1, t.top + 2, t.right - 1, t.bottom - 2};
+    if (flat)
+      t = vertical ? RECT{t.left + 2, t.top + 1, t.right - 2, t.bottom - 1}
+                   : RECT{t.left + 1, t.top + 2, t.right - 1, t.bottom - 2};
     Fill(dc, t, s.pressed == ScrollPart::kThumb ? kPressed : kThumb);
     if (!flat) Frame(dc, t, kEdge);
   }

@@ -21,13 +21,13 @@ struct ScrollBarState {
   int page = 0;
   int pos = 0;
   int trackPos = 0;
-  UINT disabledArrows = 0;  // ESB_DISABLE_* from EnableScrollBar
+  UINT disabledArrows = 0;        // ESB_DISABLE_* from EnableScrollBar
   bool disabledNoScroll = false;  // shown disabled because nothing scrolls (SIF_DISABLENOSCROLL)
   // Sizes: thickness across, arrow length along, smallest thumb along.
   int thickness = kScrollBarSize, arrow = kScrollBarSize, minThumb = kScrollBarSize;
   int look = FSB_REGULAR_MODE;
   ScrollPart pressed = ScrollPart::kNone;  // drawn pressed while the mouse holds it
-  bool tracking = false;  // the thumb is being dragged: it shows trackPos
+  bool tracking = false;                   // the thumb is being dragged: it shows trackPos
 
   int maxPos() const { return std::max(min, max - std::max(page - 1, 0)); }
   bool scrollable() const { return maxPos() > min; }

@@ -115,8 +115,8 @@ class Sdl : public Backend {
     const gfx::Canvas& c = w->backing;
     int cw = std::min(c.width(), s->w), ch = std::min(c.height(), s->h);
     if (cw <= 0 || ch <= 0) return;
-    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, c.data(), c.width() * 4, s->format->format,
-                      s->pixels, s->pitch);
+    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, c.data(), c.width() * 4, s->format->format, s->pixels,
+                      s->pitch);
     SDL_UpdateWindowSurface(n->win);
   }
 
@@ -150,8 +150,8 @@ class Sdl : public Backend {
     if (!image) return nullptr;
     const gfx::Canvas& px = image->pixels;
     // SDL only reads the pixels while it makes the cursor.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<gfx::Pixel*>(px.data()), px.width(), px.height(),
-                                                        32, px.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<gfx::Pixel*>(px.data()), px.width(), px.height(), 32,
+                                                        px.width() * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Cursor* cur = s ? SDL_CreateColorCursor(s, image->hotSpot.x, image->hotSpot.y) : nullptr;
     SDL_FreeSurface(s);
     return resourceCursors_[id] = cur;
@@ -252,26 +252,21 @@ class Sdl : public Backend {
 
   bool Handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_MOUSEMOTION:
-        InjectMouseMove(ScreenPoint(e.motion.windowID, e.motion.x, e.motion.y));
-        return true;
+      case SDL_MOUSEMOTION: InjectMouseMove(ScreenPoint(e.motion.windowID, e.motion.x, e.motion.y)); return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        UINT msg = e.button.button == SDL_BUTTON_RIGHT ? WM_RBUTTONDOWN
-                   : e.button.button == SDL_BUTTON_MIDDLE ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+        UINT msg = e.button.button == SDL_BUTTON_RIGHT    ? WM_RBUTTONDOWN
+                   : e.button.button == SDL_BUTTON_MIDDLE ? WM_MBUTTONDOWN
+                                                          : WM_LBUTTONDOWN;
         InjectMouseButton(msg, ScreenPoint(e.button.windowID, e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
         return true;
       }
-      case SDL_MOUSEWHEEL:
-        InjectWheel(S().cursorPos, e.wheel.y * WHEEL_DELTA);
-        return true;
+      case SDL_MOUSEWHEEL: InjectWheel(S().cursorPos, e.wheel.y * WHEEL_DELTA); return true;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (UINT vk = VirtualKeyFromSdl(e.key.keysym.sym)) InjectKey(vk, e.type == SDL_KEYDOWN, e.key.repeat != 0);
         return true;
-      case SDL_TEXTINPUT:
-        InjectText(e.text.text);
-        return true;
+      case SDL_TEXTINPUT: InjectText(e.text.text); return true;
       case SDL_QUIT:
         // The program is asked to end: its message loop ends as after its last window.
         PostQuitMessage(0);
@@ -287,7 +282,8 @@ class Sdl : public Backend {
           case SDL_WINDOWEVENT_MOVED:
             if (e.window.data1 != w->rect.left || e.window.data2 != w->rect.top) {
               N(w)->rect = gfx::Offset(w->rect, e.window.data1 - w->rect.left, e.window.data2 - w->rect.top);
-              SetWindowPos(h, nullptr, e.window.data1, e.window.data2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+              SetWindowPos(h, nullptr, e.window.data1, e.window.data2, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
             break;
         }

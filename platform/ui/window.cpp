@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/text.h"
 #include "platform/ui/backend.h"
@@ -135,11 +135,11 @@ WindowObject::~WindowObject() {
   }
 }
 
-HWND WindowObject::Create(DWORD exStyle, const char* className, const char* title, DWORD style,
-                          const RECT& r, HWND parent, UINT_PTR id) {
+HWND WindowObject::Create(DWORD exStyle, const char* className, const char* title, DWORD style, const RECT& r,
+                          HWND parent, UINT_PTR id) {
   tPendingObject = this;
-  HWND h = CreateWindowEx(exStyle, className, title, style, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, parent, id, nullptr);
+  HWND h = CreateWindowEx(exStyle, className, title, style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                          id, nullptr);
   tPendingObject = nullptr;
   return h;
 }
@@ -183,8 +183,8 @@ BOOL UnregisterClass(const char* className) {
   return S().classes.erase(plat::ToLowerAscii(className ? className : "")) > 0;
 }
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
-                    int y, int w, int h, HWND parent, UINT_PTR id, void* param) {
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int w, int h,
+                    HWND parent, UINT_PTR id, void* param) {
   std::shared_ptr<ClassInfo> cls;
   {
     std::lock_guard lock(S().mu);
@@ -206,7 +206,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
   wp->id = id;
   wp->rect = {x, y, x + std::max(w, 0), y + std::max(h, 0)};
   wp->bars[SB_HORZ].max = wp->bars[SB_VERT].max = 100;  // a window bar's first range
-  UpdateScrollInset(wp, false);  // no messages yet: nothing to invalidate or size
+  UpdateScrollInset(wp, false);                         // no messages yet: nothing to invalidate or size
   wp->proc = cls->wc.lpfnWndProc;
   wp->queue = &MyQueue();
   wp->threadId = ThisThreadId();
@@ -628,8 +628,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         w->maximized = false;
         w->style &= ~WS_MAXIMIZE;
         RECT r = w->restoreRect;
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
       }
     }
     if (!was || !w->parent) InvalidateTree(w, gfx::Region(RECT{0, 0, w->width(), w->height()}), true);
@@ -674,9 +673,7 @@ BOOL IsWindowEnabled(HWND hwnd) {
   return w && !(w->style & WS_DISABLED);
 }
 
-BOOL BringWindowToTop(HWND hwnd) {
-  return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 namespace plat::ui {
 namespace {
@@ -738,8 +735,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     // A colour key cuts the window's shape where its pixels have that colour, now.
     gfx::Pixel k = gfx::PixelFromColor(key) & 0xFFFFFF;
     const gfx::Canvas& c = w->backing;
-    w->shape = gfx::Region::FromMask(c.width(), c.height(),
-                                     [&](int x, int y) { return (c.at(x, y) & 0xFFFFFF) != k; });
+    w->shape = gfx::Region::FromMask(c.width(), c.height(), [&](int x, int y) { return (c.at(x, y) & 0xFFFFFF) != k; });
     w->hasShape = true;
   }
   if (!w->parent) TheBackend().Update(w);
@@ -862,14 +858,21 @@ HWND FindWindow(const char* className, const char* title) {
 int GetSystemMetrics(int index) {
   SIZE s = TheBackend().ScreenSize();
   switch (index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: return s.cx;
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN: return s.cx;
     case SM_CYSCREEN: return s.cy;
     case SM_CYFULLSCREEN: return s.cy - 19;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
-    case SM_CYVTHUMB: case SM_CXHTHUMB: return kScrollBarSize;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return kScrollBarSize;
     case SM_CYCAPTION: return 19;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
   }
   return 0;
 }

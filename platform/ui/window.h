@@ -34,8 +34,8 @@ using WNDENUMPROC = std::function<BOOL(HWND)>;
 
 struct WNDCLASS {
   UINT style = 0;
-  WNDPROC lpfnWndProc;      // empty: DefWindowProc
-  HCURSOR hCursor = 0;      // 0: the cursor is left as it is
+  WNDPROC lpfnWndProc;             // empty: DefWindowProc
+  HCURSOR hCursor = 0;             // 0: the cursor is left as it is
   HBRUSH hbrBackground = nullptr;  // erases the background when set
   std::string lpszClassName;
 };
@@ -77,8 +77,8 @@ ATOM RegisterClass(const WNDCLASS* wc);
 BOOL UnregisterClass(const char* className);
 // A child needs WS_CHILD and a parent; a top-level window may have an owner (parent
 // argument without WS_CHILD), which it stays above. `id` is the child id (may repeat).
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
-                    int y, int w, int h, HWND parent, UINT_PTR id, void* param);
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int w, int h,
+                    HWND parent, UINT_PTR id, void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -100,14 +100,14 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* pid);
 
 // --- tree and geometry ------------------------------------------------------------------
 
-HWND GetParent(HWND hwnd);  // the parent of a child, the owner of a top-level window
-HWND GetAncestorTop(HWND hwnd);  // the top-level window holding hwnd
+HWND GetParent(HWND hwnd);               // the parent of a child, the owner of a top-level window
+HWND GetAncestorTop(HWND hwnd);          // the top-level window holding hwnd
 HWND SetParent(HWND hwnd, HWND parent);  // null: becomes a top-level window
 HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetTopWindow(HWND parent);  // null: the top of the desktop's z-order
 HWND GetDesktopWindow();
 BOOL IsChild(HWND parent, HWND hwnd);
-BOOL EnumChildWindows(HWND parent, const WNDENUMPROC& fn);  // every descendant, depth first
+BOOL EnumChildWindows(HWND parent, const WNDENUMPROC& fn);      // every descendant, depth first
 BOOL EnumThreadWindows(DWORD threadId, const WNDENUMPROC& fn);  // top-level windows
 
 BOOL GetWindowRect(HWND hwnd, RECT* r);  // screen coordinates
@@ -214,8 +214,8 @@ namespace plat::ui {
 class WindowObject {
  public:
   virtual ~WindowObject();
-  HWND Create(DWORD exStyle, const char* className, const char* title, DWORD style, const RECT& r,
-              HWND parent, UINT_PTR id);
+  HWND Create(DWORD exStyle, const char* className, const char* title, DWORD style, const RECT& r, HWND parent,
+              UINT_PTR id);
   HWND hwnd() const { return hwnd_; }
 
   virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) { return Default(msg, wParam, lParam); }

@@ -36,9 +36,9 @@ struct Window {
   DWORD exStyle = 0;
   UINT_PTR id = 0;
   LONG_PTR userData = 0;
-  RECT rect{};  // parent's client coordinates; screen coordinates for a top-level window
-  Window* parent = nullptr;  // children only
-  HWND owner = nullptr;      // top-level windows only
+  RECT rect{};                    // parent's client coordinates; screen coordinates for a top-level window
+  Window* parent = nullptr;       // children only
+  HWND owner = nullptr;           // top-level windows only
   std::vector<Window*> children;  // z-order, top first
   WNDPROC proc;
   std::function<BOOL(MSG*)> preTranslate;
@@ -118,7 +118,7 @@ struct State {
   std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
   std::map<DWORD, ThreadQueue*> queues;
   std::map<std::string, std::shared_ptr<ClassInfo>> classes;  // lower-case names
-  std::vector<Window*> topLevels;  // z-order, top first
+  std::vector<Window*> topLevels;                             // z-order, top first
   std::uintptr_t nextHandle = 0x10000;
   UINT_PTR nextThreadTimer = 0x7000;
 
@@ -145,7 +145,7 @@ struct State {
 };
 
 State& S();
-Window* Get(HWND h);  // null when not (or no longer) a window of this process
+Window* Get(HWND h);     // null when not (or no longer) a window of this process
 Window* GetAny(HWND h);  // also remote proxies
 ThreadQueue& MyQueue();
 ThreadQueue* QueueFor(DWORD threadId);

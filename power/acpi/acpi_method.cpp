@@ -6,7 +6,9 @@
 namespace qrmmethod {
 namespace {
 
-void Put32(std::uint8_t* p, std::uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i)); }
+void Put32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+}
 std::uint32_t Get32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t Get16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
@@ -35,8 +37,8 @@ std::vector<std::uint8_t> BuildRequest(std::uint32_t name, const std::int32_t* a
   return bytes;
 }
 
-std::size_t GetAcpiResult(const std::uint8_t* answer, std::size_t size, std::uint32_t index,
-                          std::uint8_t* out, std::size_t room) {
+std::size_t GetAcpiResult(const std::uint8_t* answer, std::size_t size, std::uint32_t index, std::uint8_t* out,
+                          std::size_t room) {
   if (size < kHeader || index >= Get32(answer + 8)) return 0;
   std::size_t at = kHeader;
   for (std::uint32_t i = 0;; ++i) {

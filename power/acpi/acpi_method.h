@@ -27,8 +27,8 @@ std::vector<std::uint8_t> BuildRequest(std::uint32_t name, const std::int32_t* a
 // The argument `index` of an answer of `size` bytes (signature, length, count, then the
 // arguments of 4 + max(4, length) bytes each), copied whole into `out` when it fits in
 // `room`; its size, or 0 when there is none, it lies beyond the answer, or it does not fit.
-std::size_t GetAcpiResult(const std::uint8_t* answer, std::size_t size, std::uint32_t index,
-                          std::uint8_t* out, std::size_t room);
+std::size_t GetAcpiResult(const std::uint8_t* answer, std::size_t size, std::uint32_t index, std::uint8_t* out,
+                          std::size_t room);
 
 // The first returned argument's first four data bytes, or 0.
 std::int32_t FirstResult(const std::uint8_t* answer, std::size_t size);

@@ -29,6 +29,6 @@ extern "C" __attribute__((visibility("default"))) std::int32_t None_Method(std::
 }
 
 extern "C" __attribute__((visibility("default"))) std::int32_t One_Method(std::uint32_t name, std::int32_t argument,
-                                                                        std::int32_t* result) {
+                                                                          std::int32_t* result) {
   return Call(name, &argument, result);
 }

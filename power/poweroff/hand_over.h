@@ -15,11 +15,11 @@ inline constexpr int kAlreadyRunning = 2;
 inline constexpr const char* kMutexName = "MKPOWOFF_EXE_MUTEX_NAME";
 
 // The program's string table.
-inline constexpr const char* kProgramManagerTitle = "Program Manager";          // 1
+inline constexpr const char* kProgramManagerTitle = "Program Manager";                                 // 1
 inline constexpr const char* kExplorerKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";  // 2
-inline constexpr const char* kShutdownSettingValue = "Shutdown Setting";        // 3
-inline constexpr const char* kDvdPlayerTitle = "MGI PURE DIVA";                 // 4
-inline constexpr const char* kBroadcastClass = "infocity_bitcast";              // 6
+inline constexpr const char* kShutdownSettingValue = "Shutdown Setting";                               // 3
+inline constexpr const char* kDvdPlayerTitle = "MGI PURE DIVA";                                        // 4
+inline constexpr const char* kBroadcastClass = "infocity_bitcast";                                     // 6
 
 // 'U', 'S', 'H' for the first of "-U", "-S", "-H" found (in that order) anywhere in the
 // arguments joined by blanks, with case; 0 for none.

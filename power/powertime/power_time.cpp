@@ -11,8 +11,7 @@
 namespace pwtimset {
 namespace {
 
-constexpr DWORD kPowerTimeCodes[8] = {0x22E020, 0x22E028, 0x22E030, 0x22E034,
-                                      0x22E050, 0x22E054, 0x22E05C, 0x22E060};
+constexpr DWORD kPowerTimeCodes[8] = {0x22E020, 0x22E028, 0x22E030, 0x22E034, 0x22E050, 0x22E054, 0x22E05C, 0x22E060};
 
 struct AlarmVariant {
   std::uint8_t flag, register1, yearRegister, register2, register3, register4;
@@ -29,22 +28,37 @@ constexpr AlarmVariant kAlarms[5] = {
 // Negative: alarm -n (1 = A); positive: power-time kind; 0: none.
 int ChoiceForBiosType(int bios) {
   switch (bios) {
-    case 1: case 3: return 4;
+    case 1:
+    case 3: return 4;
     case 2: return 3;
     case 5: return -1;
     case 6: return -5;
-    case 8: case 10: return 1;
-    case 9: case 11: return 2;
+    case 8:
+    case 10: return 1;
+    case 9:
+    case 11: return 2;
     case 13: return 5;
-    case 15: case 16: case 20: case 22: case 23: return 6;
-    case 17: case 24: return 7;
-    case 19: case 21: case 25: return 8;
+    case 15:
+    case 16:
+    case 20:
+    case 22:
+    case 23: return 6;
+    case 17:
+    case 24: return 7;
+    case 19:
+    case 21:
+    case 25: return 8;
   }
   return 0;
 }
 
-void Put16(std::uint8_t* p, std::uint16_t v) { p[0] = std::uint8_t(v); p[1] = std::uint8_t(v >> 8); }
-void Put32(std::uint8_t* p, std::uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i)); }
+void Put16(std::uint8_t* p, std::uint16_t v) {
+  p[0] = std::uint8_t(v);
+  p[1] = std::uint8_t(v >> 8);
+}
+void Put32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+}
 
 }  // namespace
 
@@ -106,8 +120,8 @@ int AskBiosType() {
 }
 
 std::uint32_t PowerTimeSetter::Set(std::int32_t enable, std::uint32_t date, std::uint32_t time) {
-  PowerTime t{enable, int(date & 0xFFFF), int((date >> 16) & 0xFF), int(date >> 24),
-              int(time & 0xFF), int((time >> 8) & 0xFF)};
+  PowerTime t{enable,          int(date & 0xFFFF), int((date >> 16) & 0xFF),
+              int(date >> 24), int(time & 0xFF),   int((time >> 8) & 0xFF)};
   if (t.hour > 23 || t.minute > 59) return kPowerTimeBadArgument;
   std::lock_guard lock(mu_);
   DWORD testMinutes = 0;

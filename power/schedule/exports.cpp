@@ -49,10 +49,11 @@ WAKEUP_EXPORT void* CreateScheduleClass(int, void* settingsBlock) {
   The().schedule.reset();
   std::string folder = wakeup::HostFolder();
   The().host = std::make_unique<wakeup::SidePrograms>(folder);
-  The().schedule = std::make_unique<wakeup::Schedule>(wakeup::EntryFolder(folder + "TVscd/"), *The().host, settingsBlock);
+  The().schedule =
+      std::make_unique<wakeup::Schedule>(wakeup::EntryFolder(folder + "TVscd/"), *The().host, settingsBlock);
   The().schedule->LoadFiles(plat::GetLocalTime());
-  plat::fs::DeleteFile(plat::fs::JoinPath(plat::fs::GetKnownFolder(plat::fs::KnownFolder::CommonAppData),
-                                          "WakeupArrayFile.dat"));
+  plat::fs::DeleteFile(
+      plat::fs::JoinPath(plat::fs::GetKnownFolder(plat::fs::KnownFolder::CommonAppData), "WakeupArrayFile.dat"));
   static Ender ender;
   return The().schedule.get();
 }

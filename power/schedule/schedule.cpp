@@ -13,9 +13,11 @@ constexpr int kDueMinutes = 5;
 constexpr int kShutdownMarginMinutes = 15;
 
 // Step times: minutes from the start; steps 2, 3, 6, 8 and 9 have none.
-constexpr struct { bool has; int minutes; } kSteps[13] = {
-    {false, 0}, {true, -5}, {false, 0}, {false, 0}, {true, -2}, {true, -1}, {false, 0},
-    {true, -1}, {false, 0}, {false, 0}, {true, 1},  {true, 0},  {true, 0}};
+constexpr struct {
+  bool has;
+  int minutes;
+} kSteps[13] = {{false, 0}, {true, -5}, {false, 0}, {false, 0}, {true, -2}, {true, -1}, {false, 0},
+                {true, -1}, {false, 0}, {false, 0}, {true, 1},  {true, 0},  {true, 0}};
 
 std::optional<SYSTEMTIME> StepTime(int step, const Record& r) {
   if (step < 1 || step > 12 || !kSteps[step].has) return std::nullopt;
@@ -144,7 +146,10 @@ int Schedule::Handle(int status, Entry& e, const SYSTEMTIME& now) {
   const Record& r = e.record;
   const bool shell = host_.IsExplorerRunning();
   auto T = [&](int n) { return StepTime(n, r); };
-  auto passed = [&](int n) { auto t = T(n); return t && Later(now, *t); };
+  auto passed = [&](int n) {
+    auto t = T(n);
+    return t && Later(now, *t);
+  };
   auto pending = [&](int n) { return T(n) && !passed(n); };  // exists and not passed
   auto noneOrPassed = [&](int n) { return !T(n) || passed(n); };
   switch (status) {

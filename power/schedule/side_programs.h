@@ -32,7 +32,8 @@ int ReadShutdownDelay();
 class SidePrograms : public ScheduleHost {
  public:
   // `desktopSession` answers IsExplorerRunning; tests pass their own.
-  explicit SidePrograms(std::string hostFolder, std::function<bool()> desktopSession = [] { return DesktopSessionPresent(); })
+  explicit SidePrograms(
+      std::string hostFolder, std::function<bool()> desktopSession = [] { return DesktopSessionPresent(); })
       : hostFolder_(std::move(hostFolder)), desktopSession_(std::move(desktopSession)) {}
   ~SidePrograms() override;
 

@@ -23,17 +23,23 @@ Look LookOf(State st, const Design& d) {
     // far from the dark normal face and the deep accent of the pressed one.
     case State::Focus:
     case State::SecondFocus:
-      return {d.accentLight.Lighter(0.45f), d.accentLight.Mix(d.accent, 0.2f), d.accentLight.Lighter(0.7f), d.base,
-              0.3f, 0};
-    case State::Down:
-      return {d.accent.Darker(0.45f), d.accent.Darker(0.05f), d.accent.Darker(0.6f), d.text, 0.06f, 1};
+      return {d.accentLight.Lighter(0.45f),
+              d.accentLight.Mix(d.accent, 0.2f),
+              d.accentLight.Lighter(0.7f),
+              d.base,
+              0.3f,
+              0};
+    case State::Down: return {d.accent.Darker(0.45f), d.accent.Darker(0.05f), d.accent.Darker(0.6f), d.text, 0.06f, 1};
     case State::Disabled:
-      return {d.panelTop.Grey().Darker(0.35f), d.panelBottom.Grey().Darker(0.3f),
-              d.edge.Grey().Darker(0.45f), d.text.Grey().Darker(0.4f), 0.05f, 0};  // grey, but readable
+      return {d.panelTop.Grey().Darker(0.35f),
+              d.panelBottom.Grey().Darker(0.3f),
+              d.edge.Grey().Darker(0.45f),
+              d.text.Grey().Darker(0.4f),
+              0.05f,
+              0};  // grey, but readable
     case State::SecondUp:
       return {d.accent.Lighter(0.1f), d.accent.Darker(0.35f), d.accent.Darker(0.5f), d.text, 0.22f, 0};
-    default:
-      return {d.panelTop, d.panelBottom, d.edge, d.text, 0.16f, 0};
+    default: return {d.panelTop, d.panelBottom, d.edge, d.text, 0.16f, 0};
   }
 }
 
@@ -42,8 +48,7 @@ Look LookOf(State st, const Design& d) {
 void Body(Painter& p, float l, float t, float r, float b, float radius, const Look& k) {
   p.Fill(Painter::RoundRect(l, t, r, b, radius), Solid(k.edge.Darker(0.35f)));
   p.Fill(Painter::RoundRect(l, t, r, b - 1, radius), Solid(k.edge));
-  p.Fill(Painter::RoundRect(l + 1, t + 1, r - 1, b - 1, std::max(0.f, radius - 1)),
-         Vertical(k.top, k.bottom, t, b));
+  p.Fill(Painter::RoundRect(l + 1, t + 1, r - 1, b - 1, std::max(0.f, radius - 1)), Vertical(k.top, k.bottom, t, b));
   float mid = t + (b - t) * 0.48f;
   p.Fill(Painter::RoundRect(l + 2, t + 1.5f, r - 2, mid, std::max(0.f, radius - 2)),
          Vertical({1, 1, 1}, {1, 1, 1}, t, mid), k.gloss);
@@ -122,8 +127,7 @@ void DrawPanel(Painter& p, const Item& it, const Design& d) {
 
 void DrawDigit(Painter& p, const Item& it, const Design& d) {
   const int h = it.height;
-  p.Text(it.label, RECT{-2, 0, it.width + 2, h}, it.label.size() > 1 ? h * 9 / 10 : h * 19 / 20,
-         d.text, true, true);
+  p.Text(it.label, RECT{-2, 0, it.width + 2, h}, it.label.size() > 1 ? h * 9 / 10 : h * 19 / 20, d.text, true, true);
 }
 
 // A frame drawn round a 3 x 3 grid of pieces; each piece is one cell of it.
@@ -143,17 +147,16 @@ void DrawFrame(Painter& p, const Item& it, const Design& d) {
   }
   const float W = float(3 * w), H = float(3 * h), band = float(std::min(w, h)) * 0.55f;
   const float ox = -float(col * w), oy = -float(row * h);
-  auto at = [&](Inside in) {
-    return [=](float x, float y) { return in(x - ox, y - oy); };
-  };
+  auto at = [&](Inside in) { return [=](float x, float y) { return in(x - ox, y - oy); }; };
   p.Fill(at(Painter::Minus(Painter::RoundRect(0, 0, W, H, band * 1.4f),
                            Painter::RoundRect(band, band, W - band, H - band, band * 0.5f))),
          [&](float x, float y) {
            float t = std::min({x - ox, y - oy, W - (x - ox), H - (y - oy)}) / band;
            return d.panelTop.Lighter(0.08f).Mix(d.panelBottom.Darker(0.2f), t);
          });
-  p.Fill(at(Painter::Minus(Painter::RoundRect(band - 1.5f, band - 1.5f, W - band + 1.5f, H - band + 1.5f, band * 0.5f + 1.5f),
-                           Painter::RoundRect(band, band, W - band, H - band, band * 0.5f))),
+  p.Fill(at(Painter::Minus(
+             Painter::RoundRect(band - 1.5f, band - 1.5f, W - band + 1.5f, H - band + 1.5f, band * 0.5f + 1.5f),
+             Painter::RoundRect(band, band, W - band, H - band, band * 0.5f))),
          Solid(d.accent), 0.9f);
 }
 
@@ -161,25 +164,25 @@ void DrawTile(Painter& p, const Item& it, const Design& d) {
   const float w = float(it.width), h = float(it.height);
   Look k{d.panelTop.Lighter(0.04f), d.panelBottom.Darker(0.25f), d.edge, d.text, 0.12f, 0};
   Body(p, 1, 1, w - 1, h - 1, 10, k);
-  if (it.name == "FEN_ITEM_BASE_CONTENT")
-    p.Fill(Painter::RoundRect(8, 8, w - 8, h - 8, 5), Solid(d.base), 0.85f);
+  if (it.name == "FEN_ITEM_BASE_CONTENT") p.Fill(Painter::RoundRect(8, 8, w - 8, h - 8, 5), Solid(d.base), 0.85f);
   if (it.glyph != Glyph::None) {
     float gy = it.label.empty() ? h / 2 : h * 0.42f;
-    p.Fill(Painter::Ring(w / 2, gy, h * 0.27f, 0), Vertical(d.accent.Lighter(0.15f), d.accent.Darker(0.4f), gy - h * 0.27f, gy + h * 0.27f));
+    p.Fill(Painter::Ring(w / 2, gy, h * 0.27f, 0),
+           Vertical(d.accent.Lighter(0.15f), d.accent.Darker(0.4f), gy - h * 0.27f, gy + h * 0.27f));
     DrawGlyph(p, it.glyph, w / 2, gy, h * 0.3f, d.text, d.record.Lighter(0.3f));
   }
-  if (!it.label.empty())
-    p.Text(it.label, RECT{0, int(h * 0.7f), int(w), int(h) - 6}, 14, d.text, true, true);
+  if (!it.label.empty()) p.Text(it.label, RECT{0, int(h * 0.7f), int(w), int(h) - 6}, 14, d.text, true, true);
 }
 
 void DrawLine(Painter& p, const Item& it, const Design& d) {
   const float w = float(it.width), h = float(it.height);
   if (it.label == "SB" || it.label == "SR") {
     bool below = it.label == "SB";
-    p.Fill([](float, float) { return true; }, [&](float x, float y) {
-      float t = below ? y / h : x / w;
-      return Color{0, 0, 0}.Mix(d.base, t);
-    });
+    p.Fill([](float, float) { return true; },
+           [&](float x, float y) {
+             float t = below ? y / h : x / w;
+             return Color{0, 0, 0}.Mix(d.base, t);
+           });
   } else if (it.label == "TRACK") {
     p.Fill(Painter::RoundRect(0, 2, w, h - 2, (h - 4) / 2), Vertical(d.base.Darker(0.6f), d.panelBottom, 2, h - 2));
     p.Fill(Painter::RoundRect(0, h - 3, w, h - 2, 0), Solid(d.edge), 0.5f);
@@ -206,11 +209,12 @@ void DrawLogo(Painter& p, const Item& it, const Design& d, int px) {
 
 void DrawSplash(Painter& p, const Item& it, const Design& d) {
   const float w = float(it.width), h = float(it.height);
-  p.Fill([](float, float) { return true; }, [&](float x, float y) {
-    float dx = (x - w * 0.3f) / w, dy = (y - h * 0.35f) / h;
-    float glow = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy) * 1.8f);
-    return d.base.Mix(d.panelBottom, y / h).Mix(d.accent.Darker(0.3f), glow * 0.55f);
-  });
+  p.Fill([](float, float) { return true; },
+         [&](float x, float y) {
+           float dx = (x - w * 0.3f) / w, dy = (y - h * 0.35f) / h;
+           float glow = std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy) * 1.8f);
+           return d.base.Mix(d.panelBottom, y / h).Mix(d.accent.Darker(0.3f), glow * 0.55f);
+         });
   for (int i = 0; i < 3; ++i)  // sweeping arcs behind the mark
     p.Fill(Painter::Ring(w * 0.3f, h * 0.42f, h * (0.42f + 0.1f * float(i)), h * (0.415f + 0.1f * float(i))),
            Solid(d.accentLight), 0.35f - 0.1f * float(i));
@@ -253,7 +257,8 @@ void DrawMark(Painter& p, const Item& it, const Design& d) {
     p.Fill(Painter::Ring(10, h / 2, 5, 0), Solid(lit ? d.record.Lighter(0.15f) : d.record.Darker(0.55f)));
     p.Text("REC", RECT{16, 0, int(w) - 1, int(h)}, 10, lit ? d.text : d.text.Darker(0.5f), true, false);
   } else {
-    DrawGlyph(p, it.glyph, w / 2, h / 2, std::min(w, h) * 0.8f, it.width >= 32 ? d.accentLight.Lighter(0.35f) : d.accentLight, d.record);
+    DrawGlyph(p, it.glyph, w / 2, h / 2, std::min(w, h) * 0.8f,
+              it.width >= 32 ? d.accentLight.Lighter(0.35f) : d.accentLight, d.record);
   }
 }
 

@@ -7,25 +7,62 @@
 namespace skingen {
 
 enum class Kind {
-  Button,     // a glossy button: label or symbol, one image per state
-  Tab,        // a mode or tab button: wider, label under a symbol
-  Digit,      // clock and timer digits and their separators
-  Panel,      // a dark glossy panel, optionally titled
-  Frame,      // frame pieces: corners, edges (which edges in `label`)
-  Tile,       // a Fen screen tile with symbol and label
-  Line,       // a thin rule or shadow
+  Button,  // a glossy button: label or symbol, one image per state
+  Tab,     // a mode or tab button: wider, label under a symbol
+  Digit,   // clock and timer digits and their separators
+  Panel,   // a dark glossy panel, optionally titled
+  Frame,   // frame pieces: corners, edges (which edges in `label`)
+  Tile,    // a Fen screen tile with symbol and label
+  Line,    // a thin rule or shadow
   Logo,
   Splash,
   Ring,
-  Mark,       // a small symbol without a button body
+  Mark,  // a small symbol without a button body
   ColorDef,
 };
 
 enum class Glyph {
-  None, Play, Pause, Stop, Record, FastForward, Rewind, Next, Prev, Up, Down, Left, Right,
-  Eject, Speaker, Mute, Full, Restore, Close, Minimise, Maximise, Back, Panel, Pin, Gear,
-  Mail, Globe, Music, Picture, Movie, Link, Disc, Tv, Clock, Help, Search, News, Sports,
-  Train, Weather, Knob,
+  None,
+  Play,
+  Pause,
+  Stop,
+  Record,
+  FastForward,
+  Rewind,
+  Next,
+  Prev,
+  Up,
+  Down,
+  Left,
+  Right,
+  Eject,
+  Speaker,
+  Mute,
+  Full,
+  Restore,
+  Close,
+  Minimise,
+  Maximise,
+  Back,
+  Panel,
+  Pin,
+  Gear,
+  Mail,
+  Globe,
+  Music,
+  Picture,
+  Movie,
+  Link,
+  Disc,
+  Tv,
+  Clock,
+  Help,
+  Search,
+  News,
+  Sports,
+  Train,
+  Weather,
+  Knob,
 };
 
 // The state of one image of a button.

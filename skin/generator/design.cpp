@@ -13,8 +13,7 @@ std::string Trim(const std::string& s) {
 }
 
 bool Hex(const std::string& s, unsigned& out) {
-  if (s.size() != 6 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-    return false;
+  if (s.size() != 6 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
   out = unsigned(std::stoul(s, nullptr, 16));
   return true;
 }
@@ -53,9 +52,8 @@ std::optional<Design> ReadDesign(const std::string& text, std::string& error) {
   if (!module || !title) return std::nullopt;
   d.module = *module;
   d.title = *title;
-  if (!color("base", d.base) || !color("panel_top", d.panelTop) ||
-      !color("panel_bottom", d.panelBottom) || !color("edge", d.edge) ||
-      !color("accent", d.accent) || !color("accent_light", d.accentLight) ||
+  if (!color("base", d.base) || !color("panel_top", d.panelTop) || !color("panel_bottom", d.panelBottom) ||
+      !color("edge", d.edge) || !color("accent", d.accent) || !color("accent_light", d.accentLight) ||
       !color("text", d.text) || !color("record", d.record))
     return std::nullopt;
   for (int row = 0; row < 7; ++row) {

@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     blob.resize((blob.size() + 3) & ~std::size_t(3), '\0');
   }
   table += "};\n\n}  // namespace\n\n";
-  table += "const plat::res::Table kTarvoResTable = {\"" + module + "\", kBitmaps, " +
-           std::to_string(items.size()) + ", nullptr, 0};\n";
+  table += "const plat::res::Table kTarvoResTable = {\"" + module + "\", kBitmaps, " + std::to_string(items.size()) +
+           ", nullptr, 0};\n";
 
   if (!plat::fs::CreateDirectories(out) || !plat::fs::WriteFileAtomic(binPath, blob) ||
       !plat::fs::WriteFileAtomic(out + "/" + module + "_table.cpp", table))

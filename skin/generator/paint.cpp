@@ -68,8 +68,7 @@ Inside Painter::Minus(Inside a, Inside b) {
   return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && !b(x, y); };
 }
 
-void Painter::Text(const std::string& utf8, RECT box, int px, Color color, bool bold, bool shadow,
-                   unsigned format) {
+void Painter::Text(const std::string& utf8, RECT box, int px, Color color, bool bold, bool shadow, unsigned format) {
   HBITMAP bmp = CreateBitmap(c_.width(), c_.height());
   *gfx::CanvasOf(bmp) = c_;
   HDC dc = CreateCompatibleDC(nullptr);

@@ -16,9 +16,7 @@ struct Color {
   static Color Hex(unsigned rgb) {
     return {float((rgb >> 16) & 255) / 255, float((rgb >> 8) & 255) / 255, float(rgb & 255) / 255};
   }
-  Color Mix(Color o, float t) const {
-    return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t};
-  }
+  Color Mix(Color o, float t) const { return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t}; }
   Color Lighter(float t) const { return Mix({1, 1, 1}, t); }
   Color Darker(float t) const { return Mix({0, 0, 0}, t); }
   Color Grey() const {
@@ -44,8 +42,7 @@ class Painter {
   int width() const { return c_.width(); }
   int height() const { return c_.height(); }
 
-  void Fill(const Inside& inside, const Paint& paint, float opacity = 1,
-            RECT box = {0, 0, 1 << 16, 1 << 16});
+  void Fill(const Inside& inside, const Paint& paint, float opacity = 1, RECT box = {0, 0, 1 << 16, 1 << 16});
   void Clear(Color c) { c_.Fill(c_.bounds(), Pack(c)); }
 
   // Shapes (float pixel coordinates, edges between pixels at whole numbers).

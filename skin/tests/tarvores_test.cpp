@@ -25,8 +25,8 @@ std::string Fixture(const std::string& file) { return std::string(TARVO_BMP_FIXT
 // The colour the ImageMagick-made COLORDEF fixture has at (x, y).
 COLORREF Known(int x, int y) { return RGB(BYTE(10 + 40 * x), BYTE(20 + 30 * y), BYTE(250 - 7 * (x + 5 * y))); }
 
-constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = 0, kRose = RGB(191, 66, 97),
-                   kPink = RGB(225, 168, 182), kNone = 0xFFFFFFFF, kUnset = 0x12345678;
+constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = 0, kRose = RGB(191, 66, 97), kPink = RGB(225, 168, 182),
+                   kNone = 0xFFFFFFFF, kUnset = 0x12345678;
 
 // One design library, copied into the test's own folder so that its "Res" folder beside it
 // belongs to this test alone.
@@ -80,23 +80,29 @@ void ExpectColours(SkinTest& t, auto bind, auto known) {
   COLORREF c[5];
   auto reset = [&] { std::fill(std::begin(c), std::end(c), kUnset); };
   reset();
-  EXPECT_TRUE(bind.template operator()<PFN_GetTarvoColorForBackground>("GetTarvoColorForBackground")(nullptr, &c[0], &c[1]));
+  EXPECT_TRUE(
+      bind.template operator()<PFN_GetTarvoColorForBackground>("GetTarvoColorForBackground")(nullptr, &c[0], &c[1]));
   EXPECT_EQ(c[0], known(0, 0));
   EXPECT_EQ(c[1], known(1, 0));
   reset();
-  EXPECT_TRUE(bind.template operator()<PFN_GetTarvoColorForVideo>("GetTarvoColorForVideo")(nullptr, &c[0], &c[1], &c[2]));
+  EXPECT_TRUE(
+      bind.template operator()<PFN_GetTarvoColorForVideo>("GetTarvoColorForVideo")(nullptr, &c[0], &c[1], &c[2]));
   for (int x = 0; x < 3; ++x) EXPECT_EQ(c[x], known(x, 1)) << "video " << x;
   reset();
-  EXPECT_TRUE(bind.template operator()<PFN_GetTarvoColorForList>("GetTarvoColorForList")(nullptr, &c[0], &c[1], &c[2], &c[3], &c[4]));
+  EXPECT_TRUE(bind.template operator()<PFN_GetTarvoColorForList>("GetTarvoColorForList")(nullptr, &c[0], &c[1], &c[2],
+                                                                                         &c[3], &c[4]));
   for (int x = 0; x < 5; ++x) EXPECT_EQ(c[x], known(x, 2)) << "list " << x;
   reset();
-  EXPECT_TRUE(bind.template operator()<PFN_GetTarvoColorForContent>("GetTarvoColorForContent")(nullptr, &c[0], &c[1], &c[2]));
+  EXPECT_TRUE(
+      bind.template operator()<PFN_GetTarvoColorForContent>("GetTarvoColorForContent")(nullptr, &c[0], &c[1], &c[2]));
   for (int x = 0; x < 3; ++x) EXPECT_EQ(c[x], known(x, 3)) << "content " << x;
   reset();
-  EXPECT_TRUE(bind.template operator()<PFN_GetTarvoColorForSubContent>("GetTarvoColorForSubContent")(nullptr, &c[0], &c[1], &c[2], &c[3]));
+  EXPECT_TRUE(bind.template operator()<PFN_GetTarvoColorForSubContent>("GetTarvoColorForSubContent")(
+      nullptr, &c[0], &c[1], &c[2], &c[3]));
   for (int x = 0; x < 4; ++x) EXPECT_EQ(c[x], known(x, 4)) << "sub-content " << x;
   reset();
-  EXPECT_TRUE(bind.template operator()<PFN_GetTarvoColorForEPG>("GetTarvoColorForEPG")(nullptr, &c[0], &c[1], &c[2], &c[3], &c[4]));
+  EXPECT_TRUE(bind.template operator()<PFN_GetTarvoColorForEPG>("GetTarvoColorForEPG")(nullptr, &c[0], &c[1], &c[2],
+                                                                                       &c[3], &c[4]));
   for (int x = 0; x < 5; ++x) EXPECT_EQ(c[x], known(x, 5)) << "EPG " << x;
   reset();
   EXPECT_TRUE(bind.template operator()<PFN_GetTarvoColorForFenViewText>("GetTarvoColorForFenViewText")(nullptr, &c[0]));
@@ -108,12 +114,12 @@ void ExpectColours(SkinTest& t, auto bind, auto known) {
 
 TEST_F(SkinTest, StandardDesignColours) {
   Load("TarvoRes00");
-  const COLORREF rows[7][5] = {{kWhite, kWhite, kWhite, kRose, kWhite},  {kWhite, kBlack, kPink, kWhite, kWhite},
+  const COLORREF rows[7][5] = {{kWhite, kWhite, kWhite, kRose, kWhite}, {kWhite, kBlack, kPink, kWhite, kWhite},
                                {kWhite, kWhite, kBlack, kRose, kPink},  {kWhite, kRose, kWhite, kWhite, kWhite},
                                {kWhite, kRose, kRose, kWhite, kWhite},  {kWhite, kRose, kRose, kRose, kWhite},
                                {kBlack, kWhite, kWhite, kWhite, kWhite}};
-  ExpectColours(*this, [&]<class F>(const char* n) { return Bind<F>(n); },
-                [&](int x, int y) { return rows[y][x]; });
+  ExpectColours(
+      *this, [&]<class F>(const char* n) { return Bind<F>(n); }, [&](int x, int y) { return rows[y][x]; });
   EXPECT_FALSE(Bind<PFN_IsFlatScroll>("IsFlatScroll")(nullptr));
   EXPECT_FALSE(Bind<PFN_IsFlatScroll_EPG>("IsFlatScroll_EPG")(nullptr));
   int major = 0, minor = 0;
@@ -121,7 +127,8 @@ TEST_F(SkinTest, StandardDesignColours) {
   EXPECT_EQ(major, 1);
   EXPECT_EQ(minor, 1);
   COLORREF base[3] = {kUnset, kUnset, kUnset};
-  EXPECT_EQ(Bind<PFN_GetTarvoColorForFenViewBase>("GetTarvoColorForFenViewBase")(nullptr, &base[0], nullptr, &base[2]), 0);
+  EXPECT_EQ(Bind<PFN_GetTarvoColorForFenViewBase>("GetTarvoColorForFenViewBase")(nullptr, &base[0], nullptr, &base[2]),
+            0);
   EXPECT_EQ(base[0], kWhite);
   EXPECT_EQ(base[1], kUnset);
   EXPECT_EQ(base[2], kWhite);
@@ -187,13 +194,15 @@ TEST_F(SkinTest, ColourDefinitionFileOverridesAndEveryPixelIsReadWhereItShouldBe
   if (!plat::fs::IsFile(Fixture("colordef.bmp"))) GTEST_SKIP() << "no ImageMagick fixtures";
   Load("TarvoRes00");
   PutRes("COLORDEF", ReadFile(Fixture("colordef.bmp")));
-  ExpectColours(*this, [&]<class F>(const char* n) { return Bind<F>(n); }, Known);
+  ExpectColours(
+      *this, [&]<class F>(const char* n) { return Bind<F>(n); }, Known);
   EXPECT_FALSE(Bind<PFN_IsFlatScroll>("IsFlatScroll")(nullptr));
   EXPECT_FALSE(Bind<PFN_IsFlatScroll_EPG>("IsFlatScroll_EPG")(nullptr));
 
   // Only the fourth pointer given: only that colour is set.
   COLORREF fourth = kUnset;
-  EXPECT_TRUE(Bind<PFN_GetTarvoColorForList>("GetTarvoColorForList")(nullptr, nullptr, nullptr, nullptr, &fourth, nullptr));
+  EXPECT_TRUE(
+      Bind<PFN_GetTarvoColorForList>("GetTarvoColorForList")(nullptr, nullptr, nullptr, nullptr, &fourth, nullptr));
   EXPECT_EQ(fourth, Known(3, 2));
 
   // Nothing is cached: a changed file is read on the next call.
@@ -226,7 +235,8 @@ TEST_F(SkinTest, MissingColourDefinition) {
     EXPECT_FALSE(Bind<PFN_GetTarvoColorForEPG>("GetTarvoColorForEPG")(nullptr, &c[0], &c[1], &c[2], &c[3], &c[4]));
     EXPECT_FALSE(Bind<PFN_GetTarvoColorForList>("GetTarvoColorForList")(nullptr, &c[0], &c[1], &c[2], &c[3], &c[4]));
     EXPECT_FALSE(Bind<PFN_GetTarvoColorForContent>("GetTarvoColorForContent")(nullptr, &c[0], &c[1], &c[2]));
-    EXPECT_FALSE(Bind<PFN_GetTarvoColorForSubContent>("GetTarvoColorForSubContent")(nullptr, &c[0], &c[1], &c[2], &c[3]));
+    EXPECT_FALSE(
+        Bind<PFN_GetTarvoColorForSubContent>("GetTarvoColorForSubContent")(nullptr, &c[0], &c[1], &c[2], &c[3]));
     EXPECT_FALSE(Bind<PFN_GetTarvoColorForVideo>("GetTarvoColorForVideo")(nullptr, &c[0], &c[1], &c[2]));
     for (COLORREF v : c) EXPECT_EQ(v, kUnset);
     EXPECT_FALSE(Bind<PFN_GetTarvoColorForFenViewText>("GetTarvoColorForFenViewText")(nullptr, &c[0]));

@@ -11,8 +11,10 @@
 namespace {
 
 std::uint8_t SizeCode(unsigned width, unsigned height) {
-  static const struct { unsigned w, h; std::uint8_t code; } kSizes[] = {
-      {720, 480, 0}, {704, 480, 1}, {352, 480, 2}, {352, 240, 3}, {544, 480, 4}, {480, 480, 5}};
+  static const struct {
+    unsigned w, h;
+    std::uint8_t code;
+  } kSizes[] = {{720, 480, 0}, {704, 480, 1}, {352, 480, 2}, {352, 240, 3}, {544, 480, 4}, {480, 480, 5}};
   for (const auto& s : kSizes)
     if (s.w == width && s.h == height) return s.code;
   return 0;
@@ -28,9 +30,8 @@ std::uint8_t AudioModeCode(unsigned mode) {
 }
 
 std::uint8_t AudioRateCode(std::uint32_t bitRate) {
-  static const std::uint32_t kRates[] = {64000,  80000,  96000,  112000, 128000,
-                                         160000, 192000, 224000, 256000, 320000,
-                                         384000, 448000, 768000, 1536000};
+  static const std::uint32_t kRates[] = {64000,  80000,  96000,  112000, 128000, 160000, 192000,
+                                         224000, 256000, 320000, 384000, 448000, 768000, 1536000};
   for (std::size_t i = 0; i < sizeof kRates / sizeof kRates[0]; ++i)
     if (kRates[i] == bitRate) return static_cast<std::uint8_t>(i + 1);
   return 0;
@@ -44,8 +45,8 @@ std::uint8_t SamplingCode(double kHz) {
   return 0;
 }
 
-void FillCommon(_FORMAT_INFO* fi, unsigned width, unsigned height, std::uint32_t videoBitRate,
-                unsigned audioMode, std::uint32_t audioBitRate, double kHz) {
+void FillCommon(_FORMAT_INFO* fi, unsigned width, unsigned height, std::uint32_t videoBitRate, unsigned audioMode,
+                std::uint32_t audioBitRate, double kHz) {
   fi->sizeCode = SizeCode(width, height);
   fi->videoBitRate = videoBitRate;
   fi->always2 = 2;
@@ -64,8 +65,7 @@ LONG ProbeMpeg1(const char* path, _FORMAT_INFO* fi) {
   direct.mmdCloseInputMPEGFile();
   if (got != 0) return 0;
   fi->streamKind = 0;
-  FillCommon(fi, info.width, info.height, info.videoBitRate, info.audioMode, info.audioBitRate,
-             info.samplingKHz);
+  FillCommon(fi, info.width, info.height, info.videoBitRate, info.audioMode, info.audioBitRate, info.samplingKHz);
   return 1;
 }
 
@@ -83,8 +83,7 @@ LONG ProbeMpeg2(const char* path, _FORMAT_INFO* fi) {
   fi->aspectCode = info->aspectRatio == 3 ? 1 : 0;
   fi->mpeg2Type = info->constantBitRate == 0 ? 1 : 0;
   fi->hasAudio = info->hasAudio == 1 ? 1 : 0;
-  FillCommon(fi, info->width, info->height, info->videoBitRate, info->audioMode,
-             info->audioBitRate, info->samplingKHz);
+  FillCommon(fi, info->width, info->height, info->videoBitRate, info->audioMode, info->audioBitRate, info->samplingKHz);
   return 1;
 }
 

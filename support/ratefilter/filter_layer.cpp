@@ -24,7 +24,8 @@ MediaType PcmType(int channels, int samplesPerSec, int bitsPerSample) {
   MediaType mt;
   mt.majortype = MEDIATYPE_Audio;
   mt.formattype = FORMAT_WaveFormatEx;
-  WAVEFORMATEX w{1, WORD(channels), DWORD(samplesPerSec), 0, WORD(channels * bitsPerSample / 8), WORD(bitsPerSample), 0};
+  WAVEFORMATEX w{1, WORD(channels), DWORD(samplesPerSec), 0, WORD(channels * bitsPerSample / 8), WORD(bitsPerSample),
+                 0};
   w.nAvgBytesPerSec = w.nSamplesPerSec * w.nBlockAlign;
   mt.format.resize(sizeof w);
   std::memcpy(mt.format.data(), &w, sizeof w);
@@ -97,7 +98,8 @@ HRESULT Allocator::GetBuffer(MediaSample** out) {
 }
 
 TransformFilter::TransformFilter()
-    : input_(new Pin(this, PinDirection::kInput, "XForm In")), output_(new Pin(this, PinDirection::kOutput, "XForm Out")) {}
+    : input_(new Pin(this, PinDirection::kInput, "XForm In")),
+      output_(new Pin(this, PinDirection::kOutput, "XForm Out")) {}
 
 TransformFilter::~TransformFilter() {
   input_->Release();

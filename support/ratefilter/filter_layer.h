@@ -224,7 +224,9 @@ class Filter : public Unknown {
   virtual CLSID GetClassID() const = 0;
   virtual std::vector<Pin*> Pins() = 0;
   void JoinGraph(GraphSite* site) { site_ = site; }
-  HRESULT NotifyEvent(long code, LONG_PTR p1, LONG_PTR p2) { return site_ ? site_->NotifyEvent(code, p1, p2) : E_UNEXPECTED; }
+  HRESULT NotifyEvent(long code, LONG_PTR p1, LONG_PTR p2) {
+    return site_ ? site_->NotifyEvent(code, p1, p2) : E_UNEXPECTED;
+  }
   GraphSite* site() const { return site_; }
 
  private:
@@ -261,7 +263,9 @@ class TransformFilter : public Filter {
   HRESULT Stop();  // StopStreaming
   // The upstream's sample arrives (its stream id is the input's current sample property).
   HRESULT DeliverInput(MediaSample* sample) { return Receive(sample); }
-  HRESULT DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) { return NewSegment(start, stop, rate); }
+  HRESULT DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
+    return NewSegment(start, stop, rate);
+  }
 
  protected:
   HRESULT GetDeliveryBuffer(MediaSample** out, const REFERENCE_TIME* start, const REFERENCE_TIME* stop, DWORD flags);

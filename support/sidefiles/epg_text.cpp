@@ -14,21 +14,49 @@ const struct {
   const char* codes;
   int genre;
 } kGenres[] = {
-    {"B0", 14}, {"B1 B2 B3 BA", 11}, {"BB", 13}, {"BC", 12},
+    {"B0", 14},
+    {"B1 B2 B3 BA", 11},
+    {"BB", 13},
+    {"BC", 12},
     {"C0 C1 C2 C3 C4 C5 C6 C7 C8 CA CB CC", 1},
-    {"D0 DE DN DP DR DS DT DW", 38}, {"D1", 22}, {"D2", 21}, {"D3", 23}, {"D4 DU", 24},
-    {"D5", 32}, {"D6", 27}, {"D7", 30}, {"D8 DQ", 36}, {"D9", 34}, {"DA", 35}, {"DB DV", 25},
-    {"DC", 26}, {"DD", 28}, {"DF", 50}, {"DG DH", 31}, {"DI DJ DK DL DX", 37}, {"DM", 33},
+    {"D0 DE DN DP DR DS DT DW", 38},
+    {"D1", 22},
+    {"D2", 21},
+    {"D3", 23},
+    {"D4 DU", 24},
+    {"D5", 32},
+    {"D6", 27},
+    {"D7", 30},
+    {"D8 DQ", 36},
+    {"D9", 34},
+    {"DA", 35},
+    {"DB DV", 25},
+    {"DC", 26},
+    {"DD", 28},
+    {"DF", 50},
+    {"DG DH", 31},
+    {"DI DJ DK DL DX", 37},
+    {"DM", 33},
     {"DO", 29},
     {"E0 E1 E2 E3 E4 EA EB EC ED EE", 77},
     {"F0 F1 F4 FA FB FC FD FE FF FG FH FI FJ FK", 4},
-    {"G0", 99}, {"G1", 62}, {"G2", 63}, {"G3", 80},
-    {"H0 H1 H2 H3 H4 H5 HD HE HF", 75}, {"HA", 71}, {"HB HC HG HH HI HJ HK HN HO", 72},
+    {"G0", 99},
+    {"G1", 62},
+    {"G2", 63},
+    {"G3", 80},
+    {"H0 H1 H2 H3 H4 H5 HD HE HF", 75},
+    {"HA", 71},
+    {"HB HC HG HH HI HJ HK HN HO", 72},
     {"HL HM", 74},
     {"I0 I1 I2 I3 I4 IA IB IC", 70},
-    {"J0 J2 J3 J5 J6 JA JB JE JF JG JH JI JJ", 66}, {"J1", 68}, {"J4", 65}, {"J7 JC JD", 78},
-    {"K0 K1 K2 K3 K4 K5 K6 K8 K9 KA KB KC KD KE KF KH", 65}, {"K7 KG KI", 64},
-    {"L0 LA", 72}, {"L1", 79},
+    {"J0 J2 J3 J5 J6 JA JB JE JF JG JH JI JJ", 66},
+    {"J1", 68},
+    {"J4", 65},
+    {"J7 JC JD", 78},
+    {"K0 K1 K2 K3 K4 K5 K6 K8 K9 KA KB KC KD KE KF KH", 65},
+    {"K7 KG KI", 64},
+    {"L0 LA", 72},
+    {"L1", 79},
     {"M0 MA MB MC MD ME MF MG", 68},
 };
 
@@ -38,9 +66,7 @@ const struct {
   int genre;
 } kFallbacks[] = {{'B', 14}, {'C', 1}, {'D', 38}, {'E', 77}, {'F', 4}, {'I', 70}, {'M', 68}};
 
-std::string_view Field(const char* field, std::size_t size) {
-  return {field, strnlen(field, size)};
-}
+std::string_view Field(const char* field, std::size_t size) { return {field, strnlen(field, size)}; }
 
 // Stores a CP932 value in a fixed field, cut on a character boundary, NUL-padded.
 void StoreField(char* field, std::size_t size, std::string_view value) {
@@ -96,13 +122,10 @@ std::string QualityText(std::int32_t quality, const _FORMAT_INFO& format) {
   return index < 0 ? std::string() : plat::Utf8ToCp932(kQualityUtf8[index]);
 }
 
-std::string FormatEpgText(const MtvEpgInfo2& record, const _FORMAT_INFO& format,
-                          std::string_view mtvName) {
+std::string FormatEpgText(const MtvEpgInfo2& record, const _FORMAT_INFO& format, std::string_view mtvName) {
   const MtvEpgInfo& r = record.info;
   std::string out;
-  auto line = [&out](std::string_view tag, std::string_view value) {
-    out.append(tag).append(value).append("\r\n");
-  };
+  auto line = [&out](std::string_view tag, std::string_view value) { out.append(tag).append(value).append("\r\n"); };
   auto optional = [&line](std::string_view tag, std::string_view value) {
     if (!value.empty()) line(tag, value);
   };

@@ -18,8 +18,7 @@ int GenreNumber(std::string_view adamsCode);
 std::string QualityText(std::int32_t quality, const _FORMAT_INFO& format);
 
 // The whole ".EPG" text for a record; `mtvName` is the ".MTV" file's name without folder.
-std::string FormatEpgText(const MtvEpgInfo2& record, const _FORMAT_INFO& format,
-                          std::string_view mtvName);
+std::string FormatEpgText(const MtvEpgInfo2& record, const _FORMAT_INFO& format, std::string_view mtvName);
 
 // Reads ".EPG" text into a record: the first 232 bytes are cleared, the ADAMS genre is
 // read into `adamsGenre` only when it is given (and is otherwise left as it was).

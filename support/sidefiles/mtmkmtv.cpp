@@ -29,8 +29,7 @@ bool WriteMtv(const char* path, int version, const _FORMAT_INFO& f) {
   if (version < 1 || version > 3 || !HasMtvFormat(f)) return false;
   DWORD size = kMtvHeaderSize;
   DWORD reserved = 0;
-  auto* header = static_cast<BYTE*>(
-      MTV_AllocMtv(65536, &size, kCreators[version - 1], path, &reserved, 0));
+  auto* header = static_cast<BYTE*>(MTV_AllocMtv(65536, &size, kCreators[version - 1], path, &reserved, 0));
   if (header == nullptr) return false;
   header[520] = f.streamKind;
   header[521] = f.chroma420;
@@ -57,8 +56,7 @@ bool WriteEpg(const char* path, const MtvEpgInfo2& record, const _FORMAT_INFO& f
 
 int ReadEpg(const char* path, MtvEpgInfo* record, char* adamsGenre) {
   if (path == nullptr || record == nullptr) return 0;
-  auto text = plat::fs::ReadFile(plat::Cp932ToUtf8(sidefiles::SideFilePath(path, ".EPG")),
-                                 kEpgFileMax);
+  auto text = plat::fs::ReadFile(plat::Cp932ToUtf8(sidefiles::SideFilePath(path, ".EPG")), kEpgFileMax);
   if (!text || text->empty()) return 0;
   sidefiles::ParseEpgText(*text, record, adamsGenre);
   return 1;
@@ -88,9 +86,9 @@ int MTMKMTV_GetMtvType(const char* path) {
   BYTE header[kMtvHeaderSize];
   DWORD size = kMtvHeaderSize;
   if (MTV_LoadFile(sidefiles::SideFilePath(path, ".MTV").c_str(), header, &size, 0) != 0) return 0;
-  std::string_view creator(reinterpret_cast<const char*>(header) + kMtvCreatorOffset,
-                           strnlen(reinterpret_cast<const char*>(header) + kMtvCreatorOffset,
-                                   kMtvHeaderSize - kMtvCreatorOffset));
+  std::string_view creator(
+      reinterpret_cast<const char*>(header) + kMtvCreatorOffset,
+      strnlen(reinterpret_cast<const char*>(header) + kMtvCreatorOffset, kMtvHeaderSize - kMtvCreatorOffset));
   for (int v = 1; v <= 3; ++v)
     if (creator == kCreators[v - 1]) return v;
   return 0;

@@ -37,8 +37,7 @@ std::string SideFilePath(std::string_view recordingPath, std::string_view extens
 
 std::string SideFileName(std::string_view recordingPath, std::string_view extension) {
   Parts p = Split(recordingPath);
-  return std::string(recordingPath.substr(p.nameStart, p.stemEnd - p.nameStart)) +
-         std::string(extension);
+  return std::string(recordingPath.substr(p.nameStart, p.stemEnd - p.nameStart)) + std::string(extension);
 }
 
 }  // namespace sidefiles

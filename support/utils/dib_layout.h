@@ -10,9 +10,7 @@
 namespace sorvex {
 
 // Bytes of one row of `bits` per pixel, padded to 4 bytes.
-inline std::uint64_t RowBytes(std::int64_t width, unsigned bits) {
-  return (std::uint64_t(width) * bits + 31) / 32 * 4;
-}
+inline std::uint64_t RowBytes(std::int64_t width, unsigned bits) { return (std::uint64_t(width) * bits + 31) / 32 * 4; }
 
 inline std::uint64_t Rows(LONG height) { return height < 0 ? std::uint64_t(-std::int64_t(height)) : height; }
 

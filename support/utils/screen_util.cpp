@@ -8,10 +8,8 @@ extern "C" int IsRectNull(RECT* rect) {
 // The show count may have been moved by others; step it until it is on the wanted side.
 extern "C" void DoShowCursor(int show) {
   if (show) {
-    while (::ShowCursor(TRUE) < 0) {
-    }
+    while (::ShowCursor(TRUE) < 0) {}
   } else {
-    while (::ShowCursor(FALSE) >= 0) {
-    }
+    while (::ShowCursor(FALSE) >= 0) {}
   }
 }

@@ -1,10 +1,9 @@
 // controlsdemo [--screenshot FOLDER]
 // Shows every standard control (a tree view among them) on one window, then (from its buttons) a dialog, a message
-// box, a property sheet and a popup menu; the buttons have tooltips. With --screenshot it writes gallery.png, dialog.png,
-// messagebox.png, sheet.png, sheet2.png (its second page), menu.png (a popup menu with a
-// submenu open), tooltip.png (a button's tooltip), folder.png (the folder chooser) and password.png
-// (the password prompt, typed into) and scroll.png (scroll bars, a list box with many rows
-// and the caret) of the headless screen into FOLDER, and ends.
+// box, a property sheet and a popup menu; the buttons have tooltips. With --screenshot it writes gallery.png,
+// dialog.png, messagebox.png, sheet.png, sheet2.png (its second page), menu.png (a popup menu with a submenu open),
+// tooltip.png (a button's tooltip), folder.png (the folder chooser) and password.png (the password prompt, typed into)
+// and scroll.png (scroll bars, a list box with many rows and the caret) of the headless screen into FOLDER, and ends.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,9 +25,9 @@
 #include "platform/framework/property_sheet.h"
 #include "platform/ui/screen.h"
 #include "tools/controlsdemo/lists_gallery.h"
-#include "tools/controlsdemo/text_gallery.h"
 #include "tools/controlsdemo/menus_gallery.h"
 #include "tools/controlsdemo/scroll_gallery.h"
+#include "tools/controlsdemo/text_gallery.h"
 
 namespace {
 
@@ -39,91 +38,179 @@ enum : UINT {
   kPageRecord = 103,
 };
 enum : int {
-  IDC_PUSH = 1000, IDC_DEFAULT, IDC_DISABLED, IDC_CHECK, IDC_CHECK2, IDC_RADIO1, IDC_RADIO2, IDC_RADIO3,
-  IDC_GROUP, IDC_LABEL, IDC_EDIT, IDC_EDIT_RO, IDC_NUMBER, IDC_SPIN, IDC_COMBO, IDC_COMBO_EDIT, IDC_LIST,
-  IDC_REPORT, IDC_TRACK, IDC_TRACK_V, IDC_PROGRESS, IDC_TAB, IDC_MULTI, IDC_ICON, IDC_LABEL2, IDC_LABEL3,
-  IDC_SHOW_DIALOG, IDC_SHOW_BOX, IDC_SHOW_SHEET, IDC_OWNER, IDC_TREE,
-  IDC_SHOW_LISTS, IDC_SHOW_TEXT, IDC_SHOW_MENUS, IDC_SHOW_SCROLL,
+  IDC_PUSH = 1000,
+  IDC_DEFAULT,
+  IDC_DISABLED,
+  IDC_CHECK,
+  IDC_CHECK2,
+  IDC_RADIO1,
+  IDC_RADIO2,
+  IDC_RADIO3,
+  IDC_GROUP,
+  IDC_LABEL,
+  IDC_EDIT,
+  IDC_EDIT_RO,
+  IDC_NUMBER,
+  IDC_SPIN,
+  IDC_COMBO,
+  IDC_COMBO_EDIT,
+  IDC_LIST,
+  IDC_REPORT,
+  IDC_TRACK,
+  IDC_TRACK_V,
+  IDC_PROGRESS,
+  IDC_TAB,
+  IDC_MULTI,
+  IDC_ICON,
+  IDC_LABEL2,
+  IDC_LABEL3,
+  IDC_SHOW_DIALOG,
+  IDC_SHOW_BOX,
+  IDC_SHOW_SHEET,
+  IDC_OWNER,
+  IDC_TREE,
+  IDC_SHOW_LISTS,
+  IDC_SHOW_TEXT,
+  IDC_SHOW_MENUS,
+  IDC_SHOW_SCROLL,
 };
 
 fw::DialogTemplate Gallery() {
-  return {kGalleryDlg, "コントロール一覧", 540, 300, {
-      {WC_BUTTON, "ボタン", IDC_GROUP, 6, 4, 140, 120, BS_GROUPBOX, {}},
-      {WC_BUTTON, "標準ボタン", IDC_PUSH, 14, 18, 60, 16, WS_TABSTOP, {}},
-      {WC_BUTTON, "既定ボタン", IDC_DEFAULT, 78, 18, 60, 16, WS_TABSTOP | BS_DEFPUSHBUTTON, {}},
-      {WC_BUTTON, "使用不可", IDC_DISABLED, 14, 38, 60, 16, WS_TABSTOP | WS_DISABLED, {}},
-      {WC_BUTTON, "自前描画", IDC_OWNER, 78, 38, 60, 16, WS_TABSTOP | BS_OWNERDRAW, {}},
-      {WC_BUTTON, "録画後に削除する", IDC_CHECK, 14, 60, 120, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
-      {WC_BUTTON, "字幕を表示", IDC_CHECK2, 14, 74, 120, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
-      {WC_BUTTON, "高画質", IDC_RADIO1, 14, 90, 40, 12, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, {}},
-      {WC_BUTTON, "標準", IDC_RADIO2, 56, 90, 40, 12, BS_AUTORADIOBUTTON, {}},
-      {WC_BUTTON, "長時間", IDC_RADIO3, 98, 90, 40, 12, BS_AUTORADIOBUTTON, {}},
-      {WC_STATIC, "ラベル（左寄せ）:", IDC_LABEL, 154, 8, 80, 10, SS_LEFT | WS_GROUP, {}},
-      {WC_EDIT, "番組名を入力", IDC_EDIT, 154, 20, 130, 14, WS_TABSTOP | ES_AUTOHSCROLL, {}},
-      {WC_EDIT, "読み取り専用", IDC_EDIT_RO, 154, 38, 130, 14, ES_READONLY, {}},
-      {WC_EDIT, "42", IDC_NUMBER, 154, 56, 50, 14, WS_TABSTOP | ES_NUMBER | ES_RIGHT, {}},
-      {UPDOWN_CLASS, "", IDC_SPIN, 204, 56, 10, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS, {}},
-      {WC_COMBOBOX, "", IDC_COMBO, 154, 74, 130, 60, WS_TABSTOP | CBS_DROPDOWNLIST, {"地上デジタル", "BS", "CS"}},
-      {WC_COMBOBOX, "", IDC_COMBO_EDIT, 154, 92, 130, 60, WS_TABSTOP | CBS_DROPDOWN, {"毎日", "毎週", "一回"}},
-      {WC_LISTBOX, "", IDC_LIST, 294, 8, 140, 64, WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, {"ニュース", "ドラマ", "映画", "スポーツ", "アニメ", "音楽", "ドキュメンタリー"}},
-      {WC_EDIT, "複数行の文章です。\n長い行は折り返して表示されます。", IDC_MULTI, 294, 78, 140, 46, ES_MULTILINE | ES_READONLY, {}},
-      {WC_LISTVIEW, "", IDC_REPORT, 6, 130, 288, 100, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, {}},
-      {TRACKBAR_CLASS, "", IDC_TRACK, 300, 130, 110, 20, WS_TABSTOP | TBS_NOTICKS, {}},
-      {TRACKBAR_CLASS, "", IDC_TRACK_V, 414, 130, 20, 62, WS_TABSTOP | TBS_VERT | TBS_NOTICKS, {}},
-      {WC_STATIC, "音量", IDC_LABEL2, 300, 154, 50, 10, SS_LEFT, {}},
-      {PROGRESS_CLASS, "", IDC_PROGRESS, 300, 168, 110, 10, 0, {}},
-      {WC_STATIC, "録画中 65%", IDC_LABEL3, 300, 182, 100, 10, SS_LEFT, {}},
-      {WC_TABCONTROL, "", IDC_TAB, 6, 236, 288, 58, WS_TABSTOP, {}},
-      {WC_BUTTON, "一覧...", IDC_SHOW_LISTS, 300, 198, 65, 15, WS_TABSTOP, {}},
-      {WC_BUTTON, "文章...", IDC_SHOW_TEXT, 369, 198, 65, 15, WS_TABSTOP, {}},
-      {WC_BUTTON, "メニュー...", IDC_SHOW_MENUS, 300, 216, 65, 15, WS_TABSTOP, {}},
-      {WC_BUTTON, "スクロール...", IDC_SHOW_SCROLL, 369, 216, 65, 15, WS_TABSTOP, {}},
-      {WC_BUTTON, "ダイアログ...", IDC_SHOW_DIALOG, 300, 236, 134, 16, WS_TABSTOP, {}},
-      {WC_BUTTON, "メッセージ...", IDC_SHOW_BOX, 300, 256, 134, 16, WS_TABSTOP, {}},
-      {WC_BUTTON, "プロパティシート...", IDC_SHOW_SHEET, 300, 276, 134, 16, WS_TABSTOP, {}},
-      {WC_TREEVIEW, "", IDC_TREE, 440, 8, 94, 286,
-       WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, {}},
-  }};
+  return {
+      kGalleryDlg,
+      "コントロール一覧",
+      540,
+      300,
+      {
+          {WC_BUTTON, "ボタン", IDC_GROUP, 6, 4, 140, 120, BS_GROUPBOX, {}},
+          {WC_BUTTON, "標準ボタン", IDC_PUSH, 14, 18, 60, 16, WS_TABSTOP, {}},
+          {WC_BUTTON, "既定ボタン", IDC_DEFAULT, 78, 18, 60, 16, WS_TABSTOP | BS_DEFPUSHBUTTON, {}},
+          {WC_BUTTON, "使用不可", IDC_DISABLED, 14, 38, 60, 16, WS_TABSTOP | WS_DISABLED, {}},
+          {WC_BUTTON, "自前描画", IDC_OWNER, 78, 38, 60, 16, WS_TABSTOP | BS_OWNERDRAW, {}},
+          {WC_BUTTON, "録画後に削除する", IDC_CHECK, 14, 60, 120, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
+          {WC_BUTTON, "字幕を表示", IDC_CHECK2, 14, 74, 120, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
+          {WC_BUTTON, "高画質", IDC_RADIO1, 14, 90, 40, 12, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, {}},
+          {WC_BUTTON, "標準", IDC_RADIO2, 56, 90, 40, 12, BS_AUTORADIOBUTTON, {}},
+          {WC_BUTTON, "長時間", IDC_RADIO3, 98, 90, 40, 12, BS_AUTORADIOBUTTON, {}},
+          {WC_STATIC, "ラベル（左寄せ）:", IDC_LABEL, 154, 8, 80, 10, SS_LEFT | WS_GROUP, {}},
+          {WC_EDIT, "番組名を入力", IDC_EDIT, 154, 20, 130, 14, WS_TABSTOP | ES_AUTOHSCROLL, {}},
+          {WC_EDIT, "読み取り専用", IDC_EDIT_RO, 154, 38, 130, 14, ES_READONLY, {}},
+          {WC_EDIT, "42", IDC_NUMBER, 154, 56, 50, 14, WS_TABSTOP | ES_NUMBER | ES_RIGHT, {}},
+          {UPDOWN_CLASS, "", IDC_SPIN, 204, 56, 10, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS, {}},
+          {WC_COMBOBOX, "", IDC_COMBO, 154, 74, 130, 60, WS_TABSTOP | CBS_DROPDOWNLIST, {"地上デジタル", "BS", "CS"}},
+          {WC_COMBOBOX, "", IDC_COMBO_EDIT, 154, 92, 130, 60, WS_TABSTOP | CBS_DROPDOWN, {"毎日", "毎週", "一回"}},
+          {WC_LISTBOX,
+           "",
+           IDC_LIST,
+           294,
+           8,
+           140,
+           64,
+           WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY,
+           {"ニュース", "ドラマ", "映画", "スポーツ", "アニメ", "音楽", "ドキュメンタリー"}},
+          {WC_EDIT,
+           "複数行の文章です。\n長い行は折り返して表示されます。",
+           IDC_MULTI,
+           294,
+           78,
+           140,
+           46,
+           ES_MULTILINE | ES_READONLY,
+           {}},
+          {WC_LISTVIEW, "", IDC_REPORT, 6, 130, 288, 100, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, {}},
+          {TRACKBAR_CLASS, "", IDC_TRACK, 300, 130, 110, 20, WS_TABSTOP | TBS_NOTICKS, {}},
+          {TRACKBAR_CLASS, "", IDC_TRACK_V, 414, 130, 20, 62, WS_TABSTOP | TBS_VERT | TBS_NOTICKS, {}},
+          {WC_STATIC, "音量", IDC_LABEL2, 300, 154, 50, 10, SS_LEFT, {}},
+          {PROGRESS_CLASS, "", IDC_PROGRESS, 300, 168, 110, 10, 0, {}},
+          {WC_STATIC, "録画中 65%", IDC_LABEL3, 300, 182, 100, 10, SS_LEFT, {}},
+          {WC_TABCONTROL, "", IDC_TAB, 6, 236, 288, 58, WS_TABSTOP, {}},
+          {WC_BUTTON, "一覧...", IDC_SHOW_LISTS, 300, 198, 65, 15, WS_TABSTOP, {}},
+          {WC_BUTTON, "文章...", IDC_SHOW_TEXT, 369, 198, 65, 15, WS_TABSTOP, {}},
+          {WC_BUTTON, "メニュー...", IDC_SHOW_MENUS, 300, 216, 65, 15, WS_TABSTOP, {}},
+          {WC_BUTTON, "スクロール...", IDC_SHOW_SCROLL, 369, 216, 65, 15, WS_TABSTOP, {}},
+          {WC_BUTTON, "ダイアログ...", IDC_SHOW_DIALOG, 300, 236, 134, 16, WS_TABSTOP, {}},
+          {WC_BUTTON, "メッセージ...", IDC_SHOW_BOX, 300, 256, 134, 16, WS_TABSTOP, {}},
+          {WC_BUTTON, "プロパティシート...", IDC_SHOW_SHEET, 300, 276, 134, 16, WS_TABSTOP, {}},
+          {WC_TREEVIEW,
+           "",
+           IDC_TREE,
+           440,
+           8,
+           94,
+           286,
+           WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+           {}},
+      }};
 }
 
 enum : int { IDC_S_NAME = 1100, IDC_S_CHANNEL, IDC_S_MIN, IDC_S_MIN_SPIN, IDC_S_REPEAT, IDC_S_QUALITY };
 
 fw::DialogTemplate Settings() {
-  return {kSettingsDlg, "録画予約の設定", 220, 132, {
-      {WC_STATIC, "番組名:", -1, 8, 10, 50, 10, SS_LEFT, {}},
-      {WC_EDIT, "", IDC_S_NAME, 60, 8, 152, 14, WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, {}},
-      {WC_STATIC, "チャンネル:", -1, 8, 30, 50, 10, SS_LEFT, {}},
-      {WC_COMBOBOX, "", IDC_S_CHANNEL, 60, 28, 100, 60, WS_TABSTOP | CBS_DROPDOWNLIST, {"011 総合", "021 教育", "041 日本"}},
-      {WC_STATIC, "録画時間:", -1, 8, 50, 50, 10, SS_LEFT, {}},
-      {WC_EDIT, "", IDC_S_MIN, 60, 48, 40, 14, WS_TABSTOP | ES_NUMBER | ES_RIGHT, {}},
-      {UPDOWN_CLASS, "", IDC_S_MIN_SPIN, 100, 48, 10, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS, {}},
-      {WC_STATIC, "分", -1, 114, 50, 20, 10, SS_LEFT, {}},
-      {WC_BUTTON, "毎週録画する", IDC_S_REPEAT, 60, 68, 120, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
-      {WC_BUTTON, "OK", IDOK, 104, 110, 52, 16, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
-      {WC_BUTTON, "キャンセル", IDCANCEL, 160, 110, 52, 16, WS_TABSTOP, {}},
-  }};
+  return {kSettingsDlg,
+          "録画予約の設定",
+          220,
+          132,
+          {
+              {WC_STATIC, "番組名:", -1, 8, 10, 50, 10, SS_LEFT, {}},
+              {WC_EDIT, "", IDC_S_NAME, 60, 8, 152, 14, WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, {}},
+              {WC_STATIC, "チャンネル:", -1, 8, 30, 50, 10, SS_LEFT, {}},
+              {WC_COMBOBOX,
+               "",
+               IDC_S_CHANNEL,
+               60,
+               28,
+               100,
+               60,
+               WS_TABSTOP | CBS_DROPDOWNLIST,
+               {"011 総合", "021 教育", "041 日本"}},
+              {WC_STATIC, "録画時間:", -1, 8, 50, 50, 10, SS_LEFT, {}},
+              {WC_EDIT, "", IDC_S_MIN, 60, 48, 40, 14, WS_TABSTOP | ES_NUMBER | ES_RIGHT, {}},
+              {UPDOWN_CLASS, "", IDC_S_MIN_SPIN, 100, 48, 10, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS, {}},
+              {WC_STATIC, "分", -1, 114, 50, 20, 10, SS_LEFT, {}},
+              {WC_BUTTON, "毎週録画する", IDC_S_REPEAT, 60, 68, 120, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
+              {WC_BUTTON, "OK", IDOK, 104, 110, 52, 16, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
+              {WC_BUTTON, "キャンセル", IDCANCEL, 160, 110, 52, 16, WS_TABSTOP, {}},
+          }};
 }
 
-enum : int { IDC_P_FOLDER = 1200, IDC_P_AUTO, IDC_P_DAYS, IDC_P_DAYS_SPIN, IDC_P_QUALITY, IDC_P_Q1, IDC_P_Q2, IDC_P_Q3 };
+enum : int {
+  IDC_P_FOLDER = 1200,
+  IDC_P_AUTO,
+  IDC_P_DAYS,
+  IDC_P_DAYS_SPIN,
+  IDC_P_QUALITY,
+  IDC_P_Q1,
+  IDC_P_Q2,
+  IDC_P_Q3
+};
 
 fw::DialogTemplate PageGeneral() {
-  return {kPageGeneral, "一般", 220, 110, {
-      {WC_STATIC, "録画フォルダ:", -1, 6, 8, 60, 10, SS_LEFT, {}},
-      {WC_EDIT, "/srv/tv/録画", IDC_P_FOLDER, 66, 6, 146, 14, WS_TABSTOP | ES_AUTOHSCROLL, {}},
-      {WC_BUTTON, "古い録画を自動で削除する", IDC_P_AUTO, 66, 26, 140, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
-      {WC_STATIC, "保存日数:", -1, 6, 46, 60, 10, SS_LEFT, {}},
-      {WC_EDIT, "7", IDC_P_DAYS, 66, 44, 36, 14, WS_TABSTOP | ES_NUMBER | ES_RIGHT, {}},
-      {UPDOWN_CLASS, "", IDC_P_DAYS_SPIN, 102, 44, 10, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS, {}},
-  }};
+  return {kPageGeneral,
+          "一般",
+          220,
+          110,
+          {
+              {WC_STATIC, "録画フォルダ:", -1, 6, 8, 60, 10, SS_LEFT, {}},
+              {WC_EDIT, "/srv/tv/録画", IDC_P_FOLDER, 66, 6, 146, 14, WS_TABSTOP | ES_AUTOHSCROLL, {}},
+              {WC_BUTTON, "古い録画を自動で削除する", IDC_P_AUTO, 66, 26, 140, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
+              {WC_STATIC, "保存日数:", -1, 6, 46, 60, 10, SS_LEFT, {}},
+              {WC_EDIT, "7", IDC_P_DAYS, 66, 44, 36, 14, WS_TABSTOP | ES_NUMBER | ES_RIGHT, {}},
+              {UPDOWN_CLASS, "", IDC_P_DAYS_SPIN, 102, 44, 10, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS, {}},
+          }};
 }
 
 fw::DialogTemplate PageRecord() {
-  return {kPageRecord, "画質", 220, 110, {
-      {WC_BUTTON, "録画の画質", IDC_P_QUALITY, 6, 4, 206, 56, BS_GROUPBOX, {}},
-      {WC_BUTTON, "高画質（約 6 Mbps）", IDC_P_Q1, 14, 18, 150, 12, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, {}},
-      {WC_BUTTON, "標準（約 4 Mbps）", IDC_P_Q2, 14, 32, 150, 12, BS_AUTORADIOBUTTON, {}},
-      {WC_BUTTON, "長時間（約 2 Mbps）", IDC_P_Q3, 14, 46, 150, 12, BS_AUTORADIOBUTTON, {}},
-  }};
+  return {
+      kPageRecord,
+      "画質",
+      220,
+      110,
+      {
+          {WC_BUTTON, "録画の画質", IDC_P_QUALITY, 6, 4, 206, 56, BS_GROUPBOX, {}},
+          {WC_BUTTON, "高画質（約 6 Mbps）", IDC_P_Q1, 14, 18, 150, 12, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, {}},
+          {WC_BUTTON, "標準（約 4 Mbps）", IDC_P_Q2, 14, 32, 150, 12, BS_AUTORADIOBUTTON, {}},
+          {WC_BUTTON, "長時間（約 2 Mbps）", IDC_P_Q3, 14, 46, 150, 12, BS_AUTORADIOBUTTON, {}},
+      }};
 }
 
 const fw::TemplateTable kTable{"controlsdemo", {Gallery(), Settings(), PageGeneral(), PageRecord()}};
@@ -349,7 +436,7 @@ class CGallery : public CDialog {
 // The screenshot run: each step shows one window, saves the screen, and goes on.
 std::string gFolder;
 int gStep = 0;
-int gTextStep = 0;  // the text window's steps, after the others
+int gTextStep = 0;    // the text window's steps, after the others
 int gScrollStep = 0;  // the scroll-bar page's steps, after the others
 CGallery* gGallery = nullptr;
 
@@ -379,7 +466,8 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
     case 13: gGallery->PostMessage(CGallery::kShowMenu, 0, MAKELPARAM(300, 200)); break;
     case 14: {  // the pointer on 画質 opens its submenu
       RECT r;
-      if (GetMenuItemRect(nullptr, gGallery->menu, 4, &r)) plat::ui::InjectMouseMove({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      if (GetMenuItemRect(nullptr, gGallery->menu, 4, &r))
+        plat::ui::InjectMouseMove({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
       break;
     }
     case 15: plat::ui::InjectKey(VK_DOWN, true), plat::ui::InjectKey(VK_DOWN, false); break;
@@ -392,7 +480,16 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
       plat::ui::InjectMouseMove({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
       break;
     }
-    case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29: break;  // the initial delay
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29: break;  // the initial delay
     case 30: Shot("tooltip.png"); break;
     case 31: gGallery->PostMessage(CGallery::kShowFolder, 0, 0); break;
     case 32: plat::ui::InjectKey(VK_RIGHT, true), plat::ui::InjectKey(VK_RIGHT, false); break;
@@ -407,9 +504,9 @@ void CALLBACK_Step(HWND, UINT, UINT_PTR id, DWORD) {
     case 39: plat::ui::InjectKey(VK_ESCAPE, true), plat::ui::InjectKey(VK_ESCAPE, false); break;
     default:
       if (ListsGalleryStep(gStep - 41, gFolder)) break;  // lists.png, drag.png (lists_gallery.cpp)
-      if (TextGalleryStep(gTextStep++, &Shot)) break;  // text.png, richtext.png, fileopen.png (text_gallery.cpp)
+      if (TextGalleryStep(gTextStep++, &Shot)) break;    // text.png, richtext.png, fileopen.png (text_gallery.cpp)
       if (static int menus = 0; MenusGalleryStep(menus++, gFolder)) break;  // menus.png ... (menus_gallery.cpp)
-      if (ScrollGalleryStep(gScrollStep++, &Shot)) break;  // scroll.png (scroll_gallery.cpp)
+      if (ScrollGalleryStep(gScrollStep++, &Shot)) break;                   // scroll.png (scroll_gallery.cpp)
       KillTimer(nullptr, id);
       PostQuitMessage(0);
   }

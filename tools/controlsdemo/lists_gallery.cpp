@@ -35,14 +35,10 @@ struct Row {
   const char* start;
   int picture;  // 0 recorded, 1 reserved, 2 automatic
 };
-const Row kRows[] = {{"ニュース７", "011 総合", "19:00", 0},
-                     {"大河ドラマ「風の道」", "011 総合", "20:00", 1},
-                     {"きょうの料理", "021 教育", "21:00", 2},
-                     {"世界の車窓から", "041 日本", "22:54", 1},
-                     {"映画「遠い夏の日」", "BS 101", "23:00", 0},
-                     {"天気予報", "011 総合", "18:55", 2},
-                     {"囲碁・将棋", "021 教育", "12:00", 1},
-                     {"深夜の音楽", "BS 103", "01:30", 2}};
+const Row kRows[] = {{"ニュース７", "011 総合", "19:00", 0},       {"大河ドラマ「風の道」", "011 総合", "20:00", 1},
+                     {"きょうの料理", "021 教育", "21:00", 2},     {"世界の車窓から", "041 日本", "22:54", 1},
+                     {"映画「遠い夏の日」", "BS 101", "23:00", 0}, {"天気予報", "011 総合", "18:55", 2},
+                     {"囲碁・将棋", "021 教育", "12:00", 1},       {"深夜の音楽", "BS 103", "01:30", 2}};
 
 // Three 16 x 16 pictures drawn here: a red disc, a blue clock face, an amber star-like square;
 // magenta is see-through.
@@ -80,11 +76,15 @@ void SortBy(HWND list, int column) {
   gAscending = column == gSortColumn ? !gAscending : true;
   gSortColumn = column;
   // Item data is the row's index in kRows; compare that row's text of the column.
-  l->SortItems([](LPARAM a, LPARAM b, LPARAM col) {
-    auto text = [col](LPARAM i) { return col == 0 ? kRows[i].title : col == 1 ? kRows[i].channel : kRows[i].start; };
-    int c = std::string(text(a)).compare(text(b));
-    return gAscending ? c : -c;
-  }, column);
+  l->SortItems(
+      [](LPARAM a, LPARAM b, LPARAM col) {
+        auto text = [col](LPARAM i) {
+          return col == 0 ? kRows[i].title : col == 1 ? kRows[i].channel : kRows[i].start;
+        };
+        int c = std::string(text(a)).compare(text(b));
+        return gAscending ? c : -c;
+      },
+      column);
   l->SetSortMark(column, gAscending);
 }
 
@@ -163,11 +163,8 @@ LRESULT CALLBACK_Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     }
-    case WM_CLOSE:
-      ShowWindow(h, SW_HIDE);
-      return 0;
-    default:
-      return DefWindowProc(h, msg, wp, lp);
+    case WM_CLOSE: ShowWindow(h, SW_HIDE); return 0;
+    default: return DefWindowProc(h, msg, wp, lp);
   }
 }
 
@@ -183,8 +180,8 @@ HWND ShowListsWindow() {
   wc.lpfnWndProc = CALLBACK_Proc;
   wc.hCursor = IDC_ARROW;
   RegisterClass(&wc);
-  gWindow = CreateWindowEx(0, kClass, "一覧とアイコン", WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN, 120, 60, 720, kTop + 420,
-                           nullptr, 0, nullptr);
+  gWindow = CreateWindowEx(0, kClass, "一覧とアイコン", WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN, 120, 60, 720,
+                           kTop + 420, nullptr, 0, nullptr);
   gImages = MakeImages();
 
   HWND sorted = MakeList(gWindow, IDC_SORTED, 12, kTop + 24, 360, 146, 0);
@@ -211,8 +208,8 @@ HWND ShowListsWindow() {
   // The system icons in icon statics.
   const UINT_PTR icons[] = {IDI_ERROR, IDI_QUESTION, IDI_WARNING, IDI_INFORMATION, IDI_APPLICATION};
   for (int i = 0; i < int(std::size(icons)); ++i) {
-    HWND s = CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, 360 + i * 44, kTop + 366, 40,
-                            40, gWindow, UINT_PTR(IDC_ICON0 + i), nullptr);
+    HWND s = CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, 360 + i * 44,
+                            kTop + 366, 40, 40, gWindow, UINT_PTR(IDC_ICON0 + i), nullptr);
     SendMessage(s, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, icons[i])), 0);
   }
   ShowWindow(gWindow, SW_SHOW);

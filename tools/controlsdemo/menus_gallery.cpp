@@ -22,7 +22,16 @@ namespace {
 constexpr const char* kClass = "ControlsDemoMenus";
 constexpr UINT kResourceId = 300;
 enum : int { IDC_TREE = 1, IDC_STATUS, IDC_COMMAND, IDC_CELL };
-enum : WORD { ID_EDIT = 1150, ID_SELECT_ALL = 57664, ID_REC = 3001, ID_STOP, ID_HIGH, ID_NORMAL, ID_GUIDE, ID_SUBTITLES };
+enum : WORD {
+  ID_EDIT = 1150,
+  ID_SELECT_ALL = 57664,
+  ID_REC = 3001,
+  ID_STOP,
+  ID_HIGH,
+  ID_NORMAL,
+  ID_GUIDE,
+  ID_SUBTITLES
+};
 constexpr LPARAM kPay = 0x10000;  // item data: a pay channel's genre, not selectable
 constexpr RECT kCell{300, 60, 520, 110};
 constexpr int kTop = 28;  // the caption strip
@@ -40,7 +49,9 @@ const fw::TemplateTable kResources{
          {"画質(&Q)", 0, 0, {{"高画質(&H)", ID_HIGH, MF_CHECKED}, {"標準(&N)", ID_NORMAL}}}}},
        {"表示(&V)", 0, 0, {{"番組表(&G)", ID_GUIDE}, {"字幕(&C)", ID_SUBTITLES, MF_CHECKED}}}}}},
     {{kResourceId,
-      {{FVIRTKEY, VK_RETURN, ID_EDIT}, {FVIRTKEY | FCONTROL, VK_RETURN, ID_EDIT}, {FVIRTKEY | FCONTROL, 'A', ID_SELECT_ALL}}}}};
+      {{FVIRTKEY, VK_RETURN, ID_EDIT},
+       {FVIRTKEY | FCONTROL, VK_RETURN, ID_EDIT},
+       {FVIRTKEY | FCONTROL, 'A', ID_SELECT_ALL}}}}};
 
 HWND gWindow = nullptr;
 HWND gTip = nullptr;
@@ -75,8 +86,8 @@ LRESULT CALLBACK_Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       RECT strip{0, 0, c.right, kTop - 4};
       ctl::theme::Fill(dc, strip, ctl::theme::kAccent);
       RECT title{10, 0, c.right, kTop - 4};
-      ctl::theme::Text(dc, "メニュー・アクセラレータ・ツリー・ツールチップ", title, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
-                       ctl::theme::kAccentText);
+      ctl::theme::Text(dc, "メニュー・アクセラレータ・ツリー・ツールチップ", title,
+                       DT_LEFT | DT_VCENTER | DT_SINGLELINE, ctl::theme::kAccentText);
       ctl::theme::Fill(dc, kCell, RGB(0, 84, 166));
       ctl::theme::Frame(dc, kCell, RGB(255, 175, 55));
       RECT t = kCell;
@@ -105,8 +116,9 @@ HWND ShowMenusWindow() {
   RegisterClass(&wc);
   gWindow = CreateWindowEx(0, kClass, "menus", WS_POPUP, 40, 40, 560, 330, nullptr, 0, nullptr);
 
-  HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                             TVS_SHOWSELALWAYS, 12, kTop + 12, 260, 220, gWindow, IDC_TREE, nullptr);
+  HWND tree = CreateWindowEx(
+      0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+      12, kTop + 12, 260, 220, gWindow, IDC_TREE, nullptr);
   auto* t = ctl::ControlOf<ctl::TreeView>(tree);
   SendMessage(tree, TVM_SETBKCOLOR, 0, LPARAM(RGB(255, 255, 255)));
   HTREEITEM news = t->InsertItem("ニュース", TVI_ROOT, TVI_LAST, 0x012A);
@@ -127,8 +139,10 @@ HWND ShowMenusWindow() {
   for (HTREEITEM h : {news, movies, sports, drama}) t->Expand(h, TVE_EXPAND);  // more rows than fit: a bar
   t->SelectItem(movies);
 
-  CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 12, kTop + 240, 530, 20, gWindow, IDC_STATUS, nullptr);
-  CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 12, kTop + 264, 530, 20, gWindow, IDC_COMMAND, nullptr);
+  CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 12, kTop + 240, 530, 20, gWindow, IDC_STATUS,
+                 nullptr);
+  CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_LEFT, 12, kTop + 264, 530, 20, gWindow, IDC_COMMAND,
+                 nullptr);
 
   // The detail text of a programme cell, as the guide's tooltips show them.
   gTip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
@@ -203,11 +217,12 @@ bool MenusGalleryStep(int step, const std::string& folder) {
       plat::ui::InjectMouseMove(p);
       return true;
     }
-    case 11: case 12: case 13: case 14: return true;  // the initial delay
+    case 11:
+    case 12:
+    case 13:
+    case 14: return true;  // the initial delay
     case 15: shot("tooltip_wrapped.png"); return true;
-    case 16:
-      ShowWindow(gWindow, SW_HIDE);
-      return true;
+    case 16: ShowWindow(gWindow, SW_HIDE); return true;
     default: return false;
   }
 }

@@ -28,7 +28,8 @@ void Scroll(HWND h, int bar, WORD code, int thumb) {
     case SB_LINEDOWN: pos += kCell / 4; break;
     case SB_PAGEUP: pos -= int(si.nPage); break;
     case SB_PAGEDOWN: pos += int(si.nPage); break;
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: pos = thumb; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = thumb; break;
     default: return;
   }
   SetScrollPos(h, bar, pos, TRUE);
@@ -83,7 +84,8 @@ LRESULT CALLBACK_Window(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       case SB_LINEDOWN: ++pos; break;
       case SB_PAGEUP: pos -= 10; break;
       case SB_PAGEDOWN: pos += 10; break;
-      case SB_THUMBTRACK: case SB_THUMBPOSITION: pos = HIWORD(wp); break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: pos = HIWORD(wp); break;
       default: return 0;
     }
     SetScrollPos(bar, SB_CTL, pos, TRUE);
@@ -100,8 +102,8 @@ LRESULT CALLBACK_Window(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 HWND Child(const char* cls, const char* text, DWORD style, RECT r, int id) {
-  return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                        r.bottom - r.top, gWindow, UINT_PTR(id), nullptr);
+  return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                        gWindow, UINT_PTR(id), nullptr);
 }
 
 void MakeWindow() {
@@ -112,8 +114,8 @@ void MakeWindow() {
   wc.lpszClassName = kPaneClass;
   wc.lpfnWndProc = &CALLBACK_Pane;
   RegisterClass(&wc);
-  gWindow = CreateWindowEx(0, kWindowClass, "スクロールバー", WS_POPUP | WS_CLIPCHILDREN, 60, 60, 640, 330,
-                           nullptr, 0, nullptr);
+  gWindow = CreateWindowEx(0, kWindowClass, "スクロールバー", WS_POPUP | WS_CLIPCHILDREN, 60, 60, 640, 330, nullptr, 0,
+                           nullptr);
   Child(WC_STATIC, "リスト (40 行)", 0, {10, 8, 200, 26}, 1);
   HWND list = Child(WC_LISTBOX, "", WS_VSCROLL | LBS_NOTIFY, {10, 28, 200, 230}, 2);
   for (int i = 1; i <= 40; ++i) ctl::ControlOf<ctl::ListBox>(list)->AddString("チャンネル " + std::to_string(i));

@@ -42,14 +42,32 @@ class CTextWindow : public CDialog {
   static constexpr UINT kShowFileOpen = WM_APP + 40;
   CTextWindow() {
     MapMessage(kShowFileOpen, &CTextWindow::OnShowFileOpen);
-    SetTemplate({0, "文章の表示", 300, 196, {
-        {WC_STATIC, "メモ（複数行の編集）:", -1, 8, 6, 140, 10, SS_LEFT, {}},
-        {WC_EDIT, "今週の録画予定\r\n・月曜 ニュース７\r\n・水曜 大河ドラマ「風の道」\r\n・金曜 映画", IDC_T_MEMO,
-         8, 18, 284, 50, WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL, {}},
-        {WC_STATIC, "サービス情報（読み取り専用のリッチテキスト）:", -1, 8, 74, 240, 10, SS_LEFT, {}},
-        {RICHEDIT_CLASSA, "", IDC_T_INFO, 8, 86, 284, 100,
-         WS_TABSTOP | ES_MULTILINE | ES_READONLY | WS_VSCROLL, {}},
-    }});
+    SetTemplate({0,
+                 "文章の表示",
+                 300,
+                 196,
+                 {
+                     {WC_STATIC, "メモ（複数行の編集）:", -1, 8, 6, 140, 10, SS_LEFT, {}},
+                     {WC_EDIT,
+                      "今週の録画予定\r\n・月曜 ニュース７\r\n・水曜 大河ドラマ「風の道」\r\n・金曜 映画",
+                      IDC_T_MEMO,
+                      8,
+                      18,
+                      284,
+                      50,
+                      WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL,
+                      {}},
+                     {WC_STATIC, "サービス情報（読み取り専用のリッチテキスト）:", -1, 8, 74, 240, 10, SS_LEFT, {}},
+                     {RICHEDIT_CLASSA,
+                      "",
+                      IDC_T_INFO,
+                      8,
+                      86,
+                      284,
+                      100,
+                      WS_TABSTOP | ES_MULTILINE | ES_READONLY | WS_VSCROLL,
+                      {}},
+                 }});
   }
   // The link dialog's picture chooser.
   LRESULT OnShowFileOpen(WPARAM, LPARAM) {
@@ -108,7 +126,10 @@ bool TextGalleryStep(int step, void (*shot)(const char*)) {
     case 11: shot("richtext.png"); return true;
     case 12: gWindow->PostMessage(CTextWindow::kShowFileOpen, 0, 0); return true;
     case 13: ::SetFocus(::GetDlgItem(::GetAncestorTop(::GetFocus()), fw::kFileListId)); return true;
-    case 14: case 15: case 16: case 17: Press(VK_DOWN); return true;  // down to a picture
+    case 14:
+    case 15:
+    case 16:
+    case 17: Press(VK_DOWN); return true;  // down to a picture
     case 18: shot("fileopen.png"); return true;
     case 19: Press(VK_ESCAPE); return true;
     case 20:
@@ -116,7 +137,6 @@ bool TextGalleryStep(int step, void (*shot)(const char*)) {
       delete gWindow;
       gWindow = nullptr;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -51,9 +51,7 @@ std::string DetailFile(const std::string& stationName, const std::vector<DetailR
   return f;
 }
 
-std::string ChannelTextFile(const std::string& text) {
-  return "1" + std::string(48, ' ') + plat::Utf8ToCp932(text);
-}
+std::string ChannelTextFile(const std::string& text) { return "1" + std::string(48, ' ') + plat::Utf8ToCp932(text); }
 
 std::string TimeTableFile(const std::vector<std::pair<std::string, std::string>>& pairs) {
   std::string f;

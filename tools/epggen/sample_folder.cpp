@@ -15,11 +15,24 @@ namespace epggen {
 
 namespace {
 
-const char* const kShows[] = {"ニュース", "連続ドラマ「春の陽だまり」", "天気予報", "料理の時間", "スポーツ中継 プロ野球",
-                              "映画「遠い海の記憶」", "アニメ「ロボット少年ソラ」", "旅番組 温泉めぐり", "クイズ王決定戦",
-                              "ドキュメンタリー 森の四季", "音楽の広場", "子ども番組 うたのおにいさん", "深夜劇場",
-                              "経済ニュース", "将棋講座", "英会話入門"};
-const char* const kPeople[] = {"山田太郎", "佐藤花子", "鈴木一郎", "高橋ﾐｷ", "田中健", "伊藤さくら", "渡辺亮", "中村ゆり"};
+const char* const kShows[] = {"ニュース",
+                              "連続ドラマ「春の陽だまり」",
+                              "天気予報",
+                              "料理の時間",
+                              "スポーツ中継 プロ野球",
+                              "映画「遠い海の記憶」",
+                              "アニメ「ロボット少年ソラ」",
+                              "旅番組 温泉めぐり",
+                              "クイズ王決定戦",
+                              "ドキュメンタリー 森の四季",
+                              "音楽の広場",
+                              "子ども番組 うたのおにいさん",
+                              "深夜劇場",
+                              "経済ニュース",
+                              "将棋講座",
+                              "英会話入門"};
+const char* const kPeople[] = {"山田太郎", "佐藤花子",   "鈴木一郎", "高橋ﾐｷ",
+                               "田中健",   "伊藤さくら", "渡辺亮",   "中村ゆり"};
 const char kGenres[][3] = {"A0", "B0", "C1", "D0", "E2", "F0", "G1", "H0", "J0"};
 const char kMarks[] = "NWBTRS2MFLAVCE";
 const int kLengths[] = {30, 60, 15, 90, 45, 120, 60, 30};
@@ -48,14 +61,27 @@ int WriteSampleFolder(const SampleOptions& o) {
     ++files;
     return true;
   };
-  if (!put("EPG00001.TCT", EncodeEpgFile(TimeTableFile({{"0500", "1200"}, {"1200", "1800"}, {"1800", "2900"}}), 1, true, true)) ||
-      !put("KC000001.KCT", EncodeEpgFile(GenreFile({{"A*", "ニュース／報道"}, {"A0", "定時・総合"}, {"B*", "ドラマ"},
-                                                    {"B0", "国内ドラマ"}, {"C*", "スポーツ"}, {"C1", "野球"},
-                                                    {"D*", "情報／ワイドショー"}, {"D0", "グルメ・料理"},
-                                                    {"E*", "バラエティ"}, {"E2", "クイズ"}, {"F*", "映画"},
-                                                    {"F0", "邦画"}, {"G*", "アニメ／特撮"}, {"G1", "国内アニメ"},
-                                                    {"H*", "ドキュメンタリー／教養"}, {"H0", "自然"},
-                                                    {"J*", "趣味／教育"}, {"J0", "語学"}}), 5, true, true)) ||
+  if (!put("EPG00001.TCT",
+           EncodeEpgFile(TimeTableFile({{"0500", "1200"}, {"1200", "1800"}, {"1800", "2900"}}), 1, true, true)) ||
+      !put("KC000001.KCT", EncodeEpgFile(GenreFile({{"A*", "ニュース／報道"},
+                                                    {"A0", "定時・総合"},
+                                                    {"B*", "ドラマ"},
+                                                    {"B0", "国内ドラマ"},
+                                                    {"C*", "スポーツ"},
+                                                    {"C1", "野球"},
+                                                    {"D*", "情報／ワイドショー"},
+                                                    {"D0", "グルメ・料理"},
+                                                    {"E*", "バラエティ"},
+                                                    {"E2", "クイズ"},
+                                                    {"F*", "映画"},
+                                                    {"F0", "邦画"},
+                                                    {"G*", "アニメ／特撮"},
+                                                    {"G1", "国内アニメ"},
+                                                    {"H*", "ドキュメンタリー／教養"},
+                                                    {"H0", "自然"},
+                                                    {"J*", "趣味／教育"},
+                                                    {"J0", "語学"}}),
+                                         5, true, true)) ||
       !put("SERVICE.MTT", plat::Utf8ToCp932("番組表データサービス\r\n毎日 4:00 に更新されます。\r\n")))
     return -1;
 
@@ -93,15 +119,16 @@ int WriteSampleFolder(const SampleOptions& o) {
         if (next(4) == 0) r.titleLine += "<!-- 編成メモ --!>";
         r.titleLine += "<CC" + std::string(kPeople[next(std::size(kPeople))]) + " CC>";
         programs.push_back(r);
-        details.push_back({r.id, "出演: <PP" + std::string(kPeople[next(std::size(kPeople))]) + ";ﾌﾘｶﾞﾅ PP>" +
-                                     "<PP" + kPeople[next(std::size(kPeople))] + " PP> 内容の紹介です。"});
+        details.push_back({r.id, "出演: <PP" + std::string(kPeople[next(std::size(kPeople))]) + ";ﾌﾘｶﾞﾅ PP>" + "<PP" +
+                                     kPeople[next(std::size(kPeople))] + " PP> 内容の紹介です。"});
         m += len;
       }
       if (!put(std::string(base) + ".ept", EncodeEpgFile(ProgramFile(yymmdd, station, programs), 0, true, true)) ||
           !put(std::string(base) + ".ep1", EncodeEpgFile(DetailFile(station, details), 4, true, true)))
         return -1;
       if ((c % 5 == 0 || offAir) &&
-          !put(std::string(base) + ".ep2", EncodeEpgFile(ChannelTextFile(station + " の放送案内\n本日の放送は終了しました"), 8, true, true)))
+          !put(std::string(base) + ".ep2",
+               EncodeEpgFile(ChannelTextFile(station + " の放送案内\n本日の放送は終了しました"), 8, true, true)))
         return -1;
     }
   }

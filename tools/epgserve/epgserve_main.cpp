@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
       o.day = d % 100;
     } else if (a[0] != '-' && o.folder.empty()) o.folder = a;
     else {
-      std::fprintf(stderr, "usage: epgserve <folder> [--days N] [--channels N] [--start YYYYMMDD] [--set CODE]... [--crlf]\n");
+      std::fprintf(stderr,
+                   "usage: epgserve <folder> [--days N] [--channels N] [--start YYYYMMDD] [--set CODE]... [--crlf]\n");
       return 2;
     }
   }

@@ -1,9 +1,9 @@
 #include "tools/epgserve/service_tree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 
 #include "platform/base/text.h"

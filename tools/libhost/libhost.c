@@ -61,19 +61,19 @@ static int Call(void* lib, const char* file) {
   int32_t value = 0;
   void* token = NULL;
   if (strstr(file, "libWakeupTarwend.so")) return CallSchedule(lib);
-  if (strstr(file, "libQRMMETHOD.so")) CALL(int32_t (*)(uint32_t, int32_t*), "None_Method", 0x5453545Fu, &value);
-  else if (strstr(file, "libPWTIMSET.so")) CALL(uint32_t (*)(int32_t, uint32_t, uint32_t), "SetHardPowerTime", 0, 0, 0);
+  if (strstr(file, "libQRMMETHOD.so")) CALL(int32_t(*)(uint32_t, int32_t*), "None_Method", 0x5453545Fu, &value);
+  else if (strstr(file, "libPWTIMSET.so")) CALL(uint32_t(*)(int32_t, uint32_t, uint32_t), "SetHardPowerTime", 0, 0, 0);
   else if (strstr(file, "libMTPOWOFF.so")) CALL(int (*)(void), "MTPOWOFF_IsPendingShutdown");
   else if (strstr(file, "libMTDCEPG.so")) CALL(int (*)(const char*, const char*), "MTDCGetEPG", missing, missing);
   else if (strstr(file, "libTVCHMAP.so")) CALL(int (*)(const char*), "TVCHMAP_GetChannelType", "NHK");
   else if (strstr(file, "libMTEPGRDL.so")) CALL(int (*)(const char*), "MTEPGRDL_DeleteFile", NULL);
-  else if (strstr(file, "libMediaProbe.so")) CALL(int32_t (*)(const char*, void*), "MediaProbe", missing, buffer);
+  else if (strstr(file, "libMediaProbe.so")) CALL(int32_t(*)(const char*, void*), "MediaProbe", missing, buffer);
   else if (strstr(file, "libMTMKMTV.so")) CALL(int (*)(const char*), "MTMKMTV_GetMtvType", missing);
   else if (strstr(file, "libMTCHKDSK.so")) CALL(int (*)(void), "MTCHKDSK_GetDVDAppType");
   else if (strstr(file, "libModPin.so")) {
     CALL(int (*)(void**), "FCLock", &token);
     CALL(int (*)(void*), "FCUnlock", token);
-  } else if (strstr(file, "libchanges.so")) CALL(int32_t (*)(void), "DllCanUnloadNow");
+  } else if (strstr(file, "libchanges.so")) CALL(int32_t(*)(void), "DllCanUnloadNow");
   else if (strstr(file, "libTarvoRes")) CALL_VOID(void (*)(int*, int*), "GetTarvoResourceVersion", &value, &value);
   else if (strstr(file, "libAvDeck.so")) {
     void* (*create)(void*, void*, void*) = (void* (*)(void*, void*, void*))Symbol(lib, "CreateAvDeck");
@@ -85,8 +85,8 @@ static int Call(void* lib, const char* file) {
   else if (strstr(file, "libMTLCDD.so")) CALL_VOID(void (*)(void), "MTLCDD_ShowIdle");
   else if (strstr(file, "libMTGTBIOS.so")) CALL(int (*)(void), "MTGTBIOS_GetRecordDrive1");
   else if (strstr(file, "libM2Edit.so")) CALL(int (*)(const char*), "M2Edit_QueryMPEGFormat", missing);
-  else if (strstr(file, "libMpegMtv.so")) CALL(int (*)(const char*, void*, uint32_t*, uint32_t), "MTV_LoadFile",
-                                               missing, buffer, (uint32_t*)&value, 0);
+  else if (strstr(file, "libMpegMtv.so"))
+    CALL(int (*)(const char*, void*, uint32_t*, uint32_t), "MTV_LoadFile", missing, buffer, (uint32_t*)&value, 0);
   return 1;
 }
 

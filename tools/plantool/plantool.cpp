@@ -60,8 +60,10 @@ bool ParseTime(const char* text, EpgTimeBlock* block) {
   if (!plat::ParseSystemTime(text, "%Y-%m-%d %H:%M:%S", &st) && !plat::ParseSystemTime(text, "%Y-%m-%d %H:%M", &st)) {
     return false;
   }
-  *block = EpgTimeBlock{st.wYear, st.wMonth, static_cast<std::uint16_t>(plat::DayOfWeek(st.wYear, st.wMonth, st.wDay) + 1),
-                        st.wDay, st.wHour, st.wMinute, st.wSecond, 0};
+  *block =
+      EpgTimeBlock{st.wYear,   st.wMonth, static_cast<std::uint16_t>(plat::DayOfWeek(st.wYear, st.wMonth, st.wDay) + 1),
+                   st.wDay,    st.wHour,  st.wMinute,
+                   st.wSecond, 0};
   return true;
 }
 
@@ -107,8 +109,8 @@ int List() {
     int n = 0;
     for (int rc = EpgPlanLink_FindFirst(tuner, &b.rec); rc == 0; rc = EpgPlanLink_FindNext(tuner, &b.rec)) {
       std::printf("%d\t%d\t%s\t%s\t%d\t%d\t%d\t%s\t%s", tuner, ++n, FormatTime(b.start).c_str(),
-                  FormatTime(b.end).c_str(), b.rec.period, b.rec.quality, b.rec.channel, Utf8(b.rec.channelName).c_str(),
-                  Utf8(b.rec.title).c_str());
+                  FormatTime(b.end).c_str(), b.rec.period, b.rec.quality, b.rec.channel,
+                  Utf8(b.rec.channelName).c_str(), Utf8(b.rec.title).c_str());
       if (b.remind.year != 0) std::printf("\tremind %s", FormatTime(b.remind).c_str());
       if (IsAutomaticReservation(b.rec.autoMarker)) std::printf("\tauto %d", AutoConditionIndex(b.rec.autoMarker));
       std::printf("\n");
@@ -143,8 +145,7 @@ int Add(int argc, char** argv) {
     else if (option == "--remind") {
       ok = ParseTime(value, &remind);
       r.remind = &remind;
-    }
-    else ok = false;
+    } else ok = false;
     if (!ok) return Usage();
   }
   if (int rc = EpgPlanLink_AddReservation(&r); rc != 0) return Fail("add", rc);

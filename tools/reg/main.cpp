@@ -268,8 +268,8 @@ int Import(const std::vector<std::string>& args) {
   // Then every line's rights, and all lines written in one go: a refused line writes nothing.
   std::vector<plat::RegWriteItem> items;
   for (reg::Line& line : lines)
-    items.push_back({line.path.root, line.path.subKey, line.hasValue, line.name, line.value.type,
-                     std::move(line.value.data)});
+    items.push_back(
+        {line.path.root, line.path.subKey, line.hasValue, line.name, line.value.type, std::move(line.value.data)});
   std::size_t failed = 0;
   LONG r = plat::RegWriteAll(items, &failed);
   if (r == ERROR_SUCCESS) return kOk;

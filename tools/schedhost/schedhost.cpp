@@ -47,8 +47,9 @@ bool ParseTime(const char* text, SYSTEMTIME* st) {
 OleDate Ole(const SYSTEMTIME& st) { return {plat::OleDateFromSystemTime(st), 0}; }
 
 void PutTime(std::uint8_t* record, int at, const SYSTEMTIME& st) {
-  const WORD fields[8] = {st.wYear, st.wMonth, WORD(plat::DayOfWeek(st.wYear, st.wMonth, st.wDay)), st.wDay,
-                          st.wHour, st.wMinute, st.wSecond, 0};
+  const WORD fields[8] = {st.wYear,   st.wMonth, WORD(plat::DayOfWeek(st.wYear, st.wMonth, st.wDay)),
+                          st.wDay,    st.wHour,  st.wMinute,
+                          st.wSecond, 0};
   std::memcpy(record + at, fields, sizeof fields);
 }
 

@@ -32,7 +32,7 @@ int DrawColours(HDC dc, HMODULE module, int y) {
     const char* name;
     int count;
   };
-  const Row rows[] = {{"Background", 2}, {"Video", 3}, {"List", 5}, {"Content", 3},
+  const Row rows[] = {{"Background", 2}, {"Video", 3}, {"List", 5},       {"Content", 3},
                       {"SubContent", 4}, {"EPG", 5},   {"FenViewText", 1}};
   int x = kMargin;
   for (const Row& row : rows) {
@@ -52,18 +52,20 @@ int DrawColours(HDC dc, HMODULE module, int y) {
     }
     x += std::max(120, row.count * 22) + kGap;
   }
-  std::string singles = "MiniTV #" + std::to_string(reinterpret_cast<PFN_GetTarvoMiniTVColor>(bind("GetTarvoMiniTVColor"))(nullptr)) +
-                        "   ResourceColor " + std::to_string(reinterpret_cast<PFN_GetTarvoResourceColor>(bind("GetTarvoResourceColor"))(nullptr)) +
-                        "   FlatScroll " + std::to_string(reinterpret_cast<PFN_IsFlatScroll>(bind("IsFlatScroll"))(nullptr)) +
-                        "/" + std::to_string(reinterpret_cast<PFN_IsFlatScroll_EPG>(bind("IsFlatScroll_EPG"))(nullptr));
+  std::string singles =
+      "MiniTV #" + std::to_string(reinterpret_cast<PFN_GetTarvoMiniTVColor>(bind("GetTarvoMiniTVColor"))(nullptr)) +
+      "   ResourceColor " +
+      std::to_string(reinterpret_cast<PFN_GetTarvoResourceColor>(bind("GetTarvoResourceColor"))(nullptr)) +
+      "   FlatScroll " + std::to_string(reinterpret_cast<PFN_IsFlatScroll>(bind("IsFlatScroll"))(nullptr)) + "/" +
+      std::to_string(reinterpret_cast<PFN_IsFlatScroll_EPG>(bind("IsFlatScroll_EPG"))(nullptr));
   Label(dc, singles, RECT{kMargin, y + kLabel + 24, 2000, y + 2 * kLabel + 26}, kDim, 11, DT_LEFT);
   return y + 2 * kLabel + 34;
 }
 
 }  // namespace
 
-gfx::Canvas DrawContactSheet(HMODULE module, const std::string& title,
-                             const std::vector<std::string>& wanted, int width) {
+gfx::Canvas DrawContactSheet(HMODULE module, const std::string& title, const std::vector<std::string>& wanted,
+                             int width) {
   auto load = reinterpret_cast<PFN_LoadTarvoResource>(plat::GetProcAddress(module, "LoadTarvoResource"));
   std::vector<std::string> names = wanted;
   if (names.empty())

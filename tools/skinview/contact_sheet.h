@@ -9,5 +9,5 @@
 
 // Draws the bitmaps `names` (all of the design when empty) of the loaded design `module`,
 // `width` pixels wide; the height follows from the content.
-gfx::Canvas DrawContactSheet(HMODULE module, const std::string& title,
-                             const std::vector<std::string>& names, int width);
+gfx::Canvas DrawContactSheet(HMODULE module, const std::string& title, const std::vector<std::string>& names,
+                             int width);

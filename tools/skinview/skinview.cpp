@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
   }
   gSheet = DrawContactSheet(module, design, names, width);
 
-  if (!png.empty()) setenv("TARVO_UI_SCREEN", (std::to_string(gSheet.width()) + "x" + std::to_string(gSheet.height())).c_str(), 1);
+  if (!png.empty())
+    setenv("TARVO_UI_SCREEN", (std::to_string(gSheet.width()) + "x" + std::to_string(gSheet.height())).c_str(), 1);
   WNDCLASS wc;
   wc.lpfnWndProc = SheetProc;
   wc.lpszClassName = "SkinView";

@@ -74,9 +74,7 @@ LRESULT FrameProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kShotTimer) PostQuitMessage(0);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProc(h, m, wp, lp);
 }
@@ -129,8 +127,8 @@ int main(int argc, char** argv) {
   cell.style = CS_DBLCLKS;
   RegisterClass(&cell);
 
-  HWND main = CreateWindowEx(0, "TarvoUiDemo", "Tarvo UI demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             40, 40, 640, 400, nullptr, 0, nullptr);
+  HWND main = CreateWindowEx(0, "TarvoUiDemo", "Tarvo UI demo", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 640, 400,
+                             nullptr, 0, nullptr);
   const char* texts[] = {
       "19:00 ニュースウオッチ９ 今日の主な出来事と各地の天気をお伝えします。",
       "20:00 ドキュメント「海と森の物語」〜北の大地に生きる〜",
@@ -138,8 +136,8 @@ int main(int argc, char** argv) {
       "22:00 スポーツ情報 Baseball & Soccer highlights",
   };
   for (int i = 0; i < 4; ++i)
-    CreateWindowEx(0, "TarvoUiDemoCell", texts[i], WS_CHILD | WS_VISIBLE, 24 + (i % 2) * 240,
-                   72 + (i / 2) * 110, 228, 98, main, UINT_PTR(i), nullptr);
+    CreateWindowEx(0, "TarvoUiDemoCell", texts[i], WS_CHILD | WS_VISIBLE, 24 + (i % 2) * 240, 72 + (i / 2) * 110, 228,
+                   98, main, UINT_PTR(i), nullptr);
   ShowWindow(main, SW_SHOW);
   UpdateWindow(main);
   std::printf("backend: %s\n", plat::ui::BackendName());

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "app/guide/model/epg_slots.h"
 #include "platform/framework/wnd.h"

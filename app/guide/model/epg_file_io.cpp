@@ -33,9 +33,7 @@ void ReadEpgChannelText(std::string& text, const std::string& path) {
   if (auto data = DecodeEpgFile(path)) text += ParseChannelText(*data);
 }
 
-std::string GetStationKeyFromPath(const std::string& path) {
-  return plat::fs::StemOf(path).substr(0, 4);
-}
+std::string GetStationKeyFromPath(const std::string& path) { return plat::fs::StemOf(path).substr(0, 4); }
 
 CEpgChannelFile::CEpgChannelFile(const std::string& p, const CEpgDetailSet& details, const std::string& channelText)
     : stationKey(GetStationKeyFromPath(p)), path(p) {

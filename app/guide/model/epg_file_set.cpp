@@ -88,7 +88,8 @@ int CEpgFileSet::LoadFolder(const std::string& folder) {
 
 std::string CEpgFileSet::SortText(const std::string& path, const std::string& stationName) const {
   if (channels_ != nullptr)
-    if (const auto* e = MatchChannel(*channels_, GetStationKeyFromPath(path), stationName)) return NumberText(e->number);
+    if (const auto* e = MatchChannel(*channels_, GetStationKeyFromPath(path), stationName))
+      return NumberText(e->number);
   return stationName;
 }
 
@@ -116,7 +117,8 @@ FileVerdict CEpgFileSet::IsStale(CEpgChannelFile& file) const {
   }
   const SYSTEMTIME end = plat::MakeSystemTime(year, month, day, int(h % 24), int(t % 60), 0);
   const SYSTEMTIME now = plat::GetLocalTime();
-  const bool current = plat::CompareSystemTime(now, end) < 0 && plat::CompareSystemTime(end, plat::AddDays(now, 30)) < 0;
+  const bool current =
+      plat::CompareSystemTime(now, end) < 0 && plat::CompareSystemTime(end, plat::AddDays(now, 30)) < 0;
   return current ? FileVerdict::Keep : FileVerdict::Reject;
 }
 

@@ -46,7 +46,8 @@ std::vector<CEpgGenre> ParseGenres(std::string_view data) {
     const std::size_t lf = data.find('\n', at);
     if (lf == std::string_view::npos) break;
     CEpgGenre g;
-    g.code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(data[at]) << 8 | static_cast<std::uint8_t>(data[at + 1]));
+    g.code =
+        static_cast<std::uint16_t>(static_cast<std::uint8_t>(data[at]) << 8 | static_cast<std::uint8_t>(data[at + 1]));
     if (lf > at + 2) g.name = EpgCp932ToUtf8(data.substr(at + 2, lf - at - 2));
     genres.push_back(std::move(g));
     at = lf + 1;

@@ -60,14 +60,14 @@ class CEpgChannelFile {
   // The same from decoded bytes; nullopt stands for a file that could not be decoded.
   void Parse(std::optional<std::string> data, const CEpgDetailSet& details, const std::string& channelText);
 
-  std::string date;         // YYYYMMDD
+  std::string date;  // YYYYMMDD
   std::string stationName;
   std::vector<CEpgProgram> programs;
   std::string numberText = NumberText(0);
   std::string stationKey;
   std::string path;
-  bool readable = false;    // decoded, and its header lay within the data
-  std::size_t cursor = 0;   // the scan's next programme
+  bool readable = false;   // decoded, and its header lay within the data
+  std::size_t cursor = 0;  // the scan's next programme
   std::unique_ptr<CEpgChannelFile> next;
 };
 

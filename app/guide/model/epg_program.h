@@ -34,12 +34,12 @@ class CEpgProgram : public CEpgTitle {
   int allDay = 0;              // 1 for a channel's filler standing for the whole day
   std::uint8_t startHour = 0;  // set when the programme enters the table
   std::uint8_t startMinute = 0;
-  std::uint32_t height = 0;    // grid cell height in pixels
-  std::string start;           // "HHMM"; empty for a filler
-  std::string end = "";        // "HHMM"; "2400" for a filler
-  std::uint16_t genre = 0;     // genre letter << 8 | sub-genre byte
+  std::uint32_t height = 0;  // grid cell height in pixels
+  std::string start;         // "HHMM"; empty for a filler
+  std::string end = "";      // "HHMM"; "2400" for a filler
+  std::uint16_t genre = 0;   // genre letter << 8 | sub-genre byte
   std::string detail;
-  int hit = 0;                 // 1 when a word equals the current search keyword
+  int hit = 0;  // 1 when a word equals the current search keyword
 
   unsigned GetStartMinute() const { return startHour * 60u + startMinute; }
   unsigned GetEndMinute() const;

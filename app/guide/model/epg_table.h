@@ -19,7 +19,7 @@ struct CEpgChannelNode {
   std::string stationKey;
   std::unique_ptr<CEpgChannelFile> files;  // ascending by date
   CEpgChannelFile* cursor = nullptr;
-  std::unique_ptr<CEpgChannelNode> next;   // ascending by number text
+  std::unique_ptr<CEpgChannelNode> next;  // ascending by number text
 };
 
 // What the stale test decided for one programme file.

@@ -44,8 +44,8 @@ bool OneOf(const char* p, const char* const* tags) {
   return false;
 }
 
-const char* const kKeywordTags[] = {"CC", "DD", "EE", "FF", "PP", "SS", "VV", "YY",
-                                    "cc", "dd", "ee", "ff", "pp", "ss", "vv", "yy", nullptr};
+const char* const kKeywordTags[] = {"CC", "DD", "EE", "FF", "PP", "SS", "VV", "YY",   "cc",
+                                    "dd", "ee", "ff", "pp", "ss", "vv", "yy", nullptr};
 const char* const kTextTags[] = {"LG", "LW", "lg", "lw", nullptr};
 
 enum class State { Text, TextHidden, Keyword, KeywordHidden, Comment };

@@ -36,9 +36,7 @@ std::string SideFile(const std::string& path, const char* extension) {
 }
 
 // Deletes a file; false only when it is still there afterwards.
-bool DeleteIfPresent(const std::string& path) {
-  return plat::fs::DeleteFile(path) || !plat::fs::Exists(path);
-}
+bool DeleteIfPresent(const std::string& path) { return plat::fs::DeleteFile(path) || !plat::fs::Exists(path); }
 
 // Deletes a file; false when it is still there or may be (its name cannot be resolved).
 bool DeleteSurely(const std::string& path) {
@@ -221,7 +219,8 @@ bool CLibraryCatalog::SyncFolder(std::int32_t folderNodeId, const std::vector<st
         std::find(partKeys.begin(), partKeys.end(), p.key) == partKeys.end())
       partKeys.push_back(p.key);
   for (std::int32_t key : partKeys) {
-    auto content = std::find_if(contents_.begin(), contents_.end(), [&](const CCatalogContent& c) { return c.key == key; });
+    auto content =
+        std::find_if(contents_.begin(), contents_.end(), [&](const CCatalogContent& c) { return c.key == key; });
     if (content == contents_.end()) {
       while (partQuery_.Remove(key)) {}
       continue;
@@ -248,7 +247,8 @@ bool CLibraryCatalog::SyncFolder(std::int32_t folderNodeId, const std::vector<st
     CatalogDate groupDate = CatalogDate::FromUnix(groups[i].writeTime);
     std::int32_t key = -1;
     CCatalogNode child;
-    for (std::int32_t id = nodeQuery_.FindFirstChild(folder.name, &child); id != -1; id = nodeQuery_.FindNextChild(&child)) {
+    for (std::int32_t id = nodeQuery_.FindFirstChild(folder.name, &child); id != -1;
+         id = nodeQuery_.FindNextChild(&child)) {
       CCatalogContent want;
       want.key = child.contentKey;
       if (child.contentKey != -1 && contentQuery_.Find(kFieldKey, want, 1) &&
@@ -309,7 +309,8 @@ bool CLibraryCatalog::SyncFolder(std::int32_t folderNodeId, const std::vector<st
       std::string epg = SideFile(DiskFolder(g.tag) + "\\" + g.name, ".EPG");
       MtvEpgInfo2 info{};
       if (plat::fs::Exists(epg) && MTMKMTV_ReadEpgFile2(plat::Utf8ToCp932(epg).c_str(), &info) == 1) {
-        content.title = plat::Cp932ToUtf8(std::string_view(info.info.title, strnlen(info.info.title, sizeof info.info.title)));
+        content.title =
+            plat::Cp932ToUtf8(std::string_view(info.info.title, strnlen(info.info.title, sizeof info.info.title)));
         content.channel = info.info.channel;
         content.start = EpgDate(info.info.startTime);
         content.end = EpgDate(info.info.endTime);
@@ -358,7 +359,8 @@ int CLibraryCatalog::DeleteContent(std::int32_t key, bool deleteFiles) {
         }
       }
       // The thumbnail cache lies where it was written: the content's thumbnail folder.
-      std::string thumbFolder = haveContent && !content.thumbnailFolder.empty() ? content.thumbnailFolder : GenreFolder();
+      std::string thumbFolder =
+          haveContent && !content.thumbnailFolder.empty() ? content.thumbnailFolder : GenreFolder();
       std::size_t dot = part.fileName.rfind('.');
       std::string stem = dot == std::string::npos ? part.fileName : part.fileName.substr(0, dot);
       DeleteIfPresent(thumbFolder + "\\" + stem + "_" + std::to_string(key) + ".dat");

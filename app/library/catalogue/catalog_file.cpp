@@ -140,8 +140,7 @@ class Reader {
     int f[6] = {};
     if (std::sscanf(line.c_str(), "%d %d %d %d %d %d", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]) != 6)
       *out = CatalogDate::Invalid();
-    else
-      *out = CatalogDate::FromParts(f[0], f[1], f[2], f[3], f[4], f[5]);
+    else *out = CatalogDate::FromParts(f[0], f[1], f[2], f[3], f[4], f[5]);
     return true;
   }
   // The next line equals `text` (consumed then).
@@ -309,9 +308,7 @@ int ReadCatalogText(CLibraryCatalog& c, const std::string& bytes) {
     switch (n.kind) {
       case kNodeRoot:
       case kNodeDrive:
-      case kNodeNetwork:
-        c.nodes_.push_back(n);
-        break;
+      case kNodeNetwork: c.nodes_.push_back(n); break;
       case kNodeDisk: {
         CCatalogDisk d;
         if (!r.Disk(&d)) return -1;
@@ -368,8 +365,7 @@ int ReadCatalogText(CLibraryCatalog& c, const std::string& bytes) {
         if (hasPart) c.parts_.push_back(p);
         break;
       }
-      default:
-        break;
+      default: break;
     }
     if (n.id == lastId) break;
   }

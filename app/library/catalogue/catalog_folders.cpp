@@ -243,8 +243,8 @@ bool CLibraryCatalog::CheckFolderMedia(std::int32_t nodeId, bool writeCheck, boo
     }
     std::int32_t serial = disk.serial;
     plat::SetLastError(0);
-    int result = MNDiskCheck(disk.folder, writeCheck ? kDiskCheckWritable | kDiskCheckSerial : kDiskCheckSerial,
-                             &serial, false);
+    int result =
+        MNDiskCheck(disk.folder, writeCheck ? kDiskCheckWritable | kDiskCheckSerial : kDiskCheckSerial, &serial, false);
     if (result == kDiskOk) return true;
     if (!showMessages) return false;
     if (result == kDiskOtherDisc) {
@@ -256,7 +256,8 @@ bool CLibraryCatalog::CheckFolderMedia(std::int32_t nodeId, bool writeCheck, boo
       return false;
     }
     // The check's own error, taken right after it.
-    std::string reason = plat::ErrorText(static_cast<LONG>(result == kDiskNotReady ? ERROR_NOT_READY : plat::GetLastError()));
+    std::string reason =
+        plat::ErrorText(static_cast<LONG>(result == kDiskNotReady ? ERROR_NOT_READY : plat::GetLastError()));
     if (allowContinue) {
       return Ask(reason + "\n削除を継続しますか？\n\n処理を中止する場合はキャンセルを押してください.",
                  kButtonsYesNoCancel) == kAnswerYes;

@@ -74,8 +74,8 @@ std::int32_t CCatalogChangerQuery::Add(std::string root, std::string name) {
 
 std::uint32_t CCatalogChangerQuery::Matching(const CCatalogChanger& r, const CCatalogChanger& v,
                                              std::uint32_t f) const {
-  return (f & (Bit(r.key == v.key, kFieldKey) | Bit(r.root == v.root, kChangerRoot) |
-               Bit(r.name == v.name, kChangerName)));
+  return (f &
+          (Bit(r.key == v.key, kFieldKey) | Bit(r.root == v.root, kChangerRoot) | Bit(r.name == v.name, kChangerName)));
 }
 
 void CCatalogChangerQuery::Apply(CCatalogChanger& r, const CCatalogChanger& v, std::uint32_t f) const {
@@ -112,8 +112,8 @@ std::uint32_t CCatalogContentQuery::Matching(const CCatalogContent& r, const CCa
               Bit(r.end == v.end, kContentEnd) | Bit(r.channel == As16(v.channel), kContentChannel) |
               Bit(r.renewalMark == v.renewalMark, kContentRenewalMark) |
               Bit(r.renewalGroup == v.renewalGroup, kContentRenewalGroup) |
-              Bit(r.expiryDays == v.expiryDays, kContentExpiry) |
-              Bit(r.unwatched == v.unwatched, kContentUnwatched) | Bit(r.resume == v.resume, kContentResume));
+              Bit(r.expiryDays == v.expiryDays, kContentExpiry) | Bit(r.unwatched == v.unwatched, kContentUnwatched) |
+              Bit(r.resume == v.resume, kContentResume));
 }
 
 void CCatalogContentQuery::Apply(CCatalogContent& r, const CCatalogContent& v, std::uint32_t f) const {
@@ -173,8 +173,7 @@ std::int32_t CCatalogDiskQuery::Add(CCatalogDisk d) {
 
 std::uint32_t CCatalogDiskQuery::Matching(const CCatalogDisk& r, const CCatalogDisk& v, std::uint32_t f) const {
   return f & (Bit(r.key == v.key, kFieldKey) | Bit(r.folder == v.folder, kDiskFolder) |
-              Bit(r.mediaName == v.mediaName, kDiskMediaName) |
-              Bit(r.displayName == v.displayName, kDiskDisplayName) |
+              Bit(r.mediaName == v.mediaName, kDiskMediaName) | Bit(r.displayName == v.displayName, kDiskDisplayName) |
               Bit(r.changerKey == v.changerKey, kDiskChangerKey) | Bit(r.slot == As16(v.slot), kDiskSlot) |
               Bit(r.serial == v.serial, kDiskSerial));
 }
@@ -227,8 +226,7 @@ std::int32_t CCatalogQuery::FindByDiskKey(std::int32_t diskKey, std::int32_t kin
   return -1;
 }
 
-std::int32_t CCatalogQuery::FindByAttribute(std::int32_t attribute, std::int32_t kind,
-                                            std::int32_t* parentId) const {
+std::int32_t CCatalogQuery::FindByAttribute(std::int32_t attribute, std::int32_t kind, std::int32_t* parentId) const {
   for (const CCatalogNode& n : *nodes_)
     if (n.attribute == attribute && n.kind == kind) {
       if (parentId != nullptr) *parentId = n.parentId;
@@ -361,8 +359,8 @@ std::int32_t CCatalogQuery::RemoveSubtree(std::string_view name, std::int32_t* c
 }
 
 bool CCatalogQuery::RemoveByContentKey(std::int32_t contentKey) {
-  auto it = std::find_if(nodes_->begin(), nodes_->end(),
-                         [&](const CCatalogNode& n) { return n.contentKey == contentKey; });
+  auto it =
+      std::find_if(nodes_->begin(), nodes_->end(), [&](const CCatalogNode& n) { return n.contentKey == contentKey; });
   if (it == nodes_->end()) return false;
   nodes_->erase(it);
   return true;

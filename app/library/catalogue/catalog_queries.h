@@ -168,8 +168,7 @@ class CCatalogQuery {
   // whose counts are capacities on entry; stops when an array is full (call again). The
   // counts always tell every key collected, also when it stopped early.
   std::int32_t RemoveSubtree(std::string_view name, std::int32_t* contentKeys, int* contentCount,
-                             std::int32_t* diskKeys, int* diskCount, std::int32_t* changerKeys,
-                             int* changerCount);
+                             std::int32_t* diskKeys, int* diskCount, std::int32_t* changerKeys, int* changerCount);
   bool RemoveByContentKey(std::int32_t contentKey);
 
  private:

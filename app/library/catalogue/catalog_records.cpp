@@ -11,8 +11,8 @@ CatalogDate CatalogDate::FromUnix(std::int64_t unixSeconds) {
 
 CatalogDate CatalogDate::FromParts(int year, int month, int day, int hour, int minute, int second) {
   if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-      !plat::IsValidDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) || hour < 0 ||
-      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+      !plat::IsValidDate(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59 || second < 0 || second > 59)
     return Invalid();
   return {plat::OleDateFromSystemTime(plat::MakeSystemTime(year, month, day, hour, minute, second)), kValid};
 }

@@ -31,7 +31,7 @@ struct CatalogPartInfo {
   std::string fileName;
   std::string partFolder;  // the part record's folder
   std::int32_t diskKey = 0;
-  std::string folder;      // the disk record's folder
+  std::string folder;  // the disk record's folder
   std::string mediaName;
   std::string displayName;
   std::int32_t changerKey = kNoChanger;
@@ -124,8 +124,7 @@ class CLibraryCatalog {
                            const std::string& name, std::int32_t serial, const std::string& folder);
   std::int32_t AddDiskRecords(std::int32_t kind, const std::string& mediaName, const std::string& name,
                               std::int32_t serial, const std::string& folder);
-  std::int32_t LocateFolder(const std::string& path, std::string* driveName, std::string* folderName,
-                            int* driveKind);
+  std::int32_t LocateFolder(const std::string& path, std::string* driveName, std::string* folderName, int* driveKind);
   int RenameFolder(std::int32_t nodeId, const std::string& newName);
   // With `deleteFiles`, -1 when a file stays: its content, and the folders above it, stay.
   int DeleteFolder(std::int32_t nodeId, bool deleteFiles);

@@ -43,8 +43,7 @@ std::string CLinkItem::ResolveTarget() {
   static constexpr std::string_view kUserPrefix = "<CurrentUserFolder>\\";
   if (std::string_view(target).substr(0, kUserPrefix.size()) == kUserPrefix)
     result = owner_->userStartMenu + target.substr(kUserPrefix.size());
-  else if (target.rfind(".\\", 0) == 0)
-    result = owner_->programFolder + target.substr(2);
+  else if (target.rfind(".\\", 0) == 0) result = owner_->programFolder + target.substr(2);
   std::size_t colon = result.find(':');
   bool local = colon == std::string::npos || colon <= 1;
   if (!result.empty() && local && plat::EqualsNoCase(plat::fs::ExtensionOf(target), ".lnk") &&
@@ -154,9 +153,7 @@ std::string CLinkCollection::SaveText() const {
   return out;
 }
 
-bool CLinkCollection::Save(const std::string& path) const {
-  return plat::fs::WriteFileAtomic(path, SaveText());
-}
+bool CLinkCollection::Save(const std::string& path) const { return plat::fs::WriteFileAtomic(path, SaveText()); }
 
 void CLinkCollection::AddCategory(const std::string& name) {
   categories_.push_back(std::make_unique<CLinkCategory>(name));
@@ -169,8 +166,8 @@ void CLinkCollection::DeleteCategory(int index) {
 CLinkItem* CLinkCollection::AddItem(int categoryIndex, std::string target, std::string caption, std::string image,
                                     std::string extra) {
   if (categoryIndex < 0 || categoryIndex >= GetCount()) return nullptr;
-  auto item = std::make_unique<CLinkItem>(this, std::move(target), std::move(caption), std::move(image),
-                                          std::move(extra));
+  auto item =
+      std::make_unique<CLinkItem>(this, std::move(target), std::move(caption), std::move(image), std::move(extra));
   CLinkItem* raw = item.get();
   categories_[static_cast<std::size_t>(categoryIndex)]->AddItem(std::move(item));
   return raw;

@@ -15,10 +15,12 @@ class CLinkCollection;
 // A link's stored texts. Pictures are the screen item's business (the home screen).
 class CLinkItem {
  public:
-  CLinkItem(const CLinkCollection* owner, std::string target, std::string caption, std::string image,
-            std::string extra)
-      : target(std::move(target)), caption(std::move(caption)), image(std::move(image)),
-        extra(std::move(extra)), owner_(owner) {}
+  CLinkItem(const CLinkCollection* owner, std::string target, std::string caption, std::string image, std::string extra)
+      : target(std::move(target)),
+        caption(std::move(caption)),
+        image(std::move(image)),
+        extra(std::move(extra)),
+        owner_(owner) {}
 
   // The path to open: the folder prefixes expanded, and a missing shortcut ("*.LNK") looked
   // for by name in the start-menu trees (a found one replaces the stored target).

@@ -28,19 +28,19 @@ enum LibraryGenre : std::int32_t {
 
 // Play-request codes sent to the video view with kWmLibraryPlayRequest.
 enum PlayRequestCode : int {
-  kPlayOpen = 2,          // path and title
-  kPlayStillImage = 3,    // path
+  kPlayOpen = 2,        // path and title
+  kPlayStillImage = 3,  // path
   kModeRecordings = 4,
   kModeStillImages = 5,
   kModeSound = 6,
   kModeVideos = 10,
-  kPlayVideo = 11,        // path
-  kPlaySound = 12,        // path
+  kPlayVideo = 11,  // path
+  kPlaySound = 12,  // path
   kPlayReleaseFile = 13,
-  kPlayTvOut = 14,        // path and title
+  kPlayTvOut = 14,  // path and title
   kPlaySlideShow = 15,
   kModeLinks = 16,
-  kPlayConvertVr = 17,    // path and title
+  kPlayConvertVr = 17,  // path and title
 };
 constexpr UINT kWmLibraryPlayRequest = 0x0400 + 3975;  // WM_USER+3975 = 4999
 
@@ -57,11 +57,11 @@ struct CNewContentRequest {
   CatalogDate end;
   std::string title;
   std::string text1;
-  std::string text2;                // performers
-  std::string text3;                // details
+  std::string text2;  // performers
+  std::string text3;  // details
   std::string thumbnailFolder;
-  std::string channelName;          // at most 31 bytes used
-  std::vector<std::string> files;   // full paths; the first decides folder, name and kind
+  std::string channelName;         // at most 31 bytes used
+  std::vector<std::string> files;  // full paths; the first decides folder, name and kind
   std::int32_t renewalGroup = 0;
   std::int32_t renewalMark = 0;
   std::int32_t expiryDays = 0;
@@ -115,7 +115,7 @@ int MediaLibUseCount();
 // the request; and the request's sending.
 class CPlayRequestChannel {
  public:
-  static constexpr std::size_t kPathLimit = 260;   // CP932 bytes
+  static constexpr std::size_t kPathLimit = 260;  // CP932 bytes
   static constexpr std::size_t kTitleLimit = 255;
 
   // Delivers a code to the video view; false when there is none to take it.

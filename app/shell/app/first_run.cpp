@@ -75,7 +75,9 @@ std::string AutostartEntry(const std::string& programPath) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=TarvoFen View\n"
-         "Exec=" + QuoteExecArgument(programPath) + " -RING\n"
+         "Exec=" +
+         QuoteExecArgument(programPath) +
+         " -RING\n"
          "NoDisplay=true\n";
 }
 

@@ -9,9 +9,9 @@ namespace shell {
 inline constexpr const char* kInstanceMutexName = "Global\\TARVOEPG_EXE_MUTEX_NAME";
 
 enum class InstanceClaim {
-  Owned,          // this process is the instance
-  RunningHere,    // another instance this user may open holds the mutex: hand over and end
-  OtherUser,      // another user's instance holds it and it cannot be shared: message 3020
+  Owned,        // this process is the instance
+  RunningHere,  // another instance this user may open holds the mutex: hand over and end
+  OtherUser,    // another user's instance holds it and it cannot be shared: message 3020
 };
 
 class InstanceMutex {

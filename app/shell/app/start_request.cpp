@@ -22,9 +22,8 @@ std::string_view WithoutLead(std::string_view word) {
 }  // namespace
 
 StartRequest ReadCommandLine(const std::vector<std::string>& args, const DriveTypeQuery& driveType) {
-  const DriveTypeQuery query = driveType ? driveType : [](std::string_view root) {
-    return static_cast<UINT>(plat::fs::GetDriveType(root));
-  };
+  const DriveTypeQuery query =
+      driveType ? driveType : [](std::string_view root) { return static_cast<UINT>(plat::fs::GetDriveType(root)); };
   StartRequest r;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view word = WithoutLead(args[i]);
@@ -56,7 +55,8 @@ StartRequest ReadCommandLine(const std::vector<std::string>& args, const DriveTy
 }
 
 ModelFlags ReadModelFlags() {
-  return {settings::IsTvSupported() != FALSE, settings::IsFenSupported() != FALSE, settings::IsRingSupported() != FALSE};
+  return {settings::IsTvSupported() != FALSE, settings::IsFenSupported() != FALSE,
+          settings::IsRingSupported() != FALSE};
 }
 
 bool ShouldForwardSwitch(std::string_view word, const ModelFlags& model) {
@@ -73,7 +73,8 @@ std::optional<HandOff> DecideHandOff(StartRequest request, bool hasArguments, co
   if (!hasArguments && model.fen && model.ring) request.screenRequest = 5;
   if (request.dvdAudio) return HandOff{WM_APP_DVD_AUDIO, 0, 0};
   if (request.screenRequest == -1) return std::nullopt;
-  const LPARAM l = request.screenRequest == 4 && request.libraryDrive != -1 ? request.libraryDrive : request.startedAtLogon;
+  const LPARAM l =
+      request.screenRequest == 4 && request.libraryDrive != -1 ? request.libraryDrive : request.startedAtLogon;
   return HandOff{WM_APP_MODE_REQUEST, static_cast<WPARAM>(request.screenRequest), l};
 }
 

@@ -46,12 +46,15 @@ bool CSplashBitmapWnd::ShowSplashScreen(HWND parent, PFN_LoadTarvoResource loadR
 BOOL CSplashBitmapWnd::PreTranslateAppMessage(const MSG* msg) {
   if (!gSplash || !msg) return FALSE;
   switch (msg->message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case 0x00A7 /* WM_NCMBUTTONDOWN */:
-      HideSplashScreen();
-      return TRUE;
-    default:
-      return FALSE;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case 0x00A7 /* WM_NCMBUTTONDOWN */: HideSplashScreen(); return TRUE;
+    default: return FALSE;
   }
 }
 

@@ -57,8 +57,7 @@ BOOL CDib::LoadFromPackedDib(const BITMAPINFOHEADER* dib, UINT size) {
   std::memcpy(&h, src, sizeof h);
   if (h.biSize != kHeader) return Fail(ERROR_INVALID_DATA);
   if (h.biWidth <= 0 || h.biHeight <= 0) return Fail(ERROR_INVALID_DATA);
-  if (h.biCompression != BI_RGB && h.biCompression != plat::res::BI_RLE8)
-    return Fail(ERROR_INVALID_DATA);
+  if (h.biCompression != BI_RGB && h.biCompression != plat::res::BI_RLE8) return Fail(ERROR_INVALID_DATA);
   if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24)
     return Fail(ERROR_INVALID_DATA);
 
@@ -83,8 +82,8 @@ BOOL CDib::LoadFromPackedDib(const BITMAPINFOHEADER* dib, UINT size) {
       plain.biSizeImage = DWORD(image);
       std::memcpy(data_.data(), &plain, sizeof plain);
       const std::size_t stream = known ? size - (kHeader + table) : SIZE_MAX;
-      plat::res::ExpandRle8(src + kHeader + table, stream, data_.data() + kHeader + table, stride,
-                            h.biWidth, h.biHeight, h.biBitCount == 8);
+      plat::res::ExpandRle8(src + kHeader + table, stream, data_.data() + kHeader + table, stride, h.biWidth,
+                            h.biHeight, h.biBitCount == 8);
     }
   } catch (const std::bad_alloc&) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -100,8 +99,8 @@ BOOL CDib::LoadFromGlobal(HGLOBAL block) {
   if (!p) return Fail(ERROR_INVALID_PARAMETER);
   std::size_t size = plat::GlobalSize(block);
   // A block of 4 GiB or more is bounded just below the "unknown" marker.
-  BOOL ok = LoadFromPackedDib(static_cast<const BITMAPINFOHEADER*>(p),
-                              size >= kUnknownSize ? kUnknownSize - 1 : UINT(size));
+  BOOL ok =
+      LoadFromPackedDib(static_cast<const BITMAPINFOHEADER*>(p), size >= kUnknownSize ? kUnknownSize - 1 : UINT(size));
   plat::GlobalUnlock(block);
   return ok;
 }
@@ -113,9 +112,7 @@ BOOL CDib::LoadByName(const char* name, const std::string& programFolder) {
   try {
     // The file through the same reader as every "Res" override, with its real size.
     if (auto file = plat::res::ReadResFile(programFolder, name)) {
-      if (LoadFromPackedDib(reinterpret_cast<const BITMAPINFOHEADER*>(file->data()),
-                            UINT(file->size())))
-        return TRUE;
+      if (LoadFromPackedDib(reinterpret_cast<const BITMAPINFOHEADER*>(file->data()), UINT(file->size()))) return TRUE;
     }
   } catch (const std::bad_alloc&) {
     // Falls back to the resource, as for any file that does not load.
@@ -130,17 +127,16 @@ BOOL CDib::Draw(HDC dc, const RECT& rect) {
     lastError_ = ERROR_INVALID_PARAMETER;
     return FALSE;
   }
-  RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
-         std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
+  RECT r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+         std::max(rect.top, rect.bottom)};
   const auto* bmi = reinterpret_cast<const BITMAPINFO*>(data_.data());
   const BYTE* bits = data_.data() + kHeader + 4 * ColourCount(bmi->bmiHeader);
   SetStretchBltMode(dc, COLORONCOLOR);
   if (r.width() == 0 || r.height() == 0)
-    SetDIBitsToDevice(dc, r.left, r.top, DWORD(width_), DWORD(height_), 0, 0, 0, UINT(height_), bits,
-                      bmi, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, r.left, r.top, DWORD(width_), DWORD(height_), 0, 0, 0, UINT(height_), bits, bmi,
+                      DIB_RGB_COLORS);
   else
-    StretchDIBits(dc, r.left, r.top, r.width(), r.height(), 0, 0, width_, height_, bits, bmi,
-                  DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, r.left, r.top, r.width(), r.height(), 0, 0, width_, height_, bits, bmi, DIB_RGB_COLORS, SRCCOPY);
   return TRUE;
 }
 
@@ -163,8 +159,7 @@ BOOL CDib::Load(std::string_view& archive) {
   // The bytes must be a bitmap this class could have stored, or a later Draw would read
   // past them.
   CDib loaded;
-  if (count && (!loaded.LoadFromPackedDib(reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data()),
-                                          count) ||
+  if (count && (!loaded.LoadFromPackedDib(reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data()), count) ||
                 loaded.data_.size() != count || loaded.width_ != width || loaded.height_ != height))
     return FALSE;
   width_ = count ? width : 0;

@@ -22,8 +22,8 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
   // DVD audio needs the video view; the Fen screen that opens content is not here yet (and an
   // item is never taken from a number another process can post); a channel needs the video
   // view and the tab bar.
-  for (UINT msg : {shell::WM_APP_DVD_AUDIO, shell::WM_APP_OPEN_CONTENT, shell::WM_APP_SELECT_CHANNEL,
-                   shell::WM_APP_IGNORED})
+  for (UINT msg :
+       {shell::WM_APP_DVD_AUDIO, shell::WM_APP_OPEN_CONTENT, shell::WM_APP_SELECT_CHANNEL, shell::WM_APP_IGNORED})
     MapMessage(msg, &CMainFrame::OnNotYet);
 }
 
@@ -44,9 +44,11 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   m_NormalSize = m_GuideSize = SIZE{cx, cy};
   const shell::ModelFlags& m = app_->m_Model;
   m_DefaultMode = DefaultScreenMode(m.tv, m.fen, m.ring);
-  const int stored = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_Mode", DWORD(m_DefaultMode)));
+  const int stored =
+      static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_Mode", DWORD(m_DefaultMode)));
   m_StoredMode = ValidStoredMode(stored, m_DefaultMode, m.tv, m.fen);
-  if (!(app_->m_Request.startedAtLogon && m.ring)) CSplashBitmapWnd::ShowSplashScreen(m_hWnd, app_->m_Skin.pfnLoadTarvoResource);
+  if (!(app_->m_Request.startedAtLogon && m.ring))
+    CSplashBitmapWnd::ShowSplashScreen(m_hWnd, app_->m_Skin.pfnLoadTarvoResource);
   // The main view.
   return CFrameWnd::OnCreate(cs);
 }

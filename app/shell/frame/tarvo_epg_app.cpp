@@ -98,8 +98,7 @@ BOOL CTarvoEPGApp::InitInstance() {
   if (m_Request.dvdAudio) return FALSE;
   if (shell::IsWithinEjectWindow(UserString("m_FEETime"), plat::UnixNow())) return FALSE;
   switch (instance_.Claim()) {
-    case shell::InstanceClaim::Owned:
-      break;
+    case shell::InstanceClaim::Owned: break;
     case shell::InstanceClaim::RunningHere:  // started at the same moment as another
       if (auto handOff = shell::DecideHandOff(m_Request, args.size() > 1, m_Model)) shell::PostHandOff(*handOff);
       return FALSE;
@@ -177,8 +176,8 @@ int CTarvoEPGApp::ExitInstance() {
 
 bool CTarvoEPGApp::OpenMainDocument() {
   if (!template_) {
-    auto t = std::make_unique<CSingleDocTemplate>(kDocTemplateId, RUNTIME_CLASS(CTarvoEPGDoc), RUNTIME_CLASS(CMainFrame),
-                                                  RUNTIME_CLASS(CTarvoEPGView));
+    auto t = std::make_unique<CSingleDocTemplate>(kDocTemplateId, RUNTIME_CLASS(CTarvoEPGDoc),
+                                                  RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CTarvoEPGView));
     template_ = t.get();
     AddDocTemplate(std::move(t));
   }
@@ -214,7 +213,8 @@ BOOL CTarvoEPGApp::PreTranslateMessage(MSG* msg) {
 
 std::string CTarvoEPGApp::ChannelSetupProgram() const {
   // A bare file name in the program folder: the first run runs as an administrator.
-  const std::string name = settings::GetRegString(settings::kMachineKey, settings::kSection, "m_ProgPellatune", "Pellatune.exe");
+  const std::string name =
+      settings::GetRegString(settings::kMachineKey, settings::kSection, "m_ProgPellatune", "Pellatune.exe");
   return name.empty() ? std::string() : plat::FindProgram(name);
 }
 

@@ -73,10 +73,8 @@ void SetMixerLineMute(const char* name, LONG value) {
     CMixerSwitch box;
     CWnd* main = AfxGetMainWnd();
     if (main && main->m_hWnd) box.Create("", WS_CHILD, RECT{}, main, 0);
-    if (MuteLine(box, name, value))
-      used = name;
-    else if (MuteLine(box, kVideoLine, value))
-      used = kVideoLine;
+    if (MuteLine(box, name, value)) used = name;
+    else if (MuteLine(box, kVideoLine, value)) used = kVideoLine;
     if (box.m_hWnd) box.DestroyWindow();
   }
   // Only a line that was set is recorded: the other program unmutes what the file names.

@@ -17,6 +17,7 @@ class CMixerSwitch : public CButton, public CMixerBase {
   BOOL Init(DWORD componentType, const char* sourceName, DWORD controlType, int item);
   // Writes `value` to the control; answers the value it had (0 without a bound control).
   LONG SetState(LONG value);
+
  protected:
   void OnDestroy() override;
 

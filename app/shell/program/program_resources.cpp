@@ -15,13 +15,10 @@ using Art = const char* const[32];
 
 // The pointing hand: the tip of the index finger is the hot spot (0, 0).
 Art kHand = {
-    "###",           "#o#",           "#o#",           "#o#",           "#o#",
-    "#o#",           "#o#",           "#o###",         "#o#o###",       "#o#o#o###",
-    "#o#o#o#o#",     "#o#o#o#o#",     "#ooooooo#",     "#ooooooo#",     "#ooooooo#",
-    "#ooooooo#",     "#ooooooo#",     "#ooooooo#",     ".#ooooo#",      "..#ooo#",
-    "..#ooo#",       "..#####",       "",              "",              "",
-    "",              "",              "",              "",              "",
-    "",              "",
+    "###",       "#o#",       "#o#",       "#o#",       "#o#",       "#o#",       "#o#",       "#o###",
+    "#o#o###",   "#o#o#o###", "#o#o#o#o#", "#o#o#o#o#", "#ooooooo#", "#ooooooo#", "#ooooooo#", "#ooooooo#",
+    "#ooooooo#", "#ooooooo#", ".#ooooo#",  "..#ooo#",   "..#ooo#",   "..#####",   "",          "",
+    "",          "",          "",          "",          "",          "",          "",          "",
 };
 
 // The program icon: a television with a blue screen on a foot.
@@ -107,11 +104,10 @@ const plat::res::Table& ProgramResources() {
   // Made once and kept for the life of the process, as a module's resources are.
   static const auto* table = [] {
     static const Picture hand(kHand), television(kTelevision);
-    static const plat::res::CursorEntry cursors[] = {{kHandCursorId, hand.colours.data(), hand.colours.size(),
-                                                      hand.mask.data(), hand.mask.size(), 0, 0}};
-    static const plat::res::IconEntry icons[] = {{kProgramIconId, television.colours.data(),
-                                                  television.colours.size(), television.mask.data(),
-                                                  television.mask.size()}};
+    static const plat::res::CursorEntry cursors[] = {
+        {kHandCursorId, hand.colours.data(), hand.colours.size(), hand.mask.data(), hand.mask.size(), 0, 0}};
+    static const plat::res::IconEntry icons[] = {{kProgramIconId, television.colours.data(), television.colours.size(),
+                                                  television.mask.data(), television.mask.size()}};
     return new plat::res::Table{"TarvoFenView", nullptr, 0, nullptr, 0, icons, 1, cursors, 1};
   }();
   return *table;

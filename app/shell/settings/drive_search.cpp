@@ -80,8 +80,8 @@ void FindLargestNtfsDrive(std::string& root, int* largest, int* second, const Fr
     if (!FileSystemOf(root, &fs) || fs != "NTFS") return false;
     if (plat::fs::GetDriveType(root) != DriveKind::Fixed) return false;
     std::uint64_t freeBytes = 0;
-    bool known = freeSpace ? freeSpace(root, &freeBytes)
-                           : plat::fs::GetDiskFreeSpaceEx(root, &freeBytes, nullptr, nullptr);
+    bool known =
+        freeSpace ? freeSpace(root, &freeBytes) : plat::fs::GetDiskFreeSpaceEx(root, &freeBytes, nullptr, nullptr);
     if (!known) return false;
     if (freeBytes > bestFree) {  // a full drive is never chosen
       previous = best;

@@ -5,9 +5,7 @@
 namespace settings {
 namespace {
 
-DWORD Machine(const char* name, DWORD defaultValue) {
-  return GetRegDword(kMachineKey, nullptr, name, defaultValue);
-}
+DWORD Machine(const char* name, DWORD defaultValue) { return GetRegDword(kMachineKey, nullptr, name, defaultValue); }
 
 }  // namespace
 
@@ -23,9 +21,7 @@ BOOL IsVrSupported() { return Machine("m_VRSupport", 0); }
 BOOL IsVrFileSupported() { return Machine("m_VRFileSupport", 0); }
 BOOL IsSVideoUnsupported() { return Machine("m_SVideoNoSupport", 0); }
 DWORD IsAutoReserveDelete() { return Machine("m_AutoReserveDelete", 0); }
-BOOL IsDoubleDisplaySupported() {
-  return IsBackgroundRecSupported() && Machine("m_DoubleDispNoSupport", 0) == 0;
-}
+BOOL IsDoubleDisplaySupported() { return IsBackgroundRecSupported() && Machine("m_DoubleDispNoSupport", 0) == 0; }
 BOOL IsPrintSupported() { return Machine("m_PrintNoSupport", 0) == 0; }
 BOOL IsRecNoTsSupported() { return Machine("m_RecNoTsNoSupport", 0) == 0; }
 BOOL IsBackgroundRecSupported() { return Machine("m_BKRecNoSupport", 0) == 0; }

@@ -6,7 +6,6 @@
 #include "app/shell/settings/settings_readers.h"
 #include "app/shell/settings/settings_services.h"
 #include "app/shell/settings/settings_table.h"
-#include "app/shell/settings/settings_readers.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/secrets.h"
@@ -129,11 +128,8 @@ void CSettingDlg::StoreSettings() {
     auto store = [&](auto field) {
       switch (f.write) {
         case Write::None:
-        case Write::Special:
-          break;
-        case Write::User:
-          PutUser(f.name, field(r));
-          break;
+        case Write::Special: break;
+        case Write::User: PutUser(f.name, field(r)); break;
         case Write::Machine:
           // The writer refuses a user without rights and writes nothing then.
           PutMachine(f.name, field(r));
@@ -141,9 +137,7 @@ void CSettingDlg::StoreSettings() {
         case Write::MachineWritable:
           if (machine) PutMachine(f.name, field(r));
           break;
-        case Write::PageChanged:
-          StoreIfChanged(f.name, field(r), field(page));
-          break;
+        case Write::PageChanged: StoreIfChanged(f.name, field(r), field(page)); break;
         case Write::Page:
           field(r) = field(page);
           PutUser(f.name, field(r));

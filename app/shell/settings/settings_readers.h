@@ -36,8 +36,7 @@ inline constexpr const char* kProductFolderName = "TarvoFen View";
 DWORD GetRegDword(const char* subKey, const char* section, const char* name, DWORD defaultValue);
 // As GetRegDword for strings. A machine value longer than 4095 bytes does not fit the
 // reader's 4096-byte buffer and is not read: the default stands.
-std::string GetRegString(const char* subKey, const char* section, const char* name,
-                         std::string_view defaultValue = {});
+std::string GetRegString(const char* subKey, const char* section, const char* name, std::string_view defaultValue = {});
 
 // Machine writers: both subKey and name are needed; the key is opened (created) for
 // writing. FALSE, and nothing written, for a user without rights on the machine key.

@@ -37,8 +37,7 @@ DWORD GetRegDword(const char* subKey, const char* section, const char* name, DWO
   return result;
 }
 
-std::string GetRegString(const char* subKey, const char* section, const char* name,
-                         std::string_view defaultValue) {
+std::string GetRegString(const char* subKey, const char* section, const char* name, std::string_view defaultValue) {
   if (name == nullptr) return std::string(defaultValue);
   std::string result(defaultValue);
   if (subKey != nullptr) {

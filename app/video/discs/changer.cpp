@@ -7,20 +7,17 @@
 
 namespace {
 
-constexpr DWORD kIoctlStatus = plat::devices::CtlCode(7, 0x856, plat::devices::kMethodBuffered,
-                                                      plat::devices::kFileReadWriteAccess);
-constexpr DWORD kIoctlGetFolderStatus = plat::devices::CtlCode(
-    7, 0x861, plat::devices::kMethodBuffered, plat::devices::kFileReadWriteAccess);
-constexpr DWORD kIoctlSetFolderStatus = plat::devices::CtlCode(
-    7, 0x860, plat::devices::kMethodBuffered, plat::devices::kFileReadWriteAccess);
-static_assert(kIoctlStatus == 0x7E158 && kIoctlGetFolderStatus == 0x7E184 &&
-              kIoctlSetFolderStatus == 0x7E180);
+constexpr DWORD kIoctlStatus =
+    plat::devices::CtlCode(7, 0x856, plat::devices::kMethodBuffered, plat::devices::kFileReadWriteAccess);
+constexpr DWORD kIoctlGetFolderStatus =
+    plat::devices::CtlCode(7, 0x861, plat::devices::kMethodBuffered, plat::devices::kFileReadWriteAccess);
+constexpr DWORD kIoctlSetFolderStatus =
+    plat::devices::CtlCode(7, 0x860, plat::devices::kMethodBuffered, plat::devices::kFileReadWriteAccess);
+static_assert(kIoctlStatus == 0x7E158 && kIoctlGetFolderStatus == 0x7E184 && kIoctlSetFolderStatus == 0x7E180);
 
 }  // namespace
 
-std::unique_ptr<plat::devices::Device> MNDVDChangerOpen() {
-  return plat::devices::OpenDevice("RamChanger");
-}
+std::unique_ptr<plat::devices::Device> MNDVDChangerOpen() { return plat::devices::OpenDevice("RamChanger"); }
 
 void MNDVDChangerClose(std::unique_ptr<plat::devices::Device> handle) { handle.reset(); }
 

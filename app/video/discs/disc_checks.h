@@ -53,19 +53,17 @@ int MNDiskCheck(std::string_view path, int mode, std::int32_t* serial, bool show
 BOOL MNGetDriveType(std::string_view path, int* kind, std::int32_t* serial);
 
 // Appends the files of `folder` matching `pattern` to `list`; the number appended.
-int ScanFolderFiles(std::string_view pattern, std::string_view folder,
-                    std::vector<plat::fs::FindEntry>& list);
+int ScanFolderFiles(std::string_view pattern, std::string_view folder, std::vector<plat::fs::FindEntry>& list);
 
 // A content's files as a folder scan finds them.
 struct QvnFileGroup {
-  std::string name;             // the base name: the file's name, or "<recording>_qvn.mav"
-  std::int64_t writeTime = 0;   // seconds since 1970 of the (first) file's last write
-  int tag = 0;                  // the caller's value (the disk key)
+  std::string name;            // the base name: the file's name, or "<recording>_qvn.mav"
+  std::int64_t writeTime = 0;  // seconds since 1970 of the (first) file's last write
+  int tag = 0;                 // the caller's value (the disk key)
   int count = 0;
   std::vector<std::string> files;
-  int continued = 0;            // the next group continues this content
+  int continued = 0;  // the next group continues this content
 };
 
-void BuildQvnFileGroups(std::string_view pattern, std::string_view folder, int tag,
-                        std::vector<QvnFileGroup>& groups);
+void BuildQvnFileGroups(std::string_view pattern, std::string_view folder, int tag, std::vector<QvnFileGroup>& groups);
 void FreeQvnFileGroups(std::vector<QvnFileGroup>& groups);

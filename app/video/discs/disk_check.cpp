@@ -2,8 +2,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <string>
 
 #include "app/video/discs/disc_checks.h"
@@ -48,9 +48,7 @@ bool CanCreateFileIn(std::string_view folder, int* error) {
 
 }  // namespace
 
-void SetDiscErrorReporter(std::function<void(const std::string&)> reporter) {
-  Reporter() = std::move(reporter);
-}
+void SetDiscErrorReporter(std::function<void(const std::string&)> reporter) { Reporter() = std::move(reporter); }
 
 int MNDiskCheck(std::string_view path, int mode, std::int32_t* serial, bool showMessages) {
   if (path.empty()) return kDiskUnreadable;
@@ -88,22 +86,13 @@ BOOL MNGetDriveType(std::string_view path, int* kind, std::int32_t* serial) {
   }
   std::string root = std::string(path.substr(0, 2)) + "\\";
   int changer = MNDVDChangerGetDrive();
-  bool isChanger = changer >= 0 && changer <= 25 &&
-                   std::toupper(static_cast<unsigned char>(path[0])) == 'A' + changer;
+  bool isChanger = changer >= 0 && changer <= 25 && std::toupper(static_cast<unsigned char>(path[0])) == 'A' + changer;
   switch (plat::fs::GetDriveType(root)) {
     case plat::fs::DriveKind::Removable:
-    case plat::fs::DriveKind::Optical:
-      *kind = isChanger ? MEDIATYPE_DVDCHANGER : MEDIATYPE_DVDRAM;
-      break;
-    case plat::fs::DriveKind::Fixed:
-      *kind = isChanger ? MEDIATYPE_DVDCHANGER : MEDIATYPE_LOCALDISK;
-      break;
-    case plat::fs::DriveKind::Remote:
-      *kind = isChanger ? MEDIATYPE_DVDCHANGER : MEDIATYPE_NETWORK;
-      break;
-    default:
-      *kind = MEDIATYPE_UNKOWN;
-      return FALSE;
+    case plat::fs::DriveKind::Optical: *kind = isChanger ? MEDIATYPE_DVDCHANGER : MEDIATYPE_DVDRAM; break;
+    case plat::fs::DriveKind::Fixed: *kind = isChanger ? MEDIATYPE_DVDCHANGER : MEDIATYPE_LOCALDISK; break;
+    case plat::fs::DriveKind::Remote: *kind = isChanger ? MEDIATYPE_DVDCHANGER : MEDIATYPE_NETWORK; break;
+    default: *kind = MEDIATYPE_UNKOWN; return FALSE;
   }
   std::int32_t value = 0;
   if (MNDiskCheck(path, kDiskCheckStoreSerial, &value, true) != kDiskOk) return FALSE;

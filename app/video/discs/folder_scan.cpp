@@ -30,14 +30,12 @@ int NumberAfterDot(std::string_view name, bool needDigit) {
 
 }  // namespace
 
-int ScanFolderFiles(std::string_view pattern, std::string_view folder,
-                    std::vector<plat::fs::FindEntry>& list) {
+int ScanFolderFiles(std::string_view pattern, std::string_view folder, std::vector<plat::fs::FindEntry>& list) {
   bool qvn = IsQvnPattern(pattern);
   // An explicit extension ("*.mpg") is matched exactly, never as a prefix ("mpga").
   std::string_view wantedExtension;
   std::size_t patternDot = pattern.rfind('.');
-  if (patternDot != std::string_view::npos &&
-      pattern.substr(patternDot + 1).find('*') == std::string_view::npos)
+  if (patternDot != std::string_view::npos && pattern.substr(patternDot + 1).find('*') == std::string_view::npos)
     wantedExtension = pattern.substr(patternDot + 1);
 
   int taken = 0;
@@ -48,8 +46,7 @@ int ScanFolderFiles(std::string_view pattern, std::string_view folder,
     if (qvn) {
       if (entry.size <= (dot == std::string::npos ? 4096u : 0u)) continue;
     } else if (!wantedExtension.empty() && dot != std::string::npos) {
-      if (!plat::EqualsNoCase(TrimBlanks(std::string_view(entry.name).substr(dot + 1)), wantedExtension))
-        continue;
+      if (!plat::EqualsNoCase(TrimBlanks(std::string_view(entry.name).substr(dot + 1)), wantedExtension)) continue;
     }
     list.push_back(std::move(entry));
     ++taken;
@@ -57,8 +54,7 @@ int ScanFolderFiles(std::string_view pattern, std::string_view folder,
   return taken;
 }
 
-void BuildQvnFileGroups(std::string_view pattern, std::string_view folder, int tag,
-                        std::vector<QvnFileGroup>& groups) {
+void BuildQvnFileGroups(std::string_view pattern, std::string_view folder, int tag, std::vector<QvnFileGroup>& groups) {
   std::vector<plat::fs::FindEntry> files;
   if (!IsQvnPattern(pattern)) {
     ScanFolderFiles(pattern, folder, files);

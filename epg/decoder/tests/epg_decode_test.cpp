@@ -46,12 +46,12 @@ struct HeaderCase {
 TEST(EpgDecode, HeaderTypesAndFlags) {
   const std::string text = Fixture("text.bin");
   const HeaderCase cases[] = {
-      {"type0 plain", 0x00, 0x00, false},       {"type0 zlib", 0x00, 0x10, true},
+      {"type0 plain", 0x00, 0x00, false},           {"type0 zlib", 0x00, 0x10, true},
       {"type0 scrambled plain", 0x01, 0x00, false}, {"type0 scrambled zlib", 0x01, 0xF0, true},
-      {"type1 always zlib", 0x10, 0, true},      {"type1 scrambled", 0x11, 0, true},
-      {"type4 plain", 0x40, 0x0F, false},        {"type4 zlib", 0x40, 0x20, true},
-      {"type5 scrambled zlib", 0x5F, 0x10, true}, {"type8 zlib", 0x80, 0x10, true},
-      {"type7 plain", 0x70, 0x00, false},        {"type15 zlib", 0xF0, 0, true},
+      {"type1 always zlib", 0x10, 0, true},         {"type1 scrambled", 0x11, 0, true},
+      {"type4 plain", 0x40, 0x0F, false},           {"type4 zlib", 0x40, 0x20, true},
+      {"type5 scrambled zlib", 0x5F, 0x10, true},   {"type8 zlib", 0x80, 0x10, true},
+      {"type7 plain", 0x70, 0x00, false},           {"type15 zlib", 0xF0, 0, true},
   };
   for (const auto& c : cases) {
     for (const char* stream : {"text_l9.zlib", "text_l1_w9.zlib"}) {
@@ -117,8 +117,8 @@ TEST(EpgScramble, KeyAdvancesByScrambledByteAndRestartsEveryBlock) {
   epg::DescrambleEpgData(reinterpret_cast<std::uint8_t*>(data.data()), data.size());
   EXPECT_EQ(data.substr(256), data.substr(0, 44));
 
-  for (auto [seed, addend] : {std::pair<std::uint16_t, std::uint16_t>{0, 0}, {0xFFFF, 0xFFFF},
-                              {epg::kScrambleSeed, epg::kScrambleAddend}}) {
+  for (auto [seed, addend] :
+       {std::pair<std::uint16_t, std::uint16_t>{0, 0}, {0xFFFF, 0xFFFF}, {epg::kScrambleSeed, epg::kScrambleAddend}}) {
     std::string s = Pattern(700);
     auto* p = reinterpret_cast<std::uint8_t*>(s.data());
     epg::ScrambleEpgData(p, s.size(), seed, addend);

@@ -59,8 +59,8 @@ class Bench {
       : root_(std::move(root)), folder_(root_ + "/drives/c/EPG data"), socket_(root_ + "/fuzz.sock") {
     fsys::create_directories(root_ + "/drives/c/outside");
     std::ofstream(root_ + "/drives/c/outside/keep", std::ios::binary) << "tarvo-outside-canary";
-    TARVO_FUZZ_CHECK(plat::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Vistrum\\EPG", "EPG data", "C:\\EPG data") ==
-          ERROR_SUCCESS);
+    TARVO_FUZZ_CHECK(plat::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Vistrum\\EPG", "EPG data",
+                                          "C:\\EPG data") == ERROR_SUCCESS);
     ResetFolder();
     plat::LocalRpcServer::Options options;
     options.maxCalls = 2;

@@ -1,11 +1,11 @@
 // The real MTEPGRD started on a fresh machine root and called through libMTEPGRDL.so.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <grp.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -21,13 +21,13 @@
 #include "epg/fileservice/caller_policy.h"
 #include "epg/fileservice/confined_files.h"
 #include "include/mtepgrd_rpc.h"
-#include "platform/process/process.h"
 #include "platform/base/machine_root.h"
+#include "platform/process/process.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/secrets.h"
-#include "platform/sync/mutex.h"
 #include "platform/service/service_control.h"
 #include "platform/service/service_status.h"
+#include "platform/sync/mutex.h"
 #include "platform/testing/machine_root_fixture.h"
 
 namespace {
@@ -169,15 +169,15 @@ TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
       "C:\\EPG data\\to-dangling.dat",   // a link to that link
       "C:\\EPG data\\dangling-dir",      // a dangling link to a folder outside
       "C:\\EPG data\\dangling-dir\\a.dat",
-      "C:\\EPG data\\loop.dat",          // a link to itself
-      "C:\\EPG data2\\secret.txt",       // sibling with the folder's name as prefix
+      "C:\\EPG data\\loop.dat",     // a link to itself
+      "C:\\EPG data2\\secret.txt",  // sibling with the folder's name as prefix
       "C:\\EPG data2",
-      outside + "/secret.txt",           // absolute host path
+      outside + "/secret.txt",  // absolute host path
       path("drives/c/EPG data2/secret.txt"),
       "/tmp/mtepgrd-test-never-written",
       "C:\\secret.txt",
-      "D:\\EPG data\\a.dat",             // a drive that does not exist
-      "EPG data\\secret.txt",            // relative
+      "D:\\EPG data\\a.dat",   // a drive that does not exist
+      "EPG data\\secret.txt",  // relative
       "",
   };
   for (const std::string& attack : attacks) {
@@ -314,14 +314,14 @@ TEST_F(FileServiceTest, MalformedFramesNeverBringItDown) {
   plat::RpcWriter nulPath;
   nulPath.String(std::string(Epg("a.dat")) + std::string(1, '\0') + "x");
   const std::string cases[] = {
-      std::string("\xff\xff\xff\xff", 4),                        // oversized length
-      std::string("\x00\x10\x00\x00", 4) + "short",              // truncated
-      std::string(64, '\x5a'),                                   // garbage
-      std::string("\x02\x00", 2),                                // half a length
+      std::string("\xff\xff\xff\xff", 4),            // oversized length
+      std::string("\x00\x10\x00\x00", 4) + "short",  // truncated
+      std::string(64, '\x5a'),                       // garbage
+      std::string("\x02\x00", 2),                    // half a length
       frame(4, hugeWrite.data()),
       frame(4, negWrite.data()),
       frame(2, nulPath.data()),
-      frame(0, std::string("\xff\xff\xff\xff", 4)),              // string longer than the frame
+      frame(0, std::string("\xff\xff\xff\xff", 4)),  // string longer than the frame
       frame(99, ""),
   };
   for (const std::string& bytes : cases) {
@@ -459,10 +459,10 @@ TEST_F(FileServiceTest, FilesPlantedByAnotherUserAreRefused) {
   };
   struct Case {
     const char* what;
-    std::function<int()> plant;           // as the other user
-    std::function<void()> victim;         // as this user / the administrator
-    std::function<std::string()> harm;    // "" when nothing was exposed, killed or blocked
-    const char* says = nullptr;           // in the refusal's message (said once per process)
+    std::function<int()> plant;         // as the other user
+    std::function<void()> victim;       // as this user / the administrator
+    std::function<std::string()> harm;  // "" when nothing was exposed, killed or blocked
+    const char* says = nullptr;         // in the refusal's message (said once per process)
   };
   HANDLE bystander = nullptr;
   const std::string lockTarget = path("victim.txt");
@@ -520,8 +520,7 @@ TEST_F(FileServiceTest, FilesPlantedByAnotherUserAreRefused) {
          plat::GetExitCodeProcess(bystander, &code);
          return code == STILL_ACTIVE ? "" : "the process named in the forged status was killed";
        }},
-      {"pre-made socket folder",
-       [&] { return ::mkdir(path("run/rpc").c_str(), 0777) == 0 ? 0 : 1; },
+      {"pre-made socket folder", [&] { return ::mkdir(path("run/rpc").c_str(), 0777) == 0 ? 0 : 1; },
        [&] {
          plat::RegKey record;  // the removal above took it
          record.create(HKEY_LOCAL_MACHINE, kServiceKey);

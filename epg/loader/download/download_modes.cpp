@@ -198,8 +198,8 @@ bool CEpgDownloader::MustRefresh(const std::string& relativeName, const std::vec
   return false;
 }
 
-bool CEpgDownloader::DownloadTree(const EpgBody& page, const std::string& folder, const std::string& prefix,
-                                  int depth, const std::vector<int>& codes) {
+bool CEpgDownloader::DownloadTree(const EpgBody& page, const std::string& folder, const std::string& prefix, int depth,
+                                  const std::vector<int>& codes) {
   if (!plat::fs::IsDirectory(folder)) MakeFolder(folder);
   std::vector<std::string> links;
   for (std::string& link : ParseAnchorList(page.bytes))

@@ -40,10 +40,10 @@ std::string UserInfo(const std::string& text) {
 }
 
 // The data service's station set of each prefecture, 1 to 47.
-constexpr std::uint16_t kPrefectureCodes[] = {
-    106, 226, 227, 219, 229, 211, 221, 7,   7,   7,   7,   7,   7,   7,   222, 439,
-    474, 438, 333, 310, 404, 418, 404, 404, 505, 505, 505, 505, 505, 505, 633, 634,
-    708, 611, 623, 733, 708, 716, 732, 808, 808, 829, 828, 876, 836, 822, 840};
+constexpr std::uint16_t kPrefectureCodes[] = {106, 226, 227, 219, 229, 211, 221, 7,   7,   7,   7,   7,
+                                              7,   7,   222, 439, 474, 438, 333, 310, 404, 418, 404, 404,
+                                              505, 505, 505, 505, 505, 505, 633, 634, 708, 611, 623, 733,
+                                              708, 716, 732, 808, 808, 829, 828, 876, 836, 822, 840};
 static_assert(std::size(kPrefectureCodes) == 47);
 
 }  // namespace
@@ -67,7 +67,8 @@ std::string IndexPageUrl(const ServiceAddress& a) { return "http://" + a.host + 
 std::string GetEpgDataFolder() { return WithBackslash(ReadString(kEpgKey, "EPG data")); }
 
 std::string GetLoaderDataFolder() {
-  const std::string company = WithBackslash(plat::fs::GetKnownFolder(plat::fs::KnownFolder::RoamingAppData)) + "MORVANE";
+  const std::string company =
+      WithBackslash(plat::fs::GetKnownFolder(plat::fs::KnownFolder::RoamingAppData)) + "MORVANE";
   const std::string folder = company + "\\MTEPGVBI";
   if (!plat::fs::IsDirectory(company)) plat::fs::CreateDirectory(company);
   if (!plat::fs::IsDirectory(folder)) plat::fs::CreateDirectory(folder);

@@ -101,25 +101,27 @@ int CEpgDownloader::Connect(const std::string& url) {
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION,
-                   +[](void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-                     return static_cast<CEpgDownloader*>(self)->StopRequested() ? 1 : 0;
-                   });
+  curl_easy_setopt(
+      c, CURLOPT_XFERINFOFUNCTION, +[](void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        return static_cast<CEpgDownloader*>(self)->StopRequested() ? 1 : 0;
+      });
   curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t n, void* self) -> size_t {
-    auto* d = static_cast<CEpgDownloader*>(self);
-    // A body the file service could not take is not kept in memory either.
-    if (d->received_.size() + n > kMtepgrdMaxWrite) return 0;
-    d->received_.append(data, n);
-    return n;
-  });
+  curl_easy_setopt(
+      c, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t n, void* self) -> size_t {
+        auto* d = static_cast<CEpgDownloader*>(self);
+        // A body the file service could not take is not kept in memory either.
+        if (d->received_.size() + n > kMtepgrdMaxWrite) return 0;
+        d->received_.append(data, n);
+        return n;
+      });
   curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, +[](char* data, size_t, size_t n, void* self) -> size_t {
-    auto* d = static_cast<CEpgDownloader*>(self);
-    if (n >= 5 && std::string_view(data, 5) == "HTTP/") d->headers_.clear();  // a new answer
-    d->headers_.append(data, n);
-    return n;
-  });
+  curl_easy_setopt(
+      c, CURLOPT_HEADERFUNCTION, +[](char* data, size_t, size_t n, void* self) -> size_t {
+        auto* d = static_cast<CEpgDownloader*>(self);
+        if (n >= 5 && std::string_view(data, 5) == "HTTP/") d->headers_.clear();  // a new answer
+        d->headers_.append(data, n);
+        return n;
+      });
   return 1;
 }
 

@@ -87,7 +87,8 @@ std::vector<std::string> ParseAnchorList(std::string_view body) {
       inTag = anchor = href = false;
     } else if (!inTag) {
       continue;
-    } else if (!anchor && (c == 'a' || c == 'A') && i + 1 < body.size() && (body[i + 1] == ' ' || body[i + 1] == '\t')) {
+    } else if (!anchor && (c == 'a' || c == 'A') && i + 1 < body.size() &&
+               (body[i + 1] == ' ' || body[i + 1] == '\t')) {
       anchor = true;
     } else if (anchor && !href && (c == 'h' || c == 'H') && StartsWithNoCase(body.substr(i + 1), "REF")) {
       href = true;

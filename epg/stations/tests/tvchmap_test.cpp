@@ -186,8 +186,12 @@ TEST(StationTable, Lookups) {
   EXPECT_EQ(TVCHMAP_GetAdamsCodeFromAdamsName(C("北陸朝日放送").c_str()), 474);
   EXPECT_EQ(TVCHMAP_GetAdamsCodeFromAdamsName(C("ハイビジョン").c_str()), 920);
 
-  struct { unsigned type; int code; int want; } codes[] = {
-      {1, 131, 1}, {1, 31, 1}, {1, 839, 1}, {1, 141, 0}, {2, 141, 1}, {2, 849, 1}, {2, 31, 0},
+  struct {
+    unsigned type;
+    int code;
+    int want;
+  } codes[] = {
+      {1, 131, 1}, {1, 31, 1}, {1, 839, 1}, {1, 141, 0}, {2, 141, 1},  {2, 849, 1},   {2, 31, 0},
       {3, 0, 0},   {0, 4, 0},  {3, 4, 1},   {3, 131, 0}, {72, 474, 1}, {136, 920, 1}, {137, 920, 0},
   };
   for (const auto& c : codes) EXPECT_EQ(TVCHMAP_GetChannelFromCode(c.type, c.code), c.want) << c.type << " " << c.code;

@@ -310,19 +310,20 @@ TEST_F(EpgPlanLinkTest, AddIgnoresReservedFieldsAndAYearZeroRemind) {
 TEST_F(EpgPlanLinkTest, KeepsTitlesAndFieldsByteForByte) {
   const std::string kanji = plat::Utf8ToCp932("録");
   struct Case {
-    std::string title;     // CP932 handed to the writer's copy rule
-    std::size_t stored;    // bytes that reach the field
+    std::string title;   // CP932 handed to the writer's copy rule
+    std::size_t stored;  // bytes that reach the field
   } cases[] = {
-      {std::string(64, 'T'), 64},                      // full: no terminator
-      {std::string(63, 'U') + kanji + "zzzzz", 63},    // lead byte at 64: 63 and a NUL
-      {std::string(31, 'V') + kanji, 33},              // 2-byte characters stay whole
+      {std::string(64, 'T'), 64},                    // full: no terminator
+      {std::string(63, 'U') + kanji + "zzzzz", 63},  // lead byte at 64: 63 and a NUL
+      {std::string(31, 'V') + kanji, 33},            // 2-byte characters stay whole
   };
   std::int64_t start = W(7, 6, 0);
   for (const Case& c : cases) {
     Res r = Make(1, start, 600, 1, "");
     CopyEpgField(r.rec.title, c.title);
     CopyEpgField(r.rec.channelName, std::string(20, 'N'));
-    CopyEpgField(r.rec.text, plat::Utf8ToCp932("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよ"));
+    CopyEpgField(r.rec.text,
+                 plat::Utf8ToCp932("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよ"));
     ASSERT_EQ(EpgPlanLink_AddReservation(&r.rec), 0);
     start += 3600;
   }
@@ -410,8 +411,10 @@ TEST_F(EpgPlanLinkTest, ConditionsAreReplacedAsAWhole) {
     return out;
   };
   const std::vector<EpgAutoCondition> set = {
-      Condition(1, kEpgConditionKeyword, 0, "サッカー"), Condition(2, kEpgConditionExtraWord, 0, "日本代表"),
-      Condition(3, kEpgConditionGenre, 1, ""), Condition(4, kEpgConditionPerformer, 2, "名前"),
+      Condition(1, kEpgConditionKeyword, 0, "サッカー"),
+      Condition(2, kEpgConditionExtraWord, 0, "日本代表"),
+      Condition(3, kEpgConditionGenre, 1, ""),
+      Condition(4, kEpgConditionPerformer, 2, "名前"),
   };
   EpgAutoCondition scratch{};
   EXPECT_NE(EpgPlanLink_FindFirstAutoCondition(&scratch), 1);

@@ -17,14 +17,14 @@ TEST(EpgRecords, FieldCopyRuleCutsWholeCharacters) {
     std::size_t limit;
     std::size_t copied;
   } cases[] = {
-      {std::string(64, 'A'), 64, 64},                  // fills the field: no terminator
+      {std::string(64, 'A'), 64, 64},                    // fills the field: no terminator
       {std::string(63, 'A') + kanji + "BBBBB", 64, 63},  // a lead byte at 64 is not copied
       {std::string(62, 'A') + kanji + "B", 64, 64},
       {std::string(70, 'A'), 64, 64},
-      {std::string(10, 'A'), 5, 5},                    // a writer's own limit
+      {std::string(10, 'A'), 5, 5},  // a writer's own limit
       {"AB" + kanji, 3, 2},
-      {std::string("AB\0CD", 5), 64, 2},                // a NUL ends the text
-      {std::string(63, 'A') + "\x88", 64, 63},         // a lone lead byte at the end
+      {std::string("AB\0CD", 5), 64, 2},        // a NUL ends the text
+      {std::string(63, 'A') + "\x88", 64, 63},  // a lone lead byte at the end
   };
   for (const Case& c : cases) {
     char field[80];
@@ -52,8 +52,8 @@ TEST(EpgRecords, AutomaticMarker) {
     bool automatic;
     int index;
   } cases[] = {
-      {0x80000000u, true, 0}, {0x8000FFFFu, true, 0xFFFF}, {0x80000007u, true, 7},
-      {0x80010000u, false, 0}, {0, false, 0}, {0x00000005u, false, 5},
+      {0x80000000u, true, 0}, {0x8000FFFFu, true, 0xFFFF}, {0x80000007u, true, 7}, {0x80010000u, false, 0},
+      {0, false, 0},          {0x00000005u, false, 5},
   };
   for (const Case& c : cases) {
     const auto m = static_cast<std::int32_t>(c.marker);

@@ -31,18 +31,22 @@ int Run(const std::vector<std::string>& argv, const std::string& stdoutPath) {
   return WEXITSTATUS(status);
 }
 
-bool HaveFfmpeg() {
-  return Run({"ffmpeg", "-version"}) == 0 && Run({"ffprobe", "-version"}) == 0;
-}
+bool HaveFfmpeg() { return Run({"ffmpeg", "-version"}) == 0 && Run({"ffprobe", "-version"}) == 0; }
 
-bool MakeClip(const std::string& path, int width, int height, int sampleRate,
-              const std::string& args) {
-  std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi",
-      "-i", "testsrc=size=" + std::to_string(width) + "x" + std::to_string(height) +
-                ":rate=30000/1001:duration=1"};
+bool MakeClip(const std::string& path, int width, int height, int sampleRate, const std::string& args) {
+  std::vector<std::string> argv = {
+      "ffmpeg",
+      "-nostdin",
+      "-v",
+      "error",
+      "-y",
+      "-f",
+      "lavfi",
+      "-i",
+      "testsrc=size=" + std::to_string(width) + "x" + std::to_string(height) + ":rate=30000/1001:duration=1"};
   if (sampleRate > 0) {
-    argv.insert(argv.end(), {"-f", "lavfi", "-i",
-        "sine=frequency=440:duration=1:sample_rate=" + std::to_string(sampleRate)});
+    argv.insert(argv.end(),
+                {"-f", "lavfi", "-i", "sine=frequency=440:duration=1:sample_rate=" + std::to_string(sampleRate)});
   }
   std::istringstream words(args);
   for (std::string w; words >> w;) argv.push_back(w);
@@ -53,9 +57,7 @@ bool MakeClip(const std::string& path, int width, int height, int sampleRate,
 std::map<std::string, std::string> ProbeStream(const std::string& path, const std::string& kind) {
   std::map<std::string, std::string> values;
   std::string out = path + "." + kind + ".probe";
-  if (Run({"ffprobe", "-v", "error", "-select_streams", kind + ":0", "-show_streams", path},
-          out) != 0)
-    return values;
+  if (Run({"ffprobe", "-v", "error", "-select_streams", kind + ":0", "-show_streams", path}, out) != 0) return values;
   std::ifstream in(out);
   for (std::string line; std::getline(in, line);) {
     auto eq = line.find('=');

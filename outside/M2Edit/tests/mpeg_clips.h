@@ -12,8 +12,7 @@ bool HaveFfmpeg();
 
 // One second of testsrc at `width`×`height` and a sine at `sampleRate` (0: no sound),
 // encoded with `args` (space-separated ffmpeg output options: codecs, rates, format).
-bool MakeClip(const std::string& path, int width, int height, int sampleRate,
-              const std::string& args);
+bool MakeClip(const std::string& path, int width, int height, int sampleRate, const std::string& args);
 
 // "key=value" lines of `ffprobe -show_streams` for the first stream of `kind` ("v" or
 // "a"); the first line of a key wins. Empty when ffprobe fails.

@@ -25,12 +25,12 @@ TEST(MpegAudioHeader, ReadsLayerRateSamplingAndMode) {
     unsigned mode;
     std::size_t frame;
   } cases[] = {
-      {{0xFF, 0xFD, 0xB4, 0x80}, 2, 224000, 48000, 2, 672},   // MPEG-1 II, dual channel
-      {{0xFF, 0xFC, 0x40, 0x40}, 2, 64000, 44100, 1, 208},    // joint stereo, 44.1 kHz
-      {{0xFF, 0xFD, 0x18, 0xC0}, 2, 32000, 32000, 3, 144},    // mono, 32 kHz
-      {{0xFF, 0xFB, 0x90, 0x00}, 3, 128000, 44100, 0, 417},   // layer III
-      {{0xFF, 0xFF, 0xE4, 0x00}, 1, 448000, 48000, 0, 448},   // layer I
-      {{0xFF, 0xF5, 0x84, 0xC0}, 2, 64000, 24000, 3, 384},    // MPEG-2 lower sampling rate
+      {{0xFF, 0xFD, 0xB4, 0x80}, 2, 224000, 48000, 2, 672},  // MPEG-1 II, dual channel
+      {{0xFF, 0xFC, 0x40, 0x40}, 2, 64000, 44100, 1, 208},   // joint stereo, 44.1 kHz
+      {{0xFF, 0xFD, 0x18, 0xC0}, 2, 32000, 32000, 3, 144},   // mono, 32 kHz
+      {{0xFF, 0xFB, 0x90, 0x00}, 3, 128000, 44100, 0, 417},  // layer III
+      {{0xFF, 0xFF, 0xE4, 0x00}, 1, 448000, 48000, 0, 448},  // layer I
+      {{0xFF, 0xF5, 0x84, 0xC0}, 2, 64000, 24000, 3, 384},   // MPEG-2 lower sampling rate
   };
   for (const Case& c : cases) {
     AudioInfo a;
@@ -58,7 +58,10 @@ TEST(MpegAudioHeader, ReadsLayerRateSamplingAndMode) {
 
 TEST(MpegAudioHeader, Ac3AndLpcm) {
   // AC-3: 48 kHz, 448 kbit/s (frmsizecod 30), bsid 8, acmod 0 (1+1), 1 (mono), 2 (stereo).
-  const struct { std::uint8_t acmod; unsigned mode, channels; } ac3[] = {{0, 2, 2}, {1, 3, 1}, {2, 0, 2}, {7, 0, 5}};
+  const struct {
+    std::uint8_t acmod;
+    unsigned mode, channels;
+  } ac3[] = {{0, 2, 2}, {1, 3, 1}, {2, 0, 2}, {7, 0, 5}};
   for (auto c : ac3) {
     const std::uint8_t h[7] = {0x0B, 0x77, 0, 0, 30, 8 << 3, std::uint8_t(c.acmod << 5)};
     AudioInfo a;
@@ -73,8 +76,11 @@ TEST(MpegAudioHeader, Ac3AndLpcm) {
   EXPECT_FALSE(mpeg::ParseAc3Header(badAc3, 7, &a));
 
   // LPCM: 16-bit 48 kHz mono and stereo, 24-bit 96 kHz stereo.
-  const struct { std::uint8_t b4; std::uint32_t rate, bitRate; unsigned mode; } lpcm[] = {
-      {0x00, 48000, 768000, 3}, {0x01, 48000, 1536000, 0}, {0x91, 96000, 4608000, 0}};
+  const struct {
+    std::uint8_t b4;
+    std::uint32_t rate, bitRate;
+    unsigned mode;
+  } lpcm[] = {{0x00, 48000, 768000, 3}, {0x01, 48000, 1536000, 0}, {0x91, 96000, 4608000, 0}};
   for (auto c : lpcm) {
     const std::uint8_t h[6] = {1, 0, 4, 0, c.b4, 0x80};
     ASSERT_TRUE(mpeg::ParseLpcmHeader(h, 6, &a));
@@ -98,8 +104,8 @@ class StreamFileTest : public plat::testing::MachineRootTest {
 // sequence header is refused, one with it is read to the same picture values.
 TEST_F(StreamFileTest, TruncatedStreamsFailCleanly) {
   std::string file = path("clip.mpg");
-  ASSERT_TRUE(mpegtest::MakeClip(file, 720, 480, 48000,
-                                 "-c:v mpeg2video -b:v 4M -aspect 16:9 -c:a mp2 -b:a 192k -f vob"));
+  ASSERT_TRUE(
+      mpegtest::MakeClip(file, 720, 480, 48000, "-c:v mpeg2video -b:v 4M -aspect 16:9 -c:a mp2 -b:a 192k -f vob"));
   std::string bytes = plat::testing::ReadFile(file);
   mpeg::StreamInfo whole;
   ASSERT_TRUE(mpeg::ParseProgramStream(U8(bytes), bytes.size(), &whole));

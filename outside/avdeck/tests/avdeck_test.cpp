@@ -137,15 +137,29 @@ TEST_F(AvDeckTest, PaneCallsPostTheirNoticesAndLeaveTheirStates) {
       {"composite", [](CAvDeck& e) { e.TV_Pellatune(0x40001); }, {{kChannel, 4}}, kStatusPlaying, kVcrModeTv},
       {"S-video", [](CAvDeck& e) { e.TV_Pellatune(0x50001); }, {{kChannel, 5}}, kStatusPlaying, kVcrModeTv},
       {"unused key", [](CAvDeck& e) { e.TV_Pellatune(2); }, {{kChannel, 0}, {kState, 6}}, kStatusPlaying, kVcrModeTv},
-      {"TV_NextChannel", [](CAvDeck& e) { e.TV_Pellatune(4); e.TV_NextChannel(); }, {{kChannel, 0}, {kChannel, 0}},
-       kStatusPlaying, kVcrModeTv},
-      {"TV_StartRecording", [](CAvDeck& e) { EXPECT_EQ(e.TV_StartRecording("a.mpg", 1000, 2, 0, 100), 0); },
-       {{kState, 1}}, kStatusPlaying, kVcrModeRecording},
-      {"TV_Stop", [](CAvDeck& e) { EXPECT_EQ(e.TV_Stop(), 0); }, {{kState, 0}}, kStatusStopped, kVcrModeTv},
-      {"TV_StartPreview_NoTS", [](CAvDeck& e) { e.TV_StartPreview_NoTS(); }, {{kState, 1}}, kStatusPreview,
+      {"TV_NextChannel",
+       [](CAvDeck& e) {
+         e.TV_Pellatune(4);
+         e.TV_NextChannel();
+       },
+       {{kChannel, 0}, {kChannel, 0}},
+       kStatusPlaying,
        kVcrModeTv},
-      {"TV_StartRecording alone", [](CAvDeck& e) { e.TV_Stop(); e.TV_StartRecording("b.mpg", 1000, 2, 0, 100); },
-       {{kState, 0}, {kState, 1}}, kStatusRecording, kVcrModeRecording},
+      {"TV_StartRecording",
+       [](CAvDeck& e) { EXPECT_EQ(e.TV_StartRecording("a.mpg", 1000, 2, 0, 100), 0); },
+       {{kState, 1}},
+       kStatusPlaying,
+       kVcrModeRecording},
+      {"TV_Stop", [](CAvDeck& e) { EXPECT_EQ(e.TV_Stop(), 0); }, {{kState, 0}}, kStatusStopped, kVcrModeTv},
+      {"TV_StartPreview_NoTS", [](CAvDeck& e) { e.TV_StartPreview_NoTS(); }, {{kState, 1}}, kStatusPreview, kVcrModeTv},
+      {"TV_StartRecording alone",
+       [](CAvDeck& e) {
+         e.TV_Stop();
+         e.TV_StartRecording("b.mpg", 1000, 2, 0, 100);
+       },
+       {{kState, 0}, {kState, 1}},
+       kStatusRecording,
+       kVcrModeRecording},
       {"TV_End", [](CAvDeck& e) { e.TV_End(); }, {}, kStatusIdle, kVcrModeTv},
   };
   d.TV_SetRecordingPath("C:\\Rec");
@@ -241,8 +255,10 @@ TEST_F(AvDeckTest, RecordingIsAnMpeg2ProgramStreamAtTheAskedRateAndLength) {
   EXPECT_EQ(d.TV_GetRecordFileName(), nullptr);
 
   const std::string file = path("drives/c/Rec/show.mpg");
-  const std::string probe = Shell("ffprobe -v error -show_entries format=format_name,duration:stream=codec_name "
-                                  "-of default=nw=1 '" + file + "'");
+  const std::string probe = Shell(
+      "ffprobe -v error -show_entries format=format_name,duration:stream=codec_name "
+      "-of default=nw=1 '" +
+      file + "'");
   EXPECT_NE(probe.find("codec_name=mpeg2video"), std::string::npos) << probe;
   EXPECT_NE(probe.find("format_name=mpeg"), std::string::npos) << probe;
   const double seconds = std::stod(probe.substr(probe.find("duration=") + 9));

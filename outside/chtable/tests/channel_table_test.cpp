@@ -8,8 +8,8 @@
 
 namespace {
 
-using chtable::ChannelRecord;
 using chtable::CChannelTable;
+using chtable::ChannelRecord;
 
 std::vector<std::string> Names(const CChannelTable& t) {
   std::vector<std::string> v;
@@ -28,9 +28,12 @@ TEST(ChannelTable, Records) {
   } cases[] = {
       {"130 bytes: two records, tail ignored",
        ChannelRecord(1, 10, "ＮＨＫ総合", 0, 31) + ChannelRecord(4, 40, "日本テレビ", 0, 4) + "xx",
-       {"ＮＨＫ総合", "日本テレビ"}, 0},
-      {"empty record skipped even when current", ChannelRecord(1, 10, "A", 0, 0) + ChannelRecord(2, -1, "B", 1, 0),
-       {"A"}, 0},
+       {"ＮＨＫ総合", "日本テレビ"},
+       0},
+      {"empty record skipped even when current",
+       ChannelRecord(1, 10, "A", 0, 0) + ChannelRecord(2, -1, "B", 1, 0),
+       {"A"},
+       0},
       {"the later of two currents", ChannelRecord(1, 10, "A", 1, 0) + ChannelRecord(3, 30, "C", 1, 0), {"A", "C"}, 3},
       {"name bounded to its field", noZero + ChannelRecord(9, 90, "next", 0, 0), {std::string(32, 'N'), "next"}, 0},
       {"empty file", "", {}, 0},

@@ -50,7 +50,8 @@ TEST_F(MtlcddTest, EachCallLeavesItsDisplayState) {
        "show=cd\nstate=2\na=11\nb=0\nposition=5.000\nfullscreen=1\nrecording=1\nprogram=0\n"},
       {"named program start", [&] { reinterpret_cast<void (*)()>(named("MTLCDD_StartProgram"))(); },
        "show=cd\nstate=2\na=11\nb=0\nposition=5.000\nfullscreen=1\nrecording=1\nprogram=1\n"},
-      {"37 leave, recording off", [&] {
+      {"37 leave, recording off",
+       [&] {
          reinterpret_cast<void (*)(int)>(proc(37))(0);
          reinterpret_cast<void (*)(int)>(named("MTLCDD_SetRecording"))(0);
        },

@@ -20,13 +20,18 @@ TEST(Cp932, TellsFullwidthTildeFromWaveDash) {
 }
 
 TEST(Cp932, BadBytesBecomeQuestionMarks) {
-  struct Case { std::string in; std::string out; } cases[] = {
-      {"A\x81", "A?"},          // lead byte cut off at the end
-      {"\x81\x20Z", "? Z"},     // trail byte that is ASCII stays a character
-      {"\xA0x", "?x"},          // undefined single byte
+  struct Case {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"A\x81", "A?"},       // lead byte cut off at the end
+      {"\x81\x20Z", "? Z"},  // trail byte that is ASCII stays a character
+      {"\xA0x", "?x"},       // undefined single byte
   };
   for (const auto& c : cases) EXPECT_EQ(plat::Cp932ToUtf8(c.in), c.out) << c.in;
-  EXPECT_EQ(plat::Utf8ToCp932("a\xFF" "b"), "a?b");
+  EXPECT_EQ(plat::Utf8ToCp932("a\xFF"
+                              "b"),
+            "a?b");
   EXPECT_EQ(plat::Utf8ToCp932("\xF0\x9F\x98\x80"), "?");  // no emoji in CP932
 }
 

@@ -30,7 +30,10 @@ TEST(Time, ArithmeticCrossesMonthAndYearEnds) {
 }
 
 TEST(Time, OleDates) {
-  struct Case { SYSTEMTIME st; double ole; } cases[] = {
+  struct Case {
+    SYSTEMTIME st;
+    double ole;
+  } cases[] = {
       {plat::MakeSystemTime(1899, 12, 30), 0.0},
       {plat::MakeSystemTime(1900, 1, 1, 12), 2.5},
       {plat::MakeSystemTime(2026, 12, 17, 6), 46373.25},
@@ -51,9 +54,11 @@ TEST(Time, StrictFixedFormats) {
   EXPECT_EQ(text, "07/04/2026 09:05:00");
   EXPECT_EQ(plat::FormatSystemTime(st, "%Y%m%d-%H%M"), "20260704-0905");
 
-  struct Bad { const char* text; } bad[] = {
-      {"7/04/2026 09:05:00"}, {"07/04/2026 09:05:00 "}, {"02/30/2026 00:00:00"},
-      {"07/04/2026 24:00:00"}, {"07-04-2026 09:05:00"}, {""},
+  struct Bad {
+    const char* text;
+  } bad[] = {
+      {"7/04/2026 09:05:00"},  {"07/04/2026 09:05:00 "}, {"02/30/2026 00:00:00"},
+      {"07/04/2026 24:00:00"}, {"07-04-2026 09:05:00"},  {""},
   };
   for (const auto& b : bad) {
     SYSTEMTIME out{};

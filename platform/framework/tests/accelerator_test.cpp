@@ -15,14 +15,22 @@ namespace {
 
 using namespace fw::testing;  // the fixture and its scripted steps
 
-enum : WORD { ID_EDIT_RESERVATION = 1150, ID_SELECT_ALL = 57664, ID_LEFT = 170, ID_RIGHT, ID_UP, ID_DOWN, ID_RESERVE = 32801 };
+enum : WORD {
+  ID_EDIT_RESERVATION = 1150,
+  ID_SELECT_ALL = 57664,
+  ID_LEFT = 170,
+  ID_RIGHT,
+  ID_UP,
+  ID_DOWN,
+  ID_RESERVE = 32801
+};
 constexpr UINT kListAccel = 142, kGridAccel = 175;
 
 const std::vector<ACCEL> kListEntries = {{FVIRTKEY, VK_RETURN, ID_EDIT_RESERVATION},
                                          {FVIRTKEY | FCONTROL, VK_RETURN, ID_EDIT_RESERVATION},
                                          {FVIRTKEY | FALT, VK_RETURN, ID_EDIT_RESERVATION},
                                          {FVIRTKEY | FCONTROL, 'A', ID_SELECT_ALL}};
-const std::vector<ACCEL> kGridEntries = {{FVIRTKEY, VK_DOWN, ID_DOWN},   {FVIRTKEY, VK_LEFT, ID_LEFT},
+const std::vector<ACCEL> kGridEntries = {{FVIRTKEY, VK_DOWN, ID_DOWN},      {FVIRTKEY, VK_LEFT, ID_LEFT},
                                          {FVIRTKEY, VK_RETURN, ID_RESERVE}, {FVIRTKEY, VK_RIGHT, ID_RIGHT},
                                          {FVIRTKEY, VK_SPACE, ID_RESERVE},  {FVIRTKEY, VK_UP, ID_UP}};
 
@@ -35,7 +43,8 @@ class CListWindow : public CDialog {
   std::vector<UINT> keyMessages;  // of the accelerator-matched keys
   int oks = 0;
   CListWindow() {
-    SetTemplate({1, "予約一覧", 200, 100, {{WC_BUTTON, "OK", IDOK, 10, 10, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, {}}}});
+    SetTemplate(
+        {1, "予約一覧", 200, 100, {{WC_BUTTON, "OK", IDOK, 10, 10, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, {}}}});
   }
   BOOL PreTranslateMessage(MSG* msg) override {
     if (::TranslateAccelerator(m_hWnd, accel, msg)) {
@@ -240,7 +249,8 @@ TEST_F(FrameworkTest, MenuFromTheResourceIsTrackedWithItsCommandsAndStates) {
       {"the mnemonic chooses", {Press('R')}, ID_REC},
       {"the mnemonic of a grayed item does nothing", {Press('S'), Press(VK_ESCAPE)}, 0},
       {"the mnemonic of a submenu opens it, its own chooses", {Press('Q'), Press('N')}, ID_NORMAL},
-      {"the separator is skipped", {Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN), Press(VK_RETURN)},
+      {"the separator is skipped",
+       {Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN), Press(VK_RETURN)},
        ID_HIGH},
   };
   CWnd owner;

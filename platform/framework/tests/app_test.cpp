@@ -157,10 +157,8 @@ class CIdleApp : public CWinApp {
   BOOL OnIdle(LONG count) override {
     counts.push_back(count);
     if (count < 2) return TRUE;
-    if (rounds++ == 0)
-      window->PostMessage(WM_USER + 1);
-    else
-      PostQuitMessage(7);
+    if (rounds++ == 0) window->PostMessage(WM_USER + 1);
+    else PostQuitMessage(7);
     return FALSE;
   }
 };
@@ -328,15 +326,25 @@ struct SplitCase {
 TEST_F(FrameworkTest, StaticSplitterGivesFixedPanesTheirSizesAndTheLastOneTheRest) {
   // A 400x300 splitter with 6-pixel bars.
   const SplitCase cases[] = {
-      {"two columns", 1, 2, {{0, 0}}, {{120, 0}, {0, 0}},
-       {CRect(0, 0, 120, 300), CRect(126, 0, 400, 300)}},
-      {"two rows", 2, 1, {{50, 0}, {0, 0}}, {{0, 0}},
-       {CRect(0, 0, 400, 50), CRect(0, 56, 400, 300)}},
-      {"below its minimum a pane is hidden", 1, 2, {{0, 0}}, {{5, 10}, {0, 0}},
+      {"two columns", 1, 2, {{0, 0}}, {{120, 0}, {0, 0}}, {CRect(0, 0, 120, 300), CRect(126, 0, 400, 300)}},
+      {"two rows", 2, 1, {{50, 0}, {0, 0}}, {{0, 0}}, {CRect(0, 0, 400, 50), CRect(0, 56, 400, 300)}},
+      {"below its minimum a pane is hidden",
+       1,
+       2,
+       {{0, 0}},
+       {{5, 10}, {0, 0}},
        {CRect(0, 0, 0, 300), CRect(6, 0, 400, 300)}},
-      {"a pane larger than the splitter", 1, 2, {{0, 0}}, {{999, 0}, {0, 0}},
+      {"a pane larger than the splitter",
+       1,
+       2,
+       {{0, 0}},
+       {{999, 0}, {0, 0}},
        {CRect(0, 0, 394, 300), CRect(400, 0, 400, 300)}},
-      {"two by two", 2, 2, {{100, 0}, {0, 0}}, {{150, 0}, {0, 0}},
+      {"two by two",
+       2,
+       2,
+       {{100, 0}, {0, 0}},
+       {{150, 0}, {0, 0}},
        {CRect(0, 0, 150, 100), CRect(156, 0, 400, 100), CRect(0, 106, 150, 300), CRect(156, 106, 400, 300)}},
   };
   for (const SplitCase& c : cases) {

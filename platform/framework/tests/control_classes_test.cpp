@@ -16,13 +16,30 @@ namespace {
 using fw::testing::FrameworkTest;
 
 enum {
-  IDC_BUTTON = 1000, IDC_STATIC, IDC_EDIT, IDC_COMBO, IDC_LISTBOX, IDC_LIST, IDC_HEADER, IDC_TREE, IDC_SLIDER,
-  IDC_SPIN, IDC_PROGRESS, IDC_TAB, IDC_SCROLL, IDC_OWNER_BUTTON, IDC_OWNER_COMBO, IDC_OWNER_LIST
+  IDC_BUTTON = 1000,
+  IDC_STATIC,
+  IDC_EDIT,
+  IDC_COMBO,
+  IDC_LISTBOX,
+  IDC_LIST,
+  IDC_HEADER,
+  IDC_TREE,
+  IDC_SLIDER,
+  IDC_SPIN,
+  IDC_PROGRESS,
+  IDC_TAB,
+  IDC_SCROLL,
+  IDC_OWNER_BUTTON,
+  IDC_OWNER_COMBO,
+  IDC_OWNER_LIST
 };
 
 // One control of each kind, and owner-drawn ones.
 fw::DialogTemplate Controls() {
-  return {0, "controls", 400, 260,
+  return {0,
+          "controls",
+          400,
+          260,
           {{WC_BUTTON, "check", IDC_BUTTON, 4, 4, 60, 12, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
            {WC_STATIC, "", IDC_STATIC, 70, 4, 20, 20, SS_ICON, {}},
            {WC_EDIT, "", IDC_EDIT, 100, 4, 80, 12, WS_TABSTOP, {}},
@@ -37,7 +54,14 @@ fw::DialogTemplate Controls() {
            {WC_TABCONTROL, "", IDC_TAB, 240, 116, 120, 30, WS_TABSTOP, {}},
            {WC_SCROLLBAR, "", IDC_SCROLL, 4, 140, 120, 10, SBS_HORZ, {}},
            {WC_BUTTON, "draw", IDC_OWNER_BUTTON, 4, 160, 60, 14, WS_TABSTOP | BS_OWNERDRAW, {}},
-           {WC_COMBOBOX, "", IDC_OWNER_COMBO, 70, 160, 80, 60, WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+           {WC_COMBOBOX,
+            "",
+            IDC_OWNER_COMBO,
+            70,
+            160,
+            80,
+            60,
+            WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
             {"one", "two"}},
            {WC_LISTVIEW, "", IDC_OWNER_LIST, 160, 160, 180, 60, WS_TABSTOP | LVS_REPORT | LVS_OWNERDRAWFIXED, {}}}};
 }

@@ -15,7 +15,10 @@ constexpr UINT kDlg = 500;
 enum { IDC_COUNT = 1000, IDC_RATE, IDC_NAME, IDC_CHECK, IDC_RADIO0, IDC_RADIO1, IDC_RADIO2, IDC_LIST, IDC_EDITABLE };
 
 fw::DialogTemplate SettingsTemplate() {
-  return {kDlg, "設定", 200, 150,
+  return {kDlg,
+          "設定",
+          200,
+          150,
           {{WC_EDIT, "", IDC_COUNT, 10, 10, 60, 12, WS_TABSTOP | WS_GROUP | ES_NUMBER, {}},
            {WC_EDIT, "", IDC_RATE, 10, 26, 60, 12, WS_TABSTOP, {}},
            {WC_EDIT, "", IDC_NAME, 10, 42, 100, 12, WS_TABSTOP, {}},
@@ -23,7 +26,15 @@ fw::DialogTemplate SettingsTemplate() {
            {WC_BUTTON, "低", IDC_RADIO0, 10, 72, 40, 10, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, {}},
            {WC_BUTTON, "中", IDC_RADIO1, 50, 72, 40, 10, BS_AUTORADIOBUTTON, {}},
            {WC_BUTTON, "高", IDC_RADIO2, 90, 72, 40, 10, BS_AUTORADIOBUTTON, {}},
-           {WC_COMBOBOX, "", IDC_LIST, 10, 86, 80, 12, WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST, {"標準", "高画質", "長時間"}},
+           {WC_COMBOBOX,
+            "",
+            IDC_LIST,
+            10,
+            86,
+            80,
+            12,
+            WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST,
+            {"標準", "高画質", "長時間"}},
            {WC_COMBOBOX, "", IDC_EDITABLE, 100, 86, 80, 12, WS_TABSTOP | CBS_DROPDOWN, {"a", "b"}},
            {WC_BUTTON, "OK", IDOK, 80, 130, 50, 14, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, {}},
            {WC_BUTTON, "キャンセル", IDCANCEL, 140, 130, 50, 14, WS_TABSTOP, {}}}};
@@ -31,9 +42,7 @@ fw::DialogTemplate SettingsTemplate() {
 
 class CSettingsDlg : public CDialog {
  public:
-  CSettingsDlg() : CDialog(kDlg) {
-    MapControl(EN_CHANGE, IDC_NAME, &CSettingsDlg::OnChangeName);
-  }
+  CSettingsDlg() : CDialog(kDlg) { MapControl(EN_CHANGE, IDC_NAME, &CSettingsDlg::OnChangeName); }
   int count = 12;
   double rate = 0.1;
   std::string name = "録画";

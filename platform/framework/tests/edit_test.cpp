@@ -23,8 +23,7 @@ class EditTest : public FrameworkTest {
   }
   // A dialog holding one edit of `cx` x `cy` dialog units, which gets the focus.
   HWND Make(DWORD style, const std::string& text, int cx = 120, int cy = 60) {
-    dlg_.SetTemplate({0, "edit", cx + 20, cy + 40,
-                      {{WC_EDIT, text, kEditId, 10, 10, cx, cy, WS_TABSTOP | style, {}}}});
+    dlg_.SetTemplate({0, "edit", cx + 20, cy + 40, {{WC_EDIT, text, kEditId, 10, 10, cx, cy, WS_TABSTOP | style, {}}}});
     EXPECT_TRUE(dlg_.Create(0));
     HWND edit = ::GetDlgItem(dlg_.m_hWnd, kEditId);
     ::SetFocus(edit);
@@ -66,14 +65,16 @@ const std::string kThreeLines = "0123456789\r\n01234\r\n0123456789";  // lines a
 TEST_F(EditTest, MultiLineKeysMoveTheCaretAndShiftSelects) {
   struct Case {
     const char* name;
-    int caret;  // where the caret starts
+    int caret;                               // where the caret starts
     std::vector<std::pair<UINT, int>> keys;  // key, 1 Shift / 2 Ctrl
     std::pair<int, int> sel;
   };
   const Case cases[] = {
       {"Down keeps the column", 3, {{VK_DOWN, 0}}, {15, 15}},
-      {"Down to a shorter line stops at its end, the next Down goes back to the column", 8,
-       {{VK_DOWN, 0}, {VK_DOWN, 0}}, {27, 27}},
+      {"Down to a shorter line stops at its end, the next Down goes back to the column",
+       8,
+       {{VK_DOWN, 0}, {VK_DOWN, 0}},
+       {27, 27}},
       {"Up from the last line", 22, {{VK_UP, 0}}, {15, 15}},
       {"Up on the first line stays", 5, {{VK_UP, 0}}, {5, 5}},
       {"Down on the last line stays", 25, {{VK_DOWN, 0}}, {25, 25}},

@@ -56,8 +56,8 @@ class FileDialogTest : public FrameworkTest {
   void SetUp() override {
     FrameworkTest::SetUp();
     for (const char* d : {"C:\\Pictures\\Sub", "C:\\Pictures\\Other"}) ASSERT_TRUE(plat::fs::CreateDirectories(d));
-    for (const char* f : {"C:\\Pictures\\a.bmp", "C:\\Pictures\\b.ICO", "C:\\Pictures\\c.txt", "C:\\Pictures\\Sub\\d.bmp",
-                          "C:\\Pictures\\名前.bmp"})
+    for (const char* f : {"C:\\Pictures\\a.bmp", "C:\\Pictures\\b.ICO", "C:\\Pictures\\c.txt",
+                          "C:\\Pictures\\Sub\\d.bmp", "C:\\Pictures\\名前.bmp"})
       ASSERT_TRUE(plat::fs::WriteFileAtomic(f, "x")) << f;
   }
   // Runs the dialog with `steps` as input; answers whether it ended with OK.
@@ -93,12 +93,12 @@ TEST_F(FileDialogTest, ListsFoldersFirstThenTheFilesOfTheChosenType) {
   OPENFILENAME ofn = Record();
   std::vector<std::string> images, all;
   std::string folder;
-  EXPECT_FALSE(Run(ofn, {[&] {
-                           images = Listed();
-                           folder = GetWindowTextString(Item(fw::kFileFolderId));
-                         },
-                         [] { SetFocus(Item(fw::kFileTypeId)); }, Press(VK_DOWN), [&] { all = Listed(); },
-                         Press(VK_ESCAPE)}));
+  EXPECT_FALSE(
+      Run(ofn, {[&] {
+                  images = Listed();
+                  folder = GetWindowTextString(Item(fw::kFileFolderId));
+                },
+                [] { SetFocus(Item(fw::kFileTypeId)); }, Press(VK_DOWN), [&] { all = Listed(); }, Press(VK_ESCAPE)}));
   EXPECT_EQ(folder, "C:\\Pictures");
   EXPECT_EQ(images, (std::vector<std::string>{"..\\", "Other\\", "Sub\\", "a.bmp", "b.ICO", "名前.bmp"}));
   EXPECT_EQ(all, (std::vector<std::string>{"..\\", "Other\\", "Sub\\", "a.bmp", "b.ICO", "c.txt", "名前.bmp"}));
@@ -118,10 +118,14 @@ TEST_F(FileDialogTest, FoldersOpenFromTheListAndFromTypedNames) {
         Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN)},
        "C:\\Pictures\\Sub\\d.bmp"},
       {"a click on a file names it", {ClickRow(3), Press(VK_RETURN)}, "C:\\Pictures\\a.bmp"},
-      {"a typed folder, then a name", {Type("sub"), Press(VK_RETURN), Type("d"), Press(VK_RETURN)},
+      {"a typed folder, then a name",
+       {Type("sub"), Press(VK_RETURN), Type("d"), Press(VK_RETURN)},
        "C:\\Pictures\\Sub\\d.bmp"},
-      {"a name with a folder part and ..", {Type("Sub\\..\\Other\\..\\b.ICO"), Press(VK_RETURN)}, "C:\\Pictures\\b.ICO"},
-      {"the parent row, then a path from the root", {ClickRow(0, true), Type("\\Pictures\\a"), Press(VK_RETURN)},
+      {"a name with a folder part and ..",
+       {Type("Sub\\..\\Other\\..\\b.ICO"), Press(VK_RETURN)},
+       "C:\\Pictures\\b.ICO"},
+      {"the parent row, then a path from the root",
+       {ClickRow(0, true), Type("\\Pictures\\a"), Press(VK_RETURN)},
        "C:\\Pictures\\a.bmp"},
   };
   for (const Case& c : cases) {
@@ -147,8 +151,8 @@ TEST_F(FileDialogTest, AMissingFileIsRefusedAndTheDialogStays) {
                             return TRUE;
                           });
                         },
-                        Press(VK_RETURN), [&] { EXPECT_EQ(Dialog(), dialog) << "the dialog is still up"; },
-                        Type("a"), Press(VK_RETURN)}));
+                        Press(VK_RETURN), [&] { EXPECT_EQ(Dialog(), dialog) << "the dialog is still up"; }, Type("a"),
+                        Press(VK_RETURN)}));
   EXPECT_NE(boxText.find("missing.bmp"), std::string::npos) << boxText;
   EXPECT_NE(boxText.find("ファイルが見つかりません"), std::string::npos) << boxText;
   EXPECT_STREQ(file_, "C:\\Pictures\\a.bmp");
@@ -158,14 +162,15 @@ TEST_F(FileDialogTest, SaveRefusesAMissingFolderWithPathMustExist) {
   OPENFILENAME ofn = Record("C:\\Pictures", OFN_PATHMUSTEXIST);
   HWND dialog = nullptr;
   std::string boxText;
-  EXPECT_TRUE(Run(ofn, {Type("Nowhere\\new"), [&] { dialog = Dialog(); }, Press(VK_RETURN),
-                        [&] {
-                          EnumChildWindows(Dialog(), [&](HWND h) {
-                            boxText += GetWindowTextString(h);
-                            return TRUE;
-                          });
-                        },
-                        Press(VK_RETURN), [&] { EXPECT_EQ(Dialog(), dialog); }, Type("Sub\\new"), Press(VK_RETURN)},
+  EXPECT_TRUE(Run(ofn,
+                  {Type("Nowhere\\new"), [&] { dialog = Dialog(); }, Press(VK_RETURN),
+                   [&] {
+                     EnumChildWindows(Dialog(), [&](HWND h) {
+                       boxText += GetWindowTextString(h);
+                       return TRUE;
+                     });
+                   },
+                   Press(VK_RETURN), [&] { EXPECT_EQ(Dialog(), dialog); }, Type("Sub\\new"), Press(VK_RETURN)},
                   true));
   EXPECT_NE(boxText.find("パスが見つかりません"), std::string::npos) << boxText;
   EXPECT_STREQ(file_, "C:\\Pictures\\Sub\\new.bmp") << "a new name in a folder that is there";
@@ -204,10 +209,10 @@ TEST_F(FileDialogTest, TheAnswersOffsets) {
 TEST_F(FileDialogTest, SaveAsksBeforeReplacing) {
   OPENFILENAME ofn = Record("C:\\Pictures", OFN_OVERWRITEPROMPT);
   HWND dialog = nullptr;
-  EXPECT_TRUE(Run(ofn, {Type("a"), [&] { dialog = Dialog(); }, Press(VK_RETURN),
-                        Press(VK_TAB), Press(VK_RETURN),  // いいえ: the dialog stays
-                        [&] { EXPECT_EQ(Dialog(), dialog); },
-                        Press(VK_RETURN), Press(VK_RETURN)},  // はい
+  EXPECT_TRUE(Run(ofn,
+                  {Type("a"), [&] { dialog = Dialog(); }, Press(VK_RETURN), Press(VK_TAB),
+                   Press(VK_RETURN),  // いいえ: the dialog stays
+                   [&] { EXPECT_EQ(Dialog(), dialog); }, Press(VK_RETURN), Press(VK_RETURN)},  // はい
                   true));
   EXPECT_STREQ(file_, "C:\\Pictures\\a.bmp");
 }

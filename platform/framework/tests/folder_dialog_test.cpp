@@ -51,22 +51,40 @@ TEST_F(FolderDialogTest, PreselectsShowsThePathAndChooses) {
     const char* name;
     const char* preselect;  // null: none
     std::vector<std::function<void()>> steps;
-    std::string chosen;     // "": cancelled
+    std::string chosen;  // "": cancelled
     std::string firstShown;
   };
   const Case cases[] = {
-      {"the preselected folder, found without case", "c:\\RECORD\\drama", {Press(VK_RETURN)}, "C:\\Record\\Drama",
+      {"the preselected folder, found without case",
+       "c:\\RECORD\\drama",
+       {Press(VK_RETURN)},
+       "C:\\Record\\Drama",
        "C:\\Record\\Drama"},
-      {"Down to the next folder (the chosen one stays closed)", "C:\\Record\\Drama", {Press(VK_DOWN), Press(VK_RETURN)},
-       "C:\\Record\\News", "C:\\Record\\Drama"},
-      {"Right opens it, Down into it", "C:\\Record\\Drama", {Press(VK_RIGHT), Press(VK_DOWN), Press(VK_RETURN)},
-       "C:\\Record\\Drama\\2026", "C:\\Record\\Drama"},
-      {"Left to the parent", "C:\\Record\\Drama", {Press(VK_LEFT), Press(VK_RETURN)}, "C:\\Record",
+      {"Down to the next folder (the chosen one stays closed)",
+       "C:\\Record\\Drama",
+       {Press(VK_DOWN), Press(VK_RETURN)},
+       "C:\\Record\\News",
        "C:\\Record\\Drama"},
-      {"a missing folder: the deepest that is there", "C:\\Record\\Sports\\x", {Press(VK_RETURN)}, "C:\\Record",
+      {"Right opens it, Down into it",
+       "C:\\Record\\Drama",
+       {Press(VK_RIGHT), Press(VK_DOWN), Press(VK_RETURN)},
+       "C:\\Record\\Drama\\2026",
+       "C:\\Record\\Drama"},
+      {"Left to the parent",
+       "C:\\Record\\Drama",
+       {Press(VK_LEFT), Press(VK_RETURN)},
+       "C:\\Record",
+       "C:\\Record\\Drama"},
+      {"a missing folder: the deepest that is there",
+       "C:\\Record\\Sports\\x",
+       {Press(VK_RETURN)},
+       "C:\\Record",
        "C:\\Record"},
-      {"no preselection: the first drive; Right, Down into it", nullptr,
-       {Press(VK_RIGHT), Press(VK_DOWN), Press(VK_RETURN)}, "C:\\Music", "C:\\"},
+      {"no preselection: the first drive; Right, Down into it",
+       nullptr,
+       {Press(VK_RIGHT), Press(VK_DOWN), Press(VK_RETURN)},
+       "C:\\Music",
+       "C:\\"},
       {"Escape cancels", "C:\\Music", {Press(VK_ESCAPE)}, "", "C:\\Music"},
   };
   for (const Case& c : cases) {

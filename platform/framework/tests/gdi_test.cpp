@@ -42,27 +42,31 @@ TEST(DrawingObjects, EachKindIsFreedByItsLastOwnerOnly) {
     return h;
   };
   const Case cases[] = {
-      {"brush", [](auto take) {
+      {"brush",
+       [](auto take) {
          CBrush b(kRed);
          HGDIOBJ h = b.GetSafeHandle();
          take(std::move(b));
          return h;
        }},
-      {"pen", [](auto take) {
+      {"pen",
+       [](auto take) {
          CPen p(PS_SOLID, 2, kRed);
          HGDIOBJ h = p.GetSafeHandle();
          take(std::move(p));
          return h;
        }},
       {"font", font},
-      {"bitmap", [](auto take) {
+      {"bitmap",
+       [](auto take) {
          CBitmap b;
          b.CreateCompatibleBitmap(nullptr, 3, 2);
          HGDIOBJ h = b.GetSafeHandle();
          take(std::move(b));
          return h;
        }},
-      {"region", [](auto take) {
+      {"region",
+       [](auto take) {
          CRgn r;
          r.CreateRectRgn(0, 0, 5, 5);
          HGDIOBJ h = r.GetSafeHandle();

@@ -60,10 +60,13 @@ class HeaderControls : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    table_.dialogs.push_back({kDlg, "見出し", 300, 200,
-                              {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT, {}},
-                               {WC_LISTVIEW, "", IDC_PLAIN_LIST, 4, 100, 292, 90,
-                                WS_TABSTOP | LVS_REPORT | LVS_NOSORTHEADER, {}}}});
+    table_.dialogs.push_back(
+        {kDlg,
+         "見出し",
+         300,
+         200,
+         {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT, {}},
+          {WC_LISTVIEW, "", IDC_PLAIN_LIST, 4, 100, 292, 90, WS_TABSTOP | LVS_REPORT | LVS_NOSORTHEADER, {}}}});
   }
   static void Fill(ctl::ListView* l) {
     l->InsertColumn(0, "番組", LVCFMT_LEFT, 150);
@@ -119,7 +122,7 @@ TEST_F(HeaderControls, ItemsRectanglesAndHitTests) {
     };
     const HitCase cases[] = {{{10, 5}, 0, HHT_ONHEADER},   {{150, 5}, 0, HHT_ONDIVIDER}, {{180, 12}, 1, HHT_ONHEADER},
                              {{211, 5}, 1, HHT_ONDIVIDER}, {{240, 5}, 2, HHT_ONHEADER},  {{280, 5}, -1, HHT_NOWHERE},
-                             {{10, -3}, -1, HHT_ABOVE},     {{10, 30}, -1, HHT_BELOW}};
+                             {{10, -3}, -1, HHT_ABOVE},    {{10, 30}, -1, HHT_BELOW}};
     for (const HitCase& c : cases) {
       HDHITTESTINFO hit;
       hit.pt = c.pt;
@@ -224,8 +227,8 @@ TEST_F(HeaderControls, TheSizingCursorOverADividerAndWhileOneIsDragged) {
     struct Case {
       int x;
       HCURSOR cursor;
-    } cases[] = {{75, IDC_ARROW}, {150, IDC_SIZEWE}, {146, IDC_SIZEWE}, {214, IDC_SIZEWE},
-                 {144, IDC_ARROW}, {180, IDC_ARROW}, {260, IDC_SIZEWE}, {280, IDC_ARROW}};
+    } cases[] = {{75, IDC_ARROW},  {150, IDC_SIZEWE}, {146, IDC_SIZEWE}, {214, IDC_SIZEWE},
+                 {144, IDC_ARROW}, {180, IDC_ARROW},  {260, IDC_SIZEWE}, {280, IDC_ARROW}};
     for (const Case& c : cases) {
       plat::ui::InjectMouseMove(OnHeader(d.HeaderOf(), c.x, 12));
       EXPECT_EQ(::GetCursor(), c.cursor) << "at x " << c.x;

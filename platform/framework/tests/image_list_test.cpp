@@ -183,7 +183,10 @@ class ImageListRows : public ImageLists {
  protected:
   void SetUp() override {
     ImageLists::SetUp();
-    table_.dialogs.push_back({kDlg, "画像", 300, 200,
+    table_.dialogs.push_back({kDlg,
+                              "画像",
+                              300,
+                              200,
                               {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, LVS_REPORT | LVS_SHOWSELALWAYS, {}},
                                {WC_STATIC, "", IDC_ICON, 4, 100, 22, 22, SS_ICON, {}}}});
   }
@@ -303,7 +306,8 @@ TEST_F(ImageListRows, TheDragPictureFollowsAndLeavesNoTrace) {
     ::GetWindowRect(lock, &win);
     // A 40 x 20 red picture with a white (see-through) middle, grabbed at (10, 5).
     HIMAGELIST list = ImageList_Create(40, 20, ILC_COLOR24 | ILC_MASK, 1, 0);
-    HBITMAP pic = MakeBitmap(40, 20, [](int x, int y) { return x >= 15 && x < 25 && y >= 5 && y < 15 ? kWhite : kRed; });
+    HBITMAP pic =
+        MakeBitmap(40, 20, [](int x, int y) { return x >= 15 && x < 25 && y >= 5 && y < 15 ? kWhite : kRed; });
     ImageList_AddMasked(list, pic, kWhite);
     DeleteObject(pic);
     auto screen = [&](int x, int y) { return ScreenAt({win.left + x, win.top + y}); };

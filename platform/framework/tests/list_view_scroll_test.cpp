@@ -23,8 +23,8 @@ class ListViewScrolling : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    table_.dialogs.push_back({kDlg, "スクロール", 300, 120,
-                              {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT, {}}}});
+    table_.dialogs.push_back(
+        {kDlg, "スクロール", 300, 120, {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT, {}}}});
   }
   // Twelve rows under two columns 500 pixels wide in all: more than the list shows.
   static void Fill(ctl::ListView* l) {

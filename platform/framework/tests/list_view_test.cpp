@@ -33,10 +33,13 @@ class ListViews : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    table_.dialogs.push_back({kDlg, "一覧", 300, 200,
-                              {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL, {}},
-                               {WC_LISTVIEW, "", IDC_OWNER_LIST, 4, 100, 292, 90,
-                                WS_TABSTOP | LVS_REPORT | LVS_OWNERDRAWFIXED, {}}}});
+    table_.dialogs.push_back(
+        {kDlg,
+         "一覧",
+         300,
+         200,
+         {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL, {}},
+          {WC_LISTVIEW, "", IDC_OWNER_LIST, 4, 100, 292, 90, WS_TABSTOP | LVS_REPORT | LVS_OWNERDRAWFIXED, {}}}});
   }
   static void Fill(ctl::ListView* l) {
     l->InsertColumn(0, "番組", LVCFMT_LEFT, 150);
@@ -74,7 +77,8 @@ TEST_F(ListViews, ChecksSortingAndHitTests) {
       int row, sub;
       UINT flags;
     };
-    for (HitCase c : {HitCase{0, 0, LVHT_ONITEMLABEL}, HitCase{2, 1, LVHT_ONITEMLABEL}, HitCase{3, 0, LVHT_ONITEMLABEL}}) {
+    for (HitCase c :
+         {HitCase{0, 0, LVHT_ONITEMLABEL}, HitCase{2, 1, LVHT_ONITEMLABEL}, HitCase{3, 0, LVHT_ONITEMLABEL}}) {
       ctl::ListHit hit;
       hit.pt = Cell(l, c.row, c.sub);
       ScreenToClient(l->hwnd(), &hit.pt);

@@ -60,23 +60,36 @@ TEST_F(FrameworkTest, PopupMenuChoosesByKeysAndMouse) {
   const TrackCase cases[] = {
       {"Down, Enter: the first item", 0, {Press(VK_DOWN), Press(VK_RETURN)}, ID_PLAY},
       {"Down stops on the grayed item; Enter refuses it",
-       0, {Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN), Press(VK_ESCAPE)}, 0},
+       0,
+       {Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN), Press(VK_ESCAPE)},
+       0},
       {"the separator is skipped", 0, {Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN)}, ID_REC},
-      {"Up wraps to the last, Right opens the submenu", 0,
-       {Press(VK_UP), Press(VK_RIGHT), Press(VK_DOWN), Press(VK_RETURN)}, ID_SUB_B},
-      {"Left closes the submenu, Escape the menu", 0, {Press(VK_UP), Press(VK_RIGHT), Press(VK_LEFT), Press(VK_ESCAPE)}, 0},
-      {"Escape in the submenu closes only it", 0,
-       {Press(VK_UP), Press(VK_RETURN), Press(VK_ESCAPE), Press(VK_UP), Press(VK_RETURN)}, ID_REC},
+      {"Up wraps to the last, Right opens the submenu",
+       0,
+       {Press(VK_UP), Press(VK_RIGHT), Press(VK_DOWN), Press(VK_RETURN)},
+       ID_SUB_B},
+      {"Left closes the submenu, Escape the menu",
+       0,
+       {Press(VK_UP), Press(VK_RIGHT), Press(VK_LEFT), Press(VK_ESCAPE)},
+       0},
+      {"Escape in the submenu closes only it",
+       0,
+       {Press(VK_UP), Press(VK_RETURN), Press(VK_ESCAPE), Press(VK_UP), Press(VK_RETURN)},
+       ID_REC},
       {"a click on an item", 0, {ClickItem(top, 3)}, ID_REC},
       {"a click on a grayed item does nothing", 0, {ClickItem(top, 1), Press(VK_ESCAPE)}, 0},
       {"hovering opens the submenu; a click there", 0, {Hover(top, 4), ClickItem(sub, 0)}, ID_SUB_A},
-      {"a click outside cancels", 0,
+      {"a click outside cancels",
+       0,
        {[] {
          plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {5, 5}, true);
          plat::ui::InjectMouseButton(WM_LBUTTONDOWN, {5, 5}, false);
        }},
        0},
-      {"the right button chooses with right-button tracking", TPM_RIGHTBUTTON, {ClickItem(top, 0, WM_RBUTTONDOWN)}, ID_PLAY},
+      {"the right button chooses with right-button tracking",
+       TPM_RIGHTBUTTON,
+       {ClickItem(top, 0, WM_RBUTTONDOWN)},
+       ID_PLAY},
       {"the right button does not choose without it", 0, {ClickItem(top, 0, WM_RBUTTONDOWN), Press(VK_ESCAPE)}, 0},
   };
   for (bool returnCmd : {false, true}) {
@@ -117,13 +130,27 @@ TEST_F(FrameworkTest, PopupMenuIsAlignedToThePointAndKeptOnTheScreen) {
     std::function<void(const RECT& first, const RECT& last)> check;
   };
   const Case cases[] = {
-      {TPM_LEFTALIGN | TPM_TOPALIGN, {200, 100}, [](const RECT& f, const RECT&) { EXPECT_EQ(f.left - 1, 200); EXPECT_EQ(f.top - 1, 100); }},
-      {TPM_RIGHTALIGN | TPM_BOTTOMALIGN, {600, 500}, [](const RECT& f, const RECT& l) { EXPECT_EQ(f.right + 1, 600); EXPECT_EQ(l.bottom + 1, 500); }},
-      {TPM_CENTERALIGN | TPM_VCENTERALIGN, {600, 400}, [](const RECT& f, const RECT& l) {
+      {TPM_LEFTALIGN | TPM_TOPALIGN,
+       {200, 100},
+       [](const RECT& f, const RECT&) {
+         EXPECT_EQ(f.left - 1, 200);
+         EXPECT_EQ(f.top - 1, 100);
+       }},
+      {TPM_RIGHTALIGN | TPM_BOTTOMALIGN,
+       {600, 500},
+       [](const RECT& f, const RECT& l) {
+         EXPECT_EQ(f.right + 1, 600);
+         EXPECT_EQ(l.bottom + 1, 500);
+       }},
+      {TPM_CENTERALIGN | TPM_VCENTERALIGN,
+       {600, 400},
+       [](const RECT& f, const RECT& l) {
          EXPECT_NEAR((f.left + f.right) / 2, 600, 1);
          EXPECT_NEAR((f.top + l.bottom) / 2, 400, 1);
        }},
-      {TPM_LEFTALIGN, {-50, 100000}, [](const RECT& f, const RECT& l) {
+      {TPM_LEFTALIGN,
+       {-50, 100000},
+       [](const RECT& f, const RECT& l) {
          EXPECT_EQ(f.left - 1, 0);
          EXPECT_EQ(l.bottom + 1, GetSystemMetrics(SM_CYSCREEN));
        }},

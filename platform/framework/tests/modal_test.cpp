@@ -52,14 +52,16 @@ class Modal : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    table_.dialogs.push_back({kDlg, "確認", 140, 60,
+    table_.dialogs.push_back({kDlg,
+                              "確認",
+                              140,
+                              60,
                               {{WC_BUTTON, "OK", IDOK, 10, 40, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, {}},
                                {WC_BUTTON, "キャンセル", IDCANCEL, 52, 40, 40, 14, WS_TABSTOP, {}},
                                {WC_BUTTON, "別", IDC_OTHER, 94, 40, 40, 14, WS_TABSTOP, {}}}});
   }
   void MakeOwner(COwner& owner) {
-    ASSERT_TRUE(owner.CreateEx(0, fw::kDialogClass, "owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
-                               nullptr, 0));
+    ASSERT_TRUE(owner.CreateEx(0, fw::kDialogClass, "owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
     owner.SetTimer(7, 0);
   }
 };

@@ -35,10 +35,15 @@ TEST_F(FrameworkTest, PasswordPromptAnswersTheTypedText) {
       {"the limit", {Type("abcdefgh"), Press(VK_RETURN)}, 5, IDOK, "abcde"},
       {"nothing typed", {Press(VK_RETURN)}, 63, IDOK, ""},
       {"Escape keeps the old text", {Type("secret"), Press(VK_ESCAPE)}, 63, IDCANCEL, "old"},
-      {"キャンセル keeps it too", {Type("secret"), [] {
-         HWND dlg = GetParent(GetFocus());
-         SendMessage(dlg, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
-       }}, 63, IDCANCEL, "old"},
+      {"キャンセル keeps it too",
+       {Type("secret"),
+        [] {
+          HWND dlg = GetParent(GetFocus());
+          SendMessage(dlg, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
+        }},
+       63,
+       IDCANCEL,
+       "old"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

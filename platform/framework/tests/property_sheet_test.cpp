@@ -63,7 +63,10 @@ class PropertySheets : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    table_.dialogs.push_back({kGeneral, "一般", 180, 90,
+    table_.dialogs.push_back({kGeneral,
+                              "一般",
+                              180,
+                              90,
                               {{WC_EDIT, "", IDC_NAME, 8, 8, 120, 14, WS_TABSTOP, {}},
                                {WC_BUTTON, "完了", IDC_FINISH, 8, 30, 50, 14, WS_TABSTOP, {}}}});
     table_.dialogs.push_back({kRecord, "録画", 160, 100, {{WC_EDIT, "", IDC_MINUTES, 8, 8, 40, 14, WS_TABSTOP, {}}}});

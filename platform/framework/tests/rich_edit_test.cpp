@@ -26,8 +26,7 @@ class RichEditTest : public FrameworkTest {
     FrameworkTest::TearDown();
   }
   HWND Make(const char* className, DWORD style, const std::string& text) {
-    dlg_.SetTemplate({0, "ADAMS情報", 220, 140,
-                      {{className, "", kViewId, 7, 7, 206, 100, WS_TABSTOP | style, {}}}});
+    dlg_.SetTemplate({0, "ADAMS情報", 220, 140, {{className, "", kViewId, 7, 7, 206, 100, WS_TABSTOP | style, {}}}});
     EXPECT_TRUE(dlg_.Create(0));
     HWND view = ::GetDlgItem(dlg_.m_hWnd, kViewId);
     EXPECT_NE(view, nullptr);

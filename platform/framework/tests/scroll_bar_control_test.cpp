@@ -15,7 +15,12 @@ using fw::testing::FrameworkTest;
 // A top-level window that records the scroll messages its children send it.
 class ScrollHost : public FrameworkTest {
  protected:
-  struct Scroll { UINT msg; WORD code; WORD pos; LPARAM from; };
+  struct Scroll {
+    UINT msg;
+    WORD code;
+    WORD pos;
+    LPARAM from;
+  };
   void SetUp() override {
     FrameworkTest::SetUp();
     WNDCLASS wc;
@@ -37,8 +42,8 @@ class ScrollHost : public FrameworkTest {
     return log;
   }
   HWND Child(const char* cls, DWORD style, RECT r, int id) {
-    return CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, host_, UINT_PTR(id), nullptr);
+    return CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                          host_, UINT_PTR(id), nullptr);
   }
   static void ClickAt(POINT p) {
     plat::ui::InjectMouseMove(p);
@@ -65,10 +70,15 @@ TEST_F(ScrollHost, TheScrollBarControlTellsItsParentWithItsOwnWindow) {
   for (HWND h : {vert, horz}) SendMessage(h, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&si));
   Pump();
 
-  struct Case { POINT at; HWND from; UINT msg; WORD code; } cases[] = {
-      {{18, 205}, vert, WM_VSCROLL, SB_LINEDOWN},   {{18, 180}, vert, WM_VSCROLL, SB_PAGEDOWN},
-      {{18, 15}, vert, WM_VSCROLL, SB_LINEUP},      {{235, 18}, horz, WM_HSCROLL, SB_LINERIGHT},
-      {{200, 18}, horz, WM_HSCROLL, SB_PAGERIGHT},  {{45, 18}, horz, WM_HSCROLL, SB_LINELEFT},
+  struct Case {
+    POINT at;
+    HWND from;
+    UINT msg;
+    WORD code;
+  } cases[] = {
+      {{18, 205}, vert, WM_VSCROLL, SB_LINEDOWN},  {{18, 180}, vert, WM_VSCROLL, SB_PAGEDOWN},
+      {{18, 15}, vert, WM_VSCROLL, SB_LINEUP},     {{235, 18}, horz, WM_HSCROLL, SB_LINERIGHT},
+      {{200, 18}, horz, WM_HSCROLL, SB_PAGERIGHT}, {{45, 18}, horz, WM_HSCROLL, SB_LINELEFT},
   };
   for (const Case& k : cases) {
     Log().clear();
@@ -128,13 +138,28 @@ TEST_F(ScrollHost, AListBoxShowsItsBarWhenRowsOverflowAndScrollsToTheSelection) 
   lb->SetCurSel(20);
   EXPECT_EQ(GetScrollPos(list, SB_VERT), 16);  // row 20 is the last one shown
   SetFocus(list);
-  struct Step { std::function<void()> act; int top; } steps[] = {
+  struct Step {
+    std::function<void()> act;
+    int top;
+  } steps[] = {
       {[] { Key(VK_HOME); }, 0},
       {[] { Key(VK_END); }, 25},
-      {[] { ClickAt({202, 20}); }, 24},  // the bar's up arrow
-      {[] { ClickAt({202, 100}); }, 25},  // its down arrow: the last page already shows
-      {[] { plat::ui::InjectWheel({100, 50}, WHEEL_DELTA); }, 22},
-      {[] { ClickAt({202, 30}); }, 17},  // the trough above the thumb: a page up
+      {[] {
+         ClickAt({202, 20});
+       },
+       24},  // the bar's up arrow
+      {[] {
+         ClickAt({202, 100});
+       },
+       25},  // its down arrow: the last page already shows
+      {[] {
+         plat::ui::InjectWheel({100, 50}, WHEEL_DELTA);
+       },
+       22},
+      {[] {
+         ClickAt({202, 30});
+       },
+       17},  // the trough above the thumb: a page up
   };
   for (const Step& s : steps) {
     s.act();

@@ -123,7 +123,11 @@ TEST_F(ToolTipTest, ShowsTheTextOfTheControlIdAfterTheDelay) {
   const Case cases[] = {
       {"by control id", [](ToolTipTest& t) { return t.Over(0); }, "再生", 1},
       {"another control", [](ToolTipTest& t) { return t.Over(1); }, "停止", 1},
-      {"a rectangle with its own text", [](ToolTipTest&) { return POINT{150, 220}; }, "録画一覧", 0},
+      {"a rectangle with its own text",
+       [](ToolTipTest&) {
+         return POINT{150, 220};
+       },
+       "録画一覧", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,9 +173,16 @@ TEST_F(ToolTipTest, HidesOnLeaveClickAndAutoPop) {
     std::function<void(ToolTipTest&)> act;
   };
   const Case cases[] = {
-      {"moving to a spot of the owner with no tool", 60000, [](ToolTipTest&) { MoveTo({390, 290}); }},
-      {"moving out of the owner", 60000, [](ToolTipTest&) { MoveTo({700, 600}); }},
-      {"a click", 60000, [](ToolTipTest& t) {
+      {"moving to a spot of the owner with no tool", 60000,
+       [](ToolTipTest&) {
+         MoveTo({390, 290});
+       }},
+      {"moving out of the owner", 60000,
+       [](ToolTipTest&) {
+         MoveTo({700, 600});
+       }},
+      {"a click", 60000,
+       [](ToolTipTest& t) {
          plat::ui::InjectMouseButton(WM_LBUTTONDOWN, t.Over(0), true);
          plat::ui::InjectMouseButton(WM_LBUTTONDOWN, t.Over(0), false);
        }},
@@ -265,8 +276,8 @@ TEST_F(ToolTipTest, LongTextWrapsAtTheMaximumWidth) {
     bool wraps;
   };
   int oneLine = 0;
-  for (const Case& c : {Case{"short text: one line, narrower", {150, 220}, false},
-                        Case{"long text: wrapped", {400, 220}, true}}) {
+  for (const Case& c :
+       {Case{"short text: one line, narrower", {150, 220}, false}, Case{"long text: wrapped", {400, 220}, true}}) {
     SCOPED_TRACE(c.name);
     tip_->Pop();
     MoveTo({390, 290});
@@ -298,7 +309,8 @@ TEST_F(ToolTipTest, WithoutAlwaysTipOnlyAnActiveWindowShowsTips) {
   ASSERT_TRUE(tip->AddTool(area));
   tip->SetDelayTime(TTDT_INITIAL, 10);
   tip_ = tip;  // RunUntil relays to this one
-  HWND other = CreateWindowEx(0, "ToolTipTestOwner", "x", WS_POPUP | WS_VISIBLE, 600, 500, 100, 100, nullptr, 0, nullptr);
+  HWND other =
+      CreateWindowEx(0, "ToolTipTestOwner", "x", WS_POPUP | WS_VISIBLE, 600, 500, 100, 100, nullptr, 0, nullptr);
   for (bool active : {false, true}) {
     SCOPED_TRACE(active ? "active" : "inactive");
     SetActiveWindow(active ? owner_ : other);

@@ -57,8 +57,9 @@ class TreeViewTest : public FrameworkTest {
     wc.lpfnWndProc = &TreeOwnerProc;
     RegisterClass(&wc);
     owner_ = CreateWindowEx(0, "TreeTestOwner", "o", WS_POPUP | WS_VISIBLE, 100, 100, 300, 300, nullptr, 0, nullptr);
-    treeWnd_ = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES |
-                              TVS_LINESATROOT | TVS_SHOWSELALWAYS, 10, 10, 200, 202, owner_, 1126, nullptr);
+    treeWnd_ = CreateWindowEx(
+        0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+        10, 10, 200, 202, owner_, 1126, nullptr);
     tree_ = ctl::ControlOf<ctl::TreeView>(treeWnd_);
     ASSERT_NE(tree_, nullptr);
     // ニュース {国内, 海外 {欧州}}, ドラマ, スポーツ {野球}
@@ -101,13 +102,23 @@ TEST_F(TreeViewTest, WalksTheTreeInInsertionOrder) {
     HTREEITEM to;
   };
   const Case cases[] = {
-      {nullptr, TVGN_ROOT, news_},     {news_, TVGN_NEXT, drama_},     {drama_, TVGN_NEXT, sports_},
-      {sports_, TVGN_NEXT, nullptr},   {drama_, TVGN_PREVIOUS, news_}, {news_, TVGN_PREVIOUS, nullptr},
-      {news_, TVGN_CHILD, home_},      {home_, TVGN_NEXT, world_},     {world_, TVGN_CHILD, europe_},
-      {europe_, TVGN_PARENT, world_},  {home_, TVGN_PARENT, news_},    {news_, TVGN_PARENT, nullptr},
-      {drama_, TVGN_CHILD, nullptr},   {nullptr, TVGN_CARET, nullptr},
+      {nullptr, TVGN_ROOT, news_},
+      {news_, TVGN_NEXT, drama_},
+      {drama_, TVGN_NEXT, sports_},
+      {sports_, TVGN_NEXT, nullptr},
+      {drama_, TVGN_PREVIOUS, news_},
+      {news_, TVGN_PREVIOUS, nullptr},
+      {news_, TVGN_CHILD, home_},
+      {home_, TVGN_NEXT, world_},
+      {world_, TVGN_CHILD, europe_},
+      {europe_, TVGN_PARENT, world_},
+      {home_, TVGN_PARENT, news_},
+      {news_, TVGN_PARENT, nullptr},
+      {drama_, TVGN_CHILD, nullptr},
+      {nullptr, TVGN_CARET, nullptr},
       // Closed branches hide their children from the rows.
-      {news_, TVGN_NEXTVISIBLE, drama_}, {drama_, TVGN_PREVIOUSVISIBLE, news_},
+      {news_, TVGN_NEXTVISIBLE, drama_},
+      {drama_, TVGN_PREVIOUSVISIBLE, news_},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(tree_->GetItemText(c.from) + " code " + std::to_string(c.code));
@@ -172,13 +183,26 @@ TEST_F(TreeViewTest, KeysMoveAndOpen) {
       {"Down from none: the first", {VK_DOWN}, "ニュース", {}, {}},
       {"Down over closed branches", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}, "スポーツ", {}, {}},
       {"End, Home", {VK_END, VK_HOME}, "ニュース", {}, {}},
-      {"Right opens, Right again to the first child", {VK_DOWN, VK_RIGHT, VK_RIGHT}, "国内", {"ニュース"}, {"+ニュース"}},
-      {"Down walks into open branches", {VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN}, "欧州",
-       {"ニュース", "海外"}, {"+ニュース", "+海外"}},
-      {"Left goes to the parent, then closes it", {VK_DOWN, VK_RIGHT, VK_DOWN, VK_LEFT, VK_LEFT}, "ニュース", {},
+      {"Right opens, Right again to the first child",
+       {VK_DOWN, VK_RIGHT, VK_RIGHT},
+       "国内",
+       {"ニュース"},
+       {"+ニュース"}},
+      {"Down walks into open branches",
+       {VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN},
+       "欧州",
+       {"ニュース", "海外"},
+       {"+ニュース", "+海外"}},
+      {"Left goes to the parent, then closes it",
+       {VK_DOWN, VK_RIGHT, VK_DOWN, VK_LEFT, VK_LEFT},
+       "ニュース",
+       {},
        {"+ニュース", "-ニュース"}},
       {"+ and - on the numeric pad", {VK_END, 0x6B, 0x6D}, "スポーツ", {}, {"+スポーツ", "-スポーツ"}},
-      {"+ then Down into the branch; - on a leaf does nothing", {VK_END, 0x6B, VK_DOWN, 0x6D}, "野球", {"スポーツ"},
+      {"+ then Down into the branch; - on a leaf does nothing",
+       {VK_END, 0x6B, VK_DOWN, 0x6D},
+       "野球",
+       {"スポーツ"},
        {"+スポーツ"}},
       {"Right on a leaf does nothing", {VK_DOWN, VK_DOWN, VK_RIGHT}, "ドラマ", {}, {}},
       {"Up stops at the top", {VK_DOWN, VK_UP, VK_UP}, "ニュース", {}, {}},
@@ -261,16 +285,17 @@ TEST_F(TreeViewTest, RefusedSelectionAndBranchesStayAsTheyWere) {
       {"a click on a label", [&] { ClickAt(centerOf(drama_)); }, {"海外>ドラマ"}, TVC_BYMOUSE},
       {"TVM_SELECTITEM from the program",
        [&] { EXPECT_FALSE(SendMessage(treeWnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(sports_))); },
-       {"海外>スポーツ"}, TVC_UNKNOWN},
+       {"海外>スポーツ"},
+       TVC_UNKNOWN},
       {"SelectItem of nothing", [&] { EXPECT_FALSE(tree_->SelectItem(nullptr)); }, {"海外>"}, TVC_UNKNOWN},
       {"Left closes the open selection", [&] { Key(VK_LEFT); }, {"-海外"}, 0},
       {"- closes", [&] { Key(0x6D); }, {"-海外"}, 0},
       {"a click on the +/- box", [&] { ClickAt(boxOf(news_)); }, {"-ニュース"}, 0},
       {"a click on a closed box", [&] { ClickAt(boxOf(sports_)); }, {"+スポーツ"}, 0},
-      {"a double click on a label: the selection is refused, so is the branch", [&] {
-         ClickAt(centerOf(sports_), true);
-       },
-       {"海外>スポーツ", "海外>スポーツ", "+スポーツ"}, TVC_BYMOUSE},
+      {"a double click on a label: the selection is refused, so is the branch",
+       [&] { ClickAt(centerOf(sports_), true); },
+       {"海外>スポーツ", "海外>スポーツ", "+スポーツ"},
+       TVC_BYMOUSE},
   };
   gRefuse = true;
   SetFocus(treeWnd_);
@@ -348,9 +373,13 @@ TEST_F(TreeViewTest, ABarScrollsTheRowsThatOverflow) {
     std::string first;
   };
   const Case cases[] = {
-      {"the wheel, three rows a notch", [&] { plat::ui::InjectWheel({w.left + 50, w.top + 50}, -WHEEL_DELTA); }, 3,
-       "野球"},
-      {"the bar's down arrow", [&] {
+      {"the wheel, three rows a notch",
+       [&] {
+         plat::ui::InjectWheel({w.left + 50, w.top + 50}, -WHEEL_DELTA);
+       },
+       3, "野球"},
+      {"the bar's down arrow",
+       [&] {
          POINT p{w.right - 5, w.bottom - 5};
          plat::ui::InjectMouseMove(p);
          plat::ui::InjectMouseButton(WM_LBUTTONDOWN, p, true);
@@ -359,7 +388,8 @@ TEST_F(TreeViewTest, ABarScrollsTheRowsThatOverflow) {
        4, "試合 1"},
       {"End selects the last row and shows it", [&] { Key(VK_END); }, 14, "試合 11"},
       {"EnsureVisible of the first", [&] { tree_->EnsureVisible(news_); }, 0, "ニュース"},
-      {"the wheel stops at the end", [&] {
+      {"the wheel stops at the end",
+       [&] {
          for (int n = 0; n < 10; ++n) plat::ui::InjectWheel({w.left + 50, w.top + 50}, -WHEEL_DELTA);
        },
        14, "試合 11"},

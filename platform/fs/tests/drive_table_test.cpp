@@ -1,7 +1,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "platform/base/win_error.h"
 #include "platform/fs/drives.h"

@@ -24,7 +24,9 @@ class FilesTest : public MachineRootTest {
   std::string drive(const std::string& rel) { return path("drives/c/" + rel); }
   void put(const std::string& rel, const std::string& bytes) { plat::testing::WriteFile(drive(rel), bytes); }
   std::string get(const std::string& rel) { return plat::testing::ReadFile(drive(rel)); }
-  bool hostExists(const std::string& rel) { return std::filesystem::exists(std::filesystem::symlink_status(drive(rel))); }
+  bool hostExists(const std::string& rel) {
+    return std::filesystem::exists(std::filesystem::symlink_status(drive(rel)));
+  }
 };
 
 std::vector<std::string> Names(const std::vector<FindEntry>& entries) {
@@ -34,11 +36,13 @@ std::vector<std::string> Names(const std::vector<FindEntry>& entries) {
 }
 
 TEST_F(FilesTest, FindFilesMatchesWildcardsInNameOrder) {
-  for (const char* name : {"b.TXT", "A.txt", "c.dat", "noext", "B.txt2", "a.Txt.bak"}) put(std::string("EPG/") + name, "12345");
+  for (const char* name : {"b.TXT", "A.txt", "c.dat", "noext", "B.txt2", "a.Txt.bak"})
+    put(std::string("EPG/") + name, "12345");
   std::filesystem::create_directories(drive("EPG/Sub.txt"));
   using V = std::vector<std::string>;
   EXPECT_EQ(Names(FindFiles("C:\\epg\\*.txt")), (V{"A.txt", "b.TXT", "Sub.txt"}));
-  EXPECT_EQ(Names(FindFiles("C:\\EPG\\*.*")), (V{"A.txt", "a.Txt.bak", "b.TXT", "B.txt2", "c.dat", "noext", "Sub.txt"}));
+  EXPECT_EQ(Names(FindFiles("C:\\EPG\\*.*")),
+            (V{"A.txt", "a.Txt.bak", "b.TXT", "B.txt2", "c.dat", "noext", "Sub.txt"}));
   EXPECT_EQ(Names(FindFiles("C:\\EPG\\?.txt")), (V{"A.txt", "b.TXT"}));
   EXPECT_EQ(Names(FindFiles("C:\\EPG\\NOEXT")), (V{"noext"}));
   std::vector<FindEntry> all = FindFiles("C:\\EPG\\*");
@@ -53,7 +57,8 @@ TEST_F(FilesTest, FindFilesMatchesWildcardsInNameOrder) {
 }
 
 TEST_F(FilesTest, DeleteFilesByPatternLeavesFoldersAndOthers) {
-  for (const char* name : {"TarvoRes01.dll", "tarvores02.DLL", "TarvoRes1.dll", "Other.dll"}) put(std::string("Bin/") + name, "x");
+  for (const char* name : {"TarvoRes01.dll", "tarvores02.DLL", "TarvoRes1.dll", "Other.dll"})
+    put(std::string("Bin/") + name, "x");
   std::filesystem::create_directories(drive("Bin/TarvoRes03.dll"));
   EXPECT_EQ(DeleteFiles("C:\\Bin\\TarvoRes??.dll"), 2);
   EXPECT_EQ(Names(FindFiles("C:\\Bin\\*")), (std::vector<std::string>{"Other.dll", "TarvoRes03.dll", "TarvoRes1.dll"}));
@@ -86,7 +91,6 @@ TEST_F(FilesTest, MoveRefusesAnExistingTarget) {
   EXPECT_EQ(get("C.TXT"), "a");
   EXPECT_FALSE(hostExists("c.txt"));
   EXPECT_FALSE(MoveFile("C:\\C.TXT", "C:\\C.TXT"));
-
 }
 
 TEST_F(FilesTest, MoveCrossesFileSystems) {
@@ -196,9 +200,14 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
 
 TEST_F(FilesTest, StaleTemporariesOfOneFileAreRemovedByTheirExactPattern) {
   const std::vector<std::string> ours = {".t.dat.tmpAb12Cd", ".t.dat.tmp000000"};
-  const std::vector<std::string> others = {
-      "t.dat", ".t.dat.tmpAb12C", ".t.dat.tmpAb12Cde", ".t.dat.tmpAb-2Cd", ".T.DAT.tmpAb12Cd", ".u.dat.tmpAb12Cd",
-      "t.dat.tmpAb12Cd", "Tmp_t.dat"};
+  const std::vector<std::string> others = {"t.dat",
+                                           ".t.dat.tmpAb12C",
+                                           ".t.dat.tmpAb12Cde",
+                                           ".t.dat.tmpAb-2Cd",
+                                           ".T.DAT.tmpAb12Cd",
+                                           ".u.dat.tmpAb12Cd",
+                                           "t.dat.tmpAb12Cd",
+                                           "Tmp_t.dat"};
   for (const auto& list : {ours, others})
     for (const std::string& name : list) put("W/" + name, "x");
   std::filesystem::create_directories(drive("W/.t.dat.tmpFolder"));

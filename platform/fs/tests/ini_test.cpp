@@ -18,8 +18,7 @@ class IniTest : public MachineRootTest {
 };
 
 TEST_F(IniTest, WriteChangesOneLineAndKeepsTheRest) {
-  const std::string before =
-      "; comment\r\n[Audio]\r\nUnMute Device=Line\r\nOther = 5\r\n\r\n[Video]\r\nMode=1\r\n";
+  const std::string before = "; comment\r\n[Audio]\r\nUnMute Device=Line\r\nOther = 5\r\n\r\n[Video]\r\nMode=1\r\n";
   plat::testing::WriteFile(drive("t.ini"), before);
   ASSERT_TRUE(WritePrivateProfileString("audio", "unmute device", "Video", "C:\\t.ini"));
   EXPECT_EQ(plat::testing::ReadFile(drive("t.ini")),

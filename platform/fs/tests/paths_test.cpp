@@ -24,7 +24,7 @@ TEST(MatchesPattern, WindowsWildcardRules) {
       {"a.b.c", "*.*", true},
       {"KC000001.KCT", "*.kct", true},
       {"KC000001.KCT", "kc??????.KcT", true},
-      {"KC00001.KCT", "kc??????.kct", false},   // '?' is exactly one character
+      {"KC00001.KCT", "kc??????.kct", false},  // '?' is exactly one character
       {"KC0000001.KCT", "kc??????.kct", false},
       {"TarvoRes01.dll", "TarvoRes??.dll", true},
       {"TarvoRes1.dll", "TarvoRes??.dll", false},
@@ -161,12 +161,26 @@ TEST_F(PathsTest, ConfineToFolderRefusesEveryWayOut) {
     const char* name;
     bool allowed;
   } cases[] = {
-      {"in.txt", true},   {"IN.TXT", true},        {"new\\sub.txt", true}, {"alias", true},
-      {"..", false},      {"..\\x", false},        {"a\\..\\..\\x", false}, {"a/../b", false},
-      {"/etc/passwd", false}, {"\\x", false},     {"C:\\x", false},       {"c:x", false},
-      {"out", false},     {"out\\passwd", false},  {"out\\new", false},
+      {"in.txt", true},
+      {"IN.TXT", true},
+      {"new\\sub.txt", true},
+      {"alias", true},
+      {"..", false},
+      {"..\\x", false},
+      {"a\\..\\..\\x", false},
+      {"a/../b", false},
+      {"/etc/passwd", false},
+      {"\\x", false},
+      {"C:\\x", false},
+      {"c:x", false},
+      {"out", false},
+      {"out\\passwd", false},
+      {"out\\new", false},
       // Where a write through a link that resolves nowhere would land is not known.
-      {"dangling", false}, {"dangling\\x", false}, {"dangling-inside", false}, {"loop", false},
+      {"dangling", false},
+      {"dangling\\x", false},
+      {"dangling-inside", false},
+      {"loop", false},
   };
   for (const Case& c : cases) {
     std::optional<std::string> host = ConfineToFolder("C:\\Box", c.name);

@@ -21,10 +21,14 @@ TEST(Blit, RasterOperationsCombineSourceAndDestination) {
     DWORD rop;
     COLORREF expect;
   } cases[] = {
-      {SRCCOPY, RGB(0x0F, 0xF0, 0x33)},   {SRCAND, RGB(0x05, 0x50, 0x11)},
-      {SRCPAINT, RGB(0x5F, 0xF5, 0x77)},  {SRCINVERT, RGB(0x5A, 0xA5, 0x66)},
-      {NOTSRCCOPY, RGB(0xF0, 0x0F, 0xCC)}, {SRCERASE, RGB(0x0A, 0xA0, 0x22)},
-      {DSTINVERT, RGB(0xAA, 0xAA, 0xAA)}, {BLACKNESS, kBlack},
+      {SRCCOPY, RGB(0x0F, 0xF0, 0x33)},
+      {SRCAND, RGB(0x05, 0x50, 0x11)},
+      {SRCPAINT, RGB(0x5F, 0xF5, 0x77)},
+      {SRCINVERT, RGB(0x5A, 0xA5, 0x66)},
+      {NOTSRCCOPY, RGB(0xF0, 0x0F, 0xCC)},
+      {SRCERASE, RGB(0x0A, 0xA0, 0x22)},
+      {DSTINVERT, RGB(0xAA, 0xAA, 0xAA)},
+      {BLACKNESS, kBlack},
       {WHITENESS, kWhite},
   };
   for (const Case& c : cases) {
@@ -152,8 +156,7 @@ TEST(Dib, EveryDepthAndRowOrderDrawsTheSamePicture) {
     for (bool topDown : {false, true}) {
       Dib d = MakeDib(bpp, topDown);
       Surface s(3, 2, RGB(1, 2, 3));
-      ASSERT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 3, 2, 0, 0, 0, 2, d.bits.data(), d.info(), DIB_RGB_COLORS), 2)
-          << bpp;
+      ASSERT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 3, 2, 0, 0, 0, 2, d.bits.data(), d.info(), DIB_RGB_COLORS), 2) << bpp;
       std::string where = std::to_string(bpp) + (topDown ? " top-down" : " bottom-up");
       EXPECT_EQ(s.Picture(kRed, {0, 0, 3, 2}), bpp == 1 ? "#..\n..#\n" : "#..\n..#\n") << where;
       if (bpp != 1) {
@@ -208,8 +211,7 @@ TEST(Blit, ComposedSceneMatchesTheReferenceImage) {
   const gfx::Canvas& got = *gfx::CanvasOf(s.bmp);
   ASSERT_EQ(ref.width(), got.width());
   for (int y = 0; y < ref.height(); ++y)
-    for (int x = 0; x < ref.width(); ++x)
-      ASSERT_EQ(ref.at(x, y) & 0xFFFFFF, got.at(x, y) & 0xFFFFFF) << x << "," << y;
+    for (int x = 0; x < ref.width(); ++x) ASSERT_EQ(ref.at(x, y) & 0xFFFFFF, got.at(x, y) & 0xFFFFFF) << x << "," << y;
 }
 
 }  // namespace

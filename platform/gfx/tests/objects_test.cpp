@@ -76,7 +76,8 @@ TEST(Objects, AnObjectADcHoldsIsNotFreedUntilItLetsGo) {
   const Case cases[] = {
       {"pen", [] { return HGDIOBJ(CreatePen(PS_SOLID, 2, kRed)); }},
       {"brush", [] { return HGDIOBJ(CreateSolidBrush(kRed)); }},
-      {"font", [] {
+      {"font",
+       [] {
          LOGFONT lf;
          lf.lfHeight = -12;
          return HGDIOBJ(CreateFontIndirect(&lf));

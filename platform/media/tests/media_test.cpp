@@ -53,8 +53,10 @@ class MediaTest : public plat::testing::MachineRootTest {
 
 TEST_F(MediaTest, WriterMakesMpeg2ProgramStreamThatProbesAndDecodes) {
   const std::string file = MakeFile(2000);
-  const std::string probe = Shell("ffprobe -v error -show_entries format=format_name:stream=codec_name "
-                                  "-of default=nw=1 '" + file + "'");
+  const std::string probe = Shell(
+      "ffprobe -v error -show_entries format=format_name:stream=codec_name "
+      "-of default=nw=1 '" +
+      file + "'");
   EXPECT_NE(probe.find("codec_name=mpeg2video"), std::string::npos) << probe;
   EXPECT_NE(probe.find("codec_name=mp2"), std::string::npos) << probe;
   EXPECT_NE(probe.find("format_name=mpeg"), std::string::npos) << probe;

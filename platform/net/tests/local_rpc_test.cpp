@@ -142,7 +142,8 @@ TEST_F(LocalRpcTest, MalformedFramesGetAnErrorAndTheServerGoesOn) {
   plat::LocalRpcServer::Options options;
   options.maxFrameBytes = 4096;
   options.receiveTimeoutMs = 500;
-  plat::LocalRpcServer server(kIface, [](const plat::RpcCaller&) { return true; }, Echo, options);
+  plat::LocalRpcServer server(
+      kIface, [](const plat::RpcCaller&) { return true; }, Echo, options);
   ASSERT_TRUE(server.Listen(socket_));
   struct Case {
     const char* what;

@@ -36,8 +36,14 @@ class Peer {
   int port() const { return port_; }
   void Accept() { conn_ = ::accept(listener_, nullptr, nullptr); }
   void Send(const std::string& s) { ASSERT_EQ(::send(conn_, s.data(), s.size(), 0), (ssize_t)s.size()); }
-  void Hangup() { ::close(conn_); conn_ = -1; }
-  void CloseListener() { ::close(listener_); listener_ = -1; }
+  void Hangup() {
+    ::close(conn_);
+    conn_ = -1;
+  }
+  void CloseListener() {
+    ::close(listener_);
+    listener_ = -1;
+  }
 
  private:
   int listener_ = -1;

@@ -43,7 +43,8 @@ TEST_F(PowerTest, MayRequestWhatLogindAllowsAnOrdinaryUser) {
     std::filesystem::remove(path("power/logind"));
     if (c.answer) plat::testing::WriteFile(path("power/logind"), std::string(c.answer) + "\n");
     ::setenv("TARVO_AS_USER", "1", 1);
-    for (Action a : {Action::PowerOff, Action::Suspend, Action::Hibernate}) EXPECT_EQ(plat::power::MayRequest(a), c.may);
+    for (Action a : {Action::PowerOff, Action::Suspend, Action::Hibernate})
+      EXPECT_EQ(plat::power::MayRequest(a), c.may);
     ::unsetenv("TARVO_AS_USER");
     plat::testing::WriteFile(path("admin-group"), ::getgrgid(::getegid())->gr_name);
     EXPECT_TRUE(plat::power::MayRequest(Action::PowerOff));

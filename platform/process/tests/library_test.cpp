@@ -20,10 +20,14 @@ TEST_F(LibraryTest, NamesOfTheOtherPlatformFindTheSoFile) {
     const char* file;  // "" when nothing may be found
   };
   const Case cases[] = {
-      {"TplatProbe.DLL", "libTplatProbe.so"}, {"tplatprobe.dll", "libTplatProbe.so"},
-      {"TPLATPROBE", "libTplatProbe.so"},     {"libTplatProbe.so", "libTplatProbe.so"},
-      {"TplatBare.dll", "TplatBare.so"},      {"TPLATBARE.DLL", "TplatBare.so"},
-      {"NoSuchLib.dll", ""},                  {"TplatProb?.dll", ""},
+      {"TplatProbe.DLL", "libTplatProbe.so"},
+      {"tplatprobe.dll", "libTplatProbe.so"},
+      {"TPLATPROBE", "libTplatProbe.so"},
+      {"libTplatProbe.so", "libTplatProbe.so"},
+      {"TplatBare.dll", "TplatBare.so"},
+      {"TPLATBARE.DLL", "TplatBare.so"},
+      {"NoSuchLib.dll", ""},
+      {"TplatProb?.dll", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FileNameOf(plat::FindLibraryFile(c.name)), c.file) << c.name;
   EXPECT_EQ(plat::LoadLibrary("NoSuchLib.dll"), nullptr);

@@ -15,8 +15,8 @@ class ProcessTest : public plat::testing::MachineRootTest {
 };
 
 TEST_F(ProcessTest, ArgumentsReachTheProgramExactlyAsGiven) {
-  const std::vector<std::string> args = {
-      "two words", "\"quoted\"", "it's", "back\\slash", "$HOME", "; rm -rf /tmp/x", "*", "", " -getmail"};
+  const std::vector<std::string> args = {"two words",       "\"quoted\"", "it's", "back\\slash", "$HOME",
+                                         "; rm -rf /tmp/x", "*",          "",     " -getmail"};
   std::vector<std::string> argv = {Child(), "args", path("args.out")};
   argv.insert(argv.end(), args.begin(), args.end());
   HANDLE h = plat::StartProcess(argv, {.show = false, .wait = true});
@@ -80,10 +80,14 @@ TEST_F(ProcessTest, ProgramsAreFoundByBareNameInTheProgramFolderOnly) {
     LONG error;
   };
   const Case cases[] = {
-      {"TplatChild", true, 0},          {"tplatchild.EXE", true, 0},   {"TPLATCHILD", true, 0},
+      {"TplatChild", true, 0},
+      {"tplatchild.EXE", true, 0},
+      {"TPLATCHILD", true, 0},
       {"NoSuchProgram.exe", false, ERROR_FILE_NOT_FOUND},
-      {"../tests/TplatChild", false, ERROR_INVALID_NAME}, {"tests/TplatChild", false, ERROR_INVALID_NAME},
-      {"..\\TplatChild.exe", false, ERROR_INVALID_NAME},  {"..", false, ERROR_INVALID_NAME},
+      {"../tests/TplatChild", false, ERROR_INVALID_NAME},
+      {"tests/TplatChild", false, ERROR_INVALID_NAME},
+      {"..\\TplatChild.exe", false, ERROR_INVALID_NAME},
+      {"..", false, ERROR_INVALID_NAME},
       {"", false, ERROR_INVALID_NAME},
   };
   for (const Case& c : cases) {
@@ -105,8 +109,7 @@ TEST_F(ProcessTest, ProcessListAndCommandLine) {
                          [&](const plat::ProcessEntry& p) { return p.pid == plat::GetProcessId(h); });
   ASSERT_NE(it, list.end());
   EXPECT_EQ(it->name, "TplatChild");
-  EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
-                             [](const auto& a, const auto& b) { return a.pid < b.pid; }));
+  EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; }));
   plat::TerminateProcess(h, 1);
   plat::WaitForSingleObject(h, INFINITE);
   plat::CloseHandle(h);

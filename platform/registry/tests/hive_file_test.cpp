@@ -1,8 +1,8 @@
 // The hive files themselves: several processes at once, a process that dies, and files
 // that are damaged, foreign or missing.
+#include <grp.h>
 #include <spawn.h>
 #include <sqlite3.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,8 +145,7 @@ TEST_F(HiveFileTest, AHandleToADeletedKeyNeverReachesTheKeyMadeAfterIt) {
     EXPECT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software\\Stale\\New", "v", &v) && v == 2u);
     EXPECT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software\\Stale\\New\\Child", "v", &v) && v == 3u);
     EXPECT_EQ(CountValues("Software\\Stale\\New"), 1u);
-    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Stale\\New\\Made", 0, KEY_READ, &made),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Stale\\New\\Made", 0, KEY_READ, &made), ERROR_FILE_NOT_FOUND);
   }
 }
 
@@ -156,7 +155,8 @@ TEST_F(HiveFileTest, ADamagedOrForeignHiveIsReportedAndLeftAlone) {
   std::string foreign = path("foreign.db");
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE keys(x); INSERT INTO keys VALUES(1);", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE keys(x); INSERT INTO keys VALUES(1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(db);
   struct Case {
     const char* name;

@@ -98,7 +98,8 @@ TEST_F(SecretTest, TheKeyIsPrivateAndAlteredValuesAreRefused) {
   DWORD type = 0;
   ASSERT_EQ(RegEnumValue(key.get(), 0, &name, &type, &sealed), ERROR_SUCCESS);
   sealed.back() ^= 1;
-  ASSERT_EQ(RegSetValueEx(key.get(), "code", REG_BINARY, sealed.data(), static_cast<DWORD>(sealed.size())), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(key.get(), "code", REG_BINARY, sealed.data(), static_cast<DWORD>(sealed.size())),
+            ERROR_SUCCESS);
   EXPECT_FALSE(ReadSecret("Software\\S", "code", &read));
   ASSERT_EQ(RegSetValueEx(key.get(), "plain", REG_SZ, "1234", 5), ERROR_SUCCESS);
   EXPECT_FALSE(ReadSecret("Software\\S", "plain", &read));

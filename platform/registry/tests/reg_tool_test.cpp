@@ -106,7 +106,8 @@ TEST_F(RegToolTest, SetGetListAndDelete) {
   ASSERT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Tarvo Wendlemarch\\Settings", "m_TvSupport", &v));
   EXPECT_EQ(v, 16u);
   std::string text;
-  ASSERT_TRUE(RegReadString(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Tarvo Wendlemarch\\Settings", "SPDIFSupport", &text));
+  ASSERT_TRUE(
+      RegReadString(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Tarvo Wendlemarch\\Settings", "SPDIFSupport", &text));
   EXPECT_EQ(text, "1");
 
   Result list = Reg({"list", "HKLM\\Software\\MORVANE"});
@@ -142,7 +143,8 @@ TEST_F(RegToolTest, ExportThenImportGivesTheSameRegistry) {
   const std::string text = plat::testing::ReadFile(path("a.txt"));
   EXPECT_EQ(text,
             "HKCU\\Software\\A\t\tsz\tdefault\n"
-            "HKCU\\Software\\A\tmulti\thex(7)\t61006200" "00\n"
+            "HKCU\\Software\\A\tmulti\thex(7)\t61006200"
+            "00\n"
             "HKCU\\Software\\A\\B\tn\tdword\t4294967295\n"
             "HKCU\\Software\\A\\B\tt\thex(1)\t78097900\n"
             "HKCU\\Software\\A\\Empty\\Leaf\n");

@@ -23,8 +23,7 @@ class RegistryTest : public plat::testing::MachineRootTest {
     return r ? r : RegSetValueEx(key.get(), name, type, data.data(), static_cast<DWORD>(data.size()));
   }
 
-  static LONG Get(HKEY root, std::string_view subKey, std::string_view name, DWORD* type,
-                  std::vector<BYTE>* data) {
+  static LONG Get(HKEY root, std::string_view subKey, std::string_view name, DWORD* type, std::vector<BYTE>* data) {
     RegKey key;
     LONG r = key.open(root, subKey);
     DWORD size = 0;
@@ -203,8 +202,11 @@ TEST_F(RegistryTest, WriteAllWritesEveryItemOrNone) {
     std::size_t failed;
   } cases[] = {
       {"machine refused", true, {user, machine}, ERROR_ACCESS_DENIED, 1},
-      {"deleted key", false, {user, machine, {gone.get(), "", true, "v", REG_DWORD, {1, 0, 0, 0}}},
-       ERROR_KEY_DELETED, 2},
+      {"deleted key",
+       false,
+       {user, machine, {gone.get(), "", true, "v", REG_DWORD, {1, 0, 0, 0}}},
+       ERROR_KEY_DELETED,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -100,13 +100,12 @@ TEST_F(BmpFileTest, Rle8Codes) {
     std::vector<BYTE> rows;  // 3 rows of 4 bytes
   };
   const Case cases[] = {
-      {"runs and end of line", {2, 7, 0, 0, 1, 8, 0, 1},
-       {7, 7, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0}},
+      {"runs and end of line", {2, 7, 0, 0, 1, 8, 0, 1}, {7, 7, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0}},
       {"delta", {0, 2, 1, 2, 1, 5, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0}},
-      {"odd absolute run and its padding", {0, 3, 1, 2, 3, 0, 1, 9, 0, 1},
-       {1, 2, 3, 9, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"odd absolute run and its padding", {0, 3, 1, 2, 3, 0, 1, 9, 0, 1}, {1, 2, 3, 9, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"run past the right edge", {6, 4, 0, 0, 1, 1}, {4, 4, 4, 4, 1, 0, 0, 0, 0, 0, 0, 0}},
-      {"rows above the top, no end code", {1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 0, 1, 6, 0, 0, 1, 6},
+      {"rows above the top, no end code",
+       {1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 0, 1, 6, 0, 0, 1, 6},
        {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}},
       {"absolute run cut by the end", {1, 1, 0, 5, 2, 2}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"delta cut by the end", {1, 1, 0, 2, 1}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},

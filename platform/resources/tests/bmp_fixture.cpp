@@ -16,8 +16,7 @@ bool ReadPpm(const std::string& path, gfx::Canvas& out) {
   std::ifstream in(path, std::ios::binary);
   std::string magic;
   int w = 0, h = 0, maxval = 0;
-  if (!(in >> magic >> w >> h >> maxval) || magic != "P6" || maxval != 255 || w <= 0 || h <= 0)
-    return false;
+  if (!(in >> magic >> w >> h >> maxval) || magic != "P6" || maxval != 255 || w <= 0 || h <= 0) return false;
   in.get();
   std::vector<unsigned char> rgb(std::size_t(w) * h * 3);
   if (!in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()))) return false;
@@ -39,7 +38,7 @@ long FirstDifference(const gfx::Canvas& a, const gfx::Canvas& b) {
 }
 
 const std::vector<std::string>& ReadableFixtures() {
-  static const std::vector<std::string> names = {"rgb24", "pal8",  "rle8",    "pal4",   "pal1",
+  static const std::vector<std::string> names = {"rgb24",  "pal8",  "rle8",    "pal4",  "pal1",
                                                  "core24", "core8", "v5rgb24", "v5pal4"};
   return names;
 }

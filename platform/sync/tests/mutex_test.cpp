@@ -163,10 +163,8 @@ TEST_F(MutexTest, PlainNamesArePerSessionAndGlobalNamesAreShared) {
     if (!plat::MutexExists("Global\\X")) fails |= 4;
     HANDLE own = plat::CreateMutex(FALSE, "X");
     if (!own || plat::GetLastError() != DWORD(ERROR_SUCCESS)) fails |= 8;
-    if (!plat::CreateMutex(FALSE, "Local\\X") || plat::GetLastError() != DWORD(ERROR_ALREADY_EXISTS))
-      fails |= 16;
-    if (!plat::CreateMutex(FALSE, "Global\\X") || plat::GetLastError() != DWORD(ERROR_ALREADY_EXISTS))
-      fails |= 32;
+    if (!plat::CreateMutex(FALSE, "Local\\X") || plat::GetLastError() != DWORD(ERROR_ALREADY_EXISTS)) fails |= 16;
+    if (!plat::CreateMutex(FALSE, "Global\\X") || plat::GetLastError() != DWORD(ERROR_ALREADY_EXISTS)) fails |= 32;
     return fails;
   });
   EXPECT_EQ(failures, 0);
@@ -177,8 +175,8 @@ TEST_F(MutexTest, PlainNamesArePerSessionAndGlobalNamesAreShared) {
 TEST_F(MutexTest, NamesNeverLeaveTheLocksFolder) {
   const std::string longA(600, 'a');
   const std::string longB = longA + "b";
-  const std::vector<std::string> names = {
-      "../../escape", "a/b", "..", "Global\\..\\..\\x", "/etc/passwd", "x\ny", "Local\\..\\..\\y", longA, longB};
+  const std::vector<std::string> names = {"../../escape",     "a/b", "..", "Global\\..\\..\\x", "/etc/passwd", "x\ny",
+                                          "Local\\..\\..\\y", longA, longB};
   std::vector<HANDLE> handles;
   for (const std::string& name : names) {
     HANDLE h = plat::CreateMutex(FALSE, name.c_str());
@@ -266,10 +264,8 @@ TEST_F(MutexTest, AnotherUsersLiveMutexIsRefusedButSeen) {
   EXPECT_EQ(RunInChild(asNobody([] {
               int fails = 0;
               if (!plat::MutexExists("Global\\Theirs")) fails |= 1;
-              if (plat::OpenMutex("Global\\Theirs") || plat::GetLastError() != DWORD(ERROR_ACCESS_DENIED))
-                fails |= 2;
-              if (plat::CreateMutex(TRUE, "Global\\Theirs") ||
-                  plat::GetLastError() != DWORD(ERROR_ACCESS_DENIED))
+              if (plat::OpenMutex("Global\\Theirs") || plat::GetLastError() != DWORD(ERROR_ACCESS_DENIED)) fails |= 2;
+              if (plat::CreateMutex(TRUE, "Global\\Theirs") || plat::GetLastError() != DWORD(ERROR_ACCESS_DENIED))
                 fails |= 4;
               return fails;
             })),

@@ -41,8 +41,11 @@ TEST_F(Carets, ShowAndHideAreCountedAndTheCaretInvertsItsRectangle) {
   EXPECT_EQ(At(12, 20), kWhite);  // 2 wide
   EXPECT_EQ(At(10, 32), kWhite);  // 12 high
 
-  struct Step { bool show; COLORREF want; } steps[] = {
-      {false, kWhite}, {false, kWhite}, {true, kWhite}, {true, kBlack}, {true, kBlack}, {false, kWhite}, {true, kBlack}};
+  struct Step {
+    bool show;
+    COLORREF want;
+  } steps[] = {{false, kWhite}, {false, kWhite}, {true, kWhite}, {true, kBlack},
+               {true, kBlack},  {false, kWhite}, {true, kBlack}};
   for (const Step& s : steps) {
     EXPECT_TRUE(s.show ? ShowCaret(nullptr) : HideCaret(nullptr));
     EXPECT_EQ(At(10, 20), s.want);

@@ -14,9 +14,7 @@ constexpr UINT kLoopRuns = WM_APP + 3;
 
 LRESULT Probe(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
-    case WM_KEYDOWN:
-      std::printf("key %u%s\n", unsigned(wp), GetKeyState(VK_SHIFT) & 0x8000 ? " shift" : "");
-      break;
+    case WM_KEYDOWN: std::printf("key %u%s\n", unsigned(wp), GetKeyState(VK_SHIFT) & 0x8000 ? " shift" : ""); break;
     case WM_CHAR: std::printf("char %u\n", unsigned(wp)); break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -27,9 +25,7 @@ LRESULT Probe(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case WM_MOUSEWHEEL: std::printf("wheel %d id %d\n", int(SHORT(HIWORD(wp))), GetDlgCtrlID(h)); break;
     case WM_COMMAND: std::printf("command %u\n", unsigned(wp)); break;
     case WM_APP + 1:
-    case WM_APP + 2:
-      std::printf("app%u %u %ld\n", m - WM_APP, unsigned(wp), long(lp));
-      return 40 + LRESULT(wp);
+    case WM_APP + 2: std::printf("app%u %u %ld\n", m - WM_APP, unsigned(wp), long(lp)); return 40 + LRESULT(wp);
     case kLoopRuns:
       if (gUpFile) std::ofstream(gUpFile) << "up\n";
       return 0;

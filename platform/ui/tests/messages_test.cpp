@@ -91,8 +91,8 @@ TEST_F(Messages, CallsFromAWorkerWhileTheOwnerDestroysTheWindowReadNoFreedRecord
       --running;
     });
   for (int i = 0; i < 5000; ++i) {
-    HWND h = CreateWindowEx(0, "TarvoTestWnd", "a title longer than the short-string buffer", WS_POPUP, 0, 0, 10,
-                            10, nullptr, 0, nullptr);
+    HWND h = CreateWindowEx(0, "TarvoTestWnd", "a title longer than the short-string buffer", WS_POPUP, 0, 0, 10, 10,
+                            nullptr, 0, nullptr);
     target = h;
     Pump();
     DestroyWindow(h);
@@ -111,7 +111,7 @@ TEST_F(Messages, TimersReplaceByIdAndKeepFiringInsideModalLoops) {
     return DefWindowProc(h, m, wp, lp);
   });
   SetTimer(w, 1, 60000, nullptr);
-  SetTimer(w, 1, 0, nullptr);   // same id: replaced, now as soon as possible
+  SetTimer(w, 1, 0, nullptr);  // same id: replaced, now as soon as possible
   SetTimer(w, 2, 5, nullptr);
   // A modal loop (a dialog's) still gets them.
   plat::ui::RunModalLoop([&] { return fired.size() >= 4 && std::count(fired.begin(), fired.end(), 2u) == 1; });

@@ -80,7 +80,7 @@ TEST_F(Painting, TopLevelWindowsCompositeWithAlphaAndShape) {
   EXPECT_EQ(ScreenAt(150, 150), RGB(0, 255, 0));  // inside the ring's shape
   EXPECT_EQ(ScreenAt(101, 101), RGB(200, 0, 0));  // its corner is cut away
   EXPECT_EQ(WindowFromPoint({101, 101}), back);
-  EXPECT_EQ(ScreenAt(300, 300), RGB(0, 0, 0));    // the desktop
+  EXPECT_EQ(ScreenAt(300, 300), RGB(0, 0, 0));  // the desktop
   ShowWindow(veil, SW_MINIMIZE);
   EXPECT_EQ(ScreenAt(50, 50), RGB(200, 0, 0));
   // A screenshot of the screen is a PNG of the same pixels.

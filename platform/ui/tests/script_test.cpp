@@ -47,8 +47,12 @@ TEST_F(ScriptTest, StepsDriveInputAndMessagesThenWriteTreeAndShotAndQuit) {
       "send title=Probe WM_APP+2 7 8\n"
       "command title=Probe 1001\n"
       "drag 250,150 to 260,170\n"
-      "tree " + path("tree.json") + "\n"
-      "shot " + path("shot.png") + "\n"
+      "tree " +
+      path("tree.json") +
+      "\n"
+      "shot " +
+      path("shot.png") +
+      "\n"
       "quit 3\n";
   ASSERT_EQ(RunScript(script), 3) << Err();
   EXPECT_EQ(Out(),
@@ -99,7 +103,9 @@ TEST_F(ScriptTest, AStepThatCannotBeDoneEndsTheProgramSayingWhy) {
   EXPECT_EQ(Wait(Start({{"TARVO_UI_SCRIPT", path("missing.txt")}})), 2);
   EXPECT_NE(Err().find("missing.txt: cannot read the file"), std::string::npos) << Err();
   plat::testing::WriteFile(path("steps.txt"), "quit\n");
-  EXPECT_EQ(Wait(Start({{"TARVO_UI_SCRIPT", path("steps.txt")}, {"TARVO_UI_BACKEND", "sdl"}, {"SDL_VIDEODRIVER", "dummy"}})), 2);
+  EXPECT_EQ(
+      Wait(Start({{"TARVO_UI_SCRIPT", path("steps.txt")}, {"TARVO_UI_BACKEND", "sdl"}, {"SDL_VIDEODRIVER", "dummy"}})),
+      2);
   EXPECT_NE(Err().find("the script drives the headless screen only"), std::string::npos) << Err();
 }
 

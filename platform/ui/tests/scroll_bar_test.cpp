@@ -32,8 +32,10 @@ TEST_F(ScrollBars, BarsTakeTheirEdgesFromTheClientAreaForSizeHitsPaintAndChildre
   ClientToScreen(w, &origin);
   EXPECT_EQ(origin.x, 0);  // the bars are at the right and bottom: the client starts at the window's corner
 
-  struct Hit { POINT at; LRESULT code; } hits[] = {
-      {{10, 10}, HTCLIENT}, {{195, 10}, HTVSCROLL}, {{10, 95}, HTHSCROLL}, {{195, 95}, HTNOWHERE}};
+  struct Hit {
+    POINT at;
+    LRESULT code;
+  } hits[] = {{{10, 10}, HTCLIENT}, {{195, 10}, HTVSCROLL}, {{10, 95}, HTHSCROLL}, {{195, 95}, HTNOWHERE}};
   for (const Hit& h : hits)
     EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(h.at.x, h.at.y)), h.code) << h.at.x << "," << h.at.y;
 
@@ -66,10 +68,13 @@ TEST_F(ScrollBars, BarsTakeTheirEdgesFromTheClientAreaForSizeHitsPaintAndChildre
 
 TEST_F(ScrollBars, SetScrollInfoClampsPageAndPosition) {
   HWND w = Make(WS_POPUP | WS_VSCROLL, {0, 0, 100, 100});
-  struct Case { int min, max, page, pos; int wantPage, wantPos; } cases[] = {
-      {0, 100, 0, 50, 0, 50},     {0, 100, 0, 150, 0, 100},  {0, 100, 10, 95, 10, 91},
-      {0, 100, 10, -5, 10, 0},    {10, 20, 0, 5, 0, 10},     {0, 100, 1, 100, 1, 100},
-      {0, 9, 20, 5, 10, 0},       {5, 5, 0, 7, 0, 5},        {0, 99, 100, 50, 100, 0},
+  struct Case {
+    int min, max, page, pos;
+    int wantPage, wantPos;
+  } cases[] = {
+      {0, 100, 0, 50, 0, 50},  {0, 100, 0, 150, 0, 100}, {0, 100, 10, 95, 10, 91},
+      {0, 100, 10, -5, 10, 0}, {10, 20, 0, 5, 0, 10},    {0, 100, 1, 100, 1, 100},
+      {0, 9, 20, 5, 10, 0},    {5, 5, 0, 7, 0, 5},       {0, 99, 100, 50, 100, 0},
   };
   for (const Case& k : cases) {
     SCROLLINFO si = Info(k.min, k.max, k.page, k.pos);
@@ -140,7 +145,8 @@ class ScrollClicks : public ScrollBars {
         case SB_LINEDOWN: pos += 1; break;
         case SB_PAGEUP: pos -= 10; break;
         case SB_PAGEDOWN: pos += 10; break;
-        case SB_THUMBTRACK: case SB_THUMBPOSITION: pos = HIWORD(wp); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: pos = HIWORD(wp); break;
       }
       SetScrollPos(h, SB_VERT, pos, TRUE);
       return 0;
@@ -161,7 +167,11 @@ class ScrollClicks : public ScrollBars {
 
 TEST_F(ScrollClicks, ArrowsAndTroughSendLineAndPageCodesThenEndScroll) {
   SetScrollPos(w_, SB_VERT, 50, TRUE);
-  struct Case { POINT at; WORD code; int posAfter; } cases[] = {
+  struct Case {
+    POINT at;
+    WORD code;
+    int posAfter;
+  } cases[] = {
       {{191, 195}, SB_LINEDOWN, 51},  // down arrow
       {{191, 5}, SB_LINEUP, 50},      // up arrow
       {{191, 180}, SB_PAGEDOWN, 60},  // trough below the thumb
@@ -214,10 +224,14 @@ TEST_F(ScrollClicks, DraggingTheThumbTracksThenSetsThePosition) {
 TEST_F(ScrollBars, FlatPropertiesSizeAndStyleTheWindowBars) {
   HWND w = Make(WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, {0, 0, 200, 100});
   ASSERT_TRUE(InitializeFlatSB(w));
-  struct Case { int prop; int value; } cases[] = {
-      {WSB_PROP_CXVSCROLL, 10}, {WSB_PROP_CYHSCROLL, 12}, {WSB_PROP_CYVSCROLL, 9}, {WSB_PROP_CXHSCROLL, 8},
-      {WSB_PROP_CYVTHUMB, 6},   {WSB_PROP_CXHTHUMB, 7},   {WSB_PROP_VSTYLE, FSB_FLAT_MODE},
-      {WSB_PROP_HSTYLE, FSB_ENCARTA_MODE},
+  struct Case {
+    int prop;
+    int value;
+  } cases[] = {
+      {WSB_PROP_CXVSCROLL, 10},         {WSB_PROP_CYHSCROLL, 12},
+      {WSB_PROP_CYVSCROLL, 9},          {WSB_PROP_CXHSCROLL, 8},
+      {WSB_PROP_CYVTHUMB, 6},           {WSB_PROP_CXHTHUMB, 7},
+      {WSB_PROP_VSTYLE, FSB_FLAT_MODE}, {WSB_PROP_HSTYLE, FSB_ENCARTA_MODE},
   };
   for (const Case& k : cases) {
     EXPECT_TRUE(FlatSB_SetScrollProp(w, UINT(k.prop), k.value, TRUE)) << k.prop;

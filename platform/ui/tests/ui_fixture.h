@@ -41,10 +41,9 @@ class UiTest : public plat::testing::WindowTest {
     return h;
   }
   // A window of the test class; `h` may be set later with On().
-  HWND Make(DWORD style, RECT r, HWND parent = nullptr, UINT_PTR id = 0, DWORD ex = 0,
-            const char* title = "") {
-    HWND h = CreateWindowEx(ex, "TarvoTestWnd", title, style, r.left, r.top, r.right - r.left,
-                            r.bottom - r.top, parent, id, nullptr);
+  HWND Make(DWORD style, RECT r, HWND parent = nullptr, UINT_PTR id = 0, DWORD ex = 0, const char* title = "") {
+    HWND h = CreateWindowEx(ex, "TarvoTestWnd", title, style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                            id, nullptr);
     if (h && !parent) made_.push_back(h);
     return h;
   }

@@ -30,7 +30,11 @@ Bytes Answer(std::uint32_t count, const std::vector<Bytes>& arguments) {
   }
   return b;
 }
-Bytes Int(std::uint32_t v) { Bytes b; Put(b, v, 4); return b; }
+Bytes Int(std::uint32_t v) {
+  Bytes b;
+  Put(b, v, 4);
+  return b;
+}
 
 TEST(AcpiRequest, BytesFromAsciiName) {
   std::uint32_t name = qrmmethod::PackName("_PTS");
@@ -39,13 +43,17 @@ TEST(AcpiRequest, BytesFromAsciiName) {
             (Bytes{1, 0, 0, 0, '_', 'P', 'T', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   std::int32_t arg = 0x01020304;
   EXPECT_EQ(qrmmethod::BuildRequest(name, &arg),
-            (Bytes{2, 0, 0, 0, '_', 'P', 'T', 'S', 1, 0, 0, 0, 8, 0, 0, 0, 20, 0, 0, 0,
-                   0, 0, 4, 0, 4, 3, 2, 1}));
+            (Bytes{2, 0, 0, 0, '_', 'P', 'T', 'S', 1, 0, 0, 0, 8, 0, 0, 0, 20, 0, 0, 0, 0, 0, 4, 0, 4, 3, 2, 1}));
 }
 
 TEST(AcpiAnswer, ParserOnCraftedBuffers) {
   Bytes big(101, 0x11);
-  struct Case { const char* what; Bytes answer; std::size_t returned; std::int32_t result; };
+  struct Case {
+    const char* what;
+    Bytes answer;
+    std::size_t returned;
+    std::int32_t result;
+  };
   const Bytes one = Answer(1, {Int(0x1234)});
   const Bytes two = Answer(2, {Bytes{7}, Int(0x55)});
   const Case cases[] = {

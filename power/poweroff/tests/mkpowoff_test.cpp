@@ -15,10 +15,13 @@
 namespace {
 
 TEST(PowerOffSwitch, FirstOfUSHWithCase) {
-  struct Case { std::vector<std::string> args; char which; };
+  struct Case {
+    std::vector<std::string> args;
+    char which;
+  };
   const Case cases[] = {
-      {{"-S", "-U"}, 'U'}, {{"-H", "-S"}, 'S'}, {{"-H"}, 'H'}, {{"x-Hy"}, 'H'},
-      {{"-u", "-s", "-h"}, 0}, {{"-", "U"}, 0}, {{}, 0},
+      {{"-S", "-U"}, 'U'},     {{"-H", "-S"}, 'S'}, {{"-H"}, 'H'}, {{"x-Hy"}, 'H'},
+      {{"-u", "-s", "-h"}, 0}, {{"-", "U"}, 0},     {{}, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(mkpowoff::FindSwitch(c.args), c.which);
 }

@@ -28,7 +28,9 @@ std::string Hex(const Request& r) {
   return s;
 }
 
-constexpr std::uint32_t Date(int y, int m, int d) { return std::uint32_t(y) | std::uint32_t(m) << 16 | std::uint32_t(d) << 24; }
+constexpr std::uint32_t Date(int y, int m, int d) {
+  return std::uint32_t(y) | std::uint32_t(m) << 16 | std::uint32_t(d) << 24;
+}
 constexpr std::uint32_t Time(int h, int m) { return std::uint32_t(h) | std::uint32_t(m) << 8; }
 
 TEST(PowerTimeRequest, BcdHelper) {
@@ -43,28 +45,62 @@ TEST(PowerTimeRequest, BcdHelper) {
 TEST(PowerTimeRequest, BytesForEveryMachineAndBiosType) {
   const std::string kTimeBytes = "01000000D5070309072D0000";
   const std::string kAlarmTime = "01000000850C03090745";
-  struct Case { int machine, bios; std::string hex; };
+  struct Case {
+    int machine, bios;
+    std::string hex;
+  };
   const Case cases[] = {
-      {1, 0, "0022E038 " + kAlarmTime + "00707155006263" "45FD02"},
-      {2, 0, "0022E038 " + kAlarmTime + "00707167005556" "57FD02"},
-      {3, 0, "0022E038 " + kAlarmTime + "0070714F006263" "45F304"},
-      {4, 0, "0022E038 " + kAlarmTime + "0070714F006263" "64E708"},
-      {5, 0, "0022E038 " + kAlarmTime + "0170714F6A6263" "64E710"},
-      {6, 1, "0022E034 " + kTimeBytes}, {6, 3, "0022E034 " + kTimeBytes},
+      {1, 0,
+       "0022E038 " + kAlarmTime +
+           "00707155006263"
+           "45FD02"},
+      {2, 0,
+       "0022E038 " + kAlarmTime +
+           "00707167005556"
+           "57FD02"},
+      {3, 0,
+       "0022E038 " + kAlarmTime +
+           "0070714F006263"
+           "45F304"},
+      {4, 0,
+       "0022E038 " + kAlarmTime +
+           "0070714F006263"
+           "64E708"},
+      {5, 0,
+       "0022E038 " + kAlarmTime +
+           "0170714F6A6263"
+           "64E710"},
+      {6, 1, "0022E034 " + kTimeBytes},
+      {6, 3, "0022E034 " + kTimeBytes},
       {6, 2, "0022E030 " + kTimeBytes},
-      {6, 5, "0022E038 " + kAlarmTime + "00707155006263" "45FD02"},
-      {6, 6, "0022E038 " + kAlarmTime + "0170714F6A6263" "64E710"},
-      {6, 8, "0022E020 " + kTimeBytes}, {6, 10, "0022E020 " + kTimeBytes},
-      {6, 9, "0022E028 " + kTimeBytes}, {6, 11, "0022E028 " + kTimeBytes},
+      {6, 5,
+       "0022E038 " + kAlarmTime +
+           "00707155006263"
+           "45FD02"},
+      {6, 6,
+       "0022E038 " + kAlarmTime +
+           "0170714F6A6263"
+           "64E710"},
+      {6, 8, "0022E020 " + kTimeBytes},
+      {6, 10, "0022E020 " + kTimeBytes},
+      {6, 9, "0022E028 " + kTimeBytes},
+      {6, 11, "0022E028 " + kTimeBytes},
       {6, 13, "0022E050 " + kTimeBytes},
-      {6, 15, "0022E054 " + kTimeBytes}, {6, 16, "0022E054 " + kTimeBytes}, {6, 20, "0022E054 " + kTimeBytes},
-      {6, 22, "0022E054 " + kTimeBytes}, {6, 23, "0022E054 " + kTimeBytes},
-      {6, 17, "0022E05C " + kTimeBytes}, {6, 24, "0022E05C " + kTimeBytes},
-      {6, 19, "0022E060 " + kTimeBytes}, {6, 21, "0022E060 " + kTimeBytes}, {6, 25, "0022E060 " + kTimeBytes},
+      {6, 15, "0022E054 " + kTimeBytes},
+      {6, 16, "0022E054 " + kTimeBytes},
+      {6, 20, "0022E054 " + kTimeBytes},
+      {6, 22, "0022E054 " + kTimeBytes},
+      {6, 23, "0022E054 " + kTimeBytes},
+      {6, 17, "0022E05C " + kTimeBytes},
+      {6, 24, "0022E05C " + kTimeBytes},
+      {6, 19, "0022E060 " + kTimeBytes},
+      {6, 21, "0022E060 " + kTimeBytes},
+      {6, 25, "0022E060 " + kTimeBytes},
   };
   for (const Case& c : cases) {
     Request r;
-    ASSERT_TRUE(pwtimset::BuildRequest(c.machine, c.bios, PowerTime{1, 2005, 3, 9, 7, 45}, &r)) << c.machine << "/" << c.bios;
+    ASSERT_TRUE(pwtimset::BuildRequest(c.machine, c.bios, PowerTime{1, 2005, 3, 9, 7, 45}, &r))
+        << c.machine << "/" << c.bios;
     EXPECT_EQ(Hex(r), c.hex) << c.machine << "/" << c.bios;
   }
   for (int bios : {0, 4, 7, 12, 14, 18, 26, -1}) {
@@ -84,10 +120,15 @@ class PowerTimeSetterTest : public plat::testing::MachineRootTest {
     plat::RegWriteDword(HKEY_LOCAL_MACHINE, pwtimset::kSettingsKey, "MachineType", 6);
   }
   PowerTimeSetter Setter() {
-    return PowerTimeSetter([this] { ++biosAsked; return bios; }, [this](const Request& r) {
-      sent.push_back(Hex(r));
-      return deviceAccepts;
-    });
+    return PowerTimeSetter(
+        [this] {
+          ++biosAsked;
+          return bios;
+        },
+        [this](const Request& r) {
+          sent.push_back(Hex(r));
+          return deviceAccepts;
+        });
   }
   int bios = 8;
   int biosAsked = 0;
@@ -164,8 +205,10 @@ TEST_F(PowerTimeSetterTest, ExportReachesTheDevice) {
   plat::testing::WriteFile(path("devices/TarvoMIO"), "refuse\n");
   EXPECT_EQ(SetHardPowerTime(0, Date(2010, 12, 31), Time(23, 59)), 1u);
   EXPECT_EQ(plat::testing::ReadFile(path("devices/TarvoMIO.log")),
-            "0022E038 01000000900C12312359" "0170714F6A626364E710\n"
-            "0022E038 00000000900C12312359" "0170714F6A626364E710\n");
+            "0022E038 01000000900C12312359"
+            "0170714F6A626364E710\n"
+            "0022E038 00000000900C12312359"
+            "0170714F6A626364E710\n");
 }
 
 }  // namespace

@@ -23,7 +23,11 @@ TEST(WakeupExports, DefaultsBeforeAndAnswersAfterCreation) {
   std::vector<std::uint8_t> rec(4096, 0);
   OleDate now = Ole(plat::GetLocalTime());
   int count = -1, more = -1, mode = 0;
-  struct Call { const char* name; std::function<int()> call; int before; };
+  struct Call {
+    const char* name;
+    std::function<int()> call;
+    int before;
+  };
   const std::vector<Call> calls = {
       {"GetCountSchedule", [&] { return GetCountSchedule(&count, nullptr); }, 0},
       {"GetCountScheduleEx", [&] { return GetCountScheduleEx(&count, &now); }, 0},
@@ -52,9 +56,14 @@ TEST(WakeupExports, DefaultsBeforeAndAnswersAfterCreation) {
 }
 
 TEST(WakeupExports, OleDateConversion) {
-  struct Case { double dt; const char* text; };
-  const Case cases[] = {{2.5, "1900-01-01 12:00:00"}, {38718.75, "2006-01-01 18:00:00"},
-                        {-1.25, "1899-12-29 06:00:00"}, {38718.0 + (20 * 3600 - 0.01) / 86400.0, "2006-01-01 20:00:00"}};
+  struct Case {
+    double dt;
+    const char* text;
+  };
+  const Case cases[] = {{2.5, "1900-01-01 12:00:00"},
+                        {38718.75, "2006-01-01 18:00:00"},
+                        {-1.25, "1899-12-29 06:00:00"},
+                        {38718.0 + (20 * 3600 - 0.01) / 86400.0, "2006-01-01 20:00:00"}};
   std::vector<std::uint8_t> settings(16384, 0);
   for (const Case& c : cases) {
     SYSTEMTIME st;
@@ -86,7 +95,11 @@ TEST_F(SideProgramTest, MessageFileBytesAreCp932) {
             "13:35 \x82\xc9\x98\x5e\x89\xe6\x82\xaa\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42&Wendlemarch"
             "\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x81\x42");
   // "timeshutdown.tmp": the number the first 3 bytes begin with; deleted once read.
-  struct Case { const char* content; int answer; bool kept; };
+  struct Case {
+    const char* content;
+    int answer;
+    bool kept;
+  };
   for (const Case& c : {Case{"12x", 12, false}, Case{"7", 0, true}, Case{"", 0, true}, Case{"0451", 45, false}}) {
     plat::testing::WriteFile(root() + "/timeshutdown.tmp", c.content);
     EXPECT_EQ(wakeup::ReadShutdownDelay(), c.answer) << c.content;
@@ -107,10 +120,12 @@ TEST_F(SideProgramTest, WakeupProgramChoiceAndArguments) {
   wakeup::SidePrograms programs(host, [] { return false; });
   ASSERT_EQ(programs.StartWakeupHelper(1), 1);  // no desktop session
   EXPECT_EQ(programs.StartWakeupHelper(4), 0);
-  plat::RegWriteString(HKEY_LOCAL_MACHINE, wakeup::kEpgKey, "Install Path", plat::fs::ToSystemPath(path("Program Files/side")));
+  plat::RegWriteString(HKEY_LOCAL_MACHINE, wakeup::kEpgKey, "Install Path",
+                       plat::fs::ToSystemPath(path("Program Files/side")));
   plat::RegWriteString(HKEY_LOCAL_MACHINE, wakeup::kEpgKey, "N Wakeup", "wake.exe");
   ASSERT_EQ(programs.StartWakeupHelper(3), 1);
-  for (int i = 0; i < 500 && plat::testing::ReadFile(path("started")).find("LCD") == std::string::npos; ++i) ::usleep(10000);
+  for (int i = 0; i < 500 && plat::testing::ReadFile(path("started")).find("LCD") == std::string::npos; ++i)
+    ::usleep(10000);
   std::string started = plat::testing::ReadFile(path("started"));
   EXPECT_NE(started.find(host + "MTWakeup2 -getmail\n"), std::string::npos) << started;
   EXPECT_NE(started.find("wake.exe -reportLCD\n"), std::string::npos) << started;

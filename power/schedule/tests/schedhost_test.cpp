@@ -128,8 +128,10 @@ TEST_F(SchedHostTest, TwoHostsAddingAtOnceLoseNothing) {
 // A's step moves the daily past that start instead of writing over B's entry.
 TEST_F(SchedHostTest, DailyEntryMovesPastAStartAnotherHostAdded) {
   const std::string at = "2040-03-01T20:01:10";
-  pid_t a = Start({"--repeat", "2", "--fill", "65", "add", "2040-03-01T20:00", "30", "wait", path("go"), "step", at,
-                   "step", at, "step", at, "step", at, "step", at, "list"},
+  pid_t a = Start({"--repeat", "2",    "--fill",   "65",   "add", "2040-03-01T20:00",
+                   "30",       "wait", path("go"), "step", at,    "step",
+                   at,         "step", at,         "step", at,    "step",
+                   at,         "list"},
                   path("out-a"));
   for (int i = 0; i < 3000 && plat::testing::ReadFile(path("out-a")).empty(); ++i) ::usleep(10000);
   ASSERT_EQ(plat::testing::ReadFile(path("out-a")), "1\n");

@@ -29,16 +29,32 @@ std::string Stamp(const SYSTEMTIME& t) { return plat::FormatSystemTime(t, "%Y-%m
 
 // Expected dates from Python's datetime (a real calendar).
 TEST(NextOccurrence, RepetitionAcrossMonthYearEndsAndLeapDays) {
-  struct Case { const char* what; SYSTEMTIME start; int repeat; SYSTEMTIME now; const char* start2; const char* end2; int dow; };
+  struct Case {
+    const char* what;
+    SYSTEMTIME start;
+    int repeat;
+    SYSTEMTIME now;
+    const char* start2;
+    const char* end2;
+    int dow;
+  };
   const Case cases[] = {
-      {"daily into 29 Feb", MakeSystemTime(2024, 2, 28, 20, 0), 2, MakeSystemTime(2024, 2, 29, 19, 0), "2024-02-29 20:00", "2024-02-29 21:00", 4},
-      {"daily past 29 Feb", MakeSystemTime(2024, 2, 28, 20, 0), 2, MakeSystemTime(2024, 2, 29, 21, 0), "2024-03-01 20:00", "2024-03-01 21:00", 5},
-      {"daily, no 29 Feb", MakeSystemTime(2023, 2, 28, 20, 0), 2, MakeSystemTime(2023, 3, 1, 10, 0), "2023-03-01 20:00", "2023-03-01 21:00", 3},
-      {"weekly across the year end", MakeSystemTime(2024, 12, 26, 20, 0), 3, MakeSystemTime(2025, 1, 1, 0, 0), "2025-01-02 20:00", "2025-01-02 21:00", 4},
-      {"Monday to Friday after a Friday", MakeSystemTime(2025, 1, 31, 20, 0), 4, MakeSystemTime(2025, 2, 1, 0, 0), "2025-02-03 20:00", "2025-02-03 21:00", 1},
-      {"weekend after a Sunday", MakeSystemTime(2024, 12, 29, 20, 0), 6, MakeSystemTime(2024, 12, 30, 0, 0), "2025-01-04 20:00", "2025-01-04 21:00", 6},
-      {"Monday to Saturday after a Saturday", MakeSystemTime(2024, 8, 31, 20, 0), 5, MakeSystemTime(2024, 9, 1, 10, 0), "2024-09-02 20:00", "2024-09-02 21:00", 1},
-      {"future start stays", MakeSystemTime(2030, 1, 1, 20, 0), 2, MakeSystemTime(2024, 1, 1, 0, 0), "2030-01-01 20:00", "2030-01-01 21:00", 2},
+      {"daily into 29 Feb", MakeSystemTime(2024, 2, 28, 20, 0), 2, MakeSystemTime(2024, 2, 29, 19, 0),
+       "2024-02-29 20:00", "2024-02-29 21:00", 4},
+      {"daily past 29 Feb", MakeSystemTime(2024, 2, 28, 20, 0), 2, MakeSystemTime(2024, 2, 29, 21, 0),
+       "2024-03-01 20:00", "2024-03-01 21:00", 5},
+      {"daily, no 29 Feb", MakeSystemTime(2023, 2, 28, 20, 0), 2, MakeSystemTime(2023, 3, 1, 10, 0), "2023-03-01 20:00",
+       "2023-03-01 21:00", 3},
+      {"weekly across the year end", MakeSystemTime(2024, 12, 26, 20, 0), 3, MakeSystemTime(2025, 1, 1, 0, 0),
+       "2025-01-02 20:00", "2025-01-02 21:00", 4},
+      {"Monday to Friday after a Friday", MakeSystemTime(2025, 1, 31, 20, 0), 4, MakeSystemTime(2025, 2, 1, 0, 0),
+       "2025-02-03 20:00", "2025-02-03 21:00", 1},
+      {"weekend after a Sunday", MakeSystemTime(2024, 12, 29, 20, 0), 6, MakeSystemTime(2024, 12, 30, 0, 0),
+       "2025-01-04 20:00", "2025-01-04 21:00", 6},
+      {"Monday to Saturday after a Saturday", MakeSystemTime(2024, 8, 31, 20, 0), 5, MakeSystemTime(2024, 9, 1, 10, 0),
+       "2024-09-02 20:00", "2024-09-02 21:00", 1},
+      {"future start stays", MakeSystemTime(2030, 1, 1, 20, 0), 2, MakeSystemTime(2024, 1, 1, 0, 0), "2030-01-01 20:00",
+       "2030-01-01 21:00", 2},
   };
   for (const Case& c : cases) {
     Record r = MakeRecord(c.start, 60, c.repeat);
@@ -83,7 +99,7 @@ TEST_F(ScheduleFolderTest, LoadConvertsMovesAndDeletes) {
   std::vector<Record> loaded = entries.Load(now);
   ASSERT_EQ(loaded.size(), 4u);
   EXPECT_EQ(Files(), (std::vector<std::string>{"20250311000000.wkm", "20250311080000.wkm", "20250311200000.wkm",
-                                              "20250312080000.wkm", "renamed-by-hand.wkm"}));
+                                               "20250312080000.wkm", "renamed-by-hand.wkm"}));
   EXPECT_EQ(plat::testing::ReadFile(folder + "20250311080000.wkm")[100], char(0xEE));
   EXPECT_EQ(Stamp(loaded[0].start()), "2025-03-12 08:00");
   EXPECT_EQ(Stamp(loaded[2].start()), "2025-03-11 08:00");

@@ -44,15 +44,30 @@ void RunTimeline(ScheduleFolderTest& t, const std::string& folder, bool shell, c
 
 TEST_F(ScheduleFolderTest, TimelineWithoutShell) {
   RunTimeline(*this, folder, false,
-              {{-360, 0, {}}, {-300, 0, {}}, {-299, 1, {}}, {-298, 4, {}}, {-120, 4, {}},
-               {-119, 5, {"wakeup 1"}}, {-60, 5, {}}, {-59, 7, {}}, {-58, 10, {}}, {60, 10, {}},
+              {{-360, 0, {}},
+               {-300, 0, {}},
+               {-299, 1, {}},
+               {-298, 4, {}},
+               {-120, 4, {}},
+               {-119, 5, {"wakeup 1"}},
+               {-60, 5, {}},
+               {-59, 7, {}},
+               {-58, 10, {}},
+               {60, 10, {}},
                {61, -1, {}}});
 }
 
 TEST_F(ScheduleFolderTest, TimelineWithShell) {
   RunTimeline(*this, folder, true,
-              {{-360, 0, {}}, {-299, 1, {}}, {-298, 1, {}}, {-119, 4, {}}, {-118, 4, {}},
-               {-59, 7, {}}, {-58, 7, {}}, {61, 10, {}}, {62, -1, {}}});
+              {{-360, 0, {}},
+               {-299, 1, {}},
+               {-298, 1, {}},
+               {-119, 4, {}},
+               {-118, 4, {}},
+               {-59, 7, {}},
+               {-58, 7, {}},
+               {61, 10, {}},
+               {62, -1, {}}});
 }
 
 TEST_F(ScheduleFolderTest, DailyEntryMovesAndItsFileIsRenamed) {

@@ -17,7 +17,7 @@ class StandInTest : public plat::testing::MachineRootTest {
  protected:
   void SetUp() override {
     MachineRootTest::SetUp();
-    ::setenv("TARVO_POWER", "record", 1);  // keep-awake goes to the recorder
+    ::setenv("TARVO_POWER", "record", 1);         // keep-awake goes to the recorder
     ::setenv("TARVO_UI_BACKEND", "headless", 1);  // inherited by the stand-ins
     bin = BuildDir() + "/bin/";
   }
@@ -38,7 +38,12 @@ class StandInTest : public plat::testing::MachineRootTest {
 };
 
 TEST(DesktopSession, DisplaySetAndWindowLayerNotHeldHeadless) {
-  struct Case { const char* backend; const char* display; const char* wayland; bool session; };
+  struct Case {
+    const char* backend;
+    const char* display;
+    const char* wayland;
+    bool session;
+  };
   const Case cases[] = {
       {nullptr, nullptr, nullptr, false}, {nullptr, ":0", nullptr, true},     {nullptr, nullptr, "wayland-0", true},
       {nullptr, "", "", false},           {"headless", ":0", nullptr, false}, {"sdl", ":0", nullptr, true},
@@ -46,14 +51,18 @@ TEST(DesktopSession, DisplaySetAndWindowLayerNotHeldHeadless) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(wakeup::DesktopSessionPresent(c.backend, c.display, c.wayland), c.session)
-        << (c.backend ? c.backend : "-") << ' ' << (c.display ? c.display : "-") << ' ' << (c.wayland ? c.wayland : "-");
+        << (c.backend ? c.backend : "-") << ' ' << (c.display ? c.display : "-") << ' '
+        << (c.wayland ? c.wayland : "-");
   }
 }
 
 // Without a session the steps themselves start "MTWakeup2 -getmail" two minutes before
 // the start; with one the state machine starts nothing, so the program is asked directly.
 TEST_F(StandInTest, WakeupProgramByNameOwnsItsWindowUntilClosed) {
-  struct Case { bool session; const char* line; };
+  struct Case {
+    bool session;
+    const char* line;
+  };
   for (const Case& c : {Case{false, "MTWakeup2 -getmail"}, Case{true, "MTWakeup -report"}}) {
     ::mkdir(path("TVscd").c_str(), 0755);
     wakeup::SidePrograms programs(bin, [&] { return c.session; });
@@ -94,7 +103,8 @@ TEST_F(StandInTest, MessageProgramsShowTheMessageFileUntilClosed) {
   EXPECT_TRUE(WaitForNoWindow("Brevist"));
 
   programs.ShowEndMessage(r, &powerOff);
-  EXPECT_TRUE(WaitForLine("timemsgbox.log", "Caldrin 20:45 に録画が終了しました。&Wendlemarchを終了させ、装置の電源をOFFします。"));
+  EXPECT_TRUE(WaitForLine("timemsgbox.log",
+                          "Caldrin 20:45 に録画が終了しました。&Wendlemarchを終了させ、装置の電源をOFFします。"));
   EXPECT_NE(FindWindow("Caldrin", nullptr), nullptr);
   programs.CloseEndMessage();
   EXPECT_TRUE(WaitForNoWindow("Caldrin"));

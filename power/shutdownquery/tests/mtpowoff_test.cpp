@@ -18,7 +18,10 @@ class ShutdownQueryTest : public plat::testing::MachineRootTest {
 
 TEST_F(ShutdownQueryTest, EachHolderInASecondProcessHoldsTheShutdownBack) {
   EXPECT_EQ(MTPOWOFF_IsPendingShutdown(), 1);
-  struct Case { const char* what; std::vector<std::string> args; };
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  };
   const Case cases[] = {
       {"EPG loader window", {"window", "MTEPGVBI", "EPG", "0", path("log")}},
       {"wake-up program window", {"window", "MTWAKEUP", "Wakeup", "0", path("log")}},

@@ -25,7 +25,10 @@ int RunWindow(const char* cls, const char* title, long answer, const char* log, 
   WNDCLASS wc;
   wc.lpszClassName = cls;
   wc.lpfnWndProc = [=](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    const char* what = msg == WM_COMMAND ? "WM_COMMAND" : msg == WM_APP + 100 ? "WM_APP+100" : msg == WM_CLOSE ? "WM_CLOSE" : nullptr;
+    const char* what = msg == WM_COMMAND     ? "WM_COMMAND"
+                       : msg == WM_APP + 100 ? "WM_APP+100"
+                       : msg == WM_CLOSE     ? "WM_CLOSE"
+                                             : nullptr;
     if (what != nullptr) std::ofstream(log, std::ios::app) << name << ' ' << what << ' ' << wParam << '\n';
     if (msg == WM_APP + 100) return answer;
     if (msg == WM_DESTROY) PostQuitMessage(0);
@@ -47,7 +50,8 @@ int RunWindow(const char* cls, const char* title, long answer, const char* log, 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 7 && std::strcmp(argv[1], "window") == 0) return RunWindow(argv[2], argv[3], std::atol(argv[4]), argv[5], argv[6]);
+  if (argc == 7 && std::strcmp(argv[1], "window") == 0)
+    return RunWindow(argv[2], argv[3], std::atol(argv[4]), argv[5], argv[6]);
   if (argc == 4 && std::strcmp(argv[1], "mutex") == 0) {
     HANDLE m = plat::CreateMutex(TRUE, argv[2]);
     if (m == nullptr) return 1;

@@ -20,8 +20,7 @@ struct Case {
   int type;
 };
 
-class DiscProbeTest : public plat::testing::MachineRootTest,
-                      public ::testing::WithParamInterface<Case> {};
+class DiscProbeTest : public plat::testing::MachineRootTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(DiscProbeTest, AnswersTheFirstProgramFound) {
   for (const std::string& key : GetParam().keys) {
@@ -34,15 +33,12 @@ TEST_P(DiscProbeTest, AnswersTheFirstProgramFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Registry, DiscProbeTest,
-    ::testing::Values(
-        Case{"none", {}, 0},
-        Case{"only_mydvd", {kApp + "MyDVD.exe"}, 4},
-        Case{"dvdmf_before_mydvd", {kApp + "MyDVD.exe", kApp + "DVDMF.exe"}, 3},
-        Case{"installer_key_before_wcreator", {kInstaller, kApp + "WCreator.exe"}, 1},
-        Case{"uninstall_key", {kUninstall}, 1},
-        Case{"wcreator_only", {kApp + "WCreator.exe"}, 2},
-        // A value named like the program is not its key.
-        Case{"unrelated_key", {kApp + "Other.exe"}, 0}),
+    ::testing::Values(Case{"none", {}, 0}, Case{"only_mydvd", {kApp + "MyDVD.exe"}, 4},
+                      Case{"dvdmf_before_mydvd", {kApp + "MyDVD.exe", kApp + "DVDMF.exe"}, 3},
+                      Case{"installer_key_before_wcreator", {kInstaller, kApp + "WCreator.exe"}, 1},
+                      Case{"uninstall_key", {kUninstall}, 1}, Case{"wcreator_only", {kApp + "WCreator.exe"}, 2},
+                      // A value named like the program is not its key.
+                      Case{"unrelated_key", {kApp + "Other.exe"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using DiscProbeUserTest = plat::testing::MachineRootTest;

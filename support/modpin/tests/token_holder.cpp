@@ -17,9 +17,7 @@ int main(int argc, char** argv) {
   ::setenv("TARVO_SESSION", argv[2], 1);
   HANDLE token = nullptr;
   const BOOL taken = FCLock(&token);
-  {
-    std::ofstream(std::string(argv[3]) + ".tmp") << (taken ? "1" : "0");
-  }
+  { std::ofstream(std::string(argv[3]) + ".tmp") << (taken ? "1" : "0"); }
   std::rename((std::string(argv[3]) + ".tmp").c_str(), argv[3]);  // the reader sees it whole
   if (std::strcmp(argv[1], "hold") == 0) {
     for (;;) ::pause();

@@ -12,8 +12,9 @@ class ServerTest : public plat::testing::MachineRootTest {};
 TEST_F(ServerTest, RegistersTheServerAndTheFilterAndRemovesThem) {
   ASSERT_EQ(DllRegisterServer(), S_OK);
   const std::string cls = "Software\\Classes\\CLSID\\{BAC6F1D5-6BA0-4109-9F23-5D0755CDA304}";
-  const std::string inst = "Software\\Classes\\CLSID\\{083863F1-70DE-11D0-BD40-00A0C911CE86}\\Instance\\"
-                           "{BAC6F1D5-6BA0-4109-9F23-5D0755CDA304}";
+  const std::string inst =
+      "Software\\Classes\\CLSID\\{083863F1-70DE-11D0-BD40-00A0C911CE86}\\Instance\\"
+      "{BAC6F1D5-6BA0-4109-9F23-5D0755CDA304}";
   std::string text;
   ASSERT_TRUE(plat::RegReadString(HKEY_LOCAL_MACHINE, cls, "", &text));
   EXPECT_EQ(text, "Sorvex Sound Rate Change");

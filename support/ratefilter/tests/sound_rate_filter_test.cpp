@@ -30,9 +30,9 @@ TEST(SoundRateFilter, AcceptsEightAndSixteenBitPcmSoundOnly) {
     MediaType mt;
     HRESULT expected;
   } cases[] = {
-      {"16-bit stereo", PcmType(2, 48000, 16), S_OK}, {"8-bit mono", PcmType(1, 8000, 8), S_OK},
-      {"6 channels", PcmType(6, 48000, 16), S_OK},    {"32 bits", float32, VFW_E_TYPE_NOT_ACCEPTED},
-      {"not PCM", tag3, VFW_E_TYPE_NOT_ACCEPTED},     {"not sound", video, VFW_E_TYPE_NOT_ACCEPTED},
+      {"16-bit stereo", PcmType(2, 48000, 16), S_OK},      {"8-bit mono", PcmType(1, 8000, 8), S_OK},
+      {"6 channels", PcmType(6, 48000, 16), S_OK},         {"32 bits", float32, VFW_E_TYPE_NOT_ACCEPTED},
+      {"not PCM", tag3, VFW_E_TYPE_NOT_ACCEPTED},          {"not sound", video, VFW_E_TYPE_NOT_ACCEPTED},
       {"short format", noFormat, VFW_E_TYPE_NOT_ACCEPTED},
   };
   auto* f = new CSoundRateChangeFilter;
@@ -151,9 +151,9 @@ TEST(SoundRateFilter, RatesAndLengthsAtTheEdgesReadOnlyInsideTheSample) {
     long bytes;
     std::size_t outBytes;
   } cases[] = {
-      {2.0, 2, 16, 4000, 2000},  {3.0, 2, 16, 6, 4},     {1.7, 2, 16, 4002, 2356}, {4.0, 1, 8, 1, 1},
-      {1.01, 2, 16, 4, 4},       {0.3, 2, 16, 2, 0},     {0.05, 2, 16, 40, 400},   {0.5, 1, 8, 3, 6},
-      {0.7, 2, 8, 7, 10},         {1.0, 2, 16, 6, 6},
+      {2.0, 2, 16, 4000, 2000}, {3.0, 2, 16, 6, 4}, {1.7, 2, 16, 4002, 2356}, {4.0, 1, 8, 1, 1},
+      {1.01, 2, 16, 4, 4},      {0.3, 2, 16, 2, 0}, {0.05, 2, 16, 40, 400},   {0.5, 1, 8, 3, 6},
+      {0.7, 2, 8, 7, 10},       {1.0, 2, 16, 6, 6},
   };
   for (const auto& c : cases) {
     Graph g(PcmType(c.channels, 8000, c.bits), c.bytes);
@@ -170,11 +170,8 @@ TEST(SoundRateFilter, ChannelSelectionWritesTheOutputAndLeavesTheUpstreamBufferA
     int bits, mode;
     BYTE expected[8];
   } cases[] = {
-      {16, 2, {1, 2, 1, 2, 5, 6, 5, 6}},
-      {16, 3, {3, 4, 3, 4, 7, 8, 7, 8}},
-      {8, 2, {1, 1, 3, 3, 5, 5, 7, 7}},
-      {8, 3, {2, 2, 4, 4, 6, 6, 8, 8}},
-      {16, 1, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {16, 2, {1, 2, 1, 2, 5, 6, 5, 6}}, {16, 3, {3, 4, 3, 4, 7, 8, 7, 8}}, {8, 2, {1, 1, 3, 3, 5, 5, 7, 7}},
+      {8, 3, {2, 2, 4, 4, 6, 6, 8, 8}},  {16, 1, {1, 2, 3, 4, 5, 6, 7, 8}},
   };
   const BYTE in[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   for (const auto& c : cases) {

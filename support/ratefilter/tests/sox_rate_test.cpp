@@ -36,9 +36,9 @@ TEST_F(SoxRateTest, LengthAndPitchFollowTheRateAndTheChannelMode) {
     int channels, bits, sampleRate, mode;
     double seconds, left, right;  // expected length and tones
   } cases[] = {
-      {2.0, 2, 16, 48000, 1, 0.5, 880, 2000},   {0.5, 2, 16, 48000, 1, 2.0, 220, 500},
-      {1.5, 1, 8, 22050, 1, 0.667, 660, 0},     {1.0, 2, 16, 44100, 2, 1.0, 440, 440},
-      {1.0, 2, 8, 22050, 3, 1.0, 1000, 1000},   {0.8, 2, 8, 32000, 2, 1.25, 352, 352},
+      {2.0, 2, 16, 48000, 1, 0.5, 880, 2000}, {0.5, 2, 16, 48000, 1, 2.0, 220, 500},
+      {1.5, 1, 8, 22050, 1, 0.667, 660, 0},   {1.0, 2, 16, 44100, 2, 1.0, 440, 440},
+      {1.0, 2, 8, 22050, 3, 1.0, 1000, 1000}, {0.8, 2, 8, 32000, 2, 1.25, 352, 352},
   };
   for (const auto& c : cases) {
     const std::string tag = std::to_string(c.channels) + "ch" + std::to_string(c.bits) + "b" +
@@ -46,8 +46,8 @@ TEST_F(SoxRateTest, LengthAndPitchFollowTheRateAndTheChannelMode) {
     const std::string in = path(tag + "-in.wav"), raw = path(tag + ".raw"), out = path(tag + "-out.wav");
     const std::string encoding = c.bits == 8 ? "unsigned-integer" : "signed-integer";
     const std::string tones = c.channels == 2 ? "sine 440 sine 1000" : "sine 440";
-    Shell("sox -n -r " + std::to_string(c.sampleRate) + " -b " + std::to_string(c.bits) + " -e " + encoding +
-          " -c " + std::to_string(c.channels) + " '" + in + "' synth 1 " + tones);
+    Shell("sox -n -r " + std::to_string(c.sampleRate) + " -b " + std::to_string(c.bits) + " -e " + encoding + " -c " +
+          std::to_string(c.channels) + " '" + in + "' synth 1 " + tones);
     Shell("sox '" + in + "' -t raw '" + raw + "'");
     std::ifstream f(raw, std::ios::binary);
     const std::vector<BYTE> pcm{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -65,8 +65,8 @@ TEST_F(SoxRateTest, LengthAndPitchFollowTheRateAndTheChannelMode) {
       ASSERT_EQ(g.Send(pcm.data() + at, len, true, REFERENCE_TIME(n) * 200000, REFERENCE_TIME(n + 1) * 200000), S_OK);
     }
     const auto result = g.sink.All();
-    std::ofstream(raw, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(result.data()),
-                                                                  std::streamsize(result.size()));
+    std::ofstream(raw, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(result.data()), std::streamsize(result.size()));
     Shell("sox -t raw -r " + std::to_string(c.sampleRate) + " -e " + encoding + " -b " + std::to_string(c.bits) +
           " -c " + std::to_string(c.channels) + " '" + raw + "' '" + out + "'");
     EXPECT_NEAR(Stat(Shell("sox '" + out + "' -n stat"), "Length (seconds)"), c.seconds, 0.01) << tag;

@@ -16,23 +16,29 @@ using sidefiles::QualityText;
 std::string Sj(const char* utf8) { return plat::Utf8ToCp932(utf8); }
 
 TEST(EpgGenre, WholeCodesThenFirstLetter) {
-  const struct { const char* code; int genre; } cases[] = {
-      {"D5", 32}, {"DZ", 38}, {"GZ", -1}, {"B0", 14}, {"BB", 13}, {"C8", 1}, {"CZ", 1},
-      {"DF", 50}, {"DX", 37}, {"F4", 4}, {"F2", 4}, {"G0", 99}, {"G3", 80}, {"HA", 71},
-      {"HK", 72}, {"HM", 74}, {"HZ", -1}, {"J1", 68}, {"J4", 65}, {"JD", 78}, {"K7", 64},
-      {"KH", 65}, {"KI", 64}, {"L1", 79}, {"LA", 72}, {"MG", 68}, {"MZ", 68}, {"IZ", 70},
-      {"EZ", 77}, {"D", 38}, {"D5X", 38}, {"", -1}, {"d5", -1}, {"Z1", -1}};
+  const struct {
+    const char* code;
+    int genre;
+  } cases[] = {{"D5", 32}, {"DZ", 38}, {"GZ", -1},  {"B0", 14}, {"BB", 13}, {"C8", 1},  {"CZ", 1},
+               {"DF", 50}, {"DX", 37}, {"F4", 4},   {"F2", 4},  {"G0", 99}, {"G3", 80}, {"HA", 71},
+               {"HK", 72}, {"HM", 74}, {"HZ", -1},  {"J1", 68}, {"J4", 65}, {"JD", 78}, {"K7", 64},
+               {"KH", 65}, {"KI", 64}, {"L1", 79},  {"LA", 72}, {"MG", 68}, {"MZ", 68}, {"IZ", 70},
+               {"EZ", 77}, {"D", 38},  {"D5X", 38}, {"", -1},   {"d5", -1}, {"Z1", -1}};
   for (const auto& c : cases) EXPECT_EQ(GenreNumber(c.code), c.genre) << c.code;
 }
 
 TEST(EpgQuality, CodesAndStreamThresholds) {
-  const struct { std::int32_t code; std::uint8_t kind, type; std::uint32_t rate; const char* text; } cases[] = {
-      {1, 1, 0, 0, "標準"}, {2, 0, 0, 0, "高画質"}, {3, 1, 1, 0, "長時間"}, {4, 1, 0, 0, "MPEG1標準"},
-      {0, 0, 0, 9000000, "MPEG1標準"},
-      {0, 1, 0, 6000000, "高画質"}, {0, 1, 0, 5999999, "標準"}, {0, 1, 0, 5000000, "標準"},
-      {0, 1, 0, 4000000, "標準"}, {0, 1, 0, 3999999, "長時間"},
-      {0, 1, 1, 7999999, "長時間"}, {0, 1, 1, 8000000, "標準"}, {0, 1, 1, 15000000, "標準"},
-      {0, 1, 2, 8000000, ""}, {0, 2, 0, 8000000, ""}, {5, 1, 0, 8000000, ""}, {-1, 1, 0, 8000000, ""}};
+  const struct {
+    std::int32_t code;
+    std::uint8_t kind, type;
+    std::uint32_t rate;
+    const char* text;
+  } cases[] = {{1, 1, 0, 0, "標準"},         {2, 0, 0, 0, "高画質"},          {3, 1, 1, 0, "長時間"},
+               {4, 1, 0, 0, "MPEG1標準"},    {0, 0, 0, 9000000, "MPEG1標準"}, {0, 1, 0, 6000000, "高画質"},
+               {0, 1, 0, 5999999, "標準"},   {0, 1, 0, 5000000, "標準"},      {0, 1, 0, 4000000, "標準"},
+               {0, 1, 0, 3999999, "長時間"}, {0, 1, 1, 7999999, "長時間"},    {0, 1, 1, 8000000, "標準"},
+               {0, 1, 1, 15000000, "標準"},  {0, 1, 2, 8000000, ""},          {0, 2, 0, 8000000, ""},
+               {5, 1, 0, 8000000, ""},       {-1, 1, 0, 8000000, ""}};
   for (const auto& c : cases) {
     _FORMAT_INFO f{};
     f.streamKind = c.kind;
@@ -50,17 +56,15 @@ TEST(EpgText, EmptyRecordStartsWithChannelAndChannelIsMasked) {
   EXPECT_EQ(sidefiles::FormatEpgText(r, f, "abc.MTV"), "<CHANNEL>06\r\n<MTV>abc.MTV\r\n");
   std::memcpy(r.adamsGenre, "GZ", 3);
   r.info.channel = 3;
-  EXPECT_EQ(sidefiles::FormatEpgText(r, f, "abc.MTV"),
-            "<CHANNEL>03\r\n<ADAMSGENRE>GZ\r\n<MTV>abc.MTV\r\n");
+  EXPECT_EQ(sidefiles::FormatEpgText(r, f, "abc.MTV"), "<CHANNEL>03\r\n<ADAMSGENRE>GZ\r\n<MTV>abc.MTV\r\n");
 }
 
 TEST(EpgText, ReaderToleratesLineEndsAndBoundsFields) {
   std::string title200 = Sj(std::string(100, 'x').append("番組").c_str()) + std::string(200, 'y');
   std::string text = "junk line\r<TITLE>first\n<TITLE>" + title200 + "\r\n" +
                      "<STARTTIME>2024:01:02:03:04\r\r<ENDTIME>" + std::string(40, '9') + "\n" +
-                     "<CHANNEL>12abc\n<CHANNELNAME>" + Sj("ＮＨＫ総合") + "\n" +
-                     "<QUALITY>" + Sj("長時間") + "\r\n<QUALITY>" + Sj("高画質 ") + "\r\n" +
-                     "<ADAMSGENRE>D5\r\n<GENRE>32\r\n<MTV>x.MTV\r\n" +
+                     "<CHANNEL>12abc\n<CHANNELNAME>" + Sj("ＮＨＫ総合") + "\n" + "<QUALITY>" + Sj("長時間") +
+                     "\r\n<QUALITY>" + Sj("高画質 ") + "\r\n" + "<ADAMSGENRE>D5\r\n<GENRE>32\r\n<MTV>x.MTV\r\n" +
                      "<CHANNEL>" + std::string(300, '7') + "\n";
   MtvEpgInfo2 r;
   std::memset(&r, 0x41, sizeof r);
@@ -70,8 +74,8 @@ TEST(EpgText, ReaderToleratesLineEndsAndBoundsFields) {
   EXPECT_EQ(std::string(r.info.startTime), "2024:01:02:03:04");
   EXPECT_EQ(std::string(r.info.endTime), std::string(31, '9'));
   EXPECT_EQ(std::string(r.info.channelName), Sj("ＮＨＫ総合"));
-  EXPECT_EQ(r.info.channel, INT32_MAX);  // the later line wins; too long a number saturates
-  EXPECT_EQ(r.info.quality, kMtvQualityLong);  // "高画質 " is not an exact match
+  EXPECT_EQ(r.info.channel, INT32_MAX);             // the later line wins; too long a number saturates
+  EXPECT_EQ(r.info.quality, kMtvQualityLong);       // "高画質 " is not an exact match
   EXPECT_EQ(std::string(r.adamsGenre, 4), "AAAA");  // without the genre field: untouched
 
   ParseEpgText(text, &r.info, r.adamsGenre);
@@ -85,7 +89,9 @@ TEST(EpgText, ReaderToleratesLineEndsAndBoundsFields) {
 }
 
 TEST(SidePaths, ReplacesOnlyTheLastExtension) {
-  const struct { std::string path, sidePath, name; } cases[] = {
+  const struct {
+    std::string path, sidePath, name;
+  } cases[] = {
       {"C:\\Rec\\abc.mpg", "C:\\Rec\\abc.MTV", "abc.MTV"},
       {"C:\\Rec.v1\\abc", "C:\\Rec.v1\\abc.MTV", "abc.MTV"},
       {"/tmp/a.b/c.d.mpg", "/tmp/a.b/c.d.MTV", "c.d.MTV"},

@@ -39,8 +39,7 @@ class SideFilesTest : public plat::testing::MachineRootTest {
   // The CP932 form of UTF-8 text, by the iconv program.
   std::string Iconv(const std::string& utf8) {
     WriteFile(path("iconv.in"), utf8);
-    EXPECT_EQ(mpegtest::Run({"iconv", "-f", "UTF-8", "-t", "CP932", path("iconv.in")},
-                            path("iconv.out")), 0);
+    EXPECT_EQ(mpegtest::Run({"iconv", "-f", "UTF-8", "-t", "CP932", path("iconv.in")}, path("iconv.out")), 0);
     return ReadFile(path("iconv.out"));
   }
   static MtvEpgInfo2 Record(const char* title, int channel, int quality, const char* genre) {
@@ -73,7 +72,7 @@ TEST_F(SideFilesTest, Mpeg2RecordingGetsHeaderAndProgrammeText) {
   ASSERT_EQ(mtv.size(), 568u);
   EXPECT_STREQ(mtv.data() + 16, "Tarvo Wendlemarch2");
   const std::vector<int> format = {1, 1, 1, 0, 0, 0, 0, 0, 0x80, 0x8D, 0x5B, 0, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 2, 0, 0, 1, 8, 0, 0, 0, 0, 1};  // 520..549
+                                   0, 0, 0, 0, 0, 2, 0, 0, 1,    8,    0,    0, 0, 0, 1};  // 520..549
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(mtv.data());
   EXPECT_EQ(std::vector<int>(bytes + 520, bytes + 550), format);
   EXPECT_EQ(MTMKMTV_GetMtvType(sj.c_str()), 2);
@@ -106,9 +105,8 @@ TEST_F(SideFilesTest, Mpeg1WritesProgrammeTextButNoHeader) {
   MtvEpgInfo2 r = Record("", 5, 0, "GZ");
   std::memset(r.info.startTime, 0, 64);
   EXPECT_EQ(MTMKMTV_MakeMtvEpgFile2(mpg.c_str(), 2, &r), 0);
-  EXPECT_EQ(ReadFile(path("v1.EPG")),
-            Iconv("<CHANNEL>05\r\n<CHANNELNAME>ＮＨＫ総合\r\n<QUALITY>MPEG1標準\r\n"
-                  "<ADAMSGENRE>GZ\r\n<MTV>v1.MTV\r\n"));
+  EXPECT_EQ(ReadFile(path("v1.EPG")), Iconv("<CHANNEL>05\r\n<CHANNELNAME>ＮＨＫ総合\r\n<QUALITY>MPEG1標準\r\n"
+                                            "<ADAMSGENRE>GZ\r\n<MTV>v1.MTV\r\n"));
   EXPECT_FALSE(Exists(path("v1.MTV")));
   EXPECT_EQ(MTMKMTV_MakeMtvFile(mpg.c_str()), 0);
   int type = -1;

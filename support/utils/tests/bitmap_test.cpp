@@ -51,11 +51,10 @@ TEST(ConvertBmp32to24, Table) {
        }(),
        64, 2},
       {"24 bits are copied", MakeDib(Header(3, 2, 24), {}, Rows24(3, 2)), 64, 2},
-      {"other masks are refused",
-       MakeDib(Header(3, 2, 32, BI_BITFIELDS), Masks(0xFF, 0xFF00, 0xFF0000), Rows32(3, 2)), 0, 0},
-      {"16 bits are refused", MakeDib(Header(3, 2, 16), {}, Bytes(16)), 0, 0},
-      {"compressed 24 bits are refused", MakeDib(Header(3, 2, 24, BI_BITFIELDS), Masks(0, 0, 0), Rows24(3, 2)),
+      {"other masks are refused", MakeDib(Header(3, 2, 32, BI_BITFIELDS), Masks(0xFF, 0xFF00, 0xFF0000), Rows32(3, 2)),
        0, 0},
+      {"16 bits are refused", MakeDib(Header(3, 2, 16), {}, Bytes(16)), 0, 0},
+      {"compressed 24 bits are refused", MakeDib(Header(3, 2, 24, BI_BITFIELDS), Masks(0, 0, 0), Rows24(3, 2)), 0, 0},
       {"no width", MakeDib(Header(0, 2, 32), {}, {}), 0, 0},
   };
   for (const Case& c : cases) {
@@ -99,7 +98,8 @@ TEST_F(SaveAsBmpFileTest, FileHeaderTable) {
   const Case cases[] = {
       {"8 bits with colour count 0: a full table", MakeDib(Header(4, 1, 8, BI_RGB, 4), Bytes(1024), Bytes(4)),
        14 + 40 + 1024, 14 + 40 + 1024 + 4},
-      {"4 bits with 3 colours", [] {
+      {"4 bits with 3 colours",
+       [] {
          BITMAPINFOHEADER h = Header(2, 1, 4, BI_RGB, 4);
          h.biClrUsed = 3;
          return MakeDib(h, Bytes(12), Bytes(4));

@@ -107,10 +107,12 @@ TEST_F(BmpImageMagickTest, SavedPicturesReadBackPixelForPixel) {
       {"32 bits", im32},
       {"32 bits with masks after the header, image size 0",
        MakeDib(Header(5, 3, 32, BI_BITFIELDS, 0), Masks(0xFF0000, 0xFF00, 0xFF), rows)},
-      {"24 bits of our own, image size 0", [&] {
+      {"24 bits of our own, image size 0",
+       [&] {
          Bytes rows24;
          for (int y = 0; y < 3; ++y) {
-           for (int x = 0; x < 5; ++x) rows24.insert(rows24.end(), rows.begin() + (y * 5 + x) * 4, rows.begin() + (y * 5 + x) * 4 + 3);
+           for (int x = 0; x < 5; ++x)
+             rows24.insert(rows24.end(), rows.begin() + (y * 5 + x) * 4, rows.begin() + (y * 5 + x) * 4 + 3);
            rows24.push_back(0);
          }
          return MakeDib(Header(5, 3, 24), {}, rows24);

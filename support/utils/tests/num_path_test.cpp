@@ -21,13 +21,8 @@ TEST(NumUtil, BitsAndCounts) {
     BYTE ones;
   };
   const Case cases[] = {
-      {0, 0, 0, 0},
-      {0xFFFFFFFF, 31, 1, 32},
-      {0x00000002, 33, 1, 1},  // the bit number is taken modulo 32
-      {0x00000002, 1, 1, 1},
-      {0x80000001, 31, 1, 2},
-      {0x80000001, 30, 0, 2},
-      {0x0F0F0F0F, 4, 0, 16},
+      {0, 0, 0, 0},          {0xFFFFFFFF, 31, 1, 32}, {0x00000002, 33, 1, 1},  // the bit number is taken modulo 32
+      {0x00000002, 1, 1, 1}, {0x80000001, 31, 1, 2},  {0x80000001, 30, 0, 2}, {0x0F0F0F0F, 4, 0, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.value << " bit " << std::dec << int(c.bit));
@@ -42,8 +37,7 @@ TEST(ScreenUtil, IsRectNull) {
     RECT rect;
     int answer;
   };
-  const Case cases[] = {{{0, 0, 0, 0}, 1}, {{1, 0, 0, 0}, 0}, {{0, 1, 0, 0}, 0},
-                        {{0, 0, 1, 0}, 0}, {{0, 0, 0, -1}, 0}};
+  const Case cases[] = {{{0, 0, 0, 0}, 1}, {{1, 0, 0, 0}, 0}, {{0, 1, 0, 0}, 0}, {{0, 0, 1, 0}, 0}, {{0, 0, 0, -1}, 0}};
   for (Case c : cases) EXPECT_EQ(IsRectNull(&c.rect), c.answer);
   EXPECT_EQ(IsRectNull(nullptr), 0);
 }
@@ -54,7 +48,7 @@ TEST(ScreenUtil, DoShowCursorStepsTheCountAcrossZero) {
     int show;
     int after;  // the count after
   };
-    // Each call steps the count at least once, as the loop over ShowCursor does.
+  // Each call steps the count at least once, as the loop over ShowCursor does.
   const Case cases[] = {{-3, 1, 0}, {0, 1, 1}, {2, 1, 3}, {2, 0, -1}, {-1, 0, -2}, {0, 0, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "from " << c.start << " show " << c.show);

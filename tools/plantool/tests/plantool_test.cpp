@@ -69,7 +69,8 @@ TEST_F(PlantoolTest, AddsListsAndDeletesReservations) {
                  "--marker", "0x80000002"})
                 .exitCode,
             0);
-  EXPECT_EQ(Run({"add", "8", "2099-05-07 21:30", "2099-05-07 21:30:30", "--quality", "-2", "--title", "メモ"}).exitCode, 0);
+  EXPECT_EQ(Run({"add", "8", "2099-05-07 21:30", "2099-05-07 21:30:30", "--quality", "-2", "--title", "メモ"}).exitCode,
+            0);
   const Result overlap = Run({"add", "1", "2099-05-14 21:30", "2099-05-14 23:00", "--title", "x"});
   EXPECT_EQ(overlap.exitCode, 1) << "the weekly one is there";
   EXPECT_EQ(Run({"add", "1", "2099-05-07", "2099-05-07 23:00"}).exitCode, 2);

@@ -8,9 +8,9 @@
 
 #include "app/guide/measure/gfx_text_measurer.h"
 #include "app/guide/model/epg_slots.h"
+#include "platform/framework/wnd.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/font.h"
-#include "platform/framework/wnd.h"
 #include "platform/testing/machine_root_fixture.h"
 
 namespace {

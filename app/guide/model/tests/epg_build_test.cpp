@@ -33,8 +33,10 @@ class EpgBuildTest : public plat::testing::MachineRootTest {
   void Station(const std::string& base, const std::string& yymmdd, const std::string& station,
                std::vector<epggen::ProgramRecord> records, const std::string& channelText = "",
                const char* ext = ".ept", const char* ext1 = ".ep1") {
-    WriteFile(folder_ + base + ext, epggen::EncodeEpgFile(epggen::ProgramFile(yymmdd, station, records), 0, true, true));
-    WriteFile(folder_ + base + ext1, epggen::EncodeEpgFile(epggen::DetailFile(station, {{1, "詳細 <PP出演者 PP>"}}), 4, true, true));
+    WriteFile(folder_ + base + ext,
+              epggen::EncodeEpgFile(epggen::ProgramFile(yymmdd, station, records), 0, true, true));
+    WriteFile(folder_ + base + ext1,
+              epggen::EncodeEpgFile(epggen::DetailFile(station, {{1, "詳細 <PP出演者 PP>"}}), 4, true, true));
     if (!channelText.empty())
       WriteFile(folder_ + base + ".ep2", epggen::EncodeEpgFile(epggen::ChannelTextFile(channelText), 8, true, false));
   }
@@ -124,7 +126,8 @@ TEST_F(EpgBuildTest, ChannelsInNumberOrderDatesInOrderWithMixedCaseNames) {
   Station("0031A", "240503", "ＮＨＫ総合", {{"1300", "1400", 1, 'B', '0', "three"}}, "", ".ept", ".Ep1");
   Station("0031B", "240502", "ＮＨＫ総合", {{"1300", "1400", 1, 'B', '0', "two"}});
   Station("0004A", "240501", "日本テレビ", {}, "放送休止\n");
-  WriteFile(folder_ + "KC000001.KCT", epggen::EncodeEpgFile(epggen::GenreFile({{"B*", "ドラマ"}, {"B0", "国内"}}), 5, true, true));
+  WriteFile(folder_ + "KC000001.KCT",
+            epggen::EncodeEpgFile(epggen::GenreFile({{"B*", "ドラマ"}, {"B0", "国内"}}), 5, true, true));
   WriteFile(folder_ + "TIME.TCT", epggen::EncodeEpgFile(epggen::TimeTableFile({{"0500", "2900"}}), 1, true, true));
   CEpgTable t;
   t.searchKeyword = "出演者";

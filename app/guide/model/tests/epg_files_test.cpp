@@ -26,7 +26,8 @@ TEST_F(EpgFilesTest, TimeTable) {
 }
 
 TEST_F(EpgFilesTest, Genres) {
-  auto g = ParseGenres("\x42\x30" + plat::Utf8ToCp932("ドラマ") + "\nB*" + plat::Utf8ToCp932("ドラマ全般") + "\nJ1last");
+  auto g =
+      ParseGenres("\x42\x30" + plat::Utf8ToCp932("ドラマ") + "\nB*" + plat::Utf8ToCp932("ドラマ全般") + "\nJ1last");
   ASSERT_EQ(g.size(), 2u);  // the last line has no line feed
   EXPECT_EQ(g[0].code, 0x4230);
   EXPECT_EQ(g[0].name, "ドラマ");
@@ -37,17 +38,17 @@ TEST_F(EpgFilesTest, Genres) {
 TEST_F(EpgFilesTest, ProgrammeFileWithDetails) {
   SetYear(2024);
   CEpgDetailSet details;
-  ASSERT_TRUE(details.Parse(epggen::DetailFile("ＮＨＫ総合", {
-      {0x010203040506ull, "first <PP山田 PP>"},
-      {0x999, "other"},
-      {0x010203040506ull, "second <PP山田 PP><PP佐藤 PP>"}})));
+  ASSERT_TRUE(details.Parse(epggen::DetailFile("ＮＨＫ総合", {{0x010203040506ull, "first <PP山田 PP>"},
+                                                              {0x999, "other"},
+                                                              {0x010203040506ull, "second <PP山田 PP><PP佐藤 PP>"}})));
   EXPECT_EQ(details.stationName, "ＮＨＫ総合");
   ASSERT_EQ(details.details.size(), 3u);
 
   CEpgChannelFile f;
-  f.Parse(epggen::ProgramFile("240501", "ＮＨＫ総合", {
-      {"0500", "0600", 0x010203040506ull, 'B', '0', "朝の<CCニュース CC>\tR"},
-      {"2330", "2530", 7, 'J', '*', "深夜"}}), details, "");
+  f.Parse(epggen::ProgramFile("240501", "ＮＨＫ総合",
+                              {{"0500", "0600", 0x010203040506ull, 'B', '0', "朝の<CCニュース CC>\tR"},
+                               {"2330", "2530", 7, 'J', '*', "深夜"}}),
+          details, "");
   ASSERT_TRUE(f.readable);
   EXPECT_EQ(f.date, "20240501");
   EXPECT_EQ(f.stationName, "ＮＨＫ総合");
@@ -75,11 +76,23 @@ TEST_F(EpgFilesTest, ProgrammeFileBounds) {
   } cases[] = {
       {"undecodable", std::nullopt, "text", false, 0},
       {"header length beyond the data", std::string(1, '\x40') + std::string(20, 'x'), "text", false, 0},
-      {"data ending inside the header", std::string("\x05" "EPT1240"), "text", false, 0},
-      {"name length beyond the data", std::string("\x0C" "EPT1240501\xF0"), "", true, 0},
+      {"data ending inside the header",
+       std::string("\x05"
+                   "EPT1240"),
+       "text", false, 0},
+      {"name length beyond the data",
+       std::string("\x0C"
+                   "EPT1240501\xF0"),
+       "", true, 0},
       {"no programmes, channel text: filler", good.substr(0, good[0]), "放送休止", true, 1},
       {"record cut before its line feed", good.substr(0, good.size() - 1), "", true, 0},
-      {"title offset beyond the data", [&] { std::string s = good; s[std::uint8_t(s[0])] = '\xFF'; return s; }(), "", true, 0},
+      {"title offset beyond the data",
+       [&] {
+         std::string s = good;
+         s[std::uint8_t(s[0])] = '\xFF';
+         return s;
+       }(),
+       "", true, 0},
       {"whole record", good, "text", true, 1},
   };
   for (auto& c : cases) {
@@ -110,7 +123,11 @@ TEST_F(EpgFilesTest, ChannelText) {
 }
 
 TEST_F(EpgFilesTest, CenturyRule) {
-  struct { int year; const char* f; const char* want; } cases[] = {
+  struct {
+    int year;
+    const char* f;
+    const char* want;
+  } cases[] = {
       {2004, "04", "2004"}, {2004, "05", "2005"}, {2004, "03", "2103"},
       {2099, "99", "2099"}, {2099, "00", "2100"}, {2024, "25", "2025"},
   };

@@ -33,10 +33,19 @@ TEST(EpgProgram, FindProgramAt) {
   CEpgChannel ch;
   ch.AddProgram(Prog("0500", "0600"));
   ch.AddProgram(Prog("2330", "2430"));
-  struct { unsigned m; const char* want; } cases[] = {
-      {299, nullptr}, {300, "0500-0600"}, {359, "0500-0600"}, {360, nullptr},
-      {1410, "2330-2430"}, {1469, "2330-2430"}, {1470, nullptr},
-      {0, "2330-2430"}, {29, "2330-2430"},
+  struct {
+    unsigned m;
+    const char* want;
+  } cases[] = {
+      {299, nullptr},
+      {300, "0500-0600"},
+      {359, "0500-0600"},
+      {360, nullptr},
+      {1410, "2330-2430"},
+      {1469, "2330-2430"},
+      {1470, nullptr},
+      {0, "2330-2430"},
+      {29, "2330-2430"},
       // End-exclusive: 2330-2430 ends at minute 30 of the next day and does not cover it.
       {30, nullptr},
   };

@@ -25,7 +25,8 @@ struct Fixture {
   // "start:height" of every slot.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> Slots() const {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> v;
-    for (const CEpgHourSlot* s = day.GetFirstHourSlot(); s; s = s->GetNext()) v.emplace_back(s->GetStart(), s->GetHeight());
+    for (const CEpgHourSlot* s = day.GetFirstHourSlot(); s; s = s->GetNext())
+      v.emplace_back(s->GetStart(), s->GetHeight());
     return v;
   }
   // (share, minutes) pieces of a station, slot by slot.
@@ -145,7 +146,7 @@ TEST(HourSlots, MeasuredHeight) {
   CEpgProgram p;
   const GuideCellMetrics metrics = GuideMetricsForFontSize(0);  // 176 wide, 18 high
   EXPECT_EQ(MeasureProgramHeight(p, m, metrics), 26u);          // one line + 8
-  p.text = std::string(40, 'x');  // 40 * 9 = 360 px over 149 px: three lines
+  p.text = std::string(40, 'x');                                // 40 * 9 = 360 px over 149 px: three lines
   EXPECT_EQ(MeasureProgramHeight(p, m, metrics), 3u * 18u + 8u);
   p.text = "x";
   p.detail = "detail";

@@ -30,8 +30,10 @@ TEST(EpgText, MixedTexts) {
       "plain ASCII only",
       plat::Utf8ToCp932("ニュース7 天気＆交通"),
       plat::Utf8ToCp932("ｶﾀｶﾅ半角と全角カタカナ") + "\x81",  // a lead byte cut off at the end
-      "A\x82" "1B",                                          // a bad pair whose trail is ASCII
-      "\x80\xA0\xFD\xFE\xFF" "end",
+      "A\x82"
+      "1B",  // a bad pair whose trail is ASCII
+      "\x80\xA0\xFD\xFE\xFF"
+      "end",
       plat::Utf8ToCp932("①髙﨑～−"),
       std::string("zero\0inside", 11),
   };

@@ -68,10 +68,8 @@ TEST(GuideQuality, TunerIdsAndIndexes) {
     int tunerCount;
     int index;
   } indexes[] = {
-      {8, 2, 0}, {1, 2, 1}, {128, 2, 2},
-      {128, 1, 0},  // the second tuner is not counted with one tuner
-      {8, 0, 0}, {1, 0, 0},
-      {0, 2, 0},  // no id matches: 0, which is also the memo index
+      {8, 2, 0}, {1, 2, 1}, {128, 2, 2}, {128, 1, 0},  // the second tuner is not counted with one tuner
+      {8, 0, 0}, {1, 0, 0}, {0, 2, 0},                 // no id matches: 0, which is also the memo index
       {5, 2, 0},
   };
   for (const auto& c : indexes) EXPECT_EQ(GetTunerIndex(c.id, c.tunerCount), c.index) << c.id << "/" << c.tunerCount;

@@ -218,17 +218,18 @@ TEST_F(CatalogTest, ReadsTheOldFormatAndHandFixtures) {
     std::size_t nodes;
     std::size_t contents;
   } cases[] = {
-      {"old format content", "5\n1\n0\n/\n-1\n-1\n-1\n1\n2\n1\n" + cp932Name +
-                                 "\n-1\n-12\n-1\n2\n3\n2\n" + cp932Name + "/A\n-1\n1\n-1\n3\n"
-                                 "1\nC:\\A\nm\nA\n1\n0\n9\n5\n3\n\n1\n-1\n-1\n101\n"
-                                 "1\nT\nt.jpg\n1\nC:\\W\n2003 1 2 3 4 5\n2003 1 2 3 4 5\n3\n2\n\n\n\nt.jpg\n1\nC:\\A\n",
+      {"old format content",
+       "5\n1\n0\n/\n-1\n-1\n-1\n1\n2\n1\n" + cp932Name + "\n-1\n-12\n-1\n2\n3\n2\n" + cp932Name +
+           "/A\n-1\n1\n-1\n3\n"
+           "1\nC:\\A\nm\nA\n1\n0\n9\n5\n3\n\n1\n-1\n-1\n101\n"
+           "1\nT\nt.jpg\n1\nC:\\W\n2003 1 2 3 4 5\n2003 1 2 3 4 5\n3\n2\n\n\n\nt.jpg\n1\nC:\\A\n",
        4, 1},
-      {"header last id 2 with more nodes", "Libray Ver 2.30\n2\n1\n0\n/\n-1\n-1\n-1\n1\n2\n1\n" + cp932Name +
-                                               "\n-1\n-12\n-1\n2\n3\n1\n/x\n-1\n-12\n-1\n2\n",
+      {"header last id 2 with more nodes",
+       "Libray Ver 2.30\n2\n1\n0\n/\n-1\n-1\n-1\n1\n2\n1\n" + cp932Name +
+           "\n-1\n-12\n-1\n2\n3\n1\n/x\n-1\n-12\n-1\n2\n",
        2, 0},
-      {"last kind line without LF", "Libray Ver 2.30\n2\n1\n0\n/\n-1\n-1\n-1\n1\n2\n1\n" + cp932Name +
-                                        "\n-1\n-12\n-1\n2",
-       2, 0},
+      {"last kind line without LF",
+       "Libray Ver 2.30\n2\n1\n0\n/\n-1\n-1\n-1\n1\n2\n1\n" + cp932Name + "\n-1\n-12\n-1\n2", 2, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

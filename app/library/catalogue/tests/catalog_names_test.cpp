@@ -35,9 +35,7 @@ class NamesTest : public CatalogTest {
       if (content.fileName == fileName) return content.key;
     return -1;
   }
-  bool OnDisk(const std::string& name) {
-    return std::filesystem::exists(Host(std::string(kFolder)) + "/" + name);
-  }
+  bool OnDisk(const std::string& name) { return std::filesystem::exists(Host(std::string(kFolder)) + "/" + name); }
 };
 
 TEST_F(NamesTest, ScanDeleteAndReloadKeepFilesWhoseNamesCp932Changes) {

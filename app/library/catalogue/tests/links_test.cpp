@@ -44,9 +44,10 @@ TEST_F(LinksTest, SaveAndLoadKeepEveryCategoryItemAndText) {
 }
 
 TEST_F(LinksTest, ReaderTakesEveryLineEndAndMarkerCase) {
-  std::string text = "F: before any item\r\n#item\nF: lost\r#CATEGORY\rN: one\r\n"
-                     "F: before item\n#Item\r\nF: t1\rc: lower\nC:nospace\r\nC: cap\n"
-                     "n: lower name\r\n#iTeM\nF: t2\n#category\r\nN: two";
+  std::string text =
+      "F: before any item\r\n#item\nF: lost\r#CATEGORY\rN: one\r\n"
+      "F: before item\n#Item\r\nF: t1\rc: lower\nC:nospace\r\nC: cap\n"
+      "n: lower name\r\n#iTeM\nF: t2\n#category\r\nN: two";
   CLinkCollection links;
   links.LoadText(text);
   EXPECT_EQ(Flatten(links), (std::vector<std::string>{"[one]", "t1|cap||", "t2|||", "[two]"}));
@@ -66,8 +67,9 @@ TEST_F(LinksTest, MissingShortcutIsFoundByNameInTheStartMenuTrees) {
   plat::fs::CreateDirectories(deep);
   ASSERT_TRUE(plat::fs::WriteFileAtomic(deep + "\\Editor.lnk", "lnk"));
   // A link back to the top must not make the search endless.
-  ASSERT_EQ(::symlink(plat::fs::ToHostPath(links.commonStartMenu).c_str(),
-                      (plat::fs::ToHostPath(deep) + "/loop").c_str()), 0);
+  ASSERT_EQ(
+      ::symlink(plat::fs::ToHostPath(links.commonStartMenu).c_str(), (plat::fs::ToHostPath(deep) + "/loop").c_str()),
+      0);
   links.AddCategory("c");
   CLinkItem* moved = links.AddItem(0, ".\\Old\\Editor.LNK", "", "", "");
   CLinkItem* web = links.AddItem(0, "http://host/x.lnk", "", "", "");

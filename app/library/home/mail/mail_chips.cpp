@@ -18,8 +18,7 @@ std::vector<int> AssignMailChips(const std::vector<std::string>& senders, int of
 }
 
 int RandomChipOffset() {
-  std::mt19937 generator(static_cast<unsigned>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  std::mt19937 generator(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   return static_cast<int>(generator() % 12);
 }
 

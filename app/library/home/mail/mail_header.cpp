@@ -52,8 +52,7 @@ void CMailHeader::ParseFields() {
     if (!field) continue;
     std::string value(lines[i].substr(skip));
     // Folded lines are joined without their first blank; nothing is put in its place.
-    while (i + 1 < lines.size() && !lines[i + 1].empty() &&
-           (lines[i + 1][0] == ' ' || lines[i + 1][0] == '\t')) {
+    while (i + 1 < lines.size() && !lines[i + 1].empty() && (lines[i + 1][0] == ' ' || lines[i + 1][0] == '\t')) {
       value.append(lines[i + 1].substr(1));
       ++i;
     }

@@ -89,8 +89,7 @@ std::string DecodeWord(std::string_view word) {
   static constexpr struct {
     std::string_view name;
     int conversion;
-  } kCharsets[] = {
-      {"ISO-2022-JP3", kJis}, {"ISO-2022-JP", kJis}, {"SHIFT_JIS", kShiftJis}, {"UTF-8", kUtf8}};
+  } kCharsets[] = {{"ISO-2022-JP3", kJis}, {"ISO-2022-JP", kJis}, {"SHIFT_JIS", kShiftJis}, {"UTF-8", kUtf8}};
   for (const auto& charset : kCharsets) {
     if (!StartsWithNoCase(word, charset.name)) continue;
     word.remove_prefix(charset.name.size());

@@ -21,8 +21,7 @@ bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 
 }  // namespace
 
-CPOP3::CPOP3(MailAccount account, Pop3Timeouts timeouts)
-    : account_(std::move(account)), timeouts_(timeouts) {}
+CPOP3::CPOP3(MailAccount account, Pop3Timeouts timeouts) : account_(std::move(account)), timeouts_(timeouts) {}
 
 CPOP3::~CPOP3() {
   Stop();
@@ -57,8 +56,7 @@ int CPOP3::Connect() {
     socket_.Close();
     return 0;
   }
-  if (!ReadReply() || !Command("USER " + account_.account) ||
-      !Command("PASS " + account_.password)) {
+  if (!ReadReply() || !Command("USER " + account_.account) || !Command("PASS " + account_.password)) {
     socket_.Close();
     return 0;
   }
@@ -86,8 +84,7 @@ bool CPOP3::ReadMultiLine(std::string& text) {
   if (r == plat::NetResult::TooLong) {
     // Keep what we have and read on to the end, holding only enough to see the end mark.
     std::string tail = text.substr(text.size() - (kMultiLineEnd.size() - 1));
-    while ((r = socket_.ReadUntil(tail, kMultiLineEnd, 64 * 1024, timeouts_.replyMs)) ==
-           plat::NetResult::TooLong) {
+    while ((r = socket_.ReadUntil(tail, kMultiLineEnd, 64 * 1024, timeouts_.replyMs)) == plat::NetResult::TooLong) {
       tail.erase(0, tail.size() - (kMultiLineEnd.size() - 1));
     }
   }
@@ -95,8 +92,7 @@ bool CPOP3::ReadMultiLine(std::string& text) {
 }
 
 int CPOP3::Fetch(int number, CMailHeader& mail) {
-  if (!Command("TOP " + std::to_string(number) + " 0") &&
-      !Command("RETR " + std::to_string(number))) {
+  if (!Command("TOP " + std::to_string(number) + " 0") && !Command("RETR " + std::to_string(number))) {
     return 0;
   }
   std::string text = reply_;  // the status line; the end mark may start with its "\r\n"
@@ -125,8 +121,7 @@ void CPOP3::Stop() {
 }
 
 bool CPOP3::StopWait(int milliseconds) const {
-  return plat::WaitForSingleObject(worker_.StopEvent(), static_cast<DWORD>(milliseconds)) ==
-         WAIT_OBJECT_0;
+  return plat::WaitForSingleObject(worker_.StopEvent(), static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
 }
 
 void CPOP3::Run(MailHandOver& handOver) {

@@ -1,6 +1,6 @@
 // One instance per machine, also when several start at the same moment.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

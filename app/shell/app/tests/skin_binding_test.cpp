@@ -23,14 +23,25 @@ struct PeriodCase {
 TEST(DesignPeriodTest, Table) {
   const PeriodCase cases[] = {
       // The defaults.
-      {360, 1080, 1440, At(5, 59), 3}, {360, 1080, 1440, At(6, 0), 1},  {360, 1080, 1440, At(17, 59), 1},
-      {360, 1080, 1440, At(18, 0), 2}, {360, 1080, 1440, At(23, 59), 2}, {360, 1080, 1440, At(0, 0), 3},
+      {360, 1080, 1440, At(5, 59), 3},
+      {360, 1080, 1440, At(6, 0), 1},
+      {360, 1080, 1440, At(17, 59), 1},
+      {360, 1080, 1440, At(18, 0), 2},
+      {360, 1080, 1440, At(23, 59), 2},
+      {360, 1080, 1440, At(0, 0), 3},
       // Times that wrap past midnight.
-      {1200, 1320, 360, At(19, 59), 3}, {1200, 1320, 360, At(20, 0), 1}, {1200, 1320, 360, At(21, 59), 1},
-      {1200, 1320, 360, At(22, 0), 2},  {1200, 1320, 360, At(5, 59), 2}, {1200, 1320, 360, At(6, 0), 3},
+      {1200, 1320, 360, At(19, 59), 3},
+      {1200, 1320, 360, At(20, 0), 1},
+      {1200, 1320, 360, At(21, 59), 1},
+      {1200, 1320, 360, At(22, 0), 2},
+      {1200, 1320, 360, At(5, 59), 2},
+      {1200, 1320, 360, At(6, 0), 3},
       // 1440 as the first time is midnight.
-      {1440, 480, 1200, At(0, 0), 1}, {1440, 480, 1200, At(7, 59), 1}, {1440, 480, 1200, At(8, 0), 2},
-      {1440, 480, 1200, At(20, 0), 3}, {1440, 480, 1200, At(23, 59), 3},
+      {1440, 480, 1200, At(0, 0), 1},
+      {1440, 480, 1200, At(7, 59), 1},
+      {1440, 480, 1200, At(8, 0), 2},
+      {1440, 480, 1200, At(20, 0), 3},
+      {1440, 480, 1200, At(23, 59), 3},
   };
   for (const PeriodCase& c : cases)
     EXPECT_EQ(DesignPeriod(NormaliseDesignTimes(c.t1, c.t2, c.t3), c.minute), c.period)
@@ -38,7 +49,8 @@ TEST(DesignPeriodTest, Table) {
 }
 
 TEST(SkinNameTest, OnlyBareDesignNames) {
-  for (const char* ok : {"TarvoRes00.DLL", "tarvores01.dll", "TARVORES7a.Dll"}) EXPECT_TRUE(IsSkinLibraryName(ok)) << ok;
+  for (const char* ok : {"TarvoRes00.DLL", "tarvores01.dll", "TARVORES7a.Dll"})
+    EXPECT_TRUE(IsSkinLibraryName(ok)) << ok;
   for (const char* bad : {"..\\TarvoRes00.DLL", "TarvoRes0.DLL", "TarvoRes000.DLL", "Evil.dll", "TarvoRes/..dll",
                           "TarvoRes..dll", "TarvoRes00.so", ""})
     EXPECT_FALSE(IsSkinLibraryName(bad)) << bad;
@@ -50,8 +62,10 @@ class SkinBindingTest : public plat::testing::MachineRootTest {
  protected:
   void SetUp() override {
     MachineRootTest::SetUp();
-    libs_ = {{"tarvores00.dll", Fixture("good")}, {"tarvores10.dll", Fixture("v10")},
-             {"tarvores20.dll", Fixture("noexport")}, {"tarvores01.dll", Fixture("good")}};
+    libs_ = {{"tarvores00.dll", Fixture("good")},
+             {"tarvores10.dll", Fixture("v10")},
+             {"tarvores20.dll", Fixture("noexport")},
+             {"tarvores01.dll", Fixture("good")}};
     skin_.folder = "C:\\Program Files\\TarvoFen";
     skin_.showMessage = [this](const std::string& m) { messages_.push_back(m); };
     skin_.applyLayout = [this](int layout) { layouts_.push_back(layout); };

@@ -52,12 +52,13 @@ TEST_F(SpdifSwitchTest, SwitchedWithItsZeroAndPutBackAsItWas) {
   };
   using namespace std::string_literals;
   const Case cases[] = {
-      {shell::kNoDvdPane, "2\0"s, true},  {0, "3\0"s, true},   // restored to "3", not "2"
-      {shell::kNoDvdPane, "1"s, true},                          // unterminated stays unterminated
-      {shell::kNoDvdPane, "0\0"s, false},                       // off: left alone
-      {0, std::nullopt, false},                                 // no player
-      {0, "12345"s, false},                                     // does not fit 4 bytes
-      {1, "2\0"s, false},                                       // another engine: not the player's
+      {shell::kNoDvdPane, "2\0"s, true},
+      {0, "3\0"s, true},                   // restored to "3", not "2"
+      {shell::kNoDvdPane, "1"s, true},     // unterminated stays unterminated
+      {shell::kNoDvdPane, "0\0"s, false},  // off: left alone
+      {0, std::nullopt, false},            // no player
+      {0, "12345"s, false},                // does not fit 4 bytes
+      {1, "2\0"s, false},                  // another engine: not the player's
   };
   for (const Case& c : cases) {
     plat::RegDeleteTree(HKEY_LOCAL_MACHINE, "Software\\MGI");

@@ -81,7 +81,8 @@ TEST_F(CoversTest, SplashSwallowsTheFirstKey) {
 
 TEST_F(CoversTest, RingRegionLeavesTheCornerColourOut) {
   const std::string bmp = path("ring.bmp");
-  const std::string cmd = "convert -size 8x6 xc:white -fill red -draw 'rectangle 2,1 5,3' -type TrueColor BMP3:'" + bmp + "'";
+  const std::string cmd =
+      "convert -size 8x6 xc:white -fill red -draw 'rectangle 2,1 5,3' -type TrueColor BMP3:'" + bmp + "'";
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "ImageMagick is missing";
   const auto dib = plat::res::PackedDibFromBmpFile(plat::testing::ReadFile(bmp));
   ASSERT_TRUE(dib.has_value());

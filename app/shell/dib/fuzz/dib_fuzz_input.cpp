@@ -24,15 +24,13 @@ void DrawSmall(CDib& dib) {
 void LoadFuzzInput(std::string_view input) {
   CDib dib;
   if (auto packed = plat::res::PackedDibFromBmpFile(input)) {
-    if (dib.LoadFromPackedDib(reinterpret_cast<const BITMAPINFOHEADER*>(packed->data()),
-                              UINT(packed->size())))
+    if (dib.LoadFromPackedDib(reinterpret_cast<const BITMAPINFOHEADER*>(packed->data()), UINT(packed->size())))
       DrawSmall(dib);
   }
   if (input.size() > 14) {
     // An exact-size copy: a read past the block is a read past the allocation.
     std::vector<BYTE> block(input.begin() + 14, input.end());
-    if (dib.LoadFromPackedDib(reinterpret_cast<const BITMAPINFOHEADER*>(block.data()),
-                              UINT(block.size())))
+    if (dib.LoadFromPackedDib(reinterpret_cast<const BITMAPINFOHEADER*>(block.data()), UINT(block.size())))
       DrawSmall(dib);
   }
 }

@@ -25,8 +25,7 @@ std::string Packed(const std::string& fixture) {
 BOOL LoadPacked(CDib& dib, const std::string& packed) {
   // An exact-size copy: a read past the block is a read past the allocation.
   std::vector<BYTE> block(packed.begin(), packed.end());
-  return dib.LoadFromPackedDib(reinterpret_cast<const BITMAPINFOHEADER*>(block.data()),
-                               UINT(block.size()));
+  return dib.LoadFromPackedDib(reinterpret_cast<const BITMAPINFOHEADER*>(block.data()), UINT(block.size()));
 }
 
 // Draws the bitmap into a canvas of `w` x `h` (white) through `rect`.
@@ -93,10 +92,8 @@ TEST_F(DibTest, PackedDibsAreCheckedAgainstTheirHeaderAndSize) {
       {"16 bits", with(12, 0x00100001, rgb), ERROR_INVALID_DATA},
       {"last row cut", rgb.substr(0, rgb.size() - 1), ERROR_INVALID_DATA},
       {"RLE8 colour table cut", Packed("rle8").substr(0, 40 + 100), ERROR_INVALID_DATA},
-      {"RLE8 too large to hold", with(4, 60000, with(8, 60000, Packed("rle8"))),
-       ERROR_NOT_ENOUGH_MEMORY},
-      {"wrapping 32-bit size", with(4, 0x40000000, with(8, 0x40000000, rgb)),
-       ERROR_INVALID_DATA},
+      {"RLE8 too large to hold", with(4, 60000, with(8, 60000, Packed("rle8"))), ERROR_NOT_ENOUGH_MEMORY},
+      {"wrapping 32-bit size", with(4, 0x40000000, with(8, 0x40000000, rgb)), ERROR_INVALID_DATA},
   };
   for (const Case& c : cases) {
     CDib dib;
@@ -153,8 +150,7 @@ TEST_F(DibTest, GlobalBlocksAreBoundedByTheirSize) {
 
 TEST_F(DibTest, ResFileOverridesTheResourceAndFallsBackWhenItDoesNotLoad) {
   const std::string pal4 = Packed("pal4");
-  const plat::res::BitmapEntry bitmaps[] = {
-      {"PLAY_BTN_U", 0, reinterpret_cast<const BYTE*>(pal4.data()), pal4.size()}};
+  const plat::res::BitmapEntry bitmaps[] = {{"PLAY_BTN_U", 0, reinterpret_cast<const BYTE*>(pal4.data()), pal4.size()}};
   const plat::res::Table program{"test", bitmaps, 1, nullptr, 0};
   plat::res::SetProgramResources(&program);
   const std::string folder = path("program");

@@ -22,14 +22,14 @@ TEST(BusyQueryTest, AnswerBySlotsAndAskedTime) {
     int answer;
   };
   const Case cases[] = {
-      {false, true, {}, 600, 2},                         // no main view
-      {true, false, {}, 600, 2},                         // no video view
-      {true, true, {}, 600, 1},                          // idle
-      {true, true, {{false, 23 * 60 + 30}}, 60, 1},      // an idle slot never counts
-      {true, true, {{true, 23 * 60 + 30}}, 1500, 2},     // 1500 is 01:00, before 23:30
-      {true, true, {{true, 30}}, 1500, 1},               // ends 00:30, not after 01:00
-      {true, true, {{false, 0}, {true, 61}}, 1500, 2},   // the second tuner
-      {true, true, {{true, 60}}, 1500, 1},               // ending at the asked minute
+      {false, true, {}, 600, 2},                             // no main view
+      {true, false, {}, 600, 2},                             // no video view
+      {true, true, {}, 600, 1},                              // idle
+      {true, true, {{false, 23 * 60 + 30}}, 60, 1},          // an idle slot never counts
+      {true, true, {{true, 23 * 60 + 30}}, 1500, 2},         // 1500 is 01:00, before 23:30
+      {true, true, {{true, 30}}, 1500, 1},                   // ends 00:30, not after 01:00
+      {true, true, {{false, 0}, {true, 61}}, 1500, 2},       // the second tuner
+      {true, true, {{true, 60}}, 1500, 1},                   // ending at the asked minute
       {true, true, {{true, 24 * 60}}, 24 * 60 * 3 + 59, 2},  // days are dropped
   };
   for (const Case& c : cases)
@@ -65,8 +65,7 @@ TEST_F(BusyQueryProcessTest, AnotherProcessAsksAFrameWithoutVideoView) {
   }
   // The frame gone (its end posted the quit message), nobody answers.
   MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
   EXPECT_EQ(Ask(3, 1290), 1);
 }
 

@@ -25,9 +25,9 @@ struct ModeCase {
 
 TEST(ScreenModeTest, DefaultAndStoredByModel) {
   const ModeCase cases[] = {
-      {true, false, false, 1, 1, 1},  {true, false, false, 5, 1, 1}, {true, true, true, 1, 5, 1},
-      {true, true, false, 5, 1, 5},   {false, false, false, 1, 2, 2}, {false, true, true, 1, 5, 5},
-      {false, true, false, 4, 5, 4},  {false, false, false, 5, 2, 2},
+      {true, false, false, 1, 1, 1}, {true, false, false, 5, 1, 1},  {true, true, true, 1, 5, 1},
+      {true, true, false, 5, 1, 5},  {false, false, false, 1, 2, 2}, {false, true, true, 1, 5, 5},
+      {false, true, false, 4, 5, 4}, {false, false, false, 5, 2, 2},
   };
   for (const ModeCase& c : cases) {
     const int d = DefaultScreenMode(c.tv, c.fen, c.ring);
@@ -60,10 +60,10 @@ TEST(ViewBackgroundTest, AreaByLayoutAndScale) {
     RECT area;
   };
   const Case cases[] = {
-      {0, false, 1024, 740, {1.0, 1.0}, {0, 404, 1024, 700}},     // below the video and the list
-      {1, false, 1024, 740, {1.0, 1.0}, {549, 40, 1024, 700}},    // beside them
-      {0, false, 1280, 1024, {1.25, 1.272}, {0, 500, 1280, 984}},  // 356 x 1.272 = 452.8
-      {1, false, 1280, 1024, {1.25, 1.272}, {680, 40, 1280, 984}}, // 526 x 1.25 = 657.5
+      {0, false, 1024, 740, {1.0, 1.0}, {0, 404, 1024, 700}},       // below the video and the list
+      {1, false, 1024, 740, {1.0, 1.0}, {549, 40, 1024, 700}},      // beside them
+      {0, false, 1280, 1024, {1.25, 1.272}, {0, 500, 1280, 984}},   // 356 x 1.272 = 452.8
+      {1, false, 1280, 1024, {1.25, 1.272}, {680, 40, 1280, 984}},  // 526 x 1.25 = 657.5
       {0, true, 1024, 740, {1.0, 1.0}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -141,8 +141,7 @@ class MessageTest : public plat::testing::WindowTest {
     WindowTest::SetUp();
     // A quit left by an earlier test's frame would end the box's modal loop at once.
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
   }
 };
 

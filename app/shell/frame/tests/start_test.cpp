@@ -47,8 +47,7 @@ class StartTest : public plat::testing::MachineRootTest {
     plat::ui::SetScreenDriven(true);  // the tests answer the boxes they open
     // A quit left by an earlier test's frame would end a modal loop at once.
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
   }
   void TearDown() override {
     plat::SetTestClock(std::nullopt);
@@ -147,8 +146,7 @@ TEST_F(StartTest, AnotherUsersStartSaysThatTheProgramRuns) {
   const std::string lsan = "LSAN_OPTIONS=suppressions=" + path("lsan.supp");
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
-      ::_exit(99);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(99);
     if (!::freopen(err.c_str(), "w", stderr)) ::_exit(98);
     ::putenv(const_cast<char*>(lsan.c_str()));
     ::execl(exe.c_str(), "TarvoFenView", static_cast<char*>(nullptr));
@@ -373,7 +371,8 @@ TEST_F(StartTest, TheProgramStoresItsAbsolutePathAndEndsOnClose) {
   }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   std::string stored;
-  ASSERT_TRUE(plat::RegReadString(HKEY_CURRENT_USER, "Software\\MORVANE\\TarvoFenView\\Settings", "m_APFullName", &stored));
+  ASSERT_TRUE(
+      plat::RegReadString(HKEY_CURRENT_USER, "Software\\MORVANE\\TarvoFenView\\Settings", "m_APFullName", &stored));
   EXPECT_EQ(stored, exe);
 }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 
 #include "app/shell/mixer/mixer_lines.h"
 #include "app/shell/mixer/mixer_switch.h"
@@ -93,7 +93,7 @@ struct MuteCase {
   const char* what;
   std::vector<LineSpec> lines;  // empty: no mixer device at all
   std::string name;
-  std::vector<LONG> mutes;      // after muting
+  std::vector<LONG> mutes;  // after muting
   std::optional<std::string> recorded;
 };
 
@@ -145,11 +145,12 @@ TEST_F(MixerLinesTest, IniFileReadsBackWithConfigparser) {
   SetMixerLineMute(kVideoJa.c_str(), 1);
   EXPECT_EQ(Mutes(), (std::vector<LONG>{1, 0, 0}));
   std::string out = path("value.txt");
-  std::string cmd = "python3 -c \"import configparser,sys; c=configparser.ConfigParser(); "
-                    "c.read(sys.argv[1], encoding='cp932'); "
-                    "open(sys.argv[2],'w',encoding='utf-8')"
-                    ".write(c['Audio']['UnMute Device'] + '|' + c['Other']['key'])\" '" +
-                    IniPath() + "' '" + out + "'";
+  std::string cmd =
+      "python3 -c \"import configparser,sys; c=configparser.ConfigParser(); "
+      "c.read(sys.argv[1], encoding='cp932'); "
+      "open(sys.argv[2],'w',encoding='utf-8')"
+      ".write(c['Audio']['UnMute Device'] + '|' + c['Other']['key'])\" '" +
+      IniPath() + "' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(plat::testing::ReadFile(out), "ビデオ|1");
 }

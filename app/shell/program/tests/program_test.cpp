@@ -33,14 +33,21 @@ class ProgramTest : public plat::testing::MachineRootTest {
                                        path("out.txt"), path("err.txt"));
   }
   std::string Err() { return plat::testing::ReadFile(path("err.txt")); }
-  static int SavedTime() { return int(plat::Profile("MORVANE", "TarvoFenView").GetProfileInt("Settings", "m_Time", -1)); }
+  static int SavedTime() {
+    return int(plat::Profile("MORVANE", "TarvoFenView").GetProfileInt("Settings", "m_Time", -1));
+  }
 };
 
 TEST_F(ProgramTest, ScriptWaitsForTheFrameWritesTreeAndShotAndQuits) {
-  const pid_t pid = Start("wait class=TarvoFenView 60000\n"
-                          "tree " + path("tree.json") + "\n"
-                          "shot " + path("shot.png") + "\n"
-                          "quit\n");
+  const pid_t pid = Start(
+      "wait class=TarvoFenView 60000\n"
+      "tree " +
+      path("tree.json") +
+      "\n"
+      "shot " +
+      path("shot.png") +
+      "\n"
+      "quit\n");
   ASSERT_EQ(plat::testing::WaitForExit(pid), 0) << Err();
   const std::string tree = plat::testing::ReadFile(path("tree.json"));
   EXPECT_NE(tree.find("\"parent\": null, \"class\": \"TarvoFenView\", \"text\": \"TarvoFenView\", \"id\": 0, "

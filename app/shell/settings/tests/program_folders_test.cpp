@@ -69,7 +69,8 @@ TEST_F(FoldersTest, DataFoldersEndInTheProductFolder) {
 
 TEST_F(FoldersTest, DeleteFilesByPatternDeletesOnlyMatchesInTheFolder) {
   ASSERT_TRUE(plat::fs::CreateDirectories("C:\\Work\\Sub"));
-  for (const char* name : {"C:\\Work\\a.tmp", "C:\\Work\\B.TMP", "C:\\Work\\keep.txt", "C:\\Work\\Sub\\c.tmp", "C:\\d.tmp"})
+  for (const char* name :
+       {"C:\\Work\\a.tmp", "C:\\Work\\B.TMP", "C:\\Work\\keep.txt", "C:\\Work\\Sub\\c.tmp", "C:\\d.tmp"})
     ASSERT_TRUE(plat::fs::WriteFileAtomic(name, "x"));
   plat::fs::SetCurrentDirectory("C:\\Work");
   EXPECT_TRUE(DeleteFilesByPattern("C:\\Work", "*.tmp"));
@@ -107,15 +108,15 @@ TEST(ScreenTablesTest, AspectCodeAndScaleAtTheBoundaries) {
     DWORD setting;
     int w, h, code;
   } aspects[] = {
-      {1, 1280, 1024, 0x10}, {1, 1024, 768, 0x11}, {2, 1280, 1024, 0x21}, {2, 1280, 1023, 0x20},
-      {3, 1280, 1024, 0x31}, {3, 1920, 1080, 0x30}, {0, 1280, 1024, 0}, {4, 1024, 768, 0},
+      {1, 1280, 1024, 0x10}, {1, 1024, 768, 0x11},  {2, 1280, 1024, 0x21}, {2, 1280, 1023, 0x20},
+      {3, 1280, 1024, 0x31}, {3, 1920, 1080, 0x30}, {0, 1280, 1024, 0},    {4, 1024, 768, 0},
   };
   for (const Aspect& a : aspects) EXPECT_EQ(DisplayAspectCode(a.setting, a.w, a.h), a.code) << a.setting << " " << a.w;
   struct Scale {
     int w, h;
     double x, y;
   } scales[] = {
-      {1024, 768, 1.0, 1.0},     {1280, 768, 1.0, 1.0},     {1024, 1024, 1.0, 1.0},  {1025, 769, 1.125, 1.125},
+      {1024, 768, 1.0, 1.0},     {1280, 768, 1.0, 1.0},     {1024, 1024, 1.0, 1.0},   {1025, 769, 1.125, 1.125},
       {1152, 864, 1.125, 1.125}, {1280, 864, 1.125, 1.125}, {1153, 865, 1.25, 1.272}, {1280, 1024, 1.25, 1.272},
   };
   for (const Scale& s : scales) {

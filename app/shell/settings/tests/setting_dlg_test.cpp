@@ -30,14 +30,15 @@ TEST(DesignTimesTest, ValidationTable) {
     int t1, t2, t3;
     bool valid;
   } cases[] = {
-      {360, 1080, 1440, true},  {300, 1000, 1440, true},   {1200, 1320, 360, true},  // third after midnight
-      {360, 0, 1440, false},    {360, 1080, 0, false},     {1080, 360, 1440, false},  // out of order
-      {1440, 360, 1080, true},  // the first at midnight counts as 0
-      {0, 360, 1080, true},     {1440, 1440, 360, false},  {600, 600, 700, false},    // not strictly rising
-      {1200, 300, 360, true},   // both later times past midnight, still in order
+      {360, 1080, 1440, true}, {300, 1000, 1440, true},  {1200, 1320, 360, true},   // third after midnight
+      {360, 0, 1440, false},   {360, 1080, 0, false},    {1080, 360, 1440, false},  // out of order
+      {1440, 360, 1080, true},                                                      // the first at midnight counts as 0
+      {0, 360, 1080, true},    {1440, 1440, 360, false}, {600, 600, 700, false},    // not strictly rising
+      {1200, 300, 360, true},  // both later times past midnight, still in order
       {1200, 360, 300, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(DesignTimesValid(c.t1, c.t2, c.t3), c.valid) << c.t1 << " " << c.t2 << " " << c.t3;
+  for (const Case& c : cases)
+    EXPECT_EQ(DesignTimesValid(c.t1, c.t2, c.t3), c.valid) << c.t1 << " " << c.t2 << " " << c.t3;
 }
 
 TEST_F(SettingDlgTest, LoadKeepsValidDesignTimesAsStoredAndResetsOthers) {
@@ -60,10 +61,10 @@ TEST_F(SettingDlgTest, LoadKeepsValidDesignTimesAsStoredAndResetsOthers) {
 }
 
 TEST_F(SettingDlgTest, ModesOfRecordFields) {
-  MachineDword("m_VoiceMode", 2);       // user mode: the machine value is ignored
-  MachineDword("m_DVDRating", 3);       // both: the machine value when the user has none
+  MachineDword("m_VoiceMode", 2);  // user mode: the machine value is ignored
+  MachineDword("m_DVDRating", 3);  // both: the machine value when the user has none
   MachineDword("m_RecVrRec", 1);
-  UserDword("m_RecVrRec", 0);           // both: the user's value wins
+  UserDword("m_RecVrRec", 0);  // both: the user's value wins
   MachineText("m_VCRRecFileDir", "C:\\Rec\\");
   MachineText("m_VCRRecFileDir2", "D:\\Rec2");
   UserText("m_ResDLLName", "TarvoRes01.DLL");
@@ -71,7 +72,7 @@ TEST_F(SettingDlgTest, ModesOfRecordFields) {
   EXPECT_EQ(s.m_VoiceMode, 0);
   EXPECT_EQ(s.m_DVDRating, 3);
   EXPECT_EQ(s.m_RecVrRec, 0);
-  EXPECT_EQ(s.m_VCRRecFileDir, "C:\\Rec");   // one trailing backslash dropped
+  EXPECT_EQ(s.m_VCRRecFileDir, "C:\\Rec");  // one trailing backslash dropped
   EXPECT_EQ(s.m_VCRRecFileDir2, "D:\\Rec2");
   EXPECT_EQ(s.m_ResDLLName, "TarvoRes01.DLL");
   EXPECT_EQ(s.m_NightResDLLName, "TarvoRes00.DLL");
@@ -82,8 +83,8 @@ TEST_F(SettingDlgTest, ModesOfRecordFields) {
 
 TEST_F(SettingDlgTest, RecAudioRule) {
   struct Case {
-    bool userKey;     // the user's settings key exists
-    bool userValue;   // and holds m_RecAudio = 0
+    bool userKey;       // the user's settings key exists
+    bool userValue;     // and holds m_RecAudio = 0
     bool machineValue;  // the machine key holds m_RecAudio = 0
     int expected;
   } cases[] = {
@@ -207,9 +208,9 @@ TEST_F(SettingDlgTest, StoreWritesEachValueToItsStore) {
 TEST_F(SettingDlgTest, PageSettingsComeFromThePageFields) {
   UserDword("m_Lib_Interval", 10);
   CSettingDlg s;
-  s.m_Lib_Interval = 20;          // a library field: the page's value is stored
-  s.m_ResDLLName = "Other.DLL";   // a general field: likewise
-  s.m_Quality = 1;                // a recording field: the record's value is stored
+  s.m_Lib_Interval = 20;         // a library field: the page's value is stored
+  s.m_ResDLLName = "Other.DLL";  // a general field: likewise
+  s.m_Quality = 1;               // a recording field: the record's value is stored
   s.StoreSettings();
   EXPECT_EQ(s.m_Lib_Interval, 10);
   EXPECT_EQ(GetRegDword(nullptr, kSection, "m_Lib_Interval", 0), 10u);

@@ -29,7 +29,7 @@ TEST(SettingNamesTest, FixedEntriesAndPositions) {
 }
 
 TEST(SettingNamesTest, NineNamesStandTwiceAsOneText) {
-  const int pairs[][2] = {{5, 105}, {6, 86}, {21, 48}, {22, 54}, {27, 67},
+  const int pairs[][2] = {{5, 105},   {6, 86},    {21, 48},   {22, 54},  {27, 67},
                           {127, 169}, {128, 170}, {129, 171}, {130, 172}};
   for (const auto& p : pairs) EXPECT_EQ(SettingNames[p[0]], SettingNames[p[1]]) << p[0];
   // No other name stands twice.

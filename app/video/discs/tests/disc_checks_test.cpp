@@ -45,7 +45,8 @@ TEST_F(DiscTest, DiskCheckComparesSerialsAndLeavesNoTestFile) {
   ASSERT_EQ(MNDiskCheck("C:\\", kDiskCheckStoreSerial, &serial, false), kDiskOk);
   plat::fs::CreateDirectories("C:\\Rec");
   std::int32_t same = serial;
-  EXPECT_EQ(MNDiskCheck("C:\\Rec", kDiskCheckWritable | kDiskCheckSerial | kDiskCheckStoreSerial, &same, false), kDiskOk);
+  EXPECT_EQ(MNDiskCheck("C:\\Rec", kDiskCheckWritable | kDiskCheckSerial | kDiskCheckStoreSerial, &same, false),
+            kDiskOk);
   EXPECT_TRUE(plat::fs::FindFiles("C:\\Rec\\*").empty());
   std::int32_t other = serial + 1;
   std::vector<std::string> shown;
@@ -112,9 +113,14 @@ TEST_F(DiscTest, DrivesAreClassifiedAndTheChangerFoundThroughItsDriver) {
 }
 
 TEST_F(DiscTest, ScansFilterByExtensionAndThumbnailSize) {
-  for (auto [name, size] : std::vector<std::pair<std::string, std::size_t>>{
-           {"a.mpg", 1}, {"B.MPG", 1}, {"c.mpga", 1}, {"d", 1}, {"e_qvn", 4096}, {"f_qvn", 4097},
-           {"g_qvn.1mav", 1}, {"h_qvn.1mav", 0}})
+  for (auto [name, size] : std::vector<std::pair<std::string, std::size_t>>{{"a.mpg", 1},
+                                                                            {"B.MPG", 1},
+                                                                            {"c.mpga", 1},
+                                                                            {"d", 1},
+                                                                            {"e_qvn", 4096},
+                                                                            {"f_qvn", 4097},
+                                                                            {"g_qvn.1mav", 1},
+                                                                            {"h_qvn.1mav", 0}})
     Put("C:\\S\\" + name, size);
   plat::fs::CreateDirectories("C:\\S\\dir.mpg");
   std::vector<plat::fs::FindEntry> list;

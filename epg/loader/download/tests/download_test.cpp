@@ -38,7 +38,7 @@ TEST(ServicePathsTest, ListLinesAreCleanedAndConfined) {
       "data/0005/0005240501.ept\r\n"
       "\r\n"
       "DATA/0005/0005240501.ep1\n"
-      "data/0005/..\\..\\x.ept\n"   // backslash climbing
+      "data/0005/..\\..\\x.ept\n"  // backslash climbing
       "data/../secret\n"
       "data/0005/%2e%2e/x\n"
       "/etc/passwd\n"
@@ -100,8 +100,8 @@ class DownloadTest : public plat::testing::MachineRootTest, public ::testing::Wi
     // The user's channels: one without a code, found by its widened name "ＴＢＳテレビ" (5);
     // one with its code (31); one without a key, which does not count.
     WriteFile(path("drives/c/Channel/ChTable.dat"), chtable::ChannelRecord(4, 10, "TBSテレビ", 1, 0) +
-                                                         chtable::ChannelRecord(1, 11, "NHK総合", 0, 31) +
-                                                         chtable::ChannelRecord(9, -1, "NHK教育", 0, 41));
+                                                        chtable::ChannelRecord(1, 11, "NHK総合", 0, 31) +
+                                                        chtable::ChannelRecord(9, -1, "NHK教育", 0, 41));
     epgserve::TreeOptions tree;
     tree.folder = path("www");
     tree.days = 2;
@@ -230,7 +230,8 @@ TEST_P(DownloadTest, FullModeMirrorsTheTreeAndCopiesTheUsersStations) {
   EXPECT_EQ(TopFiles(), top);
 
   // FILELIST.TXT lists every file once, relative to the EPG data folder.
-  const std::string list = ReadFile(path("drives/c/Users") + "/" + fsys::directory_iterator(path("drives/c/Users"))->path().filename().string() +
+  const std::string list = ReadFile(path("drives/c/Users") + "/" +
+                                    fsys::directory_iterator(path("drives/c/Users"))->path().filename().string() +
                                     "/AppData/Roaming/MORVANE/MTEPGVBI/FILELIST.TXT");
   EXPECT_NE(list.find("data\\etc\\KC000001.KCT\r\n"), std::string::npos);
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), static_cast<long>(expected.size()));
@@ -362,9 +363,11 @@ TEST_F(HttpAnswerTest, ServerGoneMidRunLeavesTheMirror) {
       },
       3);
   SetHost(server.port());
-  const std::vector<std::pair<std::string, std::string>> mirror = {
-      {"data/0004/0004240501.ept", "a"}, {"data/0041/0041240501.ept", "b"}, {"data/msg/welcome.txt", "c"},
-      {"data/etc/KC000001.KCT", "d"}, {"data/0005/0005240501.ept", "e"}};
+  const std::vector<std::pair<std::string, std::string>> mirror = {{"data/0004/0004240501.ept", "a"},
+                                                                   {"data/0041/0041240501.ept", "b"},
+                                                                   {"data/msg/welcome.txt", "c"},
+                                                                   {"data/etc/KC000001.KCT", "d"},
+                                                                   {"data/0005/0005240501.ept", "e"}};
   for (const auto& [file, text] : mirror) WriteFile(epg_ + "/" + file, text);
   CDownloadThread worker;
   Run(worker);

@@ -82,9 +82,7 @@ void ChildServer::Stop() {
   pid_ = -1;
 }
 
-bool NginxServer::Available() {
-  return access("/usr/sbin/nginx", X_OK) == 0;
-}
+bool NginxServer::Available() { return access("/usr/sbin/nginx", X_OK) == 0; }
 
 bool NginxServer::Start(const std::string& root, const std::string& work, const std::string& user,
                         const std::string& password) {
@@ -104,9 +102,9 @@ bool NginxServer::Start(const std::string& root, const std::string& work, const 
   }
   conf << "  }\n}\n";
   WriteText(work + "/nginx.conf", conf.str());
-  return Spawn({"/usr/sbin/nginx", "-p", work, "-e", work + "/error.log", "-c", work + "/nginx.conf", "-g",
-                "daemon off;"},
-               port, work + "/nginx.out");
+  return Spawn(
+      {"/usr/sbin/nginx", "-p", work, "-e", work + "/error.log", "-c", work + "/nginx.conf", "-g", "daemon off;"}, port,
+      work + "/nginx.out");
 }
 
 std::string NginxServer::AccessLog() const {
@@ -116,8 +114,8 @@ std::string NginxServer::AccessLog() const {
 
 bool PythonServer::Start(const std::string& root, const std::string& work) {
   const int port = FreePort();
-  return Spawn({"python3", "-m", "http.server", "--bind", "127.0.0.1", std::to_string(port), "--directory", root},
-               port, work + "/python.log");
+  return Spawn({"python3", "-m", "http.server", "--bind", "127.0.0.1", std::to_string(port), "--directory", root}, port,
+               work + "/python.log");
 }
 
 std::string Response(int status, const std::string& body, const std::string& extraHeaders) {
@@ -139,8 +137,7 @@ ScriptedServer::ScriptedServer(Responder respond, int closeAfter)
 }
 
 ScriptedServer::~ScriptedServer() {
-  if (write(wake_[1], "x", 1) < 0) {
-  }
+  if (write(wake_[1], "x", 1) < 0) {}
   thread_.join();
   if (listen_ >= 0) close(listen_);
   close(wake_[0]);
@@ -164,8 +161,7 @@ void ScriptedServer::Run() {
     const std::string path = request.substr(start, request.find(' ', start) - start);
     ++requests_;
     if (std::optional<std::string> answer = respond_(path)) {
-      if (write(c, answer->data(), answer->size()) < 0) {
-      }
+      if (write(c, answer->data(), answer->size()) < 0) {}
     } else {
       pollfd wait[1] = {{wake_[0], POLLIN, 0}};
       poll(wait, 1, -1);  // stall until the server stops

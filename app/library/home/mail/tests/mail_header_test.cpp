@@ -90,8 +90,7 @@ TEST(MailHeaderDecoder, EveryJisX0208CharacterMatchesIconv) {
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
       if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == (size_t)-1) continue;  // unassigned
       std::string expected(out, outPtr - out);
-      ASSERT_EQ(ToHex(CMailHeaderDecoder::ConvertJis(jis)), ToHex(expected))
-          << std::hex << hi << " " << lo;
+      ASSERT_EQ(ToHex(CMailHeaderDecoder::ConvertJis(jis)), ToHex(expected)) << std::hex << hi << " " << lo;
       ++compared;
     }
   }
@@ -117,28 +116,38 @@ TEST(MailHeaderDecoder, EdgeCases) {
       {"blank between words kept", "=?utf-8?b?44GC?= =?utf-8?b?44GE?=", "\x82\xA0 \x82\xA2"},
       {"adjacent words", "=?utf-8?b?44GC?==?utf-8?b?44GE?=", "\x82\xA0\x82\xA2"},
       {"shift_jis taken as it is", "=?Shift_JIS?B?gqA=?=", "\x82\xA0"},
-      {"iso-2022-jp3 uses the jis conversion", "=?ISO-2022-JP3?B?GyRCJEokcxsoQg==?=",
-       "\x82\xC8\x82\xF1"},
+      {"iso-2022-jp3 uses the jis conversion", "=?ISO-2022-JP3?B?GyRCJEokcxsoQg==?=", "\x82\xC8\x82\xF1"},
       {"encoding other than B", "=?UTF-8?X?44GC?=", ""},
-      {"empty word", "=?UTF-8?B?" "?=x", "x"},
+      {"empty word",
+       "=?UTF-8?B?"
+       "?=x",
+       "x"},
   };
   for (const auto& c : cases) EXPECT_EQ(ToHex(Decoded(c.in)), ToHex(c.out)) << c.name;
 }
 
 TEST(MailHeaderDecoder, JisConversionCases) {
   const Case cases[] = {
-      {"half-width voiced", "\x1b(I\x36\x5E\x1b(B", "\x83\x4B"},        // ｶﾞ -> ガ
-      {"half-width semi-voiced", "\x1b(I\x4A\x5F", "\x83\x70"},         // ﾊﾟ -> パ
+      {"half-width voiced", "\x1b(I\x36\x5E\x1b(B", "\x83\x4B"},                        // ｶﾞ -> ガ
+      {"half-width semi-voiced", "\x1b(I\x4A\x5F", "\x83\x70"},                         // ﾊﾟ -> パ
       {"half-width run stays half-width", "\x1b(I\x31\x32\x1b(B", "\x83\x41\x83\x43"},  // アイ
       {"mark that does not apply is its own character", "\x1b(I\x31\x5E", "\x83\x41\x81\x4A"},
-      {"0x0F shifts to katakana, 0x0E back", "\x0F\x31\x0E\x31", "\x83\x41" "1"},
+      {"0x0F shifts to katakana, 0x0E back", "\x0F\x31\x0E\x31",
+       "\x83\x41"
+       "1"},
       {"katakana byte above the table", "\x1b(I\x60", "?"},
       {"jis x 0212 pair is one ?", "\x1b$(D\x30\x21\x30\x22\x1b(Bz", "??z"},
       {"odd byte at the end of kanji", "\x1b$B\x24\x4A\x24", "\x82\xC8"},
       {"kanji after ESC $ ( B", "\x1b$(B\x24\x4A", "\x82\xC8"},
-      {"roman after ESC ( J", "\x1b$B\x24\x4A\x1b(Jab", "\x82\xC8" "ab"},
+      {"roman after ESC ( J", "\x1b$B\x24\x4A\x1b(Jab",
+       "\x82\xC8"
+       "ab"},
       {"ESC H and ESC K read H and K as text", "\x1bHx\x1bK\x24", "Hx\x96\x43"},
-      {"unknown escape is kept", "\x1b" "Zq", "\x1b" "Zq"},
+      {"unknown escape is kept",
+       "\x1b"
+       "Zq",
+       "\x1b"
+       "Zq"},
       {"escape at the very end", "ab\x1b", "ab\x1b"},
       {"escape cut short", "\x1b$", "\x1b$"},
       {"raw 8-bit byte", "\x82\xA0", "\x82\xA0"},
@@ -152,16 +161,22 @@ TEST(MailHeaderDecoder, JisConversionCases) {
 TEST(MailHeaderDecoder, Utf8ConversionCases) {
   const Case cases[] = {
       {"ascii", "Re:", "Re:"},
-      {"two bytes", "\xC3\xA9x", "?x"},                           // é has no CP932 place
-      {"greek two bytes", "\xCE\xB1", "\x83\xBF"},                 // α
+      {"two bytes", "\xC3\xA9x", "?x"},             // é has no CP932 place
+      {"greek two bytes", "\xCE\xB1", "\x83\xBF"},  // α
       {"three bytes", "\xE3\x81\x82", "\x82\xA0"},
       {"lead byte cut at the end", "a\xE3\x81", "a"},
       {"two-byte lead at the end", "a\xC3", "a"},
-      {"stray continuation bytes", "\x80\xBF" "b", "b"},
+      {"stray continuation bytes",
+       "\x80\xBF"
+       "b",
+       "b"},
       {"four bytes give one ?", "\xF0\x9F\x98\x80!", "?!"},
       {"four bytes cut short", "\xF0\x9F\x98", ""},
       {"surrogate half", "\xED\xA0\x80", "?"},
-      {"over-long zero is dropped", "a\xC0\x80" "b", "ab"},
+      {"over-long zero is dropped",
+       "a\xC0\x80"
+       "b",
+       "ab"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToHex(CMailHeaderDecoder::ConvertUtf8(c.in)), ToHex(c.out)) << c.name;
@@ -185,9 +200,9 @@ TEST(MailHeaderDecoder, Base64Cases) {
 // Every prefix of real and hostile inputs, each in a buffer of exactly its length, so that
 // AddressSanitizer reports any read past the end.
 TEST(MailHeaderDecoder, TruncatedInputsStayInsideTheirBuffers) {
-  std::vector<std::string> inputs = {
-      "\x1b$B\x24\x4A\x24\x73\x1b(B", "\x1b(I\x36\x5E\x4A\x5F\x1b(B", "\x1b$(D\x30\x21",
-      "\xE3\x81\x82\xC3\xA9\xF0\x9F\x98\x80", "=?utf-8?b?44GC?= =?ISO-2022-JP?B?GyRCJEokcxsoQg==?="};
+  std::vector<std::string> inputs = {"\x1b$B\x24\x4A\x24\x73\x1b(B", "\x1b(I\x36\x5E\x4A\x5F\x1b(B", "\x1b$(D\x30\x21",
+                                     "\xE3\x81\x82\xC3\xA9\xF0\x9F\x98\x80",
+                                     "=?utf-8?b?44GC?= =?ISO-2022-JP?B?GyRCJEokcxsoQg==?="};
   for (const auto& row : ReadFixture("encoded_words.txt")) inputs.push_back(FromHex(row[1]));
   for (const auto& input : inputs) {
     for (std::size_t n = 0; n <= input.size(); ++n) {
@@ -214,11 +229,9 @@ TEST(MailHeader, ParseFieldsCases) {
       {"both fields", "From: a@b\r\nSubject: Hi", "a@b", "Hi"},
       {"names without case", "FROM: a@b\r\nsubject: Hi\r\n", "a@b", "Hi"},
       {"blank after the colon required", "From:a@b\r\nSubject:Hi\r\n", "", ""},
-      {"continuation joined without its first blank", "Subject: Hello\r\n\tWorld\r\n", "",
-       "HelloWorld"},
+      {"continuation joined without its first blank", "Subject: Hello\r\n\tWorld\r\n", "", "HelloWorld"},
       {"several continuation lines", "Subject: a\r\n b\r\n  c\r\nX: y", "", "ab c"},
-      {"a later line replaces an earlier one", "Subject: one\r\nSubject: two\r\nFrom: f", "f",
-       "two"},
+      {"a later line replaces an earlier one", "Subject: one\r\nSubject: two\r\nFrom: f", "f", "two"},
       {"stops once both are found", "From: f\r\nSubject: one\r\nSubject: two", "f", "one"},
       {"header starting with an empty line", "\r\nFrom: f\r\nSubject: s", "", ""},
       {"empty", "", "", ""},

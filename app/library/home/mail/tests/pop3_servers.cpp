@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -100,8 +98,7 @@ bool DovecotServer::Start(const std::vector<std::string>& messages, std::string*
   fs::create_directories(dir_ + "/home");
   for (std::size_t i = 0; i < messages.size(); ++i) {
     // Dovecot numbers new mail in the order of the time in its file name.
-    WriteText(maildir + "/cur/" + std::to_string(1700000000 + i) + ".M" + std::to_string(i) +
-                  "P1.tarvo:2,S",
+    WriteText(maildir + "/cur/" + std::to_string(1700000000 + i) + ".M" + std::to_string(i) + "P1.tarvo:2,S",
               messages[i]);
   }
   for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
@@ -115,23 +112,32 @@ bool DovecotServer::Start(const std::vector<std::string>& messages, std::string*
   for (int attempt = 0; attempt < 3; ++attempt) {
     port_ = FreeLoopbackPort();
     const std::string conf = dir_ + "/dovecot.conf";
-    WriteText(conf,
-              "base_dir = " + dir_ + "/run\n"
-              "state_dir = " + dir_ + "/state\n"
-              "log_path = " + dir_ + "/dovecot.log\n"
-              "protocols = pop3\n"
-              "listen = 127.0.0.1\n"
-              "ssl = no\n"
-              "disable_plaintext_auth = no\n"
-              "auth_mechanisms = plain\n"
-              "auth_failure_delay = 0\n"
-              "first_valid_uid = 1\n" + users +
-              "mail_location = maildir:" + maildir + "\n"
-              "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN " + dir_ + "/passwd\n}\n"
-              "userdb {\n  driver = static\n  args = uid=" + std::to_string(mailUid) +
-              " gid=" + std::to_string(mailGid) + " home=" + dir_ + "/home\n}\n"
-              "service pop3-login {\n  inet_listener pop3 {\n    address = 127.0.0.1\n"
-              "    port = " + std::to_string(port_) + "\n  }\n}\n");
+    WriteText(conf, "base_dir = " + dir_ +
+                        "/run\n"
+                        "state_dir = " +
+                        dir_ +
+                        "/state\n"
+                        "log_path = " +
+                        dir_ +
+                        "/dovecot.log\n"
+                        "protocols = pop3\n"
+                        "listen = 127.0.0.1\n"
+                        "ssl = no\n"
+                        "disable_plaintext_auth = no\n"
+                        "auth_mechanisms = plain\n"
+                        "auth_failure_delay = 0\n"
+                        "first_valid_uid = 1\n" +
+                        users + "mail_location = maildir:" + maildir +
+                        "\n"
+                        "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN " +
+                        dir_ +
+                        "/passwd\n}\n"
+                        "userdb {\n  driver = static\n  args = uid=" +
+                        std::to_string(mailUid) + " gid=" + std::to_string(mailGid) + " home=" + dir_ +
+                        "/home\n}\n"
+                        "service pop3-login {\n  inet_listener pop3 {\n    address = 127.0.0.1\n"
+                        "    port = " +
+                        std::to_string(port_) + "\n  }\n}\n");
     pid_ = ::fork();
     if (pid_ == 0) {
       int null = ::open("/dev/null", O_RDWR);

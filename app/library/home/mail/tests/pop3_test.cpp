@@ -79,8 +79,8 @@ class ReaderRun {
 };
 
 std::string Message(const std::string& from, const std::string& subject) {
-  return "Return-Path: <x@example.jp>\r\nFrom: " + from + "\r\nTo: reader@example.jp\r\nSubject: " +
-         subject + "\r\nDate: Mon, 1 Jan 2024 09:00:00 +0900\r\n\r\nHello.\r\n..\r\nBye.\r\n";
+  return "Return-Path: <x@example.jp>\r\nFrom: " + from + "\r\nTo: reader@example.jp\r\nSubject: " + subject +
+         "\r\nDate: Mon, 1 Jan 2024 09:00:00 +0900\r\n\r\nHello.\r\n..\r\nBye.\r\n";
 }
 
 std::string FromHex(const std::string& hex) {
@@ -279,8 +279,7 @@ TEST(ScriptedReaderTest, StatWithoutADigitFails) {
 
 TEST(ScriptedReaderTest, AHangupIsAFailureNotALogin) {
   ScriptedServer server(Greeting(), [](const std::string& c) {
-    return c.starts_with("USER") ? std::vector<std::string>{"+OK\r\n"}
-                                 : std::vector<std::string>{"<close>"};
+    return c.starts_with("USER") ? std::vector<std::string>{"+OK\r\n"} : std::vector<std::string>{"<close>"};
   });
   CPOP3 reader({"127.0.0.1", server.port(), "reader", "secret"});
   EXPECT_EQ(reader.Connect(), 0);

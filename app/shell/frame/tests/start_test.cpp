@@ -25,6 +25,7 @@
 #include "app/shell/program/program_resources.h"
 #include "app/shell/settings/settings_readers.h"
 #include "platform/base/time.h"
+#include "platform/framework/doc_view.h"
 #include "platform/fs/known_folders.h"
 #include "platform/fs/paths.h"
 #include "platform/power/power.h"
@@ -206,26 +207,36 @@ TEST_F(StartTest, WithoutAVideoViewTheSpdifValueIsLeftAlone) {
   EXPECT_EQ(stored(), "2");
 }
 
-// Alt+F4 on a ring model hides the frame behind the ring; Alt+F4 on the ring ends the program.
+// Alt+F4 on a ring model hides the frame behind the ring, also with the view focused; Alt+F4 on
+// the ring ends the program.
 TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
-  MachineSetUp(true);
-  CTarvoEPGApp app;
-  ASSERT_TRUE(app.InitInstance());
-  CSplashBitmapWnd::HideSplashScreen();
-  const HWND frame = Frame();
-  ASSERT_NE(frame, nullptr);
-  SetActiveWindow(frame);
-  Key(VK_F4, true);
-  EXPECT_FALSE(Pump());
-  ASSERT_NE(Ring(), nullptr);
-  EXPECT_TRUE(IsWindowVisible(Ring()));
-  EXPECT_FALSE(IsWindowVisible(frame));
-  SetActiveWindow(Ring());
-  Key(VK_F4, true);
-  EXPECT_TRUE(Pump()) << "the program ends";
-  EXPECT_FALSE(IsWindow(frame));
-  EXPECT_EQ(Ring(), nullptr);
-  app.ExitInstance();
+  for (bool viewFocused : {false, true}) {
+    SCOPED_TRACE(viewFocused ? "view focused" : "frame focused");
+    MachineSetUp(true);
+    CTarvoEPGApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CSplashBitmapWnd::HideSplashScreen();
+    const HWND frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    SetActiveWindow(frame);
+    if (viewFocused) {
+      const HWND view = GetDlgItem(frame, AFX_IDW_PANE_FIRST);
+      ASSERT_NE(view, nullptr);
+      SetFocus(view);
+      ASSERT_EQ(GetFocus(), view);
+    }
+    Key(VK_F4, true);
+    EXPECT_FALSE(Pump());
+    ASSERT_NE(Ring(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Ring()));
+    EXPECT_FALSE(IsWindowVisible(frame));
+    SetActiveWindow(Ring());
+    Key(VK_F4, true);
+    EXPECT_TRUE(Pump()) << "the program ends";
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(Ring(), nullptr);
+    app.ExitInstance();
+  }
 }
 
 // A right click on the ring offers "元に戻す" (the frame comes back and the display is woken)

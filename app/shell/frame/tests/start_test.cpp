@@ -21,6 +21,7 @@
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
+#include "app/shell/frame/tarvo_epg_view.h"
 #include "app/shell/frame/tests/box_answer.h"
 #include "app/shell/program/program_resources.h"
 #include "app/shell/settings/settings_readers.h"
@@ -237,6 +238,42 @@ TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
     EXPECT_EQ(Ring(), nullptr);
     app.ExitInstance();
   }
+}
+
+// A design change replaces the view's brushes: the layer's erase for the view's class never uses
+// a freed one, and the view erases in the new design's colour 1.
+TEST_F(StartTest, AfterADesignChangeTheViewErasesInTheNewColour) {
+  MachineSetUp();
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CSplashBitmapWnd::HideSplashScreen();
+  ASSERT_NE(app.m_pView, nullptr);
+  const HWND view = app.m_pView->m_hWnd;
+  constexpr COLORREF kSentinel = RGB(1, 2, 3), kDesign = RGB(0x12, 0x34, 0x56);
+  app.m_Skin.pfnGetTarvoColorForBackground = [](TarvoWindow, COLORREF* c1, COLORREF* c2) -> BOOL {
+    *c1 = kDesign;
+    *c2 = RGB(0x65, 0x43, 0x21);
+    return TRUE;
+  };
+  app.m_Skin.applyLayout(0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(4, 4);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  HBRUSH sentinel = CreateSolidBrush(kSentinel);
+  const RECT all{0, 0, 4, 4};
+  FillRect(dc, &all, sentinel);
+  // The layer's erase with the class brush: none, or one that paints the design.
+  if (DefWindowProc(view, WM_ERASEBKGND, WPARAM(dc), 0)) {
+    EXPECT_EQ(GetPixel(dc, 1, 1), kDesign);
+  }
+  FillRect(dc, &all, sentinel);
+  EXPECT_TRUE(SendMessage(view, WM_ERASEBKGND, WPARAM(dc), 0));
+  EXPECT_EQ(GetPixel(dc, 1, 1), kDesign);
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteObject(sentinel);
+  DeleteDC(dc);
+  app.ExitInstance();
 }
 
 // A right click on the ring offers "元に戻す" (the frame comes back and the display is woken)

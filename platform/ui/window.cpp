@@ -833,7 +833,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && !w->parent) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      // Alt+F4 in a child travels up to its top-level window, which closes.
+      if (wParam != VK_F4) return 0;
+      if (w->parent) return SendMessage(w->parent->handle, msg, wParam, lParam);
+      PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && S().focus != hwnd && !IsChild(hwnd, S().focus)) SetFocus(hwnd);

@@ -36,11 +36,11 @@ void CTarvoEPGView::ReadColours() {
 BOOL CTarvoEPGView::CreateEx(DWORD exStyle, const char*, const std::string& title, DWORD style, const RECT& r,
                              CWnd* parent, UINT id) {
   ReadColours();
-  // Registered again for every view: the class carries this view's brush.
+  // No class brush: the view's brushes are replaced on a design change, and the class would keep
+  // a freed one. OnEraseBkgnd erases with the current brush.
   WNDCLASS wc;
   wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = brush_;
   wc.lpszClassName = kViewClass;
   RegisterClass(&wc);
   return CView::CreateEx(exStyle, kViewClass, title, style | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r, parent, id);
@@ -60,7 +60,6 @@ void CTarvoEPGView::ApplyLayout(int layout) {
 }
 
 BOOL CTarvoEPGView::OnEraseBkgnd(CDC* dc) {
-  // The class brush is the first design's; the current one erases.
   CRect r;
   GetClientRect(&r);
   dc->FillRect(r, brush_);

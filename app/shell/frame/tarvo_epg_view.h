@@ -20,7 +20,7 @@ class CTarvoEPGView : public CView {
   CTarvoEPGView();
   ~CTarvoEPGView() override;
 
-  // The view's own class: its background brush is the design's colour 1.
+  // The view's own class, without a background brush: OnEraseBkgnd erases in the design's colour 1.
   BOOL CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, const RECT& r,
                 CWnd* parent, UINT id) override;
   // Takes the parent frame, becomes the application's main view, runs the frame's start tasks.

@@ -116,6 +116,36 @@ TEST_F(Windows, KeysGoToTheFocusWithTheirBits) {
   EXPECT_EQ(logB.back().wParam, 0x753Bu);  // 画
 }
 
+// Alt+F4 with a nested child focused closes the top-level window once; other Alt keys close nothing.
+TEST_F(Windows, AltF4InAFocusedChildClosesItsTopLevelWindow) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  HWND pane = Make(WS_CHILD | WS_VISIBLE, {0, 0, 100, 100}, top, 1);
+  HWND view = Make(WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, pane, 2);
+  std::vector<MSG> topLog, paneLog;
+  Record(pane, paneLog);
+  On(top, [&topLog](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    topLog.push_back(MSG{w, m, wp, lp, 0, {}});
+    return m == WM_CLOSE ? 0 : DefWindowProc(w, m, wp, lp);  // kept open to count the closes
+  });
+  SetFocus(view);
+  auto altKey = [this](UINT vk) {
+    plat::ui::InjectKey(VK_MENU, true);
+    plat::ui::InjectKey(vk, true);
+    plat::ui::InjectKey(vk, false);
+    plat::ui::InjectKey(VK_MENU, false);
+    Pump();
+  };
+  altKey(VK_F1);
+  EXPECT_TRUE(Filter(topLog, {WM_SYSCOMMAND, WM_CLOSE}).empty());
+  altKey(VK_F4);
+  ASSERT_EQ(Filter(topLog, {WM_SYSCOMMAND, WM_CLOSE}), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE}));
+  auto sc = std::find_if(topLog.begin(), topLog.end(), [](const MSG& m) { return m.message == WM_SYSCOMMAND; });
+  EXPECT_EQ(sc->wParam & 0xFFF0, SC_CLOSE);
+  EXPECT_TRUE(Filter(paneLog, {WM_SYSCOMMAND, WM_CLOSE}).empty());
+  EXPECT_EQ(Filter(paneLog, {WM_SYSKEYDOWN}).size(), 1u) << "only F4 goes up";
+  EXPECT_EQ(GetFocus(), view);
+}
+
 TEST_F(Windows, MouseGoesToTheWindowUnderItWithDoubleClicksCaptureAndLeave) {
   HWND top = Make(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
   HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top, 1);

@@ -21,10 +21,12 @@
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
+#include "app/shell/frame/tarvo_epg_view.h"
 #include "app/shell/frame/tests/box_answer.h"
 #include "app/shell/program/program_resources.h"
 #include "app/shell/settings/settings_readers.h"
 #include "platform/base/time.h"
+#include "platform/framework/doc_view.h"
 #include "platform/fs/known_folders.h"
 #include "platform/fs/paths.h"
 #include "platform/power/power.h"
@@ -204,25 +206,71 @@ TEST_F(StartTest, WithoutAVideoViewTheSpdifValueIsLeftAlone) {
   EXPECT_EQ(stored(), "2");
 }
 
-// Alt+F4 on a ring model hides the frame behind the ring; Alt+F4 on the ring ends the program.
+// Alt+F4 on a ring model hides the frame behind the ring, also with the view focused; Alt+F4 on
+// the ring ends the program.
 TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
-  MachineSetUp(true);
+  for (bool viewFocused : {false, true}) {
+    SCOPED_TRACE(viewFocused ? "view focused" : "frame focused");
+    MachineSetUp(true);
+    CTarvoEPGApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CSplashBitmapWnd::HideSplashScreen();
+    const HWND frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    SetActiveWindow(frame);
+    if (viewFocused) {
+      const HWND view = GetDlgItem(frame, AFX_IDW_PANE_FIRST);
+      ASSERT_NE(view, nullptr);
+      SetFocus(view);
+      ASSERT_EQ(GetFocus(), view);
+    }
+    Key(VK_F4, true);
+    EXPECT_FALSE(Pump());
+    ASSERT_NE(Ring(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Ring()));
+    EXPECT_FALSE(IsWindowVisible(frame));
+    SetActiveWindow(Ring());
+    Key(VK_F4, true);
+    EXPECT_TRUE(Pump()) << "the program ends";
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(Ring(), nullptr);
+    app.ExitInstance();
+  }
+}
+
+// A design change replaces the view's brushes: the layer's erase for the view's class never uses
+// a freed one, and the view erases in the new design's colour 1.
+TEST_F(StartTest, AfterADesignChangeTheViewErasesInTheNewColour) {
+  MachineSetUp();
   CTarvoEPGApp app;
   ASSERT_TRUE(app.InitInstance());
   CSplashBitmapWnd::HideSplashScreen();
-  const HWND frame = Frame();
-  ASSERT_NE(frame, nullptr);
-  SetActiveWindow(frame);
-  Key(VK_F4, true);
-  EXPECT_FALSE(Pump());
-  ASSERT_NE(Ring(), nullptr);
-  EXPECT_TRUE(IsWindowVisible(Ring()));
-  EXPECT_FALSE(IsWindowVisible(frame));
-  SetActiveWindow(Ring());
-  Key(VK_F4, true);
-  EXPECT_TRUE(Pump()) << "the program ends";
-  EXPECT_FALSE(IsWindow(frame));
-  EXPECT_EQ(Ring(), nullptr);
+  ASSERT_NE(app.m_pView, nullptr);
+  const HWND view = app.m_pView->m_hWnd;
+  constexpr COLORREF kSentinel = RGB(1, 2, 3), kDesign = RGB(0x12, 0x34, 0x56);
+  app.m_Skin.pfnGetTarvoColorForBackground = [](TarvoWindow, COLORREF* c1, COLORREF* c2) -> BOOL {
+    *c1 = kDesign;
+    *c2 = RGB(0x65, 0x43, 0x21);
+    return TRUE;
+  };
+  app.m_Skin.applyLayout(0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(4, 4);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  HBRUSH sentinel = CreateSolidBrush(kSentinel);
+  const RECT all{0, 0, 4, 4};
+  FillRect(dc, &all, sentinel);
+  // The layer's erase with the class brush: none, or one that paints the design.
+  if (DefWindowProc(view, WM_ERASEBKGND, WPARAM(dc), 0)) {
+    EXPECT_EQ(GetPixel(dc, 1, 1), kDesign);
+  }
+  FillRect(dc, &all, sentinel);
+  EXPECT_TRUE(SendMessage(view, WM_ERASEBKGND, WPARAM(dc), 0));
+  EXPECT_EQ(GetPixel(dc, 1, 1), kDesign);
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteObject(sentinel);
+  DeleteDC(dc);
   app.ExitInstance();
 }
 

@@ -1,8 +1,12 @@
 #include "platform/testing/machine_root_fixture.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +88,19 @@ int WaitForExit(pid_t pid) {
   int status = 0;
   if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::optional<MachineRootTest::OtherUser> MachineRootTest::OtherUserOrNone() const {
+  if (::geteuid() != 0) return std::nullopt;
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) return std::nullopt;
+  ::chmod(root_.c_str(), 0755);
+  return OtherUser{nobody->pw_uid, nobody->pw_gid};
+}
+
+bool MachineRootTest::BecomeUser(const OtherUser& user) {
+  return ::setgroups(0, nullptr) == 0 && ::setresgid(user.gid, user.gid, user.gid) == 0 &&
+         ::setresuid(user.uid, user.uid, user.uid) == 0;
 }
 
 }  // namespace plat::testing

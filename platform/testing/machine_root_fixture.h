@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,18 @@ class MachineRootTest : public ::testing::Test {
   std::string path(const std::string& relative) const { return root_ + "/" + relative; }
   // The build tree (bin/, lib/), from TARVO_BUILD_DIR that ctest sets.
   static std::string BuildDir();
+
+  // Another local user, "nobody", for tests of what one user can do to another: only when
+  // this process is root and the user exists (else nullopt, and the test skips). The machine
+  // root is opened for that user to walk.
+  struct OtherUser {
+    uid_t uid;
+    gid_t gid;
+  };
+  std::optional<OtherUser> OtherUserOrNone() const;
+  // In a forked child: becomes `user` for good (groups, group and user ids); false when it
+  // could not.
+  static bool BecomeUser(const OtherUser& user);
 
  private:
   std::string root_;

@@ -348,19 +348,15 @@ TEST_F(FileServiceTest, MalformedFramesNeverBringItDown) {
 }
 
 TEST_F(FileServiceTest, OtherUsersAreRefusedUnlessAllowed) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to call as another user";
-  passwd* nobody = ::getpwnam("nobody");
-  if (!nobody) GTEST_SKIP() << "no user nobody";
-  const uid_t uid = nobody->pw_uid;
-  const gid_t gid = nobody->pw_gid;
-  ::chmod(root().c_str(), 0755);  // let the other user reach the socket
+  const auto other = OtherUserOrNone();  // the root opened for that user to reach the socket
+  if (!other) GTEST_SKIP() << "needs root and the user nobody";
+  const gid_t gid = other->gid;
   StartService();
   // The call made from a child that has become the other user; its exit code is the result.
   auto callAsNobody = [&] {
     pid_t pid = ::fork();
     if (pid == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
-        ::_exit(99);
+      if (!BecomeUser(*other)) ::_exit(99);
       ::_exit(Write("theirs", "C:\\EPG data\\theirs.dat"));
     }
     int status = 0;
@@ -409,18 +405,13 @@ TEST_F(FileServiceTest, CallerChecksOnManyThreadsAtOnceSeeTheirOwnLookUps) {
 // Another local user plants files where this user's or the administrator's programs will
 // look, before them; each plant is refused, and nothing is exposed, killed or blocked.
 TEST_F(FileServiceTest, FilesPlantedByAnotherUserAreRefused) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  passwd* nobody = ::getpwnam("nobody");
-  if (!nobody) GTEST_SKIP() << "no user nobody";
-  const uid_t uid = nobody->pw_uid;
-  const gid_t gid = nobody->pw_gid;
-  ::chmod(root().c_str(), 0755);
+  const auto other = OtherUserOrNone();
+  if (!other) GTEST_SKIP() << "needs root and the user nobody";
   // Runs `step` in a child that has become the other user; its exit code is the answer.
   auto asNobody = [&](const std::function<int()>& step) {
     pid_t pid = ::fork();
     if (pid == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
-        ::_exit(99);
+      if (!BecomeUser(*other)) ::_exit(99);
       ::_exit(step());
     }
     int status = 0;

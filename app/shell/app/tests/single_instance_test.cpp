@@ -66,19 +66,15 @@ TEST_F(SingleInstanceTest, ReleasedAtTheEnd) {
 
 // Another user's instance cannot be opened: that start is no hand-over, it fails to claim.
 TEST_F(SingleInstanceTest, AnotherUsersInstanceIsNoHandOverAndCannotBeClaimed) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  passwd* nobody = ::getpwnam("nobody");
-  if (!nobody) GTEST_SKIP() << "no user nobody";
-  const uid_t uid = nobody->pw_uid;
-  const gid_t gid = nobody->pw_gid;
-  ::chmod(root().c_str(), 0755);
+  const auto other = OtherUserOrNone();
+  if (!other) GTEST_SKIP() << "needs root and the user nobody";
   InstanceMutex mine;
   ASSERT_EQ(mine.Claim(), InstanceClaim::Owned);
   // A process of its own: a forked copy would share this process's open mutex.
   const std::string probe = BuildDir() + "/tests/instance_probe";
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(99);
+    if (!BecomeUser(*other)) ::_exit(99);
     ::execl(probe.c_str(), probe.c_str(), "--other-user", static_cast<char*>(nullptr));
     ::_exit(98);
   }

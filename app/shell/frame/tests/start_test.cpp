@@ -129,13 +129,9 @@ TEST_F(StartTest, TheProgramFolderBecomesTheCurrentFolder) {
 // A start by another user while this user's instance holds the mutex: the mutex cannot be
 // opened, so no hand-over; the start says that another user runs the program.
 TEST_F(StartTest, AnotherUsersStartSaysThatTheProgramRuns) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  passwd* nobody = ::getpwnam("nobody");
-  if (!nobody) GTEST_SKIP() << "no user nobody";
-  const uid_t uid = nobody->pw_uid;
-  const gid_t gid = nobody->pw_gid;
+  const auto other = OtherUserOrNone();
+  if (!other) GTEST_SKIP() << "needs root and the user nobody";
   MachineSetUp();
-  ::chmod(root().c_str(), 0755);
   shell::InstanceMutex running;  // this user's instance
   ASSERT_EQ(running.Claim(), shell::InstanceClaim::Owned);
   const std::string err = path("stderr.txt");  // the other user's log
@@ -148,7 +144,7 @@ TEST_F(StartTest, AnotherUsersStartSaysThatTheProgramRuns) {
   const std::string lsan = "LSAN_OPTIONS=suppressions=" + path("lsan.supp");
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(99);
+    if (!BecomeUser(*other)) ::_exit(99);
     if (!::freopen(err.c_str(), "w", stderr)) ::_exit(98);
     ::putenv(const_cast<char*>(lsan.c_str()));
     ::execl(exe.c_str(), "TarvoFenView", static_cast<char*>(nullptr));

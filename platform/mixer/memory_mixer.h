@@ -42,7 +42,8 @@ struct Device {
 // Replaces the machine's mixer with these devices (none: a machine without a mixer) until
 // UseSystemMixer. Open handles of the old devices become invalid.
 void UseMemoryMixer(std::vector<Device> devices);
-// Back to the machine's own mixer: the sound card through ALSA, or DefaultCard() without one.
+// Back to the machine's own mixer: the sound card through ALSA, or DefaultCard() without one
+// (or while the environment variable TARVO_MIXER is "memory", as in every test process).
 void UseSystemMixer();
 // The devices as they are now (values included).
 std::vector<Device> MixerDevices();

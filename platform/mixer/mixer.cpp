@@ -5,6 +5,7 @@
 #include "platform/mixer/memory_mixer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -46,10 +47,13 @@ void Normalise(std::vector<Device>& devices) {
     }
 }
 
-// Loads the machine's mixer the first time it is needed. Called with the lock held.
+// Loads the machine's mixer the first time it is needed. Called with the lock held. While
+// TARVO_MIXER is "memory" (every test process) the card is never touched: the stand-in card
+// takes its place.
 std::vector<Device>& Devices(State& s) {
   if (!s.loaded) {
-    s.devices = AlsaDevices();
+    const char* mode = std::getenv("TARVO_MIXER");
+    if (!mode || std::strcmp(mode, "memory") != 0) s.devices = AlsaDevices();
     if (s.devices.empty()) s.devices.push_back(DefaultCard());
     Normalise(s.devices);
     s.loaded = true;

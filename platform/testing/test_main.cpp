@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   ::setenv("TARVO_BUILD_DIR", TARVO_BUILD_DIR, 0);
   ::setenv("SDL_VIDEODRIVER", "dummy", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ::setenv("TARVO_MIXER", "memory", 0);  // never the machine's sound card
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -7,7 +7,9 @@
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
+#include "app/shell/mixer/mixer_lines.h"
 #include "app/shell/settings/settings_readers.h"
+#include "platform/base/text.h"
 #include "platform/fs/known_folders.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -68,6 +70,11 @@ void CMainFrame::RunStartTasks() {
   // The executable itself, not the name it was started by (which may be relative).
   const std::string program = plat::fs::GetProgramPath();
   if (!program.empty()) settings::WriteUserString(settings::kSection, "m_APFullName", program);
+  // The TV sound's line of the sound card: muted, and the recording source.
+  const std::string tvLine =
+      plat::Utf8ToCp932(settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceTV", "ビデオ"));
+  SetMixerLineMute(tvLine.c_str(), 1);
+  SelectRecordingLine(tvLine.c_str());
   app_->m_NotReady = 0;
   SetTimer(kKeepAwakeTimer, kKeepAwakeMs);
 }

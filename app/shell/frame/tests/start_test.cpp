@@ -25,10 +25,13 @@
 #include "app/shell/frame/tests/box_answer.h"
 #include "app/shell/program/program_resources.h"
 #include "app/shell/settings/settings_readers.h"
+#include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/framework/doc_view.h"
+#include "platform/fs/ini.h"
 #include "platform/fs/known_folders.h"
 #include "platform/fs/paths.h"
+#include "platform/mixer/memory_mixer.h"
 #include "platform/power/power.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
@@ -124,6 +127,36 @@ TEST_F(StartTest, TheProgramFolderBecomesTheCurrentFolder) {
   ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(plat::fs::GetCurrentDirectory(), plat::fs::GetProgramFolder());
   app.ExitInstance();
+}
+
+// The start mutes the TV sound's line of the sound card (the stand-in card in tests) and
+// records it in "quellmix.ini": the setting's line, else "ビデオ".
+TEST_F(StartTest, TheStartMutesTheTvSoundLine) {
+  struct Case {
+    const char* setting;  // m_AudioDeviceTV, null: none stored
+    const char* line;     // the source muted
+  };
+  for (const Case& c : {Case{nullptr, "ビデオ"}, Case{"CD", "CD"}}) {
+    SCOPED_TRACE(c.line);
+    plat::mixer::UseSystemMixer();
+    MachineSetUp();
+    if (c.setting) {
+      ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_AudioDeviceTV", c.setting),
+                ERROR_SUCCESS);
+    }
+    CTarvoEPGApp app;
+    ASSERT_TRUE(app.InitInstance());
+    std::vector<std::string> muted;
+    const std::vector<plat::mixer::Device> devices = plat::mixer::MixerDevices();
+    for (const plat::mixer::Line& source : devices.at(0).destinations.at(0).sources)
+      if (!source.controls.empty() && !source.controls[0].values.empty() && source.controls[0].values[0] == 1) {
+        muted.push_back(plat::Cp932ToUtf8(source.name));
+      }
+    EXPECT_EQ(muted, std::vector<std::string>{c.line});
+    EXPECT_EQ(plat::Cp932ToUtf8(plat::fs::GetPrivateProfileString("Audio", "UnMute Device", "", "quellmix.ini", 127)),
+              c.line);
+    app.ExitInstance();
+  }
 }
 
 // A start by another user while this user's instance holds the mutex: the mutex cannot be

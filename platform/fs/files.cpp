@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "platform/base/win_error.h"
 #include "platform/fs/fs_internal.h"
@@ -91,6 +92,47 @@ void KeepWriteTime(int fd, const struct stat& src) {
   ::futimens(fd, times);
 }
 
+// The temporary of an atomic write: "." + the file's name + ".tmp" + six letters or digits.
+std::string TemporaryPrefix(const std::string& host) { return "." + FileNameOf(host) + ".tmp"; }
+constexpr std::size_t kTemporaryRandom = 6;
+
+// Puts a new file in place of `host` whole or not at all: `fill` writes a temporary beside
+// it, which is flushed and renamed over `host`. The new file keeps the mode of the one it
+// replaces; a new one gets `newMode` under the umask.
+bool ReplaceThroughTemporary(const std::string& host, mode_t newMode, const std::function<bool(int)>& fill) {
+  std::string folder = FolderOf(host);
+  std::string temp = JoinPath(folder, TemporaryPrefix(host) + std::string(kTemporaryRandom, 'X'));
+  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (!fd.ok()) return FailErrno(errno);
+  struct stat old;
+  mode_t mode;
+  if (::stat(host.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = newMode & ~mask;
+  }
+  bool ok = fill(fd.get()) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
+  int err = errno;
+  if (ok) {
+    ok = fd.close();
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), host.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return FailErrno(err);
+  }
+  // The rename itself is durable once the folder is flushed.
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.ok()) ::fsync(dir.get());
+  return true;
+}
+
 // Copies into a temporary file beside `to` and renames it over `to` only when the copy is
 // whole, so a failed copy (a full disk) leaves an existing target as it was. The target keeps
 // its mode and, where the process may, its owner; a link is followed to the file it names.
@@ -104,36 +146,14 @@ bool ReplaceHostFile(int in, const struct stat& src, const std::string& to) {
       std::free(real);
     }
   }
-  std::string temp = JoinPath(FolderOf(target), "." + FileNameOf(target) + ".tmpXXXXXX");
-  Fd out(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!out.ok()) return FailErrno(errno);
-  mode_t mode = src.st_mode & 07777;
-  if (exists) {
-    mode = old.st_mode & 07777;
-    if (::fchown(out.get(), old.st_uid, old.st_gid) != 0) {
+  return ReplaceThroughTemporary(target, src.st_mode & 07777, [&](int out) {
+    if (exists && ::fchown(out, old.st_uid, old.st_gid) != 0) {
       // Only an administrator may give the file away; the copy is then the caller's.
     }
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  bool ok = ::fchmod(out.get(), mode) == 0 && CopyContents(in, out.get());
-  int err = errno;
-  if (ok) {
-    KeepWriteTime(out.get(), src);
-    ok = out.close();
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return FailErrno(err);
-  }
-  return true;
+    if (!CopyContents(in, out)) return false;
+    KeepWriteTime(out, src);
+    return true;
+  });
 }
 
 // Copies a regular file between host paths; the target must not exist when `exclusive`.
@@ -323,49 +343,10 @@ std::optional<std::string> ReadFile(std::string_view path, std::size_t maxBytes)
   return out;
 }
 
-namespace {
-
-// The temporary of an atomic write: "." + the file's name + ".tmp" + six letters or digits.
-std::string TemporaryPrefix(const std::string& host) { return "." + FileNameOf(host) + ".tmp"; }
-constexpr std::size_t kTemporaryRandom = 6;
-
-}  // namespace
-
 bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
   std::string host = Host(path);
   if (host.empty()) return false;
-  std::string folder = FolderOf(host);
-  std::string temp = JoinPath(folder, TemporaryPrefix(host) + std::string(kTemporaryRandom, 'X'));
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!fd.ok()) return FailErrno(errno);
-  // The new file keeps the mode of the one it replaces; a new one gets the usual mode.
-  struct stat old;
-  mode_t mode;
-  if (::stat(host.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  int err = errno;
-  if (ok) {
-    ok = fd.close();
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), host.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return FailErrno(err);
-  }
-  // The rename itself is durable once the folder is flushed.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.ok()) ::fsync(dir.get());
-  return true;
+  return ReplaceThroughTemporary(host, 0666, [&](int fd) { return WriteAll(fd, bytes); });
 }
 
 int RemoveStaleTemporaries(std::string_view path) {

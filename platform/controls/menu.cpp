@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/theme.h"
@@ -27,7 +28,7 @@ struct Menu {
 namespace {
 
 constexpr const char* kMenuClass = "TarvoPopupMenu";
-constexpr int kItemHeight = 22, kSeparatorHeight = 7, kBorder = 1, kMarkWidth = 22, kArrowWidth = 18;
+constexpr int kItemHeight = 22, kSeparatorHeight = 7, kBorder = 1, kMarkWidth = 22, kArrowWidth = 18, kShortcutGap = 24;
 
 Menu::Item* Find(HMENU m, UINT item, UINT flags) {
   if (!m) return nullptr;
@@ -52,6 +53,13 @@ UINT Mnemonic(const std::string& text) {
     return c < 0x80 ? UINT(std::toupper(c)) : 0;
   }
   return 0;
+}
+
+// An item's text is its label, then after a tab the shortcut shown at the right edge.
+std::pair<std::string, std::string> LabelAndShortcut(const std::string& text) {
+  std::size_t tab = text.find('\t');
+  if (tab == std::string::npos) return {text, {}};
+  return {text.substr(0, tab), text.substr(tab + 1)};
 }
 
 // The text as shown: "&&" is one "&", a single "&" only marks the mnemonic.
@@ -97,7 +105,9 @@ void Paint(HWND hwnd, Menu& m) {
       DeleteObject(pen);
     }
     RECT t{r.left + kMarkWidth, r.top, r.right - kArrowWidth, r.bottom};
-    theme::PrefixedText(dc, i.text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, fg);
+    auto [label, shortcut] = LabelAndShortcut(i.text);
+    theme::PrefixedText(dc, label, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, fg);
+    if (!shortcut.empty()) theme::Text(dc, shortcut, t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, fg);
     if (i.sub) theme::Arrow(dc, {r.right - kArrowWidth + 5, r.top + 6, r.right - 5, r.bottom - 6}, 3, fg);
   }
   EndPaint(hwnd, &ps);
@@ -135,10 +145,13 @@ class Tracker {
     SelectObject(dc, theme::DialogFont());
     int width = 80, height = 2 * kBorder;
     for (const auto& i : m->items) {
-      SIZE s{};
-      std::string shown = Shown(i.text);
+      auto [label, shortcut] = LabelAndShortcut(i.text);
+      std::string shown = Shown(label);
+      SIZE s{}, k{};
       GetTextExtentPoint32(dc, shown.c_str(), int(shown.size()), &s);
-      width = std::max(width, int(s.cx) + kMarkWidth + kArrowWidth + 2 * kBorder);
+      if (!shortcut.empty()) GetTextExtentPoint32(dc, shortcut.c_str(), int(shortcut.size()), &k);
+      int gap = shortcut.empty() ? 0 : kShortcutGap;
+      width = std::max(width, int(s.cx + gap + k.cx) + kMarkWidth + kArrowWidth + 2 * kBorder);
       height += (i.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
     }
     DeleteDC(dc);
@@ -285,7 +298,7 @@ class Tracker {
     Menu* m = open_.back();
     for (std::size_t n = 0; n < m->items.size(); ++n) {
       const Menu::Item& i = m->items[n];
-      if (!Choosable(i) || Mnemonic(i.text) != vk) continue;
+      if (!Choosable(i) || Mnemonic(LabelAndShortcut(i.text).first) != vk) continue;
       Select(m, int(n));
       if (i.sub) {
         OpenSub(true);

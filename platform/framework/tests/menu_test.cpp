@@ -208,3 +208,40 @@ TEST_F(FrameworkTest, MenuItemStatesByCommandAndPosition) {
 }
 
 }  // namespace
+
+// "録画\tCtrl+R": the label at the left, the shortcut right-aligned before the arrow column,
+// no tab glyph between them.
+TEST_F(FrameworkTest, MenuShortcutAfterATabIsRightAligned) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, fw::kDialogClass, "o", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, ID_PLAY, "とても長い項目の名前をここに書いておく");
+  AppendMenu(menu, MF_STRING, ID_REC, "録画\tCtrl+R");
+  static HMENU shown;
+  static RECT item;
+  static gfx::Canvas screen;
+  shown = menu;
+  UINT_PTR t = SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    GetMenuItemRect(nullptr, shown, 1, &item);
+    screen = Capture();
+    plat::ui::InjectKey(VK_ESCAPE, true);
+    plat::ui::InjectKey(VK_ESCAPE, false);
+  });
+  TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, owner.m_hWnd, nullptr);
+  KillTimer(nullptr, t);
+  // Dark text pixels in a band of the item's columns.
+  auto inkIn = [](int from, int to) {
+    int ink = 0;
+    for (int y = item.top; y < item.bottom; ++y)
+      for (int x = from; x < to; ++x)
+        if (GetRValue(gfx::ColorFromPixel(screen.at(x, y))) < 100) ++ink;
+    return ink;
+  };
+  int arrowColumn = item.right - 18;
+  EXPECT_GT(inkIn(arrowColumn - 20, arrowColumn), 0) << "shortcut not at the right edge";
+  int mid = (item.left + item.right) / 2;
+  EXPECT_EQ(inkIn(mid - 20, mid + 20), 0) << "something drawn between label and shortcut";
+  DestroyMenu(menu);
+  owner.DestroyWindow();
+}

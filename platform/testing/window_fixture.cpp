@@ -37,6 +37,9 @@ void WindowTest::SetUp() {
 
 void WindowTest::TearDown() {
   KillTimer(nullptr, watchdogTimer_);
+  // A key a test left held would reach the next test as a repeat.
+  for (int vk = 1; vk < 256; ++vk)
+    if (GetAsyncKeyState(vk) & 0x8000) plat::ui::InjectKey(UINT(vk), false);
   Pump();
   {
     std::lock_guard lock(watchdogMu_);

@@ -16,6 +16,7 @@
 #include "platform/base/time.h"
 #include "platform/framework/message_box.h"
 #include "platform/fs/paths.h"
+#include "platform/power/power.h"
 #include "platform/process/process.h"
 #include "platform/registry/registry.h"
 
@@ -53,6 +54,7 @@ int UserInt(const char* name, int def) {
 CTarvoEPGApp* TarvoApp() { return gApp; }
 
 const char* const CTarvoEPGApp::kAppName = "TarvoFenView";
+const char* const CTarvoEPGApp::kRegistryKey = "MORVANE";
 
 CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) { gApp = this; }
 
@@ -74,8 +76,11 @@ void CTarvoEPGApp::ShowMessage(const std::string& text) const {
 }
 
 BOOL CTarvoEPGApp::InitInstance() {
+  // A start wakes the display once, as a key press would.
+  plat::power::RequestDisplay();
   settings::SetServices(&m_Services);
   CSplashBitmapWnd::EnableSplashScreen(true);
+  SetRegistryKey(kRegistryKey);
   // The program folder is the current folder: relative names in the settings are found there.
   std::string folder;
   if (settings::GetProgramFolder(folder) && !folder.empty()) plat::fs::SetCurrentDirectory(folder);
@@ -200,6 +205,15 @@ BOOL CTarvoEPGApp::OnIdle(LONG count) {
   CheckDesign();
   return FALSE;
 }
+
+int CTarvoEPGApp::CheckFenFullScreen() {
+  settings::CSettingDlg record;
+  record.LoadSettings();
+  if (record.m_FenFullScreen) m_FenFullScreenRequest = 1;
+  return m_FenFullScreenRequest;
+}
+
+BOOL CTarvoEPGApp::IsBigVideoWindow() const { return m_pView && m_pView->m_BigVideoWnd ? TRUE : FALSE; }
 
 void CTarvoEPGApp::CheckDesign() {
   if (m_pView) m_Skin.CheckDesign(MinuteOfDayNow());

@@ -33,6 +33,10 @@ class CTarvoEPGApp : public CWinApp {
 
   // Loads the design of the time of day when its time has come (idle time and the frame's timer).
   void CheckDesign();
+  // Sets the Fen full-screen request when the settings ask for Fen in full screen; answers it.
+  int CheckFenFullScreen();
+  // The main view's large-video flag; FALSE while there is no main view.
+  BOOL IsBigVideoWindow() const;
   void RunChannelSetup();
   BOOL StartChannelSetup();
   void RequestChannelSetupAtExit() { m_ChannelSetupAtExit = 1; }
@@ -42,6 +46,7 @@ class CTarvoEPGApp : public CWinApp {
   // A warning box with OK and the program's name as its title (also written to stderr).
   void ShowMessage(const std::string& text) const;
   static const char* const kAppName;
+  static const char* const kRegistryKey;
   // The frame's window is gone: message boxes have no owner from now on.
   void MainFrameDestroyed() { m_pMainWnd = nullptr; }
   // Makes the document, the main frame and the main view through the single-document
@@ -65,7 +70,10 @@ class CTarvoEPGApp : public CWinApp {
   CTarvoEPGView* m_pView = nullptr;
   int m_ChannelSetupAtExit = 0;
   int m_ViewCreationFailed = 0;
+  int m_StagedModeChange = 0;  // 0, or the next step (1-4) of a screen-mode change
+  int m_TunerBoard = 1;        // a PCI tuner board, or no TV pane
   int m_VCDSupport = 0;
+  int m_FenFullScreenRequest = 0;
   int m_StartFinished = 0;
   int m_FirstLibraryEntry = 0;
   shell::CSkinBinding m_Skin;

@@ -129,6 +129,32 @@ TEST_F(StartTest, TheProgramFolderBecomesTheCurrentFolder) {
   app.ExitInstance();
 }
 
+// The start wakes the display once; the per-user values are the framework's profile under the
+// maker's key; the Fen full-screen request and the large-video answer follow the settings.
+TEST_F(StartTest, StartWakesTheDisplayAndAnswersFromTheSettings) {
+  MachineSetUp();
+  ASSERT_TRUE(settings::WriteUserString(settings::kSection, "m_KeyWord", "ニュース"));
+  ASSERT_TRUE(settings::WriteUserDword(settings::kSection, "m_BigVideoWnd", 1));
+  CTarvoEPGApp app;
+  EXPECT_FALSE(app.IsBigVideoWindow()) << "no main view yet";
+  EXPECT_EQ(app.m_TunerBoard, 1);
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(PowerRequests().rfind("display-required\n", 0), 0u) << PowerRequests();
+  EXPECT_EQ(app.GetProfileString("Settings", "m_KeyWord"), "ニュース");
+  EXPECT_TRUE(app.IsBigVideoWindow());
+  struct Case {
+    DWORD stored;  // m_FenFullScreen
+    int request;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}}) {
+    app.m_FenFullScreenRequest = 0;
+    ASSERT_TRUE(settings::WriteUserDword(settings::kSection, "m_FenFullScreen", c.stored));
+    EXPECT_EQ(app.CheckFenFullScreen(), c.request) << c.stored;
+    EXPECT_EQ(app.m_FenFullScreenRequest, c.request);
+  }
+  app.ExitInstance();
+}
+
 // The start mutes the TV sound's line of the sound card (the stand-in card in tests) and
 // records it in "quellmix.ini": the setting's line, else "ビデオ".
 TEST_F(StartTest, TheStartMutesTheTvSoundLine) {

@@ -10,6 +10,8 @@
 #include "app/shell/mixer/mixer_lines.h"
 #include "app/shell/settings/settings_readers.h"
 #include "platform/base/text.h"
+#include "platform/base/time.h"
+#include "platform/framework/wait_cursor.h"
 #include "platform/fs/known_folders.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -81,10 +83,67 @@ void CMainFrame::RunStartTasks() {
 
 void CMainFrame::RefreshGuide(int newData) {
   if (!app_->m_pDoc || !m_pView) return;
+  CWaitCursor wait;
+  guide::CEpgTable& table = app_->m_pDoc->m_EpgTable;
   if (newData) {
     app_->m_CurrentEpgDay = 0;
     app_->m_pDoc->OnNewDocument();
+    return;
   }
+  // The settings changed: take the guide's keyword, display attributes and font size again.
+  const std::string keyword = settings::GetRegString(nullptr, settings::kSection, "m_KeyWord", "");
+  const int attributes = int(settings::GetRegDword(nullptr, settings::kSection, "m_DisplayAttrib", 248));
+  const int fontSize = int(settings::GetRegDword(nullptr, settings::kSection, "m_FontSize", 2));
+  const bool changed =
+      keyword != app_->m_KeyWord || attributes != app_->m_DisplayAttrib || fontSize != app_->m_FontSize;
+  const bool fontChanged = fontSize != app_->m_FontSize;
+  app_->m_KeyWord = table.searchKeyword = keyword;
+  app_->m_DisplayAttrib = attributes;
+  app_->m_FontSize = fontSize;
+  if (!keyword.empty() && (attributes & 3) == 2) table.MarkKeywordHits(keyword);
+  if (fontChanged) app_->m_pDoc->OnNewDocument();
+  (void)changed;  // the content frame's panes are reset here once the content frame exists
+}
+
+void CMainFrame::SetLayout(int mode) {
+  if (mode < 0 || mode > 5) return;
+  m_CurrentMode = mode;
+  app_->m_Services.ComputeUiScale(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  ApplyFrameSize();
+}
+
+void CMainFrame::ApplyFrameSize() {
+  if (!m_hWnd) return;
+  // The frame always covers the screen; the mode's restored size is what OnSize keeps.
+  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (m_pView && m_pView->m_hWnd) {
+    CRect client;
+    GetClientRect(&client);
+    m_pView->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+  }
+}
+
+void CMainFrame::ApplyRequestLayout(int request) {
+  if (!m_pView) return;
+  // The tab bar's tab follows the request too, once the mode bars are part of the window.
+  switch (request) {
+    case 0:
+    case 2: m_pView->SetBigVideoWindow(1); break;
+    case 1:
+    case 4: m_pView->SetBigVideoWindow(0); break;
+    default: break;
+  }
+}
+
+shell::CurrentProgram CMainFrame::FindCurrentProgram(int channel) const {
+  if (!app_ || !app_->m_pDoc) return {};
+  return shell::FindCurrentProgram(app_->m_pDoc->m_EpgTable, channel, plat::GetLocalTime());
+}
+
+void CMainFrame::CloseEpgClientWindow() {
+  if (HWND client = FindWindow(nullptr, kEpgClientTitle)) ::SendMessage(client, WM_CLOSE, 0, 0);
 }
 
 LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {

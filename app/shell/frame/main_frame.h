@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/shell/covers/ring_wnd.h"
+#include "app/shell/frame/current_program.h"
 #include "platform/framework/doc_view.h"
 
 class CTarvoEPGApp;
@@ -25,6 +26,17 @@ class CMainFrame : public CFrameWnd {
   BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
   void RunStartTasks();
   void RefreshGuide(int newData);
+  // The screen mode (0-5) the video view has switched to; the frame takes its size for it.
+  void SetLayout(int mode);
+  // After a switch asked for by a request: the large-video layout the request stands for.
+  void ApplyRequestLayout(int request);
+  // The frame's size for the current mode, and the main view laid out in it.
+  void ApplyFrameSize();
+  // The programme broadcast now on the channel with that number (all null when none).
+  shell::CurrentProgram FindCurrentProgram(int channel) const;
+  // Asks the outside EPG client's window, when one is open, to close.
+  static void CloseEpgClientWindow();
+  static constexpr const char* kEpgClientTitle = "DataCast - MARODA";
   bool IsWindowAlive() const { return m_RingWnd.m_hWnd != nullptr; }
   CRingWnd& Ring() { return m_RingWnd; }
 

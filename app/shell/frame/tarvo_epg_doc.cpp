@@ -3,25 +3,9 @@
 #include <algorithm>
 
 #include "app/shell/frame/tarvo_epg_app.h"
-#include "platform/ui/window.h"
+#include "platform/framework/wait_cursor.h"
 
 IMPLEMENT_DYNCREATE(CTarvoEPGDoc, CDocument)
-
-namespace {
-
-// The wait cursor while the table is read; the cursor before it comes back at the end.
-class WaitCursor {
- public:
-  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
-
-}  // namespace
 
 CTarvoEPGDoc::CTarvoEPGDoc() : CTarvoEPGDoc(TarvoApp()) {}
 
@@ -34,7 +18,7 @@ CTarvoEPGDoc::~CTarvoEPGDoc() {
 }
 
 BOOL CTarvoEPGDoc::OnNewDocument() {
-  WaitCursor wait;
+  CWaitCursor wait;  // while the table is read
   const guide::GuideCellMetrics metrics = m_pApp->CellMetrics();
   m_ChannelColumnWidth = metrics.columnWidth;
   m_HeaderHeight = std::max(GetSystemMetrics(SM_CYHSCROLL) + 2, 22);

@@ -53,6 +53,15 @@ void CTarvoEPGView::OnInitialUpdate() {
   if (m_pFrame) m_pFrame->RunStartTasks();
 }
 
+void CTarvoEPGView::SetBigVideoWindow(int flag) {
+  m_BigVideoWnd = flag ? 1 : 0;
+  if (m_pFrame) m_pFrame->ApplyFrameSize();
+  if (m_hWnd) {
+    Invalidate(TRUE);
+    UpdateWindow();
+  }
+}
+
 void CTarvoEPGView::ApplyLayout(int layout) {
   m_MultLayout = layout;
   ReadColours();

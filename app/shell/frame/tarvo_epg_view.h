@@ -28,6 +28,8 @@ class CTarvoEPGView : public CView {
   void OnDraw(CDC* dc) override;
   // Takes the design's colours again (after a skin change) and repaints.
   void ApplyLayout(int layout);
+  // The video takes the guide's space while set; the frame takes its size again.
+  void SetBigVideoWindow(int flag);
 
   CMainFrame* m_pFrame = nullptr;
   int m_BigVideoWnd = 0;

@@ -21,6 +21,7 @@
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
+#include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "app/shell/frame/tests/box_answer.h"
 #include "app/shell/program/program_resources.h"
@@ -327,6 +328,89 @@ TEST_F(StartTest, AfterADesignChangeTheViewErasesInTheNewColour) {
   DeleteObject(sentinel);
   DeleteDC(dc);
   app.ExitInstance();
+}
+
+// The frame's screen modes: only 0-5 are taken; the frame covers the screen in every mode and
+// lays the main view out over its client area; a request's large-video layout.
+TEST_F(StartTest, TheFrameTakesModesAndRequestLayouts) {
+  MachineSetUp();
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CSplashBitmapWnd::HideSplashScreen();
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(app.m_pView, nullptr);
+  EXPECT_EQ(frame->m_CurrentMode, -1);
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  struct ModeCase {
+    int mode, current;
+    bool taken;
+  };
+  for (const ModeCase c :
+       {ModeCase{-1, -1, false}, {1, 1, true}, {6, 1, false}, {4, 4, true}, {0, 0, true}, {5, 5, true}}) {
+    SCOPED_TRACE(c.mode);
+    MoveWindow(frame->m_hWnd, 10, 10, 300, 200, TRUE);  // the mode's size must win again
+    frame->SetLayout(c.mode);
+    EXPECT_EQ(frame->m_CurrentMode, c.current);
+    if (!c.taken) continue;
+    RECT r{}, client{}, view{};
+    GetWindowRect(frame->m_hWnd, &r);
+    EXPECT_EQ(r, screen);
+    GetClientRect(frame->m_hWnd, &client);
+    GetClientRect(app.m_pView->m_hWnd, &view);
+    EXPECT_EQ(view, client);
+  }
+  struct RequestCase {
+    int request, before, after;
+  };
+  for (const RequestCase c : {RequestCase{0, 0, 1}, {1, 1, 0}, {2, 0, 1}, {4, 1, 0}, {5, 1, 1}, {3, 0, 0}}) {
+    app.m_pView->m_BigVideoWnd = c.before;
+    frame->ApplyRequestLayout(c.request);
+    EXPECT_EQ(app.m_pView->m_BigVideoWnd, c.after) << "request " << c.request;
+    EXPECT_EQ(app.IsBigVideoWindow(), c.after != 0);
+  }
+  app.ExitInstance();
+}
+
+// After the settings changed the guide takes the keyword, display attributes and font size
+// again; a new font size rebuilds the table in the size's column width.
+TEST_F(StartTest, RefreshingTheGuideAfterSettingsRereadsThem) {
+  MachineSetUp();
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(app.m_FontSize, 2);
+  ASSERT_TRUE(settings::WriteUserString(settings::kSection, "m_KeyWord", "映画"));
+  ASSERT_TRUE(settings::WriteUserDword(settings::kSection, "m_DisplayAttrib", 250));
+  ASSERT_TRUE(settings::WriteUserDword(settings::kSection, "m_FontSize", 0));
+  frame->RefreshGuide(0);
+  EXPECT_EQ(app.m_KeyWord, "映画");
+  EXPECT_EQ(app.m_pDoc->m_EpgTable.searchKeyword, "映画");
+  EXPECT_EQ(app.m_DisplayAttrib, 250);
+  EXPECT_EQ(app.m_FontSize, 0);
+  EXPECT_EQ(app.m_pDoc->m_ChannelColumnWidth, 176) << "rebuilt for font size 0";
+  app.ExitInstance();
+}
+
+// The outside EPG client's window, found by its title, is asked to close.
+TEST_F(StartTest, TheOutsideEpgClientIsAskedToClose) {
+  static int closes;
+  closes = 0;
+  WNDCLASS wc;
+  wc.lpszClassName = "EpgClientStandIn";
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_CLOSE) ++closes;
+    return m == WM_CLOSE ? 0 : DefWindowProc(h, m, w, l);
+  };
+  RegisterClass(&wc);
+  CMainFrame::CloseEpgClientWindow();  // none open: nothing happens
+  HWND client =
+      CreateWindowEx(0, "EpgClientStandIn", CMainFrame::kEpgClientTitle, WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr);
+  ASSERT_NE(client, nullptr);
+  CMainFrame::CloseEpgClientWindow();
+  EXPECT_EQ(closes, 1);
+  DestroyWindow(client);
 }
 
 // A right click on the ring offers "元に戻す" (the frame comes back and the display is woken)

@@ -219,6 +219,10 @@ class CWnd : public CCmdTarget {
   CWnd* GetDlgItem(int id) const;
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
   void SetWindowText(const std::string& text) { ::SetWindowText(m_hWnd, text.c_str()); }
+  // The top-level window's picture on the desktop (one picture serves big and small).
+  void SetIcon(HICON icon, BOOL /*big*/) {
+    if (icon) plat::ui::SetWindowIcon(m_hWnd, icon->pixels);
+  }
   std::string GetWindowText() const { return ::GetWindowTextString(m_hWnd); }
   void GetWindowText(std::string& text) const { text = GetWindowText(); }
   void SetDlgItemText(int id, const std::string& text);

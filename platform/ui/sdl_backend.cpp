@@ -26,6 +26,7 @@ struct Native {
   BYTE alpha = 255;
   std::string title;
   std::size_t shapeStamp = 0;
+  std::size_t iconStamp = 0;
 };
 
 Native* N(Window* w) { return static_cast<Native*>(w->native); }
@@ -83,6 +84,17 @@ class Sdl : public Backend {
       SDL_SetWindowSize(n->win, std::max(1, w->width()), std::max(1, w->height()));
     n->rect = w->rect;
     if (w->title != n->title) SDL_SetWindowTitle(n->win, (n->title = w->title).c_str());
+    if (w->iconStamp != n->iconStamp && !w->icon.empty()) {
+      n->iconStamp = w->iconStamp;
+      // ARGB words, not premultiplied: what SDL's ARGB8888 surfaces hold.
+      SDL_Surface* icon =
+          SDL_CreateRGBSurfaceWithFormatFrom(const_cast<gfx::Pixel*>(w->icon.data()), w->icon.width(), w->icon.height(),
+                                             32, w->icon.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (icon) {
+        SDL_SetWindowIcon(n->win, icon);
+        SDL_FreeSurface(icon);
+      }
+    }
     bool top = w->exStyle & WS_EX_TOPMOST;
     if (top != n->topmost) SDL_SetWindowAlwaysOnTop(n->win, (n->topmost = top) ? SDL_TRUE : SDL_FALSE);
     if (w->alpha != n->alpha) SDL_SetWindowOpacity(n->win, (n->alpha = w->alpha) / 255.0f);

@@ -742,6 +742,24 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
   return TRUE;
 }
 
+namespace plat::ui {
+
+BOOL SetWindowIcon(HWND hwnd, const gfx::Canvas& pixels) {
+  Window* w = Get(hwnd);
+  if (!w || w->parent) return FALSE;
+  w->icon = pixels;
+  ++w->iconStamp;
+  TheBackend().Update(w);
+  return TRUE;
+}
+
+gfx::Canvas GetWindowIcon(HWND hwnd) {
+  Window* w = Get(hwnd);
+  return w && !w->parent ? w->icon : gfx::Canvas();
+}
+
+}  // namespace plat::ui
+
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Get(hwnd);
   if (!w) return 0;

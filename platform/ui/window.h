@@ -234,6 +234,11 @@ class WindowObject {
   WNDPROC super_;
 };
 
+// The picture the desktop shows for a top-level window (taskbar, window switcher); FALSE
+// for a child or no window.
+BOOL SetWindowIcon(HWND hwnd, const gfx::Canvas& pixels);
+gfx::Canvas GetWindowIcon(HWND hwnd);
+
 // A pre-translation hook for a window made from a class (WindowObject has its own).
 void SetPreTranslateHook(HWND hwnd, std::function<BOOL(MSG*)> hook);
 // Shows the message to the pre-translation of its window, then of each parent up to and

@@ -69,6 +69,8 @@ struct Window {
   bool layeredAlpha = false;
   gfx::Region shape;  // client coordinates
   bool hasShape = false;
+  gfx::Canvas icon;  // 0xAARRGGBB; empty: the desktop's default
+  std::size_t iconStamp = 0;
   void* native = nullptr;  // the backend's own record
 
   // A window of another process (a proxy from FindWindow).

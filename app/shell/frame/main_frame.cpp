@@ -8,6 +8,7 @@
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "app/shell/mixer/mixer_lines.h"
+#include "app/shell/program/program_resources.h"
 #include "app/shell/settings/settings_readers.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
@@ -31,7 +32,9 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
     MapMessage(msg, &CMainFrame::OnNotYet);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  if (icon_) DestroyIcon(icon_);
+}
 
 BOOL CMainFrame::CreateEx(DWORD exStyle, const char*, const std::string& title, DWORD style, const RECT& r,
                           CWnd* parent, UINT id) {
@@ -44,6 +47,10 @@ BOOL CMainFrame::CreateEx(DWORD exStyle, const char*, const std::string& title, 
 }
 
 int CMainFrame::OnCreate(CREATESTRUCT* cs) {
+  static int programModule;  // any module but none: the program's table is searched first
+  if (!icon_) icon_ = LoadIcon(&programModule, shell::kProgramIconId);
+  SetIcon(icon_, TRUE);
+  SetIcon(icon_, FALSE);
   const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   m_NormalSize = m_GuideSize = SIZE{cx, cy};
   const shell::ModelFlags& m = app_->m_Model;

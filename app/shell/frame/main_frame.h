@@ -68,5 +68,6 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnNotYet(WPARAM wParam, LPARAM lParam);
   CTarvoEPGApp* app_;
   CRgn region_;
+  HICON icon_ = nullptr;  // the program's icon 128
   bool startTasksDone_ = false;
 };

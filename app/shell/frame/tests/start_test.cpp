@@ -334,11 +334,16 @@ TEST_F(StartTest, AfterADesignChangeTheViewErasesInTheNewColour) {
 // lays the main view out over its client area; a request's large-video layout.
 TEST_F(StartTest, TheFrameTakesModesAndRequestLayouts) {
   MachineSetUp();
+  plat::res::SetProgramResources(&shell::ProgramResources());
   CTarvoEPGApp app;
   ASSERT_TRUE(app.InitInstance());
   CSplashBitmapWnd::HideSplashScreen();
   CMainFrame* frame = app.MainFrame();
   ASSERT_NE(frame, nullptr);
+  // The program's icon on the desktop: the television of icon 128.
+  const gfx::Canvas icon = plat::ui::GetWindowIcon(frame->m_hWnd);
+  EXPECT_EQ(icon.width(), 32);
+  EXPECT_EQ(icon.height(), 32);
   ASSERT_NE(app.m_pView, nullptr);
   EXPECT_EQ(frame->m_CurrentMode, -1);
   const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -370,6 +375,7 @@ TEST_F(StartTest, TheFrameTakesModesAndRequestLayouts) {
     EXPECT_EQ(app.IsBigVideoWindow(), c.after != 0);
   }
   app.ExitInstance();
+  plat::res::SetProgramResources(nullptr);
 }
 
 // After the settings changed the guide takes the keyword, display attributes and font size

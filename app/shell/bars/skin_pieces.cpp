@@ -1,0 +1,31 @@
+#include "app/shell/bars/skin_pieces.h"
+
+namespace shell {
+
+void SkinPieces::Load(PFN_LoadTarvoResource loader, std::initializer_list<std::string> names) {
+  for (const std::string& name : names) {
+    HBITMAP bitmap = nullptr;
+    if (!loader || !loader(&bitmap, name.c_str()) || !bitmap) continue;
+    bitmaps_[name].Attach(bitmap);
+  }
+}
+
+SIZE SkinPieces::SizeOf(const std::string& name) const {
+  auto it = bitmaps_.find(name);
+  BITMAP b{};
+  if (it == bitmaps_.end() || !it->second.GetBitmap(&b)) return {0, 0};
+  return {b.bmWidth, b.bmHeight};
+}
+
+int SkinPieces::Draw(CDC& dc, const std::string& name, int x, int y) const {
+  auto it = bitmaps_.find(name);
+  if (it == bitmaps_.end()) return 0;
+  const SIZE size = SizeOf(name);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CSelectGuard use(mem, it->second);
+  dc.BitBlt(x, y, size.cx, size.cy, &mem, 0, 0, SRCCOPY);
+  return size.cx;
+}
+
+}  // namespace shell

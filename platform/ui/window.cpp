@@ -692,8 +692,12 @@ Window* DeepestAt(Window* w, POINT client) {
   // A point on a window's scroll bars is the window's, not a child's under them.
   if (!w->clientRect().contains(client)) return w;
   for (Window* c : w->children) {
-    if (!c->visible() || (c->exStyle & WS_EX_TRANSPARENT) || !c->rect.contains(client)) continue;
-    return DeepestAt(c, {client.x - c->rect.left, client.y - c->rect.top});
+    if (!c->visible() || !c->rect.contains(client)) continue;
+    Window* hit = DeepestAt(c, {client.x - c->rect.left, client.y - c->rect.top});
+    // A see-through child lets the pointer through to what lies under it, but not its own
+    // children (a button on a transparent strip is still a button).
+    if (hit == c && (c->exStyle & WS_EX_TRANSPARENT)) continue;
+    return hit;
   }
   return w;
 }

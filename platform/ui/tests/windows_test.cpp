@@ -28,6 +28,19 @@ TEST_F(Windows, TreeGeometryAndWindowUnderAPoint) {
   EXPECT_FALSE(IsWindowVisible(button));
 }
 
+// A see-through child (a clock drawn over a bar) lets the pointer through to the window
+// under it; a child of its own (the sleep timer's button) still takes it.
+TEST_F(Windows, SeeThroughChildrenPassThePointerButNotTheirChildren) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 300, 100});
+  HWND under = Make(WS_CHILD | WS_VISIBLE, {0, 0, 300, 100}, top, 1);
+  HWND strip = Make(WS_CHILD | WS_VISIBLE, {100, 10, 170, 41}, top, 2, WS_EX_TRANSPARENT);
+  HWND button = Make(WS_CHILD | WS_VISIBLE, {38, 0, 70, 31}, strip, 3);
+  SetWindowPos(strip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(WindowFromPoint({150, 20}), button);
+  EXPECT_EQ(WindowFromPoint({110, 20}), under) << "through the strip";
+  EXPECT_EQ(WindowFromPoint({250, 20}), under);
+}
+
 TEST_F(Windows, ReparentingAPaneToAFullScreenPopupAndBack) {
   HWND frame = Make(WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
   HWND pane = Make(WS_CHILD | WS_VISIBLE, {10, 10, 110, 60}, frame, 1);

@@ -369,15 +369,25 @@ bool AppendToFile(std::string_view path, std::string_view bytes) {
   return true;
 }
 
+namespace {
+
+// Writes the whole of a file this call opened; when that fails the file is removed, so no
+// part of it stays.
+bool FillOrRemove(Fd& fd, const std::string& host, std::string_view bytes) {
+  if (WriteAll(fd.get(), bytes) && fd.close()) return true;
+  int err = errno;
+  ::unlink(host.c_str());
+  return FailErrno(err);
+}
+
+}  // namespace
+
 bool WriteFile(std::string_view path, std::string_view bytes) {
   std::string host = Host(path);
   if (host.empty()) return false;
   Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!fd.ok()) return FailErrno(errno);
-  if (WriteAll(fd.get(), bytes) && fd.close()) return true;
-  int err = errno;
-  ::unlink(host.c_str());
-  return FailErrno(err);
+  return FillOrRemove(fd, host, bytes);
 }
 
 bool CreateNewFile(std::string_view path, std::string_view bytes) {
@@ -389,11 +399,7 @@ bool CreateNewFile(std::string_view path, std::string_view bytes) {
     if (errno == EEXIST) return Fail(ERROR_FILE_EXISTS);
     return errno == EROFS ? Fail(ERROR_WRITE_PROTECT) : FailErrno(errno);
   }
-  if (WriteAll(fd.get(), bytes) && fd.close()) return true;
-  // The file is this call's own.
-  int err = errno;
-  ::unlink(host.c_str());
-  return FailErrno(err);
+  return FillOrRemove(fd, host, bytes);
 }
 
 bool WriteFileStart(std::string_view path, std::string_view bytes) {

@@ -180,7 +180,11 @@ void CBButtonEx::OnSetFocus(CWnd* old) {
 
 void CBButtonEx::HoverMove(CPoint p) {
   if (!hoverEnabled_) return;
+  CRect client;
+  GetClientRect(&client);
   if (!hovering_) {
+    // A tick left queued after the pointer went must not light the button again.
+    if (!client.PtInRect(p)) return;
     hoverTimer_ = SetTimer(kHoverTimer, kHoverPeriod);
     if (hoverTimer_) {
       hovering_ = TRUE;
@@ -188,8 +192,6 @@ void CBButtonEx::HoverMove(CPoint p) {
     }
     return;
   }
-  CRect client;
-  GetClientRect(&client);
   if (!client.PtInRect(p)) {
     KillTimer(hoverTimer_);
     hoverTimer_ = 0;

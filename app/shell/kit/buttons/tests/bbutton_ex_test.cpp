@@ -378,6 +378,10 @@ TEST_F(SkinButtonTest, HoverEndsWhenThePointerLeavesAndTheHandShows) {
   Pump();
   EXPECT_FALSE(hovering.IsHovering());
   EXPECT_EQ(ScreenAt(r.left + 1, r.top + 1), Colours().at("U"));
+  // A tick still queued from before lights nothing while the pointer is away.
+  hovering.SendMessage(WM_TIMER, CBButtonEx::kHoverTimer, 0);
+  Pump();
+  EXPECT_FALSE(hovering.IsHovering());
   plain.DestroyWindow();
   hovering.DestroyWindow();
 }

@@ -8,13 +8,12 @@
 #include <string>
 
 #include "app/guide/model/epg_program.h"
+#include "app/shell/kit/buttons/bbutton_ex.h"  // WM_APP_CHILD_FOCUS from the mode buttons
 #include "platform/framework/common_controls.h"
 #include "platform/framework/doc_view.h"
 
 class CTarvoEPGApp;
 
-// A mode button got the focus: wParam 0, lParam the button's report index.
-inline constexpr UINT WM_APP_CHILD_FOCUS = WM_APP + 10;
 
 class CListCtrlView : public CFormView {
   DECLARE_DYNCREATE(CListCtrlView)

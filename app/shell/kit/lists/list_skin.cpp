@@ -1,14 +1,11 @@
 #include "app/shell/kit/lists/list_skin.h"
 
-#include "app/shell/frame/tarvo_epg_app.h"
+#include "app/shell/app/skin_binding.h"
 
 namespace kit {
 
 namespace {
-const shell::SkinFunctions* Skin() {
-  CTarvoEPGApp* app = TarvoApp();
-  return app ? &app->m_Skin : nullptr;
-}
+const shell::SkinFunctions* Skin() { return &shell::BoundSkin(); }
 }  // namespace
 
 bool GetListColors(COLORREF (&c)[5]) {

@@ -1,6 +1,7 @@
 // kitgallery [--screenshot FOLDER]
 // The skinned window kit in each of the three designs: one window per page (skin buttons,
-// tips ...), each made for the design bound at the time. On the desktop it shows the pages of
+// tips, lists, slider and captions, volume popup, name dialog, error box), each made for the
+// design bound at the time. On the desktop it shows the pages of
 // the first design. With --screenshot it draws every page in every design on the headless
 // screen, writes <page>-<design>.png into FOLDER and ends.
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "platform/framework/dialog.h"
 #include "platform/ui/screen.h"
 #include "tools/kitgallery/buttons_page.h"
+#include "tools/kitgallery/kit_pages.h"
 #include "tools/kitgallery/tips_page.h"
 
 namespace {
@@ -92,7 +94,9 @@ int main(int argc, char** argv) {
   }
   plat::res::SetProgramResources(&shell::ProgramResources());
   fw::RegisterFrameworkClasses();
-  GalleryPages() = {{"buttons", &MakeButtonsPage}, {"tips", &MakeTipsPage}};
+  GalleryPages() = {{"buttons", &MakeButtonsPage},  {"tips", &MakeTipsPage},     {"lists", &MakeListsPage},
+                    {"slider", &MakeSliderPage},    {"volume", &MakeVolumePage}, {"namedialog", &MakeNameDialogPage},
+                    {"errorbox", &MakeErrorBoxPage}};
   if (!gFolder.empty()) {
     SetTimer(nullptr, 0, 50, &CALLBACK_Step);
     fw::RunModalLoop([] { return false; });

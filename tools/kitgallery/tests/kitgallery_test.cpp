@@ -15,7 +15,7 @@ TEST_F(KitGalleryTest, ScreenshotRunWritesEveryPageInEveryDesign) {
   ::setenv("TARVO_UI_BACKEND", "headless", 1);
   ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // fontconfig keeps its caches to the end
   ASSERT_EQ(std::system((BuildDir() + "/bin/kitgallery --screenshot '" + folder + "'").c_str()), 0);
-  for (const char* page : {"buttons", "tips"})
+  for (const char* page : {"buttons", "tips", "lists", "slider", "volume", "namedialog", "errorbox"})
     for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
       const std::string shot = folder + "/" + page + "-" + design + ".png";
       EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;

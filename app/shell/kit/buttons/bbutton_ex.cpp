@@ -208,6 +208,11 @@ void CBButtonEx::OnTimer(UINT_PTR id) {
     CButton::OnTimer(id);
     return;
   }
+  // A tick that was already queued when the hover ended must not start it again.
+  if (!hovering_) {
+    KillTimer(id);
+    return;
+  }
   // The pointer may leave without a further mouse message (onto another window).
   POINT p{};
   GetCursorPos(&p);

@@ -377,6 +377,10 @@ TEST_F(SkinButtonTest, HoverEndsWhenThePointerLeavesAndTheHandShows) {
   hovering.SendMessage(WM_TIMER, CBButtonEx::kHoverTimer, 0);
   Pump();
   EXPECT_FALSE(hovering.IsHovering());
+  // A tick queued before the hover ended (the timer may have fired already) starts nothing.
+  hovering.SendMessage(WM_TIMER, CBButtonEx::kHoverTimer, 0);
+  Pump();
+  EXPECT_FALSE(hovering.IsHovering());
   EXPECT_EQ(ScreenAt(r.left + 1, r.top + 1), Colours().at("U"));
   plain.DestroyWindow();
   hovering.DestroyWindow();

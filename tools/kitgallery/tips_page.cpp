@@ -42,9 +42,7 @@ class CTipsPage : public CGalleryPage {
  protected:
   void Populate() override {
     Label({16, 30}, "タイトルチップ (切れたセルの全文)");
-    // Made by the control class and attached: CListCtrl::Create gives a list that never paints.
-    list_.SubclassWindow(CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 16, 50,
-                                        280, 120, m_hWnd, 100, nullptr));
+    list_.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, RECT{16, 50, 296, 170}, this, 100);
     list_.InsertColumn(0, "番組名", LVCFMT_LEFT, 120);
     list_.InsertColumn(1, "時間", LVCFMT_LEFT, 120);
     const char* titles[][2] = {

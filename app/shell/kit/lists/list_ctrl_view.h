@@ -8,13 +8,11 @@
 #include <string>
 
 #include "app/guide/model/epg_program.h"
+#include "app/shell/kit/buttons/focus_report_button.h"
 #include "platform/framework/common_controls.h"
 #include "platform/framework/doc_view.h"
 
 class CTarvoEPGApp;
-
-// A mode button got the focus: wParam 0, lParam the button's report index.
-inline constexpr UINT WM_APP_CHILD_FOCUS = WM_APP + 10;
 
 class CListCtrlView : public CFormView {
   DECLARE_DYNCREATE(CListCtrlView)
@@ -74,7 +72,7 @@ class CListCtrlView : public CFormView {
   void OnTreeSelChanged(NMHDR*, LRESULT*) { Refresh(); }
   // The skin bitmap `name`, loaded on first use and kept (null handle when it is missing).
   const CBitmap& SkinBitmap(const char* name);
-  CButton* ModeButton(int mode);
+  CFocusReportButton* ModeButton(int mode);
   bool ButtonHasFocus() const;
 
   CBrush m_BackBrush;  // the second background colour
@@ -87,12 +85,12 @@ class CListCtrlView : public CFormView {
   std::string m_KeyWord;
   std::string m_Word;
   DWORD m_ListStatus = kModeGenre;
-  CButton m_ModeT, m_ModeK, m_ModeG, m_ModeW;
+  CFocusReportButton m_ModeT, m_ModeK, m_ModeG, m_ModeW;
   int m_Mode = 0;
   bool m_Updating = false;
   bool m_Initialized = false;
 
  private:
   std::map<std::string, CBitmap> bitmaps_;
-  bool rightHeld_ = false;
+  bool changingMode_ = false;
 };

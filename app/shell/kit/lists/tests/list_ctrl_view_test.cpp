@@ -231,8 +231,11 @@ TEST_F(ListCtrlViewTest, TheConditionIsKeptPerUserAndAWordWithoutModeLeavesModeZ
   StoreCondition(Code('A', '1'), "");  // no mode bit
   MakeView();
   EXPECT_EQ(view_->GetMode(), 0);
-  for (int id : {kit::IDC_MODE_T, kit::IDC_MODE_K, kit::IDC_MODE_G, kit::IDC_MODE_W})
+  // No stored mode gives no button the tab stop; only the focus the mode change gives the
+  // teletext button makes it the group's tab stop.
+  for (int id : {kit::IDC_MODE_K, kit::IDC_MODE_G, kit::IDC_MODE_W})
     EXPECT_FALSE(GetWindowLong(Item(id), GWL_STYLE) & WS_TABSTOP) << id;
+  EXPECT_EQ(GetFocus(), Item(kit::IDC_MODE_T));
   Command(kit::IDC_MODE_W);
   SetFocus(Item(kit::IDC_WORD_EDIT));
   Text("天気");

@@ -92,6 +92,12 @@ void CListCtrlView::BuildCondition() {
   if (m_Tree.m_hWnd)
     if (HTREEITEM item = m_Tree.GetSelectedItem()) code = DWORD(m_Tree.GetItemData(item)) & kGenreMask;
   m_ListStatus = code | ModeBit(m_Mode);
+  // The current mode's button shows its second image set.
+  for (int mode : {0, 1, 2, 4}) {
+    CFocusReportButton* b = ModeButton(mode);
+    b->m_Mode = mode == m_Mode ? 1 : 0;
+    if (b->m_hWnd) b->Invalidate();
+  }
 }
 
 void CListCtrlView::DoDataExchange(CDataExchange* dx) {
@@ -147,12 +153,16 @@ void CListCtrlView::Refresh() {
 void CListCtrlView::ChangeMode(int mode) {
   if (!m_Initialized) return;
   if (!m_Updating && m_Mode == mode) return;
+  // The focus this change gives its button reports back here: that report is this change.
+  if (changingMode_) return;
+  changingMode_ = true;
   m_Mode = mode;
   m_Tree.EnableWindow(mode == 2);
   m_Combo.EnableWindow(mode == 1);
   m_Edit.EnableWindow(mode == 4);
   Refresh();
-  if (CButton* b = ModeButton(mode)) b->SetFocus();
+  if (CFocusReportButton* b = ModeButton(mode)) b->SetFocus();
+  changingMode_ = false;
 }
 
 LRESULT CListCtrlView::OnChildFocus(WPARAM, LPARAM index) {
@@ -165,7 +175,7 @@ void CListCtrlView::OnKeywordChosen() {
   PostMessage(WM_COMMAND, MAKELONG(kit::IDC_KEYWORD_COMBO, 0), 0);
 }
 
-CButton* CListCtrlView::ModeButton(int mode) {
+CFocusReportButton* CListCtrlView::ModeButton(int mode) {
   switch (mode) {
     case 0: return &m_ModeT;
     case 1: return &m_ModeK;
@@ -177,7 +187,7 @@ CButton* CListCtrlView::ModeButton(int mode) {
 
 bool CListCtrlView::ButtonHasFocus() const {
   HWND focus = ::GetFocus();
-  for (const CButton* b : {&m_ModeT, &m_ModeK, &m_ModeG, &m_ModeW})
+  for (const CFocusReportButton* b : {&m_ModeT, &m_ModeK, &m_ModeG, &m_ModeW})
     if (focus && b->m_hWnd == focus) return true;
   return false;
 }
@@ -211,12 +221,28 @@ void CListCtrlView::OnInitialUpdate() {
   m_Tree.SubclassDlgItem(kit::IDC_GENRE_TREE, this);
   m_Combo.SubclassDlgItem(kit::IDC_KEYWORD_COMBO, this);
   m_Edit.LimitText(kWordLimit);
-  const std::pair<CButton*, int> buttons[] = {
-      {&m_ModeT, kit::IDC_MODE_T}, {&m_ModeK, kit::IDC_MODE_K}, {&m_ModeG, kit::IDC_MODE_G}, {&m_ModeW, kit::IDC_MODE_W}};
-  for (const auto& [button, id] : buttons) {
-    button->SubclassDlgItem(id, this);
-    button->ModifyStyle(WS_TABSTOP, 0);
+  struct ModeButtonSetup {
+    CFocusReportButton* button;
+    int id, reportIndex;
+    UINT caption;  // 0: none
+  };
+  const ModeButtonSetup buttons[] = {{&m_ModeT, kit::IDC_MODE_T, 0, 6400},
+                                     {&m_ModeK, kit::IDC_MODE_K, 1, 6401},
+                                     {&m_ModeG, kit::IDC_MODE_G, 2, 6402},
+                                     {&m_ModeW, kit::IDC_MODE_W, 4, 0}};
+  for (const auto& b : buttons) {
+    b.button->SubclassSkin(b.id, this);
+    b.button->SetHover(TRUE);
+    if (b.caption) b.button->SetWindowText(fw::LoadString(b.caption));
+    b.button->m_ReportIndex = b.reportIndex;
+    b.button->m_GroupId = 1;
+    b.button->ModifyStyle(WS_TABSTOP, 0);
   }
+  // The focus ring: T, K, W, G.
+  m_ModeT.SetGroupList(&m_ModeK);
+  m_ModeK.SetGroupList(&m_ModeW);
+  m_ModeW.SetGroupList(&m_ModeG);
+  m_ModeG.SetGroupList(&m_ModeT);
   m_Updating = true;
   switch (m_ListStatus & (kModeTeletext | kModeWord | kModeGenre | kModeFreeText)) {
     case kModeTeletext: m_Mode = 0; break;
@@ -226,7 +252,7 @@ void CListCtrlView::OnInitialUpdate() {
     default: break;
   }
   if (ModeBit(m_Mode) & m_ListStatus)
-    if (CButton* b = ModeButton(m_Mode)) b->ModifyStyle(0, WS_TABSTOP);
+    if (CFocusReportButton* b = ModeButton(m_Mode)) b->ModifyStyle(0, WS_TABSTOP);
   CFormView::OnInitialUpdate();
   m_Tree.SetBkColor(RGB(255, 255, 255));
   HTREEITEM select = FillLists();

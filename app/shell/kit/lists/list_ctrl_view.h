@@ -8,12 +8,11 @@
 #include <string>
 
 #include "app/guide/model/epg_program.h"
-#include "app/shell/kit/buttons/bbutton_ex.h"  // WM_APP_CHILD_FOCUS from the mode buttons
+#include "app/shell/kit/buttons/focus_report_button.h"
 #include "platform/framework/common_controls.h"
 #include "platform/framework/doc_view.h"
 
 class CTarvoEPGApp;
-
 
 class CListCtrlView : public CFormView {
   DECLARE_DYNCREATE(CListCtrlView)
@@ -73,7 +72,7 @@ class CListCtrlView : public CFormView {
   void OnTreeSelChanged(NMHDR*, LRESULT*) { Refresh(); }
   // The skin bitmap `name`, loaded on first use and kept (null handle when it is missing).
   const CBitmap& SkinBitmap(const char* name);
-  CButton* ModeButton(int mode);
+  CFocusReportButton* ModeButton(int mode);
   bool ButtonHasFocus() const;
 
   CBrush m_BackBrush;  // the second background colour
@@ -86,12 +85,12 @@ class CListCtrlView : public CFormView {
   std::string m_KeyWord;
   std::string m_Word;
   DWORD m_ListStatus = kModeGenre;
-  CButton m_ModeT, m_ModeK, m_ModeG, m_ModeW;
+  CFocusReportButton m_ModeT, m_ModeK, m_ModeG, m_ModeW;
   int m_Mode = 0;
   bool m_Updating = false;
   bool m_Initialized = false;
 
  private:
   std::map<std::string, CBitmap> bitmaps_;
-  bool rightHeld_ = false;
+  bool changingMode_ = false;
 };

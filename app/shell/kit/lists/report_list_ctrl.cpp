@@ -38,6 +38,10 @@ void CReportListCtrl::SetUp() {
   if (m_FlatScroll) SetUpFlatScrollBars();
   HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
   if (header && !m_Header.m_hWnd) m_Header.SubclassWindow(header);
+  if ((GetStyle() & LVS_OWNERDRAWFIXED) && !m_pTitleTip) {
+    m_pTitleTip = std::make_unique<ZTitleTip>();
+    m_pTitleTip->Create(this);
+  }
 }
 
 void CReportListCtrl::SetListViewColors() {
@@ -59,7 +63,8 @@ void CReportListCtrl::SetUpFlatScrollBars() {
 }
 
 void CReportListCtrl::OnDestroy() {
-  HideTitleTip();
+  if (m_pTitleTip) m_pTitleTip->DestroyWindow();
+  m_pTitleTip.reset();
   if (m_Header.m_hWnd) m_Header.UnsubclassWindow();
   CListCtrl::OnDestroy();
 }
@@ -129,16 +134,58 @@ BOOL CReportListCtrl::PreTranslateMessage(MSG* msg) {
   return CListCtrl::PreTranslateMessage(msg);
 }
 
-void CReportListCtrl::HideTitleTip() {}
-
-void CReportListCtrl::OnMouseMove(UINT flags, CPoint p) { CListCtrl::OnMouseMove(flags, p); }
-
 namespace {
 int ColumnFormat(CHeaderCtrl& header, int column) {
   HDITEM item;
   item.mask = HDI_FORMAT;
   return header.GetItem(column, &item) ? item.fmt : HDF_LEFT;
 }
+}  // namespace
+
+void CReportListCtrl::HideTitleTip() {
+  if (!m_pTitleTip || !m_pTitleTip->m_hWnd || !m_pTitleTip->IsWindowVisible()) return;
+  if (::GetCapture() == m_pTitleTip->m_hWnd) ::ReleaseCapture();
+  m_pTitleTip->ShowWindow(SW_HIDE);
+}
+
+void CReportListCtrl::OnMouseMove(UINT flags, CPoint p) {
+  if (flags == 0 && m_pTitleTip && m_pTitleTip->m_hWnd && (GetStyle() & 0x3) == LVS_REPORT) ShowTitleTipAt(p);
+  CListCtrl::OnMouseMove(flags, p);
+}
+
+void CReportListCtrl::ShowTitleTipAt(CPoint p) {
+  CRect client;
+  GetClientRect(&client);
+  if (p.x >= client.right) return;
+  const int last = std::min(GetTopIndex() + GetCountPerPage(), GetItemCount());
+  for (int row = GetTopIndex(); row < last; ++row) {
+    CRect r;
+    GetItemRect(row, &r, LVIR_BOUNDS);
+    if (p.y < r.top || p.y >= r.bottom) continue;
+    int x = r.left;
+    for (int column = 0; column < m_Header.GetItemCount(); ++column) {
+      const int width = GetColumnWidth(column);
+      if (p.x >= x && p.x < x + width) {
+        CRect cell(x, r.top - 1, std::min(x + width, int(client.right)), r.bottom - 1);
+        int offset = 1;
+        if (column == 0) {
+          CRect label;
+          GetItemRect(row, &label, LVIR_LABEL);
+          offset = label.left - x + 1;
+        }
+        const int margin = (ColumnFormat(m_Header, column) & HDF_JUSTIFYMASK) == LVCFMT_RIGHT ? 6 : 0;
+        CRect icon;
+        GetItemRect(0, &icon, LVIR_ICON);
+        m_pTitleTip->Show(cell, GetItemText(row, column), offset, margin, !icon.IsRectEmpty());
+        return;
+      }
+      x += width;
+    }
+    return;
+  }
+}
+
+namespace {
 
 void Line(CDC& dc, int x1, int y1, int x2, int y2) {
   dc.MoveTo(x1, y1);

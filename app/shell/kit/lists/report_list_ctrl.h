@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/shell/kit/lists/report_header_ctrl.h"
+#include "app/shell/kit/tips/title_tip.h"
 #include "platform/framework/common_controls.h"
 
 // Sent to the owner page when an up or down arrow key is released.
@@ -47,6 +48,7 @@ class CReportListCtrl : public CListCtrl {
   // Sort bar on `column`: down for direction > 0, up for < 0; 0 clears every bar.
   void SetSortArrow(int column, int direction);
   CReportHeaderCtrl& GetReportHeader() { return m_Header; }
+  ZTitleTip* GetTitleTip() const { return m_pTitleTip.get(); }
   bool IsLocked() const { return m_Lock; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -63,6 +65,8 @@ class CReportListCtrl : public CListCtrl {
 
  private:
   void SetUp();
+  // The title tip over the cell under `p` (client coordinates) when its text is cut.
+  void ShowTitleTipAt(CPoint p);
   void SetListViewColors();
   void SetUpFlatScrollBars();
 
@@ -70,6 +74,7 @@ class CReportListCtrl : public CListCtrl {
   COLORREF m_TextColor = RGB(0, 0, 0);
   COLORREF m_GridColor = RGB(192, 192, 192);
   bool m_Lock = false;
+  std::unique_ptr<ZTitleTip> m_pTitleTip;
   CWnd* m_pOwnerPage = nullptr;
   UINT m_DrawFlags = 0;
   int m_CurrentItem = -1;

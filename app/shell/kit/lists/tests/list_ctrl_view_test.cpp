@@ -113,6 +113,7 @@ class ListCtrlViewTest : public ListsTest {
  protected:
   void SetUp() override {
     ListsTest::SetUp();
+    LoadDesign(0);
     doc_ = std::make_unique<CTarvoEPGDoc>(app_.get());
     auto& table = doc_->m_EpgTable;
     for (const char* k : {"野球", "映画", "ニュース"}) table.AddKeyword(k);
@@ -221,6 +222,14 @@ TEST_F(ListCtrlViewTest, EachModeShowsItsControlAndRebuildsTheResults) {
   // The same mode again changes nothing.
   Command(kit::IDC_MODE_K);
   EXPECT_EQ(results_.updates, before + 1);
+  // Right on a mode button moves the focus to the nearest window to the right.
+  SetFocus(Item(kit::IDC_MODE_T));
+  Pump();
+  plat::ui::InjectKey(VK_RIGHT, true);
+  plat::ui::InjectKey(VK_RIGHT, true, true);
+  plat::ui::InjectKey(VK_RIGHT, false);
+  Pump();
+  EXPECT_EQ(GetFocus(), Item(kit::IDC_MODE_K));
   // A mode button getting the focus changes the mode like its click.
   view_->SendMessage(WM_APP_CHILD_FOCUS, 0, 2);
   EXPECT_EQ(view_->GetMode(), 2);
@@ -231,8 +240,11 @@ TEST_F(ListCtrlViewTest, TheConditionIsKeptPerUserAndAWordWithoutModeLeavesModeZ
   StoreCondition(Code('A', '1'), "");  // no mode bit
   MakeView();
   EXPECT_EQ(view_->GetMode(), 0);
-  for (int id : {kit::IDC_MODE_T, kit::IDC_MODE_K, kit::IDC_MODE_G, kit::IDC_MODE_W})
+  // No stored mode gives no button the tab stop; only the focus the mode change gives the
+  // teletext button makes it the group's tab stop.
+  for (int id : {kit::IDC_MODE_K, kit::IDC_MODE_G, kit::IDC_MODE_W})
     EXPECT_FALSE(GetWindowLong(Item(id), GWL_STYLE) & WS_TABSTOP) << id;
+  EXPECT_EQ(GetFocus(), Item(kit::IDC_MODE_T));
   Command(kit::IDC_MODE_W);
   SetFocus(Item(kit::IDC_WORD_EDIT));
   Text("天気");
@@ -277,7 +289,6 @@ BOOL CountingLoader(HBITMAP* bitmap, const char* name) {
 }
 
 TEST_F(ListCtrlViewTest, PaintsTheModesBackgroundAndLoadsEachBitmapOnce) {
-  LoadDesign(0);
   gLoads.clear();
   gDesignLoader = app_->m_Skin.pfnLoadTarvoResource;
   app_->m_Skin.pfnLoadTarvoResource = &CountingLoader;

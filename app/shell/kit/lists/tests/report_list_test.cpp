@@ -244,4 +244,53 @@ TEST_F(ReportListTest, TakesTheDesignsListColours) {
   }
 }
 
+// The title tip: over a cell whose text is cut, at the cell, with the cell's whole text;
+// none over a text that fits or right of the columns; a key hides it.
+TEST_F(ReportListTest, TheTitleTipShowsCutTextsOnly) {
+  CReportListCtrl list;
+  MakeList(list);
+  list.SetItemText(2, 0, "クローズアップ現代・特集のお知らせ");
+  list.SetItemText(2, 2, "19:00-19:30ですが長い");
+  list.SetFocus();
+  Pump();
+  ZTitleTip* tip = list.GetTitleTip();
+  ASSERT_NE(tip, nullptr);
+  auto moveTo = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(list.m_hWnd, &p);
+    plat::ui::InjectMouseMove(p);
+    Pump();
+  };
+  const CRect row = Row(list, 2);
+  moveTo(60, row.top + 8);
+  ASSERT_TRUE(tip->IsWindowVisible());
+  CRect tipRect, label;
+  tip->GetWindowRect(&tipRect);
+  list.GetItemRect(2, &label, LVIR_LABEL);
+  list.ClientToScreen(&label);
+  EXPECT_EQ(tipRect.left, label.left + 1);
+  EXPECT_EQ(tipRect.top, label.top - 2);  // the cell one pixel up, and its top line
+  // Leaving the text hides it; the list hears the move.
+  moveTo(60, Row(list, 4).top + 8);
+  EXPECT_FALSE(tip->IsWindowVisible());
+  // A text that fits: no tip; the third column's long text: a tip there.
+  moveTo(150, row.top + 8);
+  EXPECT_FALSE(tip->IsWindowVisible());
+  moveTo(220, row.top + 8);
+  ASSERT_TRUE(tip->IsWindowVisible());
+  tip->GetWindowRect(&tipRect);
+  CRect cell;
+  list.GetSubItemRect(2, 2, LVIR_BOUNDS, &cell);
+  list.ClientToScreen(&cell);
+  EXPECT_EQ(tipRect.left, cell.left + 1);
+  // A key hides it (and still reaches the list).
+  Key(VK_DOWN);
+  Pump();
+  EXPECT_FALSE(tip->IsWindowVisible());
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+  // Right of the columns: nothing.
+  moveTo(300, row.top + 8);
+  EXPECT_FALSE(tip->IsWindowVisible());
+}
+
 }  // namespace

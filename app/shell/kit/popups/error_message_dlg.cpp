@@ -134,8 +134,7 @@ void CErrorMessageDlg::LayOut() {
   CRect w(l.window);
   SetWindowPos(nullptr, w.left, w.top, w.Width(), w.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   CRect t(l.text);
-  text->SetWindowPos(nullptr, t.left, t.top + fw::kCaptionHeight, t.Width(), t.Height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+  text->SetWindowPos(nullptr, t.left, t.top + fw::kCaptionHeight, t.Width(), t.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   ok->SetWindowPos(nullptr, l.button.x, l.button.y + fw::kCaptionHeight, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -78,7 +78,7 @@ void CSkinSliderCtrl::OnCustomDraw(NMHDR* hdr, LRESULT* result) {
   if (selected || focused) cd->uItemState &= ~CDIS_FOCUS;
 
   const DWORD stage = cd->dwDrawStage;
-  const int index = stage == CDDS_PREPAINT       ? kPrePaint
+  const int index = stage == CDDS_PREPAINT        ? kPrePaint
                     : stage == CDDS_ITEMPREPAINT  ? kItemPrePaint
                     : stage == CDDS_ITEMPOSTPAINT ? kItemPostPaint
                                                   : kStageCount;

@@ -55,8 +55,7 @@ class CSkinSliderCtrl : public CSliderCtrl {
 
   void OnCustomDraw(NMHDR* hdr, LRESULT* result);
   CBitmap* GetBitmap(const char* name);
-  BOOL SetImages(ImageSet& set, SIZE& size, const char* up, const char* down, const char* focus,
-                 const char* disabled);
+  BOOL SetImages(ImageSet& set, SIZE& size, const char* up, const char* down, const char* focus, const char* disabled);
   void ComputePartFlags();
   // The thumb up image's size centred on the thumb rectangle.
   CRect HoverRect() const;

@@ -17,6 +17,7 @@ class CSliderPopupDlg : public CDialog {
   explicit CSliderPopupDlg(CWnd* owner);
   static fw::DialogTemplate Template();
 
+  using CDialog::Create;
   BOOL Create(CWnd* parent) { return CDialog::Create(IDD, parent); }
   CSliderCtrl& Slider() { return m_Slider; }
   BOOL PreTranslateMessage(MSG* msg) override;

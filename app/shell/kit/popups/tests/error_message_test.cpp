@@ -127,7 +127,7 @@ TEST_F(ErrorBox, ALongJapaneseTextWrapsAndTheBoxStaysCentred) {
   CRect textRect = ClientRectOf(CErrorMessageDlg::IDC_ERROR_TEXT);
   EXPECT_LE(textRect.Width(), CErrorMessageDlg::MaxTextWidth(sw));
   EXPECT_GT(textRect.Width(), CErrorMessageDlg::MaxTextWidth(sw) - 40);  // filled to the wrap width
-  EXPECT_GE(textRect.Height(), 3 * 12);                                     // several lines
+  EXPECT_GE(textRect.Height(), 3 * 12);                                  // several lines
   ExpectTextFits();
   // The OK button centred, its bottom margin the icon's top margin.
   CRect ok = ClientRectOf(IDOK), icon = ClientRectOf(CErrorMessageDlg::IDC_ERROR_ICON);

@@ -65,8 +65,9 @@ TEST_F(SkinSlider, PartFlagsFollowTheImageSetsThatExist) {
     ASSERT_TRUE(s.Create(WS_VISIBLE, CRect(0, 0, 100, 24), &host_, 1201));
     // A set whose up image is missing is not set at all.
     EXPECT_FALSE(s.SetBackgroundImages(c.background ? "SEEK_BAR_BG_U" : "NO_SUCH", "SEEK_BAR_BG_D", nullptr, nullptr));
-    EXPECT_EQ(s.SetThumbImages(c.thumb ? "SEEK_BAR_TB_U" : "NO_SUCH", "SEEK_BAR_TB_D", "SEEK_BAR_TB_F", "SEEK_BAR_TB_X"),
-              c.thumb);
+    EXPECT_EQ(
+        s.SetThumbImages(c.thumb ? "SEEK_BAR_TB_U" : "NO_SUCH", "SEEK_BAR_TB_D", "SEEK_BAR_TB_F", "SEEK_BAR_TB_X"),
+        c.thumb);
     for (int stage = 0; stage < S::kStageCount; ++stage)
       for (int part = 0; part < S::kPartCount; ++part)
         EXPECT_EQ(s.PaintsAt(S::Stage(stage), S::Part(part)), c.drawn[stage][part])
@@ -81,8 +82,8 @@ TEST_F(SkinSlider, SkinCoversTheSystemPartsAndTheThumbShowsTheState) {
   Repaint();
   CRect channel;
   slider_.GetChannelRect(&channel);
-  EXPECT_EQ(At({30, 20}), kBack);             // the background stretched over the client
-  EXPECT_EQ(At({30, 8}), RGB(77, 77, 77));    // the groove line, over the system channel
+  EXPECT_EQ(At({30, 20}), kBack);           // the background stretched over the client
+  EXPECT_EQ(At({30, 8}), RGB(77, 77, 77));  // the groove line, over the system channel
   EXPECT_EQ(At({channel.left - 6, 8}), RGB(77, 77, 77));
   EXPECT_EQ(At(ThumbCentre()), kThumbUp);
   POINT below{ThumbCentre().x, ThumbCentre().y + 9};  // inside the 20-pixel thumb image

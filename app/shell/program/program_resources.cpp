@@ -1,6 +1,7 @@
 #include "app/shell/program/program_resources.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/gfx/gdi_types.h"
@@ -108,8 +109,9 @@ const plat::res::Table& ProgramResources() {
         {kHandCursorId, hand.colours.data(), hand.colours.size(), hand.mask.data(), hand.mask.size(), 0, 0}};
     static const plat::res::IconEntry icons[] = {{kProgramIconId, television.colours.data(), television.colours.size(),
                                                   television.mask.data(), television.mask.size()}};
-    static const plat::res::StringEntry strings[] = {{kKitFontFaceId, "ＭＳ Ｐゴシック"}};
-    return new plat::res::Table{"TarvoFenView", nullptr, 0, strings, 1, icons, 1, cursors, 1};
+    static const plat::res::StringEntry strings[] = {
+        {kKitFontFaceId, "ＭＳ Ｐゴシック"}, {6400, "ModeT"}, {6401, "ModeK"}, {6402, "ModeG"}};
+    return new plat::res::Table{"TarvoFenView", nullptr, 0, strings, std::size(strings), icons, 1, cursors, 1};
   }();
   return *table;
 }

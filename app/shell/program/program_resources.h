@@ -1,5 +1,6 @@
 // The resources TarvoFenView carries itself: the hand cursor of the ring window and the
-// skin buttons, the program icon and the face name of the kit's bold text (string 2012).
+// skin buttons, the program icon, the face name of the kit's bold text (string 2012) and the
+// captions of the search pane's mode buttons (strings 6400-6402).
 // main() installs the table as the program's; tests install it themselves.
 #pragma once
 

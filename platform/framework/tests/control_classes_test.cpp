@@ -430,6 +430,46 @@ TEST_F(ControlClasses, CustomDrawReachesTheDerivedControlNotTheDialog) {
   EXPECT_GT(dlg_.sliderDraws, 0);
 }
 
+// A slider that asks for each part's post-paint and may take the focus bit away, as a
+// skinned slider does to draw over the parts and hide the focus frame.
+class CPostPaintSlider : public CSliderCtrl {
+ public:
+  CPostPaintSlider() { MapReflectNotify(NM_CUSTOMDRAW, &CPostPaintSlider::OnCustomDraw); }
+  std::vector<std::pair<DWORD, DWORD_PTR>> stages;
+  bool dropFocus = false;
+  void OnCustomDraw(NMHDR* hdr, LRESULT* result) {
+    auto* cd = reinterpret_cast<NMCUSTOMDRAW*>(hdr);
+    stages.push_back({cd->dwDrawStage, cd->dwItemSpec});
+    if (dropFocus) cd->uItemState &= ~CDIS_FOCUS;
+    *result = cd->dwDrawStage == CDDS_PREPAINT       ? CDRF_NOTIFYITEMDRAW
+              : cd->dwDrawStage == CDDS_ITEMPREPAINT ? CDRF_NOTIFYPOSTPAINT
+                                                     : CDRF_DODEFAULT;
+  }
+};
+
+TEST_F(ControlClasses, SliderPartsPostPaintAndTheFocusFrameFollowsThePrePaintState) {
+  CPostPaintSlider slider;
+  ASSERT_TRUE(slider.SubclassDlgItem(IDC_SLIDER, &dlg_));
+  slider.SetFocus();
+  Repaint();
+  using Stage = std::pair<DWORD, DWORD_PTR>;
+  std::vector<Stage> expected{{CDDS_PREPAINT, 0},
+                              {CDDS_ITEMPREPAINT, TBCD_CHANNEL},
+                              {CDDS_ITEMPOSTPAINT, TBCD_CHANNEL},
+                              {CDDS_ITEMPREPAINT, TBCD_THUMB},
+                              {CDDS_ITEMPOSTPAINT, TBCD_THUMB}};
+  ASSERT_GE(slider.stages.size(), expected.size());
+  EXPECT_EQ(std::vector<Stage>(slider.stages.end() - 5, slider.stages.end()), expected);
+
+  // The focus frame runs along the client edge; without the focus bit it is not drawn.
+  RECT r;
+  ::GetWindowRect(slider.m_hWnd, &r);
+  COLORREF framed = ScreenAt(r.left, r.top + 2);
+  slider.dropFocus = true;
+  Repaint();
+  EXPECT_NE(ScreenAt(r.left, r.top + 2), framed);
+}
+
 // A check box that acts on its own clicks, as a mixer switch does.
 class CSelfClickingButton : public CButton {
  public:
@@ -461,6 +501,29 @@ TEST_F(ControlClasses, ReflectedCommandsReachTheControlAndOthersTheDialog) {
   Click(made.m_hWnd);
   Pump();
   EXPECT_EQ(made.clicks, 1);
+}
+
+// A report list made with Create makes its header while it is being made: the header is
+// the list's child, not a second window of the list's object, so the list paints its own
+// rows, and its object may go before the window.
+TEST_F(ControlClasses, AReportListMadeWithCreateKeepsItsObjectToItself) {
+  auto list = std::make_unique<CListCtrl>();
+  ASSERT_TRUE(list->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 330, 310, 372), &dlg_, 1201));
+  list->SetBkColor(RGB(10, 200, 30));
+  list->InsertColumn(0, "番組", LVCFMT_LEFT, 100);
+  list->InsertItem(0, "ニュース");
+  HWND header = reinterpret_cast<HWND>(list->SendMessage(LVM_GETHEADER));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(header), nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(list->m_hWnd), list.get());
+  Repaint();
+  POINT below{200, 35};  // beside the row
+  ClientToScreen(list->m_hWnd, &below);
+  EXPECT_EQ(ScreenAt(below.x, below.y), RGB(10, 200, 30));
+  HWND h = list->m_hWnd;
+  list.reset();
+  Pump();
+  EXPECT_FALSE(IsWindow(h));
 }
 
 TEST_F(ControlClasses, MembersOfAnObjectWithoutAControlAnswerFailure) {

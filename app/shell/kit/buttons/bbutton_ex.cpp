@@ -52,7 +52,7 @@ BOOL CBButtonEx::SetImageSet(int set, const char* const names[4], CDib* fallback
   for (int i = 0; i < 4; ++i)
     if (names[i]) kept[i] = names[i];
   s.names = kept;
-  generation_ = plat::res::ChainGeneration();
+  s.generation = plat::res::ChainGeneration();
   BOOL all = TRUE;
   for (int i = 0; i < 4; ++i) {
     s.images[i] = cache_.Get(names[i]);
@@ -70,16 +70,15 @@ BOOL CBButtonEx::SetImages(const char* up, const char* down, const char* focus, 
 }
 
 void CBButtonEx::RefreshImages() {
-  if (generation_ == plat::res::ChainGeneration()) return;
+  const unsigned now = plat::res::ChainGeneration();
   for (int set = 0; set < 3; ++set) {
-    if (!sets_[set].names) continue;
+    if (!sets_[set].names || sets_[set].generation == now) continue;
     const auto kept = *sets_[set].names;
     const char* names[4];
     for (int i = 0; i < 4; ++i) names[i] = kept[i] ? kept[i]->c_str() : nullptr;
     // The later sets fall back on the up image of the set before, as when they were set.
     SetImageSet(set, names, set == 0 ? nullptr : sets_[set - 1].images[0]);
   }
-  generation_ = plat::res::ChainGeneration();
 }
 
 void CBButtonEx::SizeToImage() {
@@ -208,6 +207,11 @@ void CBButtonEx::OnMouseMove(UINT flags, CPoint p) {
 void CBButtonEx::OnTimer(UINT_PTR id) {
   if (id != kHoverTimer) {
     CButton::OnTimer(id);
+    return;
+  }
+  // A tick that was already queued when the hover ended must not start it again.
+  if (!hovering_) {
+    KillTimer(id);
     return;
   }
   // The pointer may leave without a further mouse message (onto another window).

@@ -72,6 +72,7 @@ class CBButtonEx : public CButton {
   struct ImageSet {
     CDib* images[4] = {};                                            // up, down, focus, disabled
     std::optional<std::array<std::optional<std::string>, 4>> names;  // as last set
+    unsigned generation = 0;                                         // of the resource chain when they were found
   };
 
   void OnSetFocus(CWnd* old) override;
@@ -85,7 +86,7 @@ class CBButtonEx : public CButton {
   // Sets `set` from four names; a missing up image is `fallbackUp`, the other missing ones the
   // set's up image. TRUE when all four were found.
   BOOL SetImageSet(int set, const char* const names[4], CDib* fallbackUp);
-  // Finds the images again when the design changed since they were found.
+  // Finds the images of every set again that was found before the design changed.
   virtual void RefreshImages();
   // The face's image of the active set for a draw request, null when there is none to draw.
   CDib* FaceImage(UINT itemState);
@@ -95,7 +96,6 @@ class CBButtonEx : public CButton {
   bool OfferEnterToVideo() const;
 
   ImageSet sets_[3];
-  unsigned generation_ = 0;
 
  private:
   LRESULT OnSetCursor(WPARAM, LPARAM);

@@ -21,7 +21,7 @@ BOOL CStretchButton::LoadSet(int set, const char* const names[4]) {
   for (int i = 0; i < 4; ++i)
     if (names[i]) kept[i] = names[i];
   loaded_[set] = kept;
-  loadedGeneration_ = plat::res::ChainGeneration();
+  loadedGeneration_[set] = plat::res::ChainGeneration();
   CBitmap* b = bitmaps_[set];
   for (int i = 1; i < 4; ++i) b[i].DeleteObject();
   if (!LoadSkinBitmap(b[0], names[0])) return FALSE;
@@ -43,15 +43,14 @@ BOOL CStretchButton::LoadImages2(const char* up, const char* down, const char* f
 
 void CStretchButton::RefreshImages() {
   CBButtonEx2::RefreshImages();
-  if (loadedGeneration_ == plat::res::ChainGeneration()) return;
+  const unsigned now = plat::res::ChainGeneration();
   for (int set = 0; set < 2; ++set) {
-    if (!loaded_[set]) continue;
+    if (!loaded_[set] || loadedGeneration_[set] == now) continue;
     const Names kept = *loaded_[set];
     const char* names[4];
     for (int i = 0; i < 4; ++i) names[i] = kept[i] ? kept[i]->c_str() : nullptr;
     LoadSet(set, names);
   }
-  loadedGeneration_ = plat::res::ChainGeneration();
 }
 
 void CStretchButton::SizeToImage() {

@@ -26,7 +26,7 @@ class CStretchButton : public CBButtonEx2 {
   static void DrawSlices(HDC dc, const RECT& r, HBITMAP bitmap);
 
  protected:
-  // Loads the bitmaps again when the design changed since they were loaded.
+  // Loads each set again that was loaded before the design changed.
   void RefreshImages() override;
   // The bitmap for a draw request from the active set, null when there is none.
   HBITMAP FaceBitmap(UINT itemState);
@@ -36,5 +36,5 @@ class CStretchButton : public CBButtonEx2 {
   BOOL LoadSet(int set, const char* const names[4]);
   CBitmap bitmaps_[2][4];  // up, down, focus, disabled of each set
   std::optional<Names> loaded_[2];
-  unsigned loadedGeneration_ = 0;
+  unsigned loadedGeneration_[2] = {};  // of the resource chain when each set was loaded
 };

@@ -161,26 +161,32 @@ TEST_F(SkinButtonTest, SettersReportMissingImages) {
 TEST_F(SkinButtonTest, DesignChangeShowsTheNewDesignsFaces) {
   CRecordingParent parent;
   ASSERT_TRUE(parent.Create());
+  constexpr COLORREF kInvert = 0x00FFFFFF;
   SkinTable morning("morning"), night("night");
   AddImages(morning, Present("U F"));
-  AddImages(night, Present("U D F"), 0x00FFFFFF);  // every colour inverted
+  AddImages(night, Present("U D F 2U"), kInvert);  // every colour inverted
   morning.Join();
   CTriImageButton b;
   MakeButton(b, parent, 100);
   b.SetImages("B_U", "B_D", "B_F", "B_X");
+  b.SetImages2("B_2U", "B_2D", "B_2F", "B_2X");
   EXPECT_EQ(DrawnImage(DrawFace(b, 0)), "U");
   EXPECT_EQ(DrawnImage(DrawFace(b, ODS_SELECTED)), "U");  // no down image in this design
-  // The design library is swapped; the owner asks for nothing again.
+  // The design library is swapped; the owner sets its first set again, as a skin reload does.
   morning.Leave();
   night.Join();
-  const COLORREF inverted = Colours().at("U") ^ 0x00FFFFFF;
-  EXPECT_EQ(At(DrawFace(b, 0), 1, 1), inverted);
-  EXPECT_EQ(At(DrawFace(b, ODS_SELECTED), 1, 1), Colours().at("D") ^ 0x00FFFFFF);  // now it has one
-  // The owner's setters after the change (as the skin reload does) find the same.
   b.SetImages("B_U", "B_D", "B_F", "B_X");
-  EXPECT_EQ(At(DrawFace(b, ODS_FOCUS), 1, 1), Colours().at("F") ^ 0x00FFFFFF);
-  // A design without the button's images leaves it blank rather than showing the old one.
+  EXPECT_EQ(At(DrawFace(b, ODS_SELECTED), 1, 1), Colours().at("D") ^ kInvert);  // now it has one
+  b.m_Mode = 1;
+  EXPECT_EQ(At(DrawFace(b, 0), 1, 1), Colours().at("2U") ^ kInvert);  // the second set follows by itself
+  // Swapped back with nobody asking: the next paint shows the design's faces.
   night.Leave();
+  morning.Join();
+  EXPECT_EQ(DrawnImage(DrawFace(b, 0)), "U");
+  b.m_Mode = 0;
+  EXPECT_EQ(DrawnImage(DrawFace(b, ODS_FOCUS)), "F");
+  // A design without the button's images leaves it blank rather than showing the old one.
+  morning.Leave();
   EXPECT_EQ(DrawnImage(DrawFace(b, 0)), "");
   b.DestroyWindow();
 }
@@ -374,6 +380,10 @@ TEST_F(SkinButtonTest, HoverEndsWhenThePointerLeavesAndTheHandShows) {
   // Off the button onto its parent: no mouse message reaches the button, its timer notices.
   plat::ui::InjectMouseMove(POINT{150, 80});
   Pump();
+  hovering.SendMessage(WM_TIMER, CBButtonEx::kHoverTimer, 0);
+  Pump();
+  EXPECT_FALSE(hovering.IsHovering());
+  // A tick queued before the hover ended (the timer may have fired already) starts nothing.
   hovering.SendMessage(WM_TIMER, CBButtonEx::kHoverTimer, 0);
   Pump();
   EXPECT_FALSE(hovering.IsHovering());

@@ -98,25 +98,42 @@ TEST_F(SkinLoaderTest, ThreeSlicesByPixelsForEvenAndOddWidths) {
 TEST_F(SkinLoaderTest, LoadsOnceAndAgainOnlyAfterADesignChange) {
   CRecordingParent parent;
   ASSERT_TRUE(parent.Create());
+  constexpr COLORREF kTeal = RGB(0, 120, 120);
   SkinTable day("day"), night("night");
   for (const char* s : {"S_U", "S_D", "S_F", "S_X"}) day.Add(s, kRed, 6, 4);
+  day.Add("S_2U", kGreen, 6, 4);
   for (const char* s : {"S_U", "S_D", "S_F", "S_X"}) night.Add(s, kBlue, 6, 4);
+  night.Add("S_2U", kTeal, 6, 4);
   day.Join();
   CStretchButton b;
   MakeButton(b, parent, 7, RECT{0, 0, 12, 4});
   EXPECT_TRUE(b.LoadImages("S_U", "S_D", "S_F", "S_X"));
-  EXPECT_EQ(gLoads, 4);
+  EXPECT_TRUE(b.LoadImages2("S_2U"));
+  EXPECT_EQ(gLoads, 5);
   for (int i = 0; i < 20; ++i) DrawFace(b, i % 2 ? ODS_FOCUS : 0, 12, 4);
-  EXPECT_EQ(gLoads, 4);  // painting loads nothing
+  EXPECT_EQ(gLoads, 5);  // painting loads nothing
+  // The design changes; the owner loads its first set again, as a skin reload does.
   day.Leave();
   night.Join();
+  EXPECT_TRUE(b.LoadImages("S_U", "S_D", "S_F", "S_X"));
+  EXPECT_EQ(gLoads, 9);
   EXPECT_EQ(At(DrawFace(b, ODS_SELECTED, 12, 4), 6, 2), kBlue);
-  EXPECT_EQ(gLoads, 8);
+  b.m_Mode = 1;
+  EXPECT_EQ(At(DrawFace(b, 0, 12, 4), 6, 2), kTeal);  // the second set follows by itself
+  EXPECT_EQ(gLoads, 10);
   for (int i = 0; i < 20; ++i) DrawFace(b, 0, 12, 4);
-  EXPECT_EQ(gLoads, 8);
+  EXPECT_EQ(gLoads, 10);
+  // Another change with nobody asking: the next paint loads both sets once.
+  night.Leave();
+  day.Join();
+  EXPECT_EQ(At(DrawFace(b, 0, 12, 4), 6, 2), kGreen);
+  EXPECT_EQ(gLoads, 15);
+  b.m_Mode = 0;
+  EXPECT_EQ(At(DrawFace(b, 0, 12, 4), 6, 2), kRed);
+  EXPECT_EQ(gLoads, 15);
   // A missing name: FALSE; the up image then serves that state.
   EXPECT_FALSE(b.LoadImages("S_U", "S_NONE"));
-  EXPECT_EQ(At(DrawFace(b, ODS_SELECTED, 12, 4), 6, 2), kBlue);
+  EXPECT_EQ(At(DrawFace(b, ODS_SELECTED, 12, 4), 6, 2), kRed);
   EXPECT_FALSE(b.LoadImages("S_NONE", "S_D"));
   EXPECT_EQ(At(DrawFace(b, ODS_SELECTED, 12, 4), 6, 2), kUnpainted);  // no up image: blank
   b.DestroyWindow();

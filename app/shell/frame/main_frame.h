@@ -24,6 +24,8 @@ class CMainFrame : public CFrameWnd {
                 CWnd* parent, UINT id) override;
   BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
   void RunStartTasks();
+  // The current screen mode (0 to 5) for the video view's staged change.
+  void SetLayout(int mode);
   void RefreshGuide(int newData);
   bool IsWindowAlive() const { return m_RingWnd.m_hWnd != nullptr; }
   CRingWnd& Ring() { return m_RingWnd; }

@@ -65,6 +65,10 @@ class CTarvoEPGApp : public CWinApp {
   CTarvoEPGView* m_pView = nullptr;
   int m_ChannelSetupAtExit = 0;
   int m_ViewCreationFailed = 0;
+  // The staged screen-mode change: the next phase (0 none), and full screen asked for after it.
+  int m_ModeChangeStep = 0;
+  int m_FenFullScreenRequest = 0;
+  int m_TunerCount = 0;
   int m_VCDSupport = 0;
   int m_StartFinished = 0;
   int m_FirstLibraryEntry = 0;

@@ -12,8 +12,10 @@ namespace video {
 inline constexpr int kModeTvLarge = 0, kModeTv = 1, kModeDvd = 2, kModeAudioCd = 3, kModeLibrary = 4, kModeFen = 5;
 
 // Messages of a refused request (string ids), shown with the exclamation icon.
-inline constexpr unsigned kMsgRecording = 3014;  // "録画中です. 先に録画を停止してください."
-inline constexpr unsigned kMsgArming = 3015;     // "録画準備中です."
+inline constexpr unsigned kMsgRecording = 3014;
+inline constexpr unsigned kMsgArming = 3015;
+inline constexpr const char* kMsgRecordingText = "録画中です. 先に録画を停止してください.";
+inline constexpr const char* kMsgArmingText = "録画準備中です.";
 
 // What a request is checked against.
 struct ModeRequestFacts {

@@ -27,6 +27,10 @@ void PaneTest::SetUp() {
   frame_ = CreateWindowEx(0, "PaneTestWindow", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, 0, nullptr);
   containerWnd_ = CreateWindowEx(0, "PaneTestWindow", "container", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 20, 40,
                                  700, 500, frame_, 1, nullptr);
+  SetWindowProc(containerWnd_, [this](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) container_.keys.push_back(UINT(wp));
+    return DefWindowProc(h, msg, wp, lp);
+  });
   container_.frame = frame_;
   container_.wnd = containerWnd_;
 }

@@ -25,6 +25,7 @@ class FakeContainer : public CVideoContainer {
   int muted = 0, mode = 1, pendingStep = 0, tuners = 2, panelFit = 0, reserved = 0;
   int recording[3] = {0, 0, 0};
   std::vector<int> queued, storedMutes, arrowMoves;
+  std::vector<UINT> keys;  // key-down and system-key-down messages the container window got
   std::vector<std::pair<int, int>> modeRequests, mainViewRequests;
   std::vector<std::string> itemTexts;
   std::map<int, int> muteValues;

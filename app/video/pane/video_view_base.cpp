@@ -75,6 +75,7 @@ int CVideoViewBase::OnCreate(CREATESTRUCT* cs) {
   if (!surface->Create(WS_CHILD | WS_VISIBLE, none, this, 0)) return -1;
   m_pVideo = surface.release();  // deletes itself with its window
   m_pVideo->SetContainer(m_pContainer, m_EngineIndex);
+  m_pVideo->ReloadSkin();  // its restore button's faces come from the container's skin
   auto back = std::make_unique<CVideoBack>();
   if (!back->Create(WS_CHILD | WS_VISIBLE, none, this, 1)) return -1;
   m_pBack = back.release();

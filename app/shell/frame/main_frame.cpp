@@ -10,6 +10,7 @@
 #include "app/shell/mixer/mixer_lines.h"
 #include "app/shell/program/program_resources.h"
 #include "app/shell/settings/settings_readers.h"
+#include "app/video/view/video_view.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/framework/wait_cursor.h"
@@ -84,6 +85,16 @@ void CMainFrame::RunStartTasks() {
       plat::Utf8ToCp932(settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceTV", "ビデオ"));
   SetMixerLineMute(tvLine.c_str(), 1);
   SelectRecordingLine(tvLine.c_str());
+  // The start mode: the mode bars that switch modes are not here yet, so the video view is
+  // asked directly; it becomes the frame's active view.
+  if (CVideoView* video = m_pView ? m_pView->VideoView() : nullptr) {
+    int mode = app_->m_Request.screenRequest == 0 ? 1 : app_->m_Request.screenRequest;
+    const shell::ModelFlags& m = app_->m_Model;
+    if (mode < 1 || mode > 5 || (mode == 1 && !m.tv) || (mode == 5 && !m.fen)) mode = m_StoredMode;
+    video->RequestMode(mode, 1);
+    video->ShowVideo(TRUE);
+    SetActiveView(video);
+  }
   app_->m_NotReady = 0;
   SetTimer(kKeepAwakeTimer, kKeepAwakeMs);
 }

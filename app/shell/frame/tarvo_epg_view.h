@@ -1,20 +1,23 @@
-// The main view: fills the frame's client area in the design's background colour. The
-// content windows it lays out arrive with their own parts. Made by the single-document
-// template; it belongs to its window.
+// The main view: fills the frame's client area in the design's background colour and holds
+// the video view in the video area. The other content windows it lays out arrive with their
+// own parts. Made by the single-document template; it belongs to its window. It is the video
+// view's host: what the video asks of the application, the frame and this view.
 #pragma once
 
 #include "app/shell/settings/settings_services.h"
+#include "app/video/view/video_host.h"
 #include "platform/framework/doc_view.h"
 
 class CMainFrame;
 class CTarvoEPGApp;
+class CVideoView;
 
 // The area the view fills with background colour 2 for a client size: below the video and
 // reservation list (layout 0) or beside them (layout 1), above the tab bar; empty with the
 // large-video flag set.
 RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale);
 
-class CTarvoEPGView : public CView {
+class CTarvoEPGView : public CView, public video::CVideoHost {
   DECLARE_DYNCREATE(CTarvoEPGView)
  public:
   CTarvoEPGView();
@@ -23,7 +26,8 @@ class CTarvoEPGView : public CView {
   // The view's own class, without a background brush: OnEraseBkgnd erases in the design's colour 1.
   BOOL CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, const RECT& r,
                 CWnd* parent, UINT id) override;
-  // Takes the parent frame, becomes the application's main view, runs the frame's start tasks.
+  // Takes the parent frame, becomes the application's main view, makes the video view, runs the
+  // frame's start tasks. A video view that cannot be made marks the start failed.
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   // Takes the design's colours again (after a skin change) and repaints.
@@ -31,13 +35,37 @@ class CTarvoEPGView : public CView {
   // The video takes the guide's space while set; the frame takes its size again.
   void SetBigVideoWindow(int flag);
 
+  CVideoView* VideoView() const { return m_pVideoView; }
+
+  // --- the video view's host ----------------------------------------------------------------
+  int& ModeStep() override;
+  int& FenFullScreenRequest() override;
+  void SetViewCreationFailed() override;
+  void SetTunerCount(int count) override;
+  bool SpdifPresent() const override;
+  bool SpdifOn() const override;
+  const chtable::CChannelTable* Channels() const override;
+  HBITMAP LoadSkinBitmap(const char* name) const override;
+  void GetVideoColours(COLORREF* background, COLORREF* text) const override;
+  HWND MainFrameWindow() const override;
+  int CurrentMode() const override;
+  void SetLayout(int mode) override;
+  void ShowMessage(const std::string& text, UINT icon) override;
+  int MoveFocusByArrow(UINT vk) override;
+  bool HasMainView() const override { return m_hWnd != nullptr; }
+  RECT MainViewRect() const override;
+  video::VideoLayout Layout() const override;
+  bool RequestMode(int mode, int firstStep) override;
+
   CMainFrame* m_pFrame = nullptr;
+  CVideoView* m_pVideoView = nullptr;  // belongs to its window
   int m_BigVideoWnd = 0;
   int m_MultLayout = 0;
   COLORREF m_Background[2] = {RGB(0, 0, 0), RGB(0, 0, 0)};
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
+  void OnSize(UINT type, int cx, int cy) override;
 
  private:
   void ReadColours();

@@ -51,6 +51,16 @@ void CTarvoEPGView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_pFrame = dynamic_cast<CMainFrame*>(GetParent());
   app_->m_pView = this;
+  CRect client;
+  GetClientRect(&client);
+  // The mode control bar along the top.
+  m_pModeBar = fw::Adopt(std::make_unique<CModeControlBar>(*this));
+  if (!m_pModeBar->Create(CRect(0, 0, client.right, CModeControlBar::kHeight), this)) {
+    fw::ReleaseAdopted(m_pModeBar);
+    m_pModeBar = nullptr;
+    app_->m_ViewCreationFailed = 1;
+    return;
+  }
   // The video view, in the video area (a visible child, id 0).
   auto video = std::make_unique<CVideoView>();
   video->SetHost(this);
@@ -79,6 +89,7 @@ void CTarvoEPGView::SetBigVideoWindow(int flag) {
 void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
   app_->m_Services.ComputeUiScale(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  if (m_pModeBar && m_pModeBar->m_hWnd) m_pModeBar->MoveWindow(CRect(0, 0, cx, CModeControlBar::kHeight));
   if (!m_pVideoView || !m_pVideoView->m_hWnd) return;
   RECT area;
   m_pVideoView->CalcVideoRect(&area, m_pVideoView->IsDualView());
@@ -129,9 +140,34 @@ video::VideoLayout CTarvoEPGView::Layout() const {
   return {m_BigVideoWnd ? 1 : 0, m_MultLayout, scale.x, scale.y};
 }
 
-// The mode bars that make every switch are not here yet: the video view is asked directly.
-bool CTarvoEPGView::RequestMode(int mode, int firstStep) {
+bool CTarvoEPGView::RequestMode(int mode, int leaveFen) {
+  if (m_pModeBar && m_pModeBar->m_hWnd) return m_pModeBar->SwitchMode(mode, leaveFen, 1) != 0;
+  return m_pVideoView && m_pVideoView->RequestMode(mode, 1);
+}
+
+// --- the mode bars' host ------------------------------------------------------------------------
+
+bool CTarvoEPGView::HasFenScreen() const { return app_->m_Model.fen; }
+bool CTarvoEPGView::HasTv() const { return app_->m_Model.tv; }
+bool CTarvoEPGView::IsModeChangePending() const { return app_->m_ModeChangeStep != 0; }
+void CTarvoEPGView::FocusVideoView() {
+  if (m_pFrame) m_pFrame->FocusVideoView();
+}
+bool CTarvoEPGView::VideoRequestMode(int mode, int firstStep) {
   return m_pVideoView && m_pVideoView->RequestMode(mode, firstStep);
+}
+void CTarvoEPGView::VideoOnModeChange(int phase) {
+  if (m_pVideoView) m_pVideoView->OnModeChange(phase);
+}
+void CTarvoEPGView::VideoSetFullScreen(bool on) {
+  if (m_pVideoView) m_pVideoView->SetFullScreen(on ? TRUE : FALSE);
+}
+PFN_LoadTarvoResource CTarvoEPGView::SkinLoader() const { return app_->m_Skin.pfnLoadTarvoResource; }
+
+// The reservation slots that make a tuner busy arrive with the recording's part.
+bool CTarvoEPGView::IsTunerBusyWithin(int) { return false; }
+void CTarvoEPGView::StopCurrentRecording() {
+  if (m_pVideoView && m_pVideoView->IsRecording(0)) m_pVideoView->StopRecording(0);
 }
 
 void CTarvoEPGView::ApplyLayout(int layout) {

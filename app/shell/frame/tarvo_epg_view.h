@@ -4,6 +4,7 @@
 // view's host: what the video asks of the application, the frame and this view.
 #pragma once
 
+#include "app/shell/bars/mode_control_bar.h"
 #include "app/shell/settings/settings_services.h"
 #include "app/video/view/video_host.h"
 #include "platform/framework/doc_view.h"
@@ -17,7 +18,7 @@ class CVideoView;
 // large-video flag set.
 RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale);
 
-class CTarvoEPGView : public CView, public video::CVideoHost {
+class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHost, public CSleepTimerHost {
   DECLARE_DYNCREATE(CTarvoEPGView)
  public:
   CTarvoEPGView();
@@ -55,10 +56,30 @@ class CTarvoEPGView : public CView, public video::CVideoHost {
   bool HasMainView() const override { return m_hWnd != nullptr; }
   RECT MainViewRect() const override;
   video::VideoLayout Layout() const override;
-  bool RequestMode(int mode, int firstStep) override;
+  // The one path of a screen-mode change: the mode control bar's switch (leaving the Fen
+  // screen when `leaveFen` is set); the video view's own change while there is no bar.
+  bool RequestMode(int mode, int leaveFen) override;
+
+  // --- the mode bars' host ------------------------------------------------------------------
+  bool HasFenScreen() const override;
+  bool HasTv() const override;
+  bool IsModeChangePending() const override;
+  HWND OwnerWindow() const override { return MainFrameWindow(); }
+  void FocusVideoView() override;
+  bool VideoRequestMode(int mode, int firstStep) override;
+  void VideoOnModeChange(int phase) override;
+  void VideoSetFullScreen(bool on) override;
+  PFN_LoadTarvoResource SkinLoader() const override;
+  CSleepTimerHost* SleepHost() override { return this; }
+  // --- the sleep timer's host ---------------------------------------------------------------
+  bool IsTunerBusyWithin(int minutes) override;
+  void StopCurrentRecording() override;
+
+  CModeControlBar* ModeControlBar() const { return m_pModeBar; }
 
   CMainFrame* m_pFrame = nullptr;
   CVideoView* m_pVideoView = nullptr;  // belongs to its window
+  CModeControlBar* m_pModeBar = nullptr;  // belongs to its window
   int m_BigVideoWnd = 0;
   int m_MultLayout = 0;
   COLORREF m_Background[2] = {RGB(0, 0, 0), RGB(0, 0, 0)};

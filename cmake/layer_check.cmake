@@ -27,21 +27,7 @@ set(tops platform include outside skin epg support power app tools bench)
 # directly are listed below; the list only shrinks.
 set(system_headers "unistd|fcntl|dlfcn|pthread|signal|poll|dirent|termios|spawn|pwd|grp|sys/[a-z_]+|arpa/[a-z_]+|netinet/[a-z_]+|linux/[a-z_]+")
 set(system_callers
-  app/library/catalogue/link_collection.cpp
-  app/shell/frame/tarvo_epg_app.cpp
-  app/video/discs/disk_check.cpp
-  epg/fileservice/caller_policy.cpp
-  epg/fileservice/confined_files.cpp
-  epg/fileservice/mtepgrd_main.cpp
-  outside/Brevist/message_box.cpp
-  power/poweroff/hand_over.cpp
-  power/schedule/schedule_record.cpp
-  power/schedule/side_programs.cpp
-  support/utils/bmp_file.cpp
-  support/utils/service.cpp
-  support/utils/win_path_util.cpp
-  tools/libhost/libhost.c  # stands for an outside program: a plain C host, on purpose
-  tools/schedhost/schedhost.cpp)
+  tools/libhost/libhost.c)  # stands for an outside program: a plain C host, on purpose
 
 set(breaks "")
 function(allowed from isTest to out)

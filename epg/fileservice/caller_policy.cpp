@@ -1,7 +1,5 @@
 #include "epg/fileservice/caller_policy.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -56,7 +54,7 @@ bool GroupMatches(const std::string& word, const plat::RpcCaller& caller) {
 }  // namespace
 
 bool IsCallerAllowed(const plat::RpcCaller& caller) {
-  if (caller.uid == 0 || caller.uid == ::geteuid()) return true;
+  if (caller.uid == 0 || caller.uid == plat::EffectiveUserId()) return true;
   plat::RegKey key;
   if (key.open(HKEY_LOCAL_MACHINE, kServiceKey) != ERROR_SUCCESS) return false;
   std::string users, groups;

@@ -1,23 +1,15 @@
-// The file service's changes inside the EPG data folder. Each works through a descriptor of
-// the folder that holds the path's last component, opened and then checked to lie inside
-// the EPG data folder, and names that component only relative to it: a link at the last
-// component is never followed (a new file replaces it), and a folder swapped for a link
-// after the path check is not used. `folder` and the paths are host paths, the paths
-// already confined to the folder by their text.
+// The file service's changes inside the EPG data folder: the platform's confined file
+// calls, with the EPG data folder as the confining folder.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/fs/confined_files.h"
 
 namespace epg {
 
-// Replaces the destination with a copy of the source (which must be a regular file that
-// really lies inside, however it was reached); the copy keeps the source's last-write time.
-bool ConfinedCopyFile(const std::string& folder, const std::string& from, const std::string& to);
-bool ConfinedCreateDirectory(const std::string& folder, const std::string& path);
-bool ConfinedDeleteFile(const std::string& folder, const std::string& path);
-bool ConfinedRemoveDirectory(const std::string& folder, const std::string& path);
-// Written whole to a new file that then replaces the old one.
-bool ConfinedWriteFile(const std::string& folder, const std::string& path, std::string_view bytes);
+using plat::fs::ConfinedCopyFile;
+using plat::fs::ConfinedCreateDirectory;
+using plat::fs::ConfinedDeleteFile;
+using plat::fs::ConfinedRemoveDirectory;
+using plat::fs::ConfinedWriteFile;
 
 }  // namespace epg

@@ -1,10 +1,6 @@
 // MTEPGRD: the EPG file service. "-install" and "-remove" register and unregister it,
 // "-debug" runs it in the console until Ctrl+C, anything else runs it as the service.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <climits>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -14,6 +10,8 @@
 #include "epg/fileservice/file_service.h"
 #include "include/mtepgrd_rpc.h"
 #include "platform/base/win_error.h"
+#include "platform/fs/known_folders.h"
+#include "platform/process/process.h"
 #include "platform/registry/registry.h"
 #include "platform/service/service_control.h"
 #include "platform/service/service_install.h"
@@ -142,20 +140,14 @@ DWORD ServiceMain() {
   return error;
 }
 
-std::string OwnPath() {
-  char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::umask(022);  // the files it writes are read by every user's main program
+  plat::SetFileCreationMask(022);  // the files it writes are read by every user's main program
   std::vector<std::string> args(argv + 1, argv + argc);
   switch (plat::ParseServiceSwitch(args)) {
     case plat::ServiceSwitch::Install:
-      plat::InstallService({kServiceName, kServiceName, OwnPath()});  // fails silently
+      plat::InstallService({kServiceName, kServiceName, plat::fs::GetProgramPath()});  // fails silently
       return 0;
     case plat::ServiceSwitch::Remove: plat::RemoveService(kServiceName); return 0;
     case plat::ServiceSwitch::Debug:

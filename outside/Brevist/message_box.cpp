@@ -1,7 +1,5 @@
 #include "outside/Brevist/message_box.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,9 +17,8 @@ constexpr int kWidth = 440, kHeight = 168, kHeader = 36;
 constexpr UINT_PTR kCloseTimer = 1, kShotTimer = 2;
 
 std::string ReadMessageFile() {
-  char cwd[4096];
-  std::string path = ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/timemsgbox.tmp" : "timemsgbox.tmp";
-  std::ifstream in(path, std::ios::binary);
+  // In the folder the program was started in, where the scheduler wrote it.
+  std::ifstream in("timemsgbox.tmp", std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();

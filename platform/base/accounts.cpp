@@ -55,4 +55,6 @@ std::optional<std::string> UserNameOfId(uid_t uid) {
   return name;
 }
 
+uid_t EffectiveUserId() { return ::geteuid(); }
+
 }  // namespace plat

@@ -12,5 +12,7 @@ namespace plat {
 std::optional<uid_t> UserIdOfName(const std::string& name);
 std::optional<gid_t> GroupIdOfName(const std::string& name);
 std::optional<std::string> UserNameOfId(uid_t uid);
+// The user this process acts as (its effective user).
+uid_t EffectiveUserId();
 
 }  // namespace plat

@@ -20,46 +20,14 @@
 
 namespace plat::fs {
 
+using detail::CopyContents;
 using detail::Fail;
 using detail::FailErrno;
+using detail::Fd;
+using detail::KeepWriteTime;
+using detail::WriteAll;
 
-namespace {
-
-// The host path, or "" with the last error set.
-std::string Host(std::string_view path) {
-  LONG error = 0;
-  std::string host = detail::ResolveHostPath(path, &error);
-  if (host.empty()) Fail(error);
-  return host;
-}
-
-bool StatHost(std::string_view path, struct stat* st) {
-  std::string host = Host(path);
-  if (host.empty()) return false;
-  if (::stat(host.c_str(), st) != 0) return FailErrno(errno);
-  return true;
-}
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now, so that a failing close is seen.
-  bool close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
+namespace detail {
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -90,6 +58,25 @@ bool CopyContents(int from, int to) {
 void KeepWriteTime(int fd, const struct stat& src) {
   struct timespec times[2] = {src.st_atim, src.st_mtim};
   ::futimens(fd, times);
+}
+
+}  // namespace detail
+
+namespace {
+
+// The host path, or "" with the last error set.
+std::string Host(std::string_view path) {
+  LONG error = 0;
+  std::string host = detail::ResolveHostPath(path, &error);
+  if (host.empty()) Fail(error);
+  return host;
+}
+
+bool StatHost(std::string_view path, struct stat* st) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  if (::stat(host.c_str(), st) != 0) return FailErrno(errno);
+  return true;
 }
 
 // The temporary of an atomic write: "." + the file's name + ".tmp" + six letters or digits.
@@ -226,6 +213,14 @@ bool IsDirectory(std::string_view path) {
 bool IsFile(std::string_view path) {
   struct stat st;
   return StatHost(path, &st) && S_ISREG(st.st_mode);
+}
+
+bool IsRealDirectory(std::string_view path) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0) return FailErrno(errno);
+  return S_ISDIR(st.st_mode);
 }
 
 std::optional<std::uint64_t> FileSize(std::string_view path) {
@@ -370,6 +365,54 @@ bool AppendToFile(std::string_view path, std::string_view bytes) {
   Fd fd(::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
   if (!fd.ok()) return FailErrno(errno);
   if (!WriteAll(fd.get(), bytes)) return FailErrno(errno);
+  if (!fd.close()) return FailErrno(errno);
+  return true;
+}
+
+namespace {
+
+// Writes the whole of a file this call opened; when that fails the file is removed, so no
+// part of it stays.
+bool FillOrRemove(Fd& fd, const std::string& host, std::string_view bytes) {
+  if (WriteAll(fd.get(), bytes) && fd.close()) return true;
+  int err = errno;
+  ::unlink(host.c_str());
+  return FailErrno(err);
+}
+
+}  // namespace
+
+bool WriteFile(std::string_view path, std::string_view bytes) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!fd.ok()) return FailErrno(errno);
+  return FillOrRemove(fd, host, bytes);
+}
+
+bool CreateNewFile(std::string_view path, std::string_view bytes) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  // O_EXCL: a link at the name fails too, it is never followed.
+  Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!fd.ok()) {
+    if (errno == EEXIST) return Fail(ERROR_FILE_EXISTS);
+    return errno == EROFS ? Fail(ERROR_WRITE_PROTECT) : FailErrno(errno);
+  }
+  return FillOrRemove(fd, host, bytes);
+}
+
+bool WriteFileStart(std::string_view path, std::string_view bytes) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  if (!fd.ok()) return FailErrno(errno);
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::pwrite(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return FailErrno(n < 0 ? errno : EIO);
+    done += static_cast<std::size_t>(n);
+  }
   if (!fd.close()) return FailErrno(errno);
   return true;
 }

@@ -13,6 +13,8 @@ namespace plat::fs {
 bool Exists(std::string_view path);
 bool IsDirectory(std::string_view path);
 bool IsFile(std::string_view path);
+// A folder itself: false for a link, even one to a folder.
+bool IsRealDirectory(std::string_view path);
 std::optional<std::uint64_t> FileSize(std::string_view path);
 // Seconds since 1970 of the last write.
 std::optional<std::int64_t> FileTime(std::string_view path);
@@ -40,6 +42,15 @@ bool WriteFileAtomic(std::string_view path, std::string_view bytes);
 // time in another process then fails and keeps the old file.
 int RemoveStaleTemporaries(std::string_view path);
 bool AppendToFile(std::string_view path, std::string_view bytes);
+// Makes or empties the file and writes `bytes`; a write that fails part-way removes the
+// file, so no part of it stays.
+bool WriteFile(std::string_view path, std::string_view bytes);
+// Makes a new file holding `bytes`. Anything already at the name, a link too, is left alone
+// and the call fails with ERROR_FILE_EXISTS; a failed write removes the new file. A
+// read-only file system answers ERROR_WRITE_PROTECT.
+bool CreateNewFile(std::string_view path, std::string_view bytes = {});
+// Writes `bytes` over the start of the file, made when missing; a longer file keeps the rest.
+bool WriteFileStart(std::string_view path, std::string_view bytes);
 
 struct FindEntry {
   std::string name;  // the entry's name as stored on disk

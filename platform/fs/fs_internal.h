@@ -1,9 +1,13 @@
 // Shared between the parts of the files-and-drives module; not part of its API.
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/win_types.h"
@@ -37,6 +41,38 @@ inline bool FailErrno(int err) { return Fail(FsError(err)); }
 
 // Name order of listings: without case, then by bytes so that the order is total.
 bool NameLess(std::string_view a, std::string_view b);
+
+// An owned file descriptor.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // Closes now, so that a failing close is seen.
+  bool close() {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// The whole of `bytes`, through short writes and interruptions.
+bool WriteAll(int fd, std::string_view bytes);
+// The rest of `from` into `to`.
+bool CopyContents(int from, int to);
+// The copy's last-write time is the source's, as on the other platform.
+void KeepWriteTime(int fd, const struct stat& src);
 
 // The stored drive table (machine hive "System\Drives\<letter>"); no defaults here.
 std::vector<DriveInfo> LoadStoredDrives();

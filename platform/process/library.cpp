@@ -1,6 +1,7 @@
 #include "platform/process/library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -141,6 +142,24 @@ std::vector<std::string> FindLibraries(std::string_view pattern) {
 std::string ModuleFileOf(const void* address) {
   Dl_info info{};
   return dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
+}
+
+std::string GetModuleFileName(HMODULE module) {
+  std::string byAddress = ModuleFileOf(module);
+  if (!byAddress.empty() && byAddress[0] == '/') return byAddress;
+  // A handle is the module's entry in the loader's list.
+  void* self = ::dlopen(nullptr, RTLD_NOW);
+  link_map* map = nullptr;
+  if (self && ::dlinfo(self, RTLD_DI_LINKMAP, &map) != 0) map = nullptr;
+  std::string found;
+  for (; map; map = map->l_next) {
+    if (static_cast<void*>(map) == module && map->l_name && map->l_name[0] == '/') {
+      found = map->l_name;
+      break;
+    }
+  }
+  if (self) ::dlclose(self);
+  return found;
 }
 
 }  // namespace plat

@@ -31,6 +31,10 @@ BOOL FreeLibrary(HMODULE module);
 // The file of the loaded program or library that holds `address`, as the loader was given
 // it; "" when no loaded file holds it.
 std::string ModuleFileOf(const void* address);
+// The file of a module named by its handle (from LoadLibrary or the loader) or by an address
+// inside it, when the loader was given a full path; "". The handle is only compared with
+// the loaded modules, never followed.
+std::string GetModuleFileName(HMODULE module);
 
 // The host path LoadLibrary would load for a name, or "".
 std::string FindLibraryFile(std::string_view nameOrPath);

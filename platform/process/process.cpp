@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,5 +121,9 @@ DWORD GetProcessId(HANDLE process) {
   std::shared_ptr<ProcessObject> object = ObjectAs<ProcessObject>(process);
   return object ? object->Pid() : 0;
 }
+
+bool IsProgramFile(const std::string& hostPath) { return ::access(hostPath.c_str(), X_OK) == 0; }
+
+unsigned SetFileCreationMask(unsigned mask) { return ::umask(static_cast<mode_t>(mask & 0777)); }
 
 }  // namespace plat

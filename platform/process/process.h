@@ -36,6 +36,12 @@ DWORD GetProcessId(HANDLE process);
 // without case. Names with '/', '\\' or ".." are refused (ERROR_INVALID_NAME); "" when
 // refused or not found.
 std::string FindProgram(std::string_view bareName);
+// Whether this process may run the file at a host path, taken as it is (no case matching).
+bool IsProgramFile(const std::string& hostPath);
+
+// The permission bits that every file and folder this process makes goes without (the
+// mask, 022 or 077 ...); returns the former mask.
+unsigned SetFileCreationMask(unsigned mask);
 
 struct ProcessEntry {
   DWORD pid = 0;

@@ -1,6 +1,7 @@
 #include "power/poweroff/hand_over.h"
 
-#include <unistd.h>
+#include <chrono>
+#include <thread>
 
 #include "platform/power/power.h"
 #include "platform/registry/registry.h"
@@ -41,7 +42,7 @@ int HandOver() {
   if (HWND player = FindWindow(nullptr, kDvdPlayerTitle)) {
     if (SendMessage(player, WM_APP + 100, 0, 0) == 0) SendMessage(player, WM_CLOSE, 0, 0);
   }
-  ::usleep(1000 * 1000);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
   int result = kFailed;
   if (HWND manager = FindWindow(nullptr, kProgramManagerTitle)) {
     HKEY key = nullptr;

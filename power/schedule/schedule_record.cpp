@@ -1,15 +1,14 @@
 #include "power/schedule/schedule_record.h"
 
-#include <dirent.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "platform/base/text.h"
+#include "platform/base/win_error.h"
+#include "platform/fs/files.h"
 
 namespace wakeup {
 
@@ -40,6 +39,19 @@ void TakeDate(SYSTEMTIME& into, const SYSTEMTIME& from) {
   into.wMonth = from.wMonth;
   into.wDay = from.wDay;
   into.wDayOfWeek = WORD(Weekday(from));
+}
+
+std::string_view BytesOf(const Record& record) {
+  return {reinterpret_cast<const char*>(record.bytes.data()), kRecordSize};
+}
+
+// The record at the start of a file; nullopt when the file is shorter or cannot be read.
+std::optional<Record> ReadRecordFile(const std::string& path) {
+  std::optional<std::string> bytes = plat::fs::ReadFile(path, kRecordSize);
+  if (!bytes || bytes->size() != kRecordSize) return std::nullopt;
+  Record record;
+  std::memcpy(record.bytes.data(), bytes->data(), kRecordSize);
+  return record;
 }
 
 }  // namespace
@@ -79,10 +91,7 @@ std::string EntryFileName(const Record& record) {
 }
 
 bool WriteRecordFile(const std::string& path, const Record& record) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = ::pwrite(fd, record.bytes.data(), kRecordSize, 0) == ssize_t(kRecordSize);
-  return ::close(fd) == 0 && ok;
+  return plat::fs::WriteFileStart(path, BytesOf(record));
 }
 
 void EntryFolder::Write(Record& record) const {
@@ -94,19 +103,13 @@ void EntryFolder::Write(Record& record) const {
 EntryFolder::Created EntryFolder::Create(Record& record) const {
   record.SetInt(kStatusAt, 0);
   record.bytes[kMarkAt] = 1;
-  int fd = ::open(PathOf(record).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return errno == EEXIST ? Created::kTaken : Created::kFailed;
-  bool ok = ::pwrite(fd, record.bytes.data(), kRecordSize, 0) == ssize_t(kRecordSize);
-  return ::close(fd) == 0 && ok ? Created::kNew : Created::kFailed;
+  if (plat::fs::CreateNewFile(PathOf(record), BytesOf(record))) return Created::kNew;
+  return plat::GetLastError() == DWORD(ERROR_FILE_EXISTS) ? Created::kTaken : Created::kFailed;
 }
 
 bool EntryFolder::Holds(const Record& record) const {
-  int fd = ::open(PathOf(record).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  Record held;
-  bool whole = ::pread(fd, held.bytes.data(), kRecordSize, 0) == ssize_t(kRecordSize);
-  ::close(fd);
-  return whole && held.bytes == record.bytes;
+  std::optional<Record> held = ReadRecordFile(PathOf(record));
+  return held && held->bytes == record.bytes;
 }
 
 bool SkipOccurrence(Record& record) {
@@ -117,28 +120,23 @@ bool SkipOccurrence(Record& record) {
   return plat::CompareSystemTime(record.start(), start) > 0;
 }
 
-void EntryFolder::Remove(const Record& record) const { ::unlink(PathOf(record).c_str()); }
+void EntryFolder::Remove(const Record& record) const { plat::fs::DeleteFile(PathOf(record)); }
 
 std::vector<Record> EntryFolder::Load(const SYSTEMTIME& now) const {
   std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder_.c_str())) {
-    while (dirent* e = ::readdir(dir)) {
-      std::string name = e->d_name;
-      // The other platform matched "*.wkm" without case.
-      if (name.size() > 4 && plat::EqualsNoCase(name.substr(name.size() - 4), kFileSuffix)) names.push_back(name);
-    }
-    ::closedir(dir);
+  for (const plat::fs::FindEntry& e : plat::fs::FindFiles(folder_ + "*")) {
+    const std::string& name = e.name;
+    // The other platform matched "*.wkm" without case.
+    if (!e.isDirectory && name.size() > 4 && plat::EqualsNoCase(name.substr(name.size() - 4), kFileSuffix))
+      names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   std::vector<Record> records;
   for (const std::string& name : names) {
     const std::string found = folder_ + name;
-    int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    Record r;
-    bool whole = ::pread(fd, r.bytes.data(), kRecordSize, 0) == ssize_t(kRecordSize);
-    ::close(fd);
-    if (!whole) continue;
+    std::optional<Record> read = ReadRecordFile(found);
+    if (!read) continue;
+    Record r = *read;
     if (r.bytes[kMarkAt] == 0 && (r.Int(kKindAt) == 1 || r.Int(kKindAt) == 8)) {
       r.SetInt(kRepeatAt, r.Int(kRepeatAt) + 1);
       if (r.Int(kKindAt) == 1) r.SetInt(kConvertedAt, r.Int(kConvertedAt) + 1);
@@ -146,7 +144,7 @@ std::vector<Record> EntryFolder::Load(const SYSTEMTIME& now) const {
     }
     const SYSTEMTIME before = r.start();
     if (NextOccurrence(now, r) == 1) {
-      ::unlink(found.c_str());  // the file that was found, whatever its name says
+      plat::fs::DeleteFile(found);  // the file that was found, whatever its name says
       continue;
     }
     const SYSTEMTIME after = r.start();
@@ -155,13 +153,12 @@ std::vector<Record> EntryFolder::Load(const SYSTEMTIME& now) const {
       // holds is never replaced: the entry moves on to its next free occurrence. A file there
       // with these very bytes is this entry, moved already by another process.
       bool same = false;
-      while (WriteRecordFile(found, r) &&
-             ::renameat2(AT_FDCWD, found.c_str(), AT_FDCWD, PathOf(r).c_str(), RENAME_NOREPLACE) != 0 &&
-             errno == EEXIST) {
+      while (WriteRecordFile(found, r) && !plat::fs::MoveFile(found, PathOf(r)) &&
+             plat::GetLastError() == DWORD(ERROR_ALREADY_EXISTS)) {
         if ((same = Holds(r))) break;
         if (!SkipOccurrence(r)) break;
       }
-      if (same) ::unlink(found.c_str());  // a second copy of its file, found later, is not added
+      if (same) plat::fs::DeleteFile(found);  // a second copy of its file, found later, is not added
     }
     records.push_back(r);
   }

@@ -1,8 +1,5 @@
 #include "power/schedule/side_programs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,23 +14,21 @@
 namespace wakeup {
 namespace {
 
-bool Exists(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
-
 // Settings name programs as "X.exe"; the installed file may lack the ".exe".
 std::string ProgramFile(const std::string& path) {
-  if (Exists(path) || path.size() < 4 || !plat::EqualsNoCase(path.substr(path.size() - 4), ".exe")) return path;
+  if (plat::IsProgramFile(path) || path.size() < 4 || !plat::EqualsNoCase(path.substr(path.size() - 4), ".exe"))
+    return path;
   std::string bare = path.substr(0, path.size() - 4);
-  return Exists(bare) ? bare : path;
+  return plat::IsProgramFile(bare) ? bare : path;
 }
 
-std::string CurrentFolderFile(const char* name) {
-  char cwd[4096];
-  if (::getcwd(cwd, sizeof cwd) == nullptr) return name;
-  return std::string(cwd) + "/" + name;
-}
+// The message programs and the scheduler meet in the folder both were started in: these
+// files are named relative to it.
+constexpr const char* kMessageFile = "timemsgbox.tmp";
+constexpr const char* kShutdownDelayFile = "timeshutdown.tmp";
 
 bool WriteMessageFile(const std::string& utf8) {
-  std::ofstream out(CurrentFolderFile("timemsgbox.tmp"), std::ios::binary | std::ios::trunc);
+  std::ofstream out(kMessageFile, std::ios::binary | std::ios::trunc);
   out << plat::Utf8ToCp932(utf8);
   return static_cast<bool>(out.flush());
 }
@@ -74,14 +69,12 @@ std::string EndMessageText(const Record& record, bool powerOff, const std::strin
 }
 
 int ReadShutdownDelay() {
-  const std::string path = CurrentFolderFile("timeshutdown.tmp");
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
   char bytes[4] = {};
-  bool read3 = ::read(fd, bytes, 3) == 3;
-  ::close(fd);
-  if (!read3) return 0;
-  ::unlink(path.c_str());
+  {
+    std::ifstream in(kShutdownDelayFile, std::ios::binary);
+    if (!in || !in.read(bytes, 3)) return 0;
+  }
+  std::remove(kShutdownDelayFile);
   return std::atoi(bytes);
 }
 

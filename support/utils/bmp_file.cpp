@@ -1,32 +1,14 @@
 // Saving a packed DIB as a ".bmp" file.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "include/sorvexutil.h"
+#include "platform/base/win_error.h"
+#include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "support/utils/dib_layout.h"
 #include "support/utils/status.h"
 
 using namespace sorvex;
-
-namespace {
-
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= std::size_t(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 extern "C" DWORD SaveAsBmpFile(unsigned char* dib, UINT size, const char* file) {
   if (!dib || !file || size < sizeof(BITMAPINFOHEADER)) return Status(ERROR_INVALID_PARAMETER);
@@ -43,17 +25,9 @@ extern "C" DWORD SaveAsBmpFile(unsigned char* dib, UINT size, const char* file) 
 
   const std::string path = plat::fs::ToHostPath(file);
   if (path.empty()) return Status(ERROR_PATH_NOT_FOUND);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Status(plat::ErrorFromErrno(errno));
-  bool written = WriteAll(fd, reinterpret_cast<const unsigned char*>(&fh), sizeof fh) && WriteAll(fd, dib, size);
-  int error = written ? 0 : errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    ::unlink(path.c_str());  // no half-written picture
-    return Status(error ? plat::ErrorFromErrno(error) : ERROR_WRITE_FAULT);
-  }
+  std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
+  bytes.append(reinterpret_cast<const char*>(dib), size);
+  // A failed write leaves no half-written picture.
+  if (!plat::fs::WriteFile(path, bytes)) return Status(plat::GetLastError());
   return Status(ERROR_SUCCESS);
 }

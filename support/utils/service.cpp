@@ -1,10 +1,11 @@
-#include <sys/utsname.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "include/sorvexutil.h"
+#include "platform/base/host_info.h"
+#include "platform/base/win_error.h"
 #include "platform/fs/files.h"
 #include "support/utils/status.h"
 
@@ -29,10 +30,10 @@ DWORD CService::GetOSVersion(OSVERSIONINFOA* info) {
   std::memset(info, 0, sizeof *info);
   info->dwOSVersionInfoSize = sizeof *info;
   info->dwPlatformId = VER_PLATFORM_WIN32_NT;
-  struct utsname name {};
-  if (::uname(&name) != 0) return Status(plat::ErrorFromErrno(errno));
+  std::optional<std::string> release = plat::KernelRelease();
+  if (!release) return Status(plat::GetLastError());
   unsigned major = 0, minor = 0, build = 0;
-  std::sscanf(name.release, "%u.%u.%u", &major, &minor, &build);
+  std::sscanf(release->c_str(), "%u.%u.%u", &major, &minor, &build);
   info->dwMajorVersion = major;
   info->dwMinorVersion = minor;
   info->dwBuildNumber = build;

@@ -1,12 +1,10 @@
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstring>
 #include <string>
 
 #include "include/sorvexutil.h"
 #include "platform/fs/known_folders.h"
 #include "platform/fs/paths.h"
+#include "platform/process/library.h"
 #include "support/utils/status.h"
 
 using sorvex::Status;
@@ -18,25 +16,6 @@ bool CopyWhole(const std::string& text, char* buffer, UINT size) {
   if (!buffer || text.size() + 1 > size) return false;
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return true;
-}
-
-// The file of a module named by a dlopen handle or by an address inside it; "" when it is
-// neither. The handle is only compared with the loaded modules, never followed.
-std::string ModuleFile(HINSTANCE module) {
-  Dl_info info{};
-  if (::dladdr(module, &info) && info.dli_fname && info.dli_fname[0] == '/') return info.dli_fname;
-  void* self = ::dlopen(nullptr, RTLD_NOW);
-  link_map* map = nullptr;
-  if (self && ::dlinfo(self, RTLD_DI_LINKMAP, &map) != 0) map = nullptr;
-  std::string found;
-  for (; map; map = map->l_next) {
-    if (static_cast<void*>(map) == module && map->l_name && map->l_name[0] == '/') {
-      found = map->l_name;
-      break;
-    }
-  }
-  if (self) ::dlclose(self);
-  return found;
 }
 
 }  // namespace
@@ -59,7 +38,8 @@ DWORD CWinPathUtil::GetTempFalderPath(char* buffer, UINT size) {
 }
 
 DWORD CWinPathUtil::GetAppPath(HINSTANCE module, char* buffer, UINT size) {
-  const std::string path = plat::fs::ToSystemPath(module ? ModuleFile(module) : plat::fs::GetProgramPath());
+  const std::string path =
+      plat::fs::ToSystemPath(module ? plat::GetModuleFileName(module) : plat::fs::GetProgramPath());
   if (path.empty()) {
     Status(ERROR_MOD_NOT_FOUND);
     return 0;

@@ -213,6 +213,11 @@ int Export(const std::vector<std::string>& args) {
   std::ostringstream out;
   std::string problem;
   LONG r = Walk(path, true, [&](const reg::KeyPath& at, const auto& values, const auto& subKeys) {
+    // The key is the line's first field: a tab or line break in it would make other lines.
+    if (at.Text().find_first_of("\t\r\n") != std::string::npos) {
+      problem = at.Text() + ": a key name holds a tab or line break and cannot be exported";
+      return ERROR_INVALID_DATA;
+    }
     // Keys on the way to a value are made by the import anyway; only empty leaves need a line.
     if (values.empty() && subKeys.empty()) out << at.Text() << "\n";
     for (const auto& [name, value] : values) {

@@ -9,16 +9,17 @@
 //   wait FILE           waits until FILE exists (to order the steps of two hosts)
 // Times are YYYY-MM-DDTHH:MM[:SS], local. --mode is the end-phase mode the steps read;
 // --power-off sets the host's power-off request word.
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "include/wakeuptarwend.h"
 #include "platform/base/time.h"
+#include "platform/fs/files.h"
 #include "platform/process/library.h"
 
 namespace {
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
       ++i;
     } else if (c == "wait" && i + 1 < argc) {
       const char* file = argv[++i];
-      while (::access(file, F_OK) != 0) ::usleep(10000);
+      while (!plat::fs::Exists(file)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } else if (c == "shutdown") {
       std::printf("%d\n", f.canShutdown(Ole(t)));
       ++i;

@@ -1,7 +1,5 @@
 #include "app/library/catalogue/link_collection.h"
 
-#include <sys/stat.h>
-
 #include "app/shell/settings/settings_readers.h"
 #include "platform/base/text.h"
 #include "platform/fs/files.h"
@@ -16,12 +14,6 @@ std::string WithBackslash(std::string folder) {
   return folder;
 }
 
-bool IsRealFolder(const std::string& systemPath) {
-  struct stat st {};
-  std::string host = plat::fs::ToHostPath(systemPath);
-  return !host.empty() && ::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 // --- Items and categories -------------------------------------------------------------------
@@ -31,7 +23,7 @@ std::optional<std::string> FindFileInTree(const std::string& name, const std::st
   if (plat::fs::IsFile(direct)) return direct;
   for (const plat::fs::FindEntry& e : plat::fs::FindFiles(plat::fs::JoinPath(folder, "*.*"))) {
     std::string sub = plat::fs::JoinPath(folder, e.name);
-    if (!e.isDirectory || !IsRealFolder(sub)) continue;
+    if (!e.isDirectory || !plat::fs::IsRealDirectory(sub)) continue;
     if (auto found = FindFileInTree(name, sub)) return found;
   }
   return std::nullopt;

@@ -107,10 +107,12 @@ void CSleepTimerWnd::TimeIsUp() {
   timer_ = 0;
   minutes_ = remaining_ = 0;
   Repaint();
-  if (host_) host_->StopCurrentRecording();
   if (!plat::power::MayRequest(plat::power::Action::PowerOff)) return;
+  // The user is asked first: a "no" keeps the recording that runs.
   CSleepConfirmDlg ask(AfxGetMainWnd());
-  if (ask.DoModal() == IDOK) plat::power::Request(plat::power::Action::PowerOff);
+  if (ask.DoModal() != IDOK) return;
+  if (host_) host_->StopCurrentRecording();
+  plat::power::Request(plat::power::Action::PowerOff);
 }
 
 void CSleepTimerWnd::Repaint() {

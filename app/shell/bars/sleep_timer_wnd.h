@@ -1,7 +1,7 @@
 // The sleep timer of the mode control bar: its button steps 120, 60, 30 minutes and off;
 // while it runs the minutes left are drawn in the design's digits beside the button. At
-// the end it waits while a reserved recording runs or is due within 15 minutes, stops the
-// current pane's recording and asks whether to power the PC off.
+// the end it waits while a reserved recording runs or is due within 15 minutes, then asks
+// whether to power the PC off; only a yes stops the current pane's recording.
 #pragma once
 
 #include "app/shell/bars/skin_pieces.h"

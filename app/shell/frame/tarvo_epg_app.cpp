@@ -1,8 +1,8 @@
 #include "app/shell/frame/tarvo_epg_app.h"
 
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/guide/model/epg_folders.h"
 #include "app/shell/app/eject_window.h"
@@ -251,7 +251,8 @@ void CTarvoEPGApp::RunChannelSetup() {
   HANDLE process = plat::StartProcess({program});
   if (!process) return;
   DWORD code = STILL_ACTIVE;
-  while (plat::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE) ::usleep(2000 * 1000);
+  while (plat::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE)
+    std::this_thread::sleep_for(std::chrono::seconds(2));
   plat::CloseHandle(process);
 }
 

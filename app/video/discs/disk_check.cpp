@@ -1,15 +1,12 @@
 // Drive classification and the disc check.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <string>
 
 #include "app/video/discs/disc_checks.h"
 #include "platform/base/time.h"
 #include "platform/base/win_error.h"
 #include "platform/fs/drives.h"
+#include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
 namespace {
@@ -26,23 +23,24 @@ void Report(bool show, const std::string& text) {
 // Makes and removes a file of a fresh name in the folder. A name already present is never
 // opened (another name is tried), so no user file is touched. False when nothing could be
 // created there: the folder is not writable, whatever the reason.
-bool CanCreateFileIn(std::string_view folder, int* error) {
+bool CanCreateFileIn(std::string_view folder, LONG* error) {
   std::string host = plat::fs::ToHostPath(folder);
+  if (host.empty()) {
+    *error = ERROR_PATH_NOT_FOUND;
+    return false;
+  }
   std::string stem = plat::FormatSystemTime(plat::GetLocalTime(), "%y%m%d%H%M%S");
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = attempt == 0 ? stem : stem + "_" + std::to_string(attempt);
-    std::string file = host + "/" + name;
-    int fd = host.empty() ? -1 : ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(file.c_str());
+    std::string file = plat::fs::JoinPath(host, name);
+    if (plat::fs::CreateNewFile(file)) {
+      plat::fs::DeleteFile(file);
       return true;
     }
-    if (!host.empty() && errno == EEXIST) continue;
-    *error = host.empty() ? ERROR_PATH_NOT_FOUND : errno;
-    return false;
+    *error = static_cast<LONG>(plat::GetLastError());
+    if (*error != ERROR_FILE_EXISTS) return false;
   }
-  *error = EEXIST;
+  *error = ERROR_ALREADY_EXISTS;
   return false;
 }
 
@@ -66,9 +64,8 @@ int MNDiskCheck(std::string_view path, int mode, std::int32_t* serial, bool show
     return kDiskOtherDisc;
   }
   if (mode & kDiskCheckWritable) {
-    int error = 0;
-    if (!CanCreateFileIn(path, &error)) {
-      LONG code = error == EROFS ? 19 : plat::ErrorFromErrno(error);
+    LONG code = 0;
+    if (!CanCreateFileIn(path, &code)) {
       Report(showMessages, plat::ErrorText(code));
       plat::SetLastError(static_cast<DWORD>(code));
       return kDiskWriteProtected;

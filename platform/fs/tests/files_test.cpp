@@ -159,6 +159,56 @@ TEST_F(FilesTest, ReadIsBoundedAndAppendCreates) {
   EXPECT_EQ(get("log.txt"), "one\r\ntwo\r\n");
 }
 
+TEST_F(FilesTest, PlainWritesCreateOverwriteOrExtendInPlace) {
+  put("p.dat", "long old contents");
+  ASSERT_TRUE(WriteFile("C:\\P.dat", "new"));
+  EXPECT_EQ(get("p.dat"), "new");
+  ASSERT_TRUE(WriteFileStart("C:\\p.dat", "N"));
+  EXPECT_EQ(get("p.dat"), "New") << "the rest of a longer file stays";
+  ASSERT_TRUE(WriteFileStart("C:\\s.dat", "made"));
+  EXPECT_EQ(get("s.dat"), "made");
+
+  ASSERT_TRUE(CreateNewFile("C:\\n.dat", "first"));
+  EXPECT_FALSE(CreateNewFile("C:\\N.DAT", "second"));
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  EXPECT_EQ(get("n.dat"), "first");
+  // A link at the name, even one to nothing, is never followed.
+  std::filesystem::create_symlink(drive("elsewhere.dat"), drive("link.dat"));
+  EXPECT_FALSE(CreateNewFile("C:\\link.dat"));
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  EXPECT_FALSE(hostExists("elsewhere.dat"));
+  EXPECT_FALSE(CreateNewFile("C:\\Missing\\n.dat"));
+
+  // A write that fails part-way leaves no part of the file (a full device stands in for a
+  // full disk).
+  if (std::filesystem::exists("/dev/full")) {
+    std::filesystem::create_symlink("/dev/full", drive("full.dat"));
+    EXPECT_FALSE(WriteFile("C:\\full.dat", "x"));
+    EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_FALSE(hostExists("full.dat"));
+  }
+}
+
+TEST_F(FilesTest, RealDirectoryIsAFolderNotALinkToOne) {
+  std::filesystem::create_directories(drive("Real"));
+  put("file.dat", "x");
+  std::filesystem::create_directory_symlink(drive("Real"), drive("Link"));
+  struct Case {
+    const char* path;
+    bool directory, real;
+  };
+  const Case cases[] = {
+      {"C:\\real", true, true},
+      {"C:\\Link", true, false},
+      {"C:\\file.dat", false, false},
+      {"C:\\missing", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsDirectory(c.path), c.directory) << c.path;
+    EXPECT_EQ(IsRealDirectory(c.path), c.real) << c.path;
+  }
+}
+
 std::vector<std::string> HostNames(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());

@@ -63,6 +63,26 @@ TEST_F(LibraryTest, SameLibraryByAnyNameIsOneCountedCopy) {
   plat::FreeLibrary(again);
 }
 
+TEST_F(LibraryTest, ModuleFileIsFoundByHandleOrByAnAddressInside) {
+  HMODULE lib = plat::LoadLibrary("TplatProbe.dll");
+  ASSERT_NE(lib, nullptr);
+  const std::string file = plat::FindLibraryFile("TplatProbe.dll");
+  int local = 0;
+  struct Case {
+    const char* what;
+    const void* module;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"handle", lib, file},
+      {"address inside", reinterpret_cast<const void*>(plat::GetProcAddress(lib, "TplatProbeAnswer")), file},
+      {"not a module", &local, ""},
+      {"null", nullptr, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::GetModuleFileName(const_cast<void*>(c.module)), c.file) << c.what;
+  plat::FreeLibrary(lib);
+}
+
 TEST_F(LibraryTest, LoadsByPathWithTheFileNameMatchedWithoutCase) {
   std::filesystem::create_directories(path("Plugins"));
   std::filesystem::copy_file(plat::FindLibraryFile("TplatBare.dll"), path("Plugins/MyPlugin.so"));

@@ -101,6 +101,30 @@ TEST_F(ProcessTest, ProgramsAreFoundByBareNameInTheProgramFolderOnly) {
   }
 }
 
+TEST_F(ProcessTest, ProgramFilesAreTakenAsTheyAreSpelt) {
+  const std::string script = path("Run.sh"), plain = path("data.txt");
+  plat::testing::WriteFile(script, "#!/bin/sh\n");
+  plat::testing::WriteFile(plain, "x");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(plain, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_TRUE(plat::IsProgramFile(Child()));
+  EXPECT_TRUE(plat::IsProgramFile(script));
+  EXPECT_FALSE(plat::IsProgramFile(path("run.sh")));  // no case matching
+  EXPECT_FALSE(plat::IsProgramFile(path("missing")));
+  EXPECT_FALSE(plat::IsProgramFile(plain));  // no x bit: not even root may run it
+}
+
+TEST_F(ProcessTest, FileCreationMaskTakesBitsFromNewFiles) {
+  const unsigned before = plat::SetFileCreationMask(077);
+  plat::testing::WriteFile(path("private"), "x");
+  EXPECT_EQ(plat::SetFileCreationMask(before), 077u);
+  plat::testing::WriteFile(path("shared"), "x");
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(path("private")).permissions() & perms::all,
+            perms::owner_read | perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(path("shared")).permissions() & perms::all, perms(0666 & ~before));
+}
+
 TEST_F(ProcessTest, ProcessListAndCommandLine) {
   HANDLE h = plat::StartProcess({Child(), "sleep"});
   ASSERT_NE(h, nullptr);

@@ -218,10 +218,10 @@ TEST_F(HiveFileTest, ARepairedHiveIsReadAgain) {
 // On a real machine the hive belongs to root and is only readable by the others: they
 // still read it, and are refused writes.
 TEST_F(HiveFileTest, AUserWhoMayOnlyReadTheFileStillReadsTheMachineHive) {
-  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  std::optional<OtherUser> other = OtherUserOrNone();
+  if (!other) GTEST_SKIP() << "acting as another user needs root and a user \"nobody\"";
   ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\X", "v", 5), ERROR_SUCCESS);
-  ASSERT_EQ(::chmod(root().c_str(), 0755), 0);
-  auto asNobody = [](std::vector<std::string> args, std::string* out) {
+  auto asNobody = [&other](std::vector<std::string> args, std::string* out) {
     std::string program = BuildDir() + "/bin/reg";
     args.insert(args.begin(), program);
     std::vector<char*> argv;
@@ -232,7 +232,7 @@ TEST_F(HiveFileTest, AUserWhoMayOnlyReadTheFileStillReadsTheMachineHive) {
     pid_t pid = ::fork();
     if (pid == 0) {
       ::dup2(fds[1], 1);
-      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+      if (!BecomeUser(*other)) ::_exit(77);
       ::execv(program.c_str(), argv.data());
       ::_exit(77);  // the build tree is not open to that user
     }

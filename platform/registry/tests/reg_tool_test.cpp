@@ -157,6 +157,18 @@ TEST_F(RegToolTest, ExportThenImportGivesTheSameRegistry) {
   EXPECT_EQ(Reg({"export", "HKCU\\Software\\A"}).out, text);
 }
 
+TEST_F(RegToolTest, ExportRefusesKeyNamesThatWouldBreakItsLines) {
+  for (const char* name : {"Tab\tKey", "Line\nKey", "Return\rKey"}) {
+    SCOPED_TRACE(name);
+    const std::string parent = std::string("Software\\Bad\\") + name;
+    ASSERT_EQ(RegWriteDword(HKEY_CURRENT_USER, parent + "\\Leaf", "v", 1), ERROR_SUCCESS);
+    Result exported = Reg({"export", "HKCU\\Software\\Bad", path("bad.txt")});
+    EXPECT_EQ(exported.code, 4);
+    EXPECT_NE(exported.err.find("a key name holds a tab or line break"), std::string::npos) << exported.err;
+    ASSERT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\Bad"), ERROR_SUCCESS);
+  }
+}
+
 TEST_F(RegToolTest, BadInputAndRefusalsSayWhatWentWrong) {
   struct Case {
     std::vector<std::string> args;

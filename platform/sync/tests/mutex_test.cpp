@@ -255,11 +255,11 @@ TEST_F(MutexTest, OwnershipBelongsToTheThread) {
 }
 
 TEST_F(MutexTest, AnotherUsersLiveMutexIsRefusedButSeen) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
-  ::chmod(root().c_str(), 0755);
+  std::optional<OtherUser> other = OtherUserOrNone();
+  if (!other) GTEST_SKIP() << "acting as another user needs root and a user \"nobody\"";
   pid_t holder = StartHolder("Global\\Theirs");
-  auto asNobody = [](const std::function<int()>& body) {
-    return [body] { return ::setgid(65534) == 0 && ::setuid(65534) == 0 ? body() : 99; };
+  auto asNobody = [user = *other](const std::function<int()>& body) {
+    return [body, user] { return BecomeUser(user) ? body() : 99; };
   };
   EXPECT_EQ(RunInChild(asNobody([] {
               int fails = 0;

@@ -1,6 +1,6 @@
 // The sleep timer on the headless screen: the button's cycle and pressed look, the minutes
 // drawn in the design's digits, and the end: waiting for recordings, the current recording
-// stopped, the power-off question answered yes, no or by its own time-out.
+// stopped only after the power-off question was answered yes (or by its own time-out).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -113,9 +113,9 @@ TEST_F(SleepTimerTest, AtItsEndItWaitsForRecordingsThenAsksBeforePoweringOff) {
   } cases[] = {
       {"a recording is due", true, true, None, 0, false, false, true},
       {"yes", false, true, Yes, 1, true, true, false},
-      {"no", false, true, No, 1, true, false, false},
+      {"no keeps the recording", false, true, No, 0, true, false, false},
       {"no answer for 10 s", false, true, TimeOut, 1, true, true, false},
-      {"no right to power off", false, false, None, 1, false, false, false},
+      {"no right to power off", false, false, None, 0, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
-#include "epg/fileservice/confined_files.h"
+// The confined changes: every step names its file relative to an open folder descriptor.
+#include "platform/fs/confined_files.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -11,33 +12,16 @@
 #include <optional>
 #include <utility>
 
-namespace epg {
+#include "platform/fs/fs_internal.h"
+
+namespace plat::fs {
+
+using detail::CopyContents;
+using detail::Fd;
+using detail::KeepWriteTime;
+using detail::WriteAll;
 
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now, so that a failing close is seen.
-  bool close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // Where an open descriptor really is: the kernel's path of it, links resolved.
 std::string RealPathOfFd(int fd) {
@@ -93,18 +77,6 @@ std::string TempSuffix() {
   return text;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Fills a new file beside the place's name, flushes it and renames it over the name. A
 // file already there keeps its permission bits (never the set-id ones); a new one gets
 // `newMode` under the umask. A folder at the name is not replaced.
@@ -155,16 +127,8 @@ bool ConfinedCopyFile(const std::string& folder, const std::string& from, const 
       dst.st_ino == src.st_ino)
     return false;
   return ReplaceWith(*place, src.st_mode, [&](int out) {
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(in.get(), buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      if (n == 0) break;
-      if (!WriteAll(out, std::string_view(buf, static_cast<std::size_t>(n)))) return false;
-    }
-    struct timespec times[2] = {src.st_atim, src.st_mtim};
-    ::futimens(out, times);  // the copy keeps its last-write time, as the other platform does
+    if (!CopyContents(in.get(), out)) return false;
+    KeepWriteTime(out, src);
     return true;
   });
 }
@@ -189,4 +153,4 @@ bool ConfinedWriteFile(const std::string& folder, const std::string& path, std::
   return place && ReplaceWith(*place, 0666, [bytes](int out) { return WriteAll(out, bytes); });
 }
 
-}  // namespace epg
+}  // namespace plat::fs

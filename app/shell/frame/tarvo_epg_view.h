@@ -78,7 +78,7 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   CModeControlBar* ModeControlBar() const { return m_pModeBar; }
 
   CMainFrame* m_pFrame = nullptr;
-  CVideoView* m_pVideoView = nullptr;  // belongs to its window
+  CVideoView* m_pVideoView = nullptr;     // belongs to its window
   CModeControlBar* m_pModeBar = nullptr;  // belongs to its window
   int m_BigVideoWnd = 0;
   int m_MultLayout = 0;

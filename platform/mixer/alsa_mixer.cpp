@@ -1,12 +1,14 @@
 // The sound card's mixer through ALSA's simple elements: every element with a playback switch
 // is a source of the speakers with a mute switch; the capture source is the wave-in's list
-// (an enumerated capture element as a mux, else the capture switches as a multiple choice).
+// (an enumerated capture element as a mux, else the capture switches as a multiple choice);
+// the "PCM" element's playback volume is the speakers' volume (the wave-out volume).
 #include <alsa/asoundlib.h>
 
 #include <cstdlib>
 #include <optional>
 
 #include "platform/mixer/memory_mixer.h"
+#include "platform/mixer/wave_out.h"
 
 namespace plat::mixer {
 namespace {
@@ -32,6 +34,24 @@ Control MuteControl(snd_mixer_elem_t* e) {
           {},
           {on ? 0 : 1},
           [e](const std::vector<LONG>& v) { snd_mixer_selem_set_playback_switch_all(e, v[0] ? 0 : 1); }};
+}
+
+// The wave-out volume: the element's playback volume scaled to 0..0xFFFF per channel (left, right).
+Control VolumeControl(snd_mixer_elem_t* e) {
+  long low = 0, high = 0;
+  snd_mixer_selem_get_playback_volume_range(e, &low, &high);
+  const long span = high > low ? high - low : 1;
+  Control c{MIXERCONTROL_CONTROLTYPE_VOLUME, 0, "Volume", {}, {}, {}};
+  for (auto ch : {SND_MIXER_SCHN_FRONT_LEFT, SND_MIXER_SCHN_FRONT_RIGHT}) {
+    long v = low;
+    snd_mixer_selem_get_playback_volume(e, snd_mixer_selem_has_playback_channel(e, ch) ? ch : SND_MIXER_SCHN_MONO, &v);
+    c.values.push_back(LONG((v - low) * 0xFFFF / span));
+  }
+  c.onWrite = [e, low, span](const std::vector<LONG>& v) {
+    snd_mixer_selem_set_playback_volume(e, SND_MIXER_SCHN_FRONT_LEFT, low + v[0] * span / 0xFFFF);
+    snd_mixer_selem_set_playback_volume(e, SND_MIXER_SCHN_FRONT_RIGHT, low + v[1] * span / 0xFFFF);
+  };
+  return c;
 }
 
 std::optional<Control> EnumCapture(snd_mixer_elem_t* e) {
@@ -83,6 +103,9 @@ std::optional<Device> CardDevice(int card) {
   std::vector<snd_mixer_elem_t*> captureSwitches;
   for (snd_mixer_elem_t* e = snd_mixer_first_elem(mixer); e; e = snd_mixer_elem_next(e)) {
     if (!snd_mixer_selem_is_active(e)) continue;
+    if (std::string(snd_mixer_selem_get_name(e)) == "PCM" && snd_mixer_selem_has_playback_volume(e) &&
+        speakers.controls.empty())
+      speakers.controls.push_back(VolumeControl(e));
     if (snd_mixer_selem_has_playback_switch(e)) {
       Line line{ElementName(e), snd_mixer_selem_get_name(e), MIXERLINE_COMPONENTTYPE_SRC_ANALOG, 2, {MuteControl(e)}};
       speakers.sources.push_back(std::move(line));

@@ -1,6 +1,7 @@
 // The stand-in card of a machine without sound: the lines the program looks for, with
 // nothing behind them.
 #include "platform/mixer/memory_mixer.h"
+#include "platform/mixer/wave_out.h"
 
 namespace plat::mixer {
 
@@ -15,6 +16,7 @@ Device DefaultCard() {
   speakers.name = "Speakers";
   speakers.shortName = "Speakers";
   speakers.componentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
+  speakers.controls.push_back({MIXERCONTROL_CONTROLTYPE_VOLUME, 0, "Volume", {}, {0xFFFF, 0xFFFF}, {}});
   speakers.sources = {source(video, "Video", MIXERLINE_COMPONENTTYPE_SRC_ANALOG),
                       source("CD", "CD", MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC),
                       source("Line", "Line", MIXERLINE_COMPONENTTYPE_SRC_LINE)};

@@ -48,7 +48,7 @@ void UseSystemMixer();
 // The devices as they are now (values included).
 std::vector<Device> MixerDevices();
 
-// The stand-in card: speakers with the sources "ビデオ" (short name "Video"), "CD" and
+// The stand-in card: speakers (with a full volume) with the sources "ビデオ" (short name "Video"), "CD" and
 // "Line", each with a mute switch; wave-in with a mux listing the three.
 Device DefaultCard();
 

@@ -127,6 +127,8 @@ constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_TASKLIST = 0xF130;
 constexpr WPARAM SC_RESTORE = 0xF120;
+constexpr WPARAM SC_SCREENSAVE = 0xF140;
+constexpr WPARAM SC_MONITORPOWER = 0xF170;
 
 // Mouse key flags (wParam of mouse messages).
 constexpr WPARAM MK_LBUTTON = 0x0001;

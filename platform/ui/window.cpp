@@ -377,6 +377,7 @@ HWND GetAncestorTop(HWND hwnd) {
 }
 
 HWND SetParent(HWND hwnd, HWND parent) {
+  if (parent == GetDesktopWindow()) parent = nullptr;
   Window* w = Get(hwnd);
   Window* p = parent ? Get(parent) : nullptr;
   if (!w || (parent && !p) || w == p) return nullptr;
@@ -694,7 +695,9 @@ Window* DeepestAt(Window* w, POINT client) {
   if (!w->clientRect().contains(client)) return w;
   for (Window* c : w->children) {
     if (!c->visible() || !c->rect.contains(client)) continue;
-    Window* hit = DeepestAt(c, {client.x - c->rect.left, client.y - c->rect.top});
+    const POINT inner{client.x - c->rect.left, client.y - c->rect.top};
+    if (c->hasShape && !c->shape.Contains(inner)) continue;  // outside a shaped child's region
+    Window* hit = DeepestAt(c, inner);
     // A see-through child lets the pointer through to what lies under it, but not its own
     // children (a button on a transparent strip is still a button).
     if (hit == c && (c->exStyle & WS_EX_TRANSPARENT)) continue;
@@ -717,7 +720,9 @@ HWND ChildWindowFromPoint(HWND parent, POINT client) {
   if (!p || !RECT{0, 0, p->width(), p->height()}.contains(client)) return nullptr;
   if (!p->clientRect().contains(client)) return parent;  // on its scroll bars
   for (Window* c : p->children)
-    if (c->visible() && c->rect.contains(client)) return c->handle;
+    if (c->visible() && c->rect.contains(client) &&
+        (!c->hasShape || c->shape.Contains({client.x - c->rect.left, client.y - c->rect.top})))
+      return c->handle;
   return parent;
 }
 

@@ -10,6 +10,8 @@
 #include "app/shell/mixer/mixer_lines.h"
 #include "app/shell/program/program_resources.h"
 #include "app/shell/settings/settings_readers.h"
+#include "app/video/pane/video_view_base.h"
+#include "app/video/view/video_view.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/framework/wait_cursor.h"
@@ -84,6 +86,25 @@ void CMainFrame::RunStartTasks() {
       plat::Utf8ToCp932(settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceTV", "ビデオ"));
   SetMixerLineMute(tvLine.c_str(), 1);
   SelectRecordingLine(tvLine.c_str());
+  // The start mode, switched to through the mode control bar; the video view becomes the
+  // frame's active view.
+  if (CVideoView* video = m_pView ? m_pView->VideoView() : nullptr) {
+    const int request = app_->m_Request.screenRequest;
+    int mode = request == 0 ? 1 : request;
+    const shell::ModelFlags& m = app_->m_Model;
+    if (mode < 1 || mode > 5 || (mode == 1 && !m.tv) || (mode == 5 && !m.fen)) mode = m_StoredMode;
+    if (CModeControlBar* bar = m_pView->ModeControlBar()) {
+      // Music resumes on the Fen screen unless the program only came up behind the ring.
+      const int resume = (app_->m_Request.startedAtLogon && m.ring) ? 0 : 1;
+      bar->SwitchMode(mode, 1, resume);
+      ApplyRequestLayout(request);
+    } else {
+      video->RequestMode(mode, 1);
+    }
+    video->ShowVideo(TRUE);
+    SetActiveView(video);
+    if (mode == 1 || mode == 2) video->SetFocus();
+  }
   app_->m_NotReady = 0;
   SetTimer(kKeepAwakeTimer, kKeepAwakeMs);
 }
@@ -156,9 +177,38 @@ void CMainFrame::CloseEpgClientWindow() {
 LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {
   // A request that is no mode, or names no drive, is not ours to act on.
   const auto request = ParseModeRequest(wParam, lParam);
-  if (!request || app_->m_NotReady || !m_pView) return 0;
-  // The mode bars and the video view that switch modes are not part of this program yet.
+  CVideoView* video = m_pView ? m_pView->VideoView() : nullptr;
+  if (!request || app_->m_NotReady || !video || !video->m_hWnd || video->IsMiniPlayerOpen()) return 0;
+  const shell::ModelFlags& m = app_->m_Model;
+  int mode = request->mode;
+  if (mode == 2 && m_CurrentMode == 2) {
+    // A disc request on the disc screen: a stopped pane is told to play.
+    if (CVideoViewBase* pane = video->GetChildView(CVideoView::kCurrent); pane && pane->GetPlayState() == 1) {
+      pane->Stop(0);
+      if (pane->GetPlayState() == 1) pane->Play();
+    }
+  }
+  if (mode == 0) mode = 1;
+  if ((mode == 1 && !m.tv) || (mode == 5 && !m.fen)) return 0;
+  CModeControlBar* bar = m_pView->ModeControlBar();
+  if (!bar) return 0;
+  if (request->logon) {
+    // Started again at logon: the program goes back behind the ring.
+    if (m.ring && !m_RingWnd.IsActive()) PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+  }
+  // The camera import for a drive comes with the library's content frame.
+  if (request->driveIndex >= 0) return 0;
+  bar->SwitchMode(mode, 1, 1);
+  ApplyRequestLayout(int(wParam));
+  if (m_RingWnd.IsActive()) m_RingWnd.RestoreFrame();
+  if (mode == 1 || mode == 2 || mode == 4 || mode == 5) FocusVideoView();
   return 0;
+}
+
+void CMainFrame::FocusVideoView() {
+  CVideoView* video = m_pView ? m_pView->VideoView() : nullptr;
+  if (video && video->m_hWnd) video->SetFocus();
 }
 
 LRESULT CMainFrame::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {

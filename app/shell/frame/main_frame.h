@@ -29,6 +29,8 @@ class CMainFrame : public CFrameWnd {
   void RefreshGuide(int newData);
   // The screen mode (0-5) the video view has switched to; the frame takes its size for it.
   void SetLayout(int mode);
+  // Gives the keyboard focus to the video view (after every command of the mode bars).
+  void FocusVideoView();
   // After a switch asked for by a request: the large-video layout the request stands for.
   void ApplyRequestLayout(int request);
   // The frame's size for the current mode, and the main view laid out in it.

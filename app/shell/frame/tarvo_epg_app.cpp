@@ -14,6 +14,7 @@
 #include "app/shell/kit/popups/kit_skin.h"
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
+#include "app/video/view/video_view.h"
 #include "platform/base/time.h"
 #include "platform/framework/message_box.h"
 #include "platform/fs/paths.h"
@@ -150,7 +151,7 @@ BOOL CTarvoEPGApp::InitInstance() {
   // The document, the frame and the main view, made by the template; the view's initial
   // update runs the frame's start tasks.
   m_FirstLibraryEntry = 1;
-  if (!OpenMainDocument()) {
+  if (!OpenMainDocument() || m_ViewCreationFailed) {
     if (m_ViewCreationFailed) ShowMessage(kStartFailed);
     return FALSE;
   }
@@ -207,6 +208,13 @@ void CTarvoEPGApp::CloseMainFrame() {
 
 BOOL CTarvoEPGApp::OnIdle(LONG count) {
   if (CWinApp::OnIdle(count)) return TRUE;
+  // One phase of a staged screen-mode change per idle period.
+  if (m_ModeChangeStep != 0 && count == 1) {
+    CVideoView* video = m_pView ? m_pView->VideoView() : nullptr;
+    if (!video || !video->m_hWnd) return FALSE;
+    video->RunIdleModeStep();
+    return TRUE;
+  }
   CheckDesign();
   return FALSE;
 }

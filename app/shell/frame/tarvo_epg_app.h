@@ -70,10 +70,12 @@ class CTarvoEPGApp : public CWinApp {
   CTarvoEPGView* m_pView = nullptr;
   int m_ChannelSetupAtExit = 0;
   int m_ViewCreationFailed = 0;
-  int m_StagedModeChange = 0;  // 0, or the next step (1-4) of a screen-mode change
-  int m_TunerBoard = 1;        // a PCI tuner board, or no TV pane
-  int m_VCDSupport = 0;
+  // The staged screen-mode change: the next phase (0 none), and full screen asked for after it.
+  int m_ModeChangeStep = 0;
   int m_FenFullScreenRequest = 0;
+  int m_TunerCount = 0;
+  int m_TunerBoard = 1;  // a PCI tuner board, or no TV pane
+  int m_VCDSupport = 0;
   int m_StartFinished = 0;
   int m_FirstLibraryEntry = 0;
   shell::CSkinBinding m_Skin;

@@ -3,6 +3,7 @@
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/settings/settings_readers.h"
+#include "app/video/view/video_view.h"
 
 namespace {
 constexpr const char* kViewClass = "TarvoFenViewPane";
@@ -50,6 +51,29 @@ void CTarvoEPGView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_pFrame = dynamic_cast<CMainFrame*>(GetParent());
   app_->m_pView = this;
+  CRect client;
+  GetClientRect(&client);
+  // The mode control bar along the top.
+  m_pModeBar = fw::Adopt(std::make_unique<CModeControlBar>(*this));
+  if (!m_pModeBar->Create(CRect(0, 0, client.right, CModeControlBar::kHeight), this)) {
+    fw::ReleaseAdopted(m_pModeBar);
+    m_pModeBar = nullptr;
+    app_->m_ViewCreationFailed = 1;
+    return;
+  }
+  // The video view, in the video area (a visible child, id 0).
+  auto video = std::make_unique<CVideoView>();
+  video->SetHost(this);
+  CVideoView* raw = fw::Adopt(std::move(video));
+  RECT area;
+  raw->CalcVideoRect(&area, FALSE);
+  ScreenToClient(&area);
+  if (!raw->Create(WS_VISIBLE, area, this, 0)) {
+    fw::ReleaseAdopted(raw);
+    app_->m_ViewCreationFailed = 1;
+    return;
+  }
+  m_pVideoView = raw;
   if (m_pFrame) m_pFrame->RunStartTasks();
 }
 
@@ -60,6 +84,90 @@ void CTarvoEPGView::SetBigVideoWindow(int flag) {
     Invalidate(TRUE);
     UpdateWindow();
   }
+}
+
+void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
+  CView::OnSize(type, cx, cy);
+  app_->m_Services.ComputeUiScale(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  if (m_pModeBar && m_pModeBar->m_hWnd) m_pModeBar->MoveWindow(CRect(0, 0, cx, CModeControlBar::kHeight));
+  if (!m_pVideoView || !m_pVideoView->m_hWnd) return;
+  RECT area;
+  m_pVideoView->CalcVideoRect(&area, m_pVideoView->IsDualView());
+  ScreenToClient(&area);
+  m_pVideoView->MoveWindow(area);
+}
+
+// --- the video view's host ----------------------------------------------------------------------
+
+int& CTarvoEPGView::ModeStep() { return app_->m_ModeChangeStep; }
+int& CTarvoEPGView::FenFullScreenRequest() { return app_->m_FenFullScreenRequest; }
+void CTarvoEPGView::SetViewCreationFailed() { app_->m_ViewCreationFailed = 1; }
+void CTarvoEPGView::SetTunerCount(int count) { app_->m_TunerCount = count; }
+bool CTarvoEPGView::SpdifPresent() const { return app_->m_Spdif.known != 0; }
+bool CTarvoEPGView::SpdifOn() const { return app_->m_Spdif.known && app_->m_Spdif.value == 1; }
+const chtable::CChannelTable* CTarvoEPGView::Channels() const { return &app_->m_ChannelTable; }
+
+HBITMAP CTarvoEPGView::LoadSkinBitmap(const char* name) const {
+  HBITMAP bitmap = nullptr;
+  if (app_->m_Skin.pfnLoadTarvoResource && !app_->m_Skin.pfnLoadTarvoResource(&bitmap, name)) return nullptr;
+  return bitmap;
+}
+
+void CTarvoEPGView::GetVideoColours(COLORREF* background, COLORREF* text) const {
+  COLORREF third = 0;
+  *background = RGB(0, 0, 0);
+  *text = RGB(255, 255, 255);
+  if (app_->m_Skin.pfnGetTarvoColorForVideo)
+    app_->m_Skin.pfnGetTarvoColorForVideo(GetDesktopWindow(), background, text, &third);
+}
+
+HWND CTarvoEPGView::MainFrameWindow() const { return m_pFrame ? m_pFrame->m_hWnd : nullptr; }
+int CTarvoEPGView::CurrentMode() const { return m_pFrame ? m_pFrame->m_CurrentMode : -1; }
+void CTarvoEPGView::SetLayout(int mode) {
+  if (m_pFrame) m_pFrame->SetLayout(mode);
+}
+void CTarvoEPGView::ShowMessage(const std::string& text, UINT) { app_->ShowMessage(text); }
+int CTarvoEPGView::MoveFocusByArrow(UINT vk) { return CMainFrame::MoveFocusByArrow(vk); }
+
+RECT CTarvoEPGView::MainViewRect() const {
+  RECT r{};
+  ::GetWindowRect(m_hWnd, &r);
+  return r;
+}
+
+video::VideoLayout CTarvoEPGView::Layout() const {
+  const settings::UiScale scale = app_->m_Services.Scale();
+  return {m_BigVideoWnd ? 1 : 0, m_MultLayout, scale.x, scale.y};
+}
+
+bool CTarvoEPGView::RequestMode(int mode, int leaveFen) {
+  if (m_pModeBar && m_pModeBar->m_hWnd) return m_pModeBar->SwitchMode(mode, leaveFen, 1) != 0;
+  return m_pVideoView && m_pVideoView->RequestMode(mode, 1);
+}
+
+// --- the mode bars' host ------------------------------------------------------------------------
+
+bool CTarvoEPGView::HasFenScreen() const { return app_->m_Model.fen; }
+bool CTarvoEPGView::HasTv() const { return app_->m_Model.tv; }
+bool CTarvoEPGView::IsModeChangePending() const { return app_->m_ModeChangeStep != 0; }
+void CTarvoEPGView::FocusVideoView() {
+  if (m_pFrame) m_pFrame->FocusVideoView();
+}
+bool CTarvoEPGView::VideoRequestMode(int mode, int firstStep) {
+  return m_pVideoView && m_pVideoView->RequestMode(mode, firstStep);
+}
+void CTarvoEPGView::VideoOnModeChange(int phase) {
+  if (m_pVideoView) m_pVideoView->OnModeChange(phase);
+}
+void CTarvoEPGView::VideoSetFullScreen(bool on) {
+  if (m_pVideoView) m_pVideoView->SetFullScreen(on ? TRUE : FALSE);
+}
+PFN_LoadTarvoResource CTarvoEPGView::SkinLoader() const { return app_->m_Skin.pfnLoadTarvoResource; }
+
+// The reservation slots that make a tuner busy arrive with the recording's part.
+bool CTarvoEPGView::IsTunerBusyWithin(int) { return false; }
+void CTarvoEPGView::StopCurrentRecording() {
+  if (m_pVideoView && m_pVideoView->IsRecording(0)) m_pVideoView->StopRecording(0);
 }
 
 void CTarvoEPGView::ApplyLayout(int layout) {

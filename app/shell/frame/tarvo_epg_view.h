@@ -1,20 +1,24 @@
-// The main view: fills the frame's client area in the design's background colour. The
-// content windows it lays out arrive with their own parts. Made by the single-document
-// template; it belongs to its window.
+// The main view: fills the frame's client area in the design's background colour and holds
+// the video view in the video area. The other content windows it lays out arrive with their
+// own parts. Made by the single-document template; it belongs to its window. It is the video
+// view's host: what the video asks of the application, the frame and this view.
 #pragma once
 
+#include "app/shell/bars/mode_control_bar.h"
 #include "app/shell/settings/settings_services.h"
+#include "app/video/view/video_host.h"
 #include "platform/framework/doc_view.h"
 
 class CMainFrame;
 class CTarvoEPGApp;
+class CVideoView;
 
 // The area the view fills with background colour 2 for a client size: below the video and
 // reservation list (layout 0) or beside them (layout 1), above the tab bar; empty with the
 // large-video flag set.
 RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale);
 
-class CTarvoEPGView : public CView {
+class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHost, public CSleepTimerHost {
   DECLARE_DYNCREATE(CTarvoEPGView)
  public:
   CTarvoEPGView();
@@ -23,7 +27,8 @@ class CTarvoEPGView : public CView {
   // The view's own class, without a background brush: OnEraseBkgnd erases in the design's colour 1.
   BOOL CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, const RECT& r,
                 CWnd* parent, UINT id) override;
-  // Takes the parent frame, becomes the application's main view, runs the frame's start tasks.
+  // Takes the parent frame, becomes the application's main view, makes the video view, runs the
+  // frame's start tasks. A video view that cannot be made marks the start failed.
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   // Takes the design's colours again (after a skin change) and repaints.
@@ -31,13 +36,57 @@ class CTarvoEPGView : public CView {
   // The video takes the guide's space while set; the frame takes its size again.
   void SetBigVideoWindow(int flag);
 
+  CVideoView* VideoView() const { return m_pVideoView; }
+
+  // --- the video view's host ----------------------------------------------------------------
+  int& ModeStep() override;
+  int& FenFullScreenRequest() override;
+  void SetViewCreationFailed() override;
+  void SetTunerCount(int count) override;
+  bool SpdifPresent() const override;
+  bool SpdifOn() const override;
+  const chtable::CChannelTable* Channels() const override;
+  HBITMAP LoadSkinBitmap(const char* name) const override;
+  void GetVideoColours(COLORREF* background, COLORREF* text) const override;
+  HWND MainFrameWindow() const override;
+  int CurrentMode() const override;
+  void SetLayout(int mode) override;
+  void ShowMessage(const std::string& text, UINT icon) override;
+  int MoveFocusByArrow(UINT vk) override;
+  bool HasMainView() const override { return m_hWnd != nullptr; }
+  RECT MainViewRect() const override;
+  video::VideoLayout Layout() const override;
+  // The one path of a screen-mode change: the mode control bar's switch (leaving the Fen
+  // screen when `leaveFen` is set); the video view's own change while there is no bar.
+  bool RequestMode(int mode, int leaveFen) override;
+
+  // --- the mode bars' host ------------------------------------------------------------------
+  bool HasFenScreen() const override;
+  bool HasTv() const override;
+  bool IsModeChangePending() const override;
+  HWND OwnerWindow() const override { return MainFrameWindow(); }
+  void FocusVideoView() override;
+  bool VideoRequestMode(int mode, int firstStep) override;
+  void VideoOnModeChange(int phase) override;
+  void VideoSetFullScreen(bool on) override;
+  PFN_LoadTarvoResource SkinLoader() const override;
+  CSleepTimerHost* SleepHost() override { return this; }
+  // --- the sleep timer's host ---------------------------------------------------------------
+  bool IsTunerBusyWithin(int minutes) override;
+  void StopCurrentRecording() override;
+
+  CModeControlBar* ModeControlBar() const { return m_pModeBar; }
+
   CMainFrame* m_pFrame = nullptr;
+  CVideoView* m_pVideoView = nullptr;     // belongs to its window
+  CModeControlBar* m_pModeBar = nullptr;  // belongs to its window
   int m_BigVideoWnd = 0;
   int m_MultLayout = 0;
   COLORREF m_Background[2] = {RGB(0, 0, 0), RGB(0, 0, 0)};
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
+  void OnSize(UINT type, int cx, int cy) override;
 
  private:
   void ReadColours();

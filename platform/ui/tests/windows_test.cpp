@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/display_modes.h"
 #include "platform/ui/tests/ui_fixture.h"
 
 namespace {
@@ -59,6 +60,49 @@ TEST_F(Windows, ReparentingAPaneToAFullScreenPopupAndBack) {
   EXPECT_EQ(GetParent(pane), frame);
   DestroyWindow(frame);
   EXPECT_FALSE(IsWindow(pane));  // children go with their parent
+}
+
+TEST_F(Windows, TheDesktopAsParentMakesATopLevelWindow) {
+  HWND frame = Make(WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
+  HWND pane = Make(WS_CHILD | WS_VISIBLE, {10, 10, 110, 60}, frame, 1);
+  EXPECT_EQ(SetParent(pane, GetDesktopWindow()), frame);
+  EXPECT_EQ(GetParent(pane), nullptr);
+  EXPECT_EQ(GetAncestorTop(pane), pane);
+  RECT r;
+  GetWindowRect(pane, &r);
+  EXPECT_EQ(r, (RECT{10, 10, 110, 60}));  // where it was on the screen
+  DestroyWindow(pane);
+  DestroyWindow(frame);
+}
+
+TEST_F(Windows, AShapedChildIsHitOnlyInsideItsRegion) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  HWND button = Make(WS_CHILD | WS_VISIBLE, {50, 50, 90, 90}, top, 7);
+  SetWindowRgn(button, CreateEllipticRgn(0, 0, 40, 40), FALSE);
+  EXPECT_EQ(WindowFromPoint({70, 70}), button);  // the centre
+  EXPECT_EQ(WindowFromPoint({51, 51}), top);     // a corner outside the circle
+  EXPECT_EQ(ChildWindowFromPoint(top, {51, 51}), top);
+  EXPECT_EQ(ChildWindowFromPoint(top, {70, 70}), button);
+  DestroyWindow(top);
+}
+
+TEST_F(Windows, TheHeadlessScreenSwitchesToAListedModeAndBack) {
+  const int startX = GetSystemMetrics(SM_CXSCREEN), startY = GetSystemMetrics(SM_CYSCREEN);
+  DEVMODE m;
+  bool listed = false;
+  for (DWORD i = 0; EnumDisplaySettings(nullptr, i, &m); ++i)
+    listed |= m.dmPelsWidth == 1280 && m.dmPelsHeight == 800 && m.dmBitsPerPel == 32;
+  ASSERT_TRUE(listed);
+  m.dmPelsWidth = 1280, m.dmPelsHeight = 800;
+  EXPECT_EQ(ChangeDisplaySettingsEx(nullptr, &m, nullptr, CDS_UPDATEREGISTRY, nullptr), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+  ASSERT_TRUE(EnumDisplaySettings(nullptr, ENUM_CURRENT_SETTINGS, &m));
+  EXPECT_EQ(m.dmPelsHeight, 800u);
+  m.dmPelsWidth = 1000, m.dmPelsHeight = 700;
+  EXPECT_EQ(ChangeDisplaySettingsEx(nullptr, &m, nullptr, 0, nullptr), DISP_CHANGE_BADMODE);
+  EXPECT_EQ(ChangeDisplaySettingsEx(nullptr, nullptr, nullptr, 0, nullptr), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), startX);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), startY);
 }
 
 TEST_F(Windows, SizeLimitsHoldWhenTheProgramSizesTheWindow) {

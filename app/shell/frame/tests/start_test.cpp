@@ -367,18 +367,17 @@ TEST_F(StartTest, TheFrameTakesModesAndRequestLayouts) {
   EXPECT_EQ(icon.width(), 32);
   EXPECT_EQ(icon.height(), 32);
   ASSERT_NE(app.m_pView, nullptr);
-  EXPECT_EQ(frame->m_CurrentMode, -1);
   const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   struct ModeCase {
-    int mode, current;
-    bool taken;
+    int mode;
+    bool taken;  // else the current mode stays
   };
-  for (const ModeCase c :
-       {ModeCase{-1, -1, false}, {1, 1, true}, {6, 1, false}, {4, 4, true}, {0, 0, true}, {5, 5, true}}) {
+  for (const ModeCase c : {ModeCase{1, true}, {-1, false}, {6, false}, {4, true}, {0, true}, {5, true}}) {
     SCOPED_TRACE(c.mode);
     MoveWindow(frame->m_hWnd, 10, 10, 300, 200, TRUE);  // the mode's size must win again
+    const int before = frame->m_CurrentMode;
     frame->SetLayout(c.mode);
-    EXPECT_EQ(frame->m_CurrentMode, c.current);
+    EXPECT_EQ(frame->m_CurrentMode, c.taken ? c.mode : before);
     if (!c.taken) continue;
     RECT r{}, client{}, view{};
     GetWindowRect(frame->m_hWnd, &r);

@@ -1,0 +1,217 @@
+// The pane base on the headless screen: full screen and back, the cursor watch, mute and
+// volume, library requests, the TV buttons by pane kind.
+#include <gtest/gtest.h>
+
+#include "app/video/pane/tests/pane_fixture.h"
+#include "app/video/pane/video_back.h"
+#include "app/video/pane/video_base.h"
+#include "platform/ui/screen.h"
+
+namespace {
+
+using video::testing::PaneTest;
+
+RECT WindowRect(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return r;
+}
+
+bool Topmost(HWND h) { return (GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+TEST_F(PaneTest, FullScreenRoundTripRestoresParentageStackingAndGeometry) {
+  CVideoViewBase* pane = MakePane({10, 20, 610, 440});
+  ASSERT_NE(pane, nullptr);
+  HWND surface = pane->GetSurface()->m_hWnd, back = pane->GetBackPane()->m_hWnd;
+  const RECT inPane = WindowRect(surface);
+  EXPECT_EQ(inPane, (RECT{30, 60, 630, 480}));
+  EXPECT_EQ(GetParent(surface), pane->m_hWnd);
+  EXPECT_FALSE(IsWindowVisible(back));
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    pane->ToggleFullScreen();
+    Pump();
+    EXPECT_TRUE(pane->IsFullScreen());
+    EXPECT_TRUE(pane->GetBackPane()->IsFullScreen());
+    // Both are topmost popups on the desktop, the surface above the back pane above the frame.
+    EXPECT_EQ(GetParent(surface), nullptr);
+    EXPECT_EQ(GetParent(back), nullptr);
+    EXPECT_TRUE(GetWindowLong(surface, GWL_STYLE) & WS_POPUP);
+    EXPECT_FALSE(GetWindowLong(surface, GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(Topmost(surface) && Topmost(back));
+    EXPECT_EQ(GetTopWindow(nullptr), surface);
+    EXPECT_EQ(GetWindow(surface, GW_HWNDNEXT), back);
+    EXPECT_EQ(WindowRect(surface), (RECT{0, 0, 1024, 768}));
+    EXPECT_EQ(WindowRect(back), (RECT{0, 0, 1024, 768}));
+    EXPECT_TRUE(IsWindowVisible(surface) && IsWindowVisible(back));
+    EXPECT_EQ(GetActiveWindow(), surface);
+    EXPECT_NE(plat::testing::ReadFile(path("run/lcd/state")).find("fullscreen=1"), std::string::npos);
+
+    pane->ToggleFullScreen();
+    Pump();
+    EXPECT_FALSE(pane->IsFullScreen());
+    EXPECT_EQ(GetParent(surface), pane->m_hWnd);
+    EXPECT_EQ(GetParent(back), pane->m_hWnd);
+    EXPECT_TRUE(GetWindowLong(surface, GWL_STYLE) & WS_CHILD);
+    EXPECT_FALSE(Topmost(surface) || Topmost(back));
+    EXPECT_EQ(GetTopWindow(nullptr), frame_);
+    EXPECT_EQ(WindowRect(surface), inPane);
+    EXPECT_TRUE(IsWindowVisible(surface));
+    EXPECT_FALSE(IsWindowVisible(back));
+    EXPECT_EQ(GetWindow(pane->m_hWnd, GW_CHILD) != back, true);
+    EXPECT_NE(plat::testing::ReadFile(path("run/lcd/state")).find("fullscreen=0"), std::string::npos);
+  }
+  EXPECT_FALSE(container_.dual);  // every toggle turns the dual view off
+}
+
+TEST_F(PaneTest, FullScreenWaitsForAStagedModeChangeAndKeepsAHiddenVideoHidden) {
+  CVideoViewBase* pane = MakePane();
+  ASSERT_NE(pane, nullptr);
+  container_.pendingStep = 2;
+  pane->ToggleFullScreen();
+  EXPECT_FALSE(pane->IsFullScreen());
+  container_.pendingStep = 0;
+  container_.videoHidden = TRUE;
+  pane->ToggleFullScreen();
+  EXPECT_TRUE(pane->IsFullScreen());
+  EXPECT_FALSE(container_.videoHidden);  // full screen always shows the video
+  container_.videoHidden = TRUE;
+  pane->ToggleFullScreen();
+  EXPECT_FALSE(IsWindowVisible(pane->GetSurface()->m_hWnd));
+}
+
+TEST_F(PaneTest, CursorHidesAfterFourStillTicksInFullScreenOnly) {
+  CVideoViewBase* pane = MakePane();
+  ASSERT_NE(pane, nullptr);
+  KillTimer(pane->m_hWnd, CVideoViewBase::kCursorTimer);  // ticks by hand below
+  HWND restore = pane->GetSurface()->RestoreButton();
+  auto tick = [&] { SendMessage(pane->m_hWnd, WM_TIMER, CVideoViewBase::kCursorTimer, 0); };
+  auto cursorVisible = [] {
+    bool visible = false;
+    plat::ui::ScreenCursor(nullptr, &visible);
+    return visible;
+  };
+  plat::ui::InjectMouseMove({300, 300});
+  Pump();
+  for (int i = 0; i < 6; ++i) tick();  // outside full screen nothing hides
+  EXPECT_TRUE(cursorVisible());
+  EXPECT_FALSE(IsWindowVisible(restore));
+
+  pane->ToggleFullScreen();
+  for (int i = 1; i <= 4; ++i) {  // still ticks in full screen
+    tick();
+    EXPECT_EQ(cursorVisible(), i < 4) << i;
+    EXPECT_EQ(IsWindowVisible(restore) != 0, i < 4) << i;
+  }
+  tick();
+  EXPECT_FALSE(cursorVisible());  // hidden once, not counted down further
+  plat::ui::InjectMouseMove({310, 305});
+  Pump();
+  tick();
+  EXPECT_TRUE(cursorVisible());
+  EXPECT_TRUE(IsWindowVisible(restore));
+  EXPECT_EQ(ShowCursor(TRUE), 1);  // the show count is back where it started
+  ShowCursor(FALSE);
+
+  for (int i = 0; i < 4; ++i) tick();
+  EXPECT_FALSE(cursorVisible());
+  pane->ToggleFullScreen();
+  tick();
+  EXPECT_TRUE(cursorVisible());
+  EXPECT_FALSE(IsWindowVisible(restore));
+}
+
+TEST_F(PaneTest, MuteTogglesTheEngineAndIsKeptAndStored) {
+  CVideoViewBase* pane = MakePane();
+  ASSERT_NE(pane, nullptr);
+  CAvDeck* engine = pane->GetEngine();
+  SendMessage(pane->m_hWnd, WM_COMMAND, CVideoViewBase::kMuteCommand, 0);
+  EXPECT_EQ(pane->IsMuted(), 1);
+  EXPECT_EQ(engine->Audio_IsMuted(1), 1);
+  EXPECT_EQ(container_.muteValues[1], 1);
+  EXPECT_EQ(container_.storedMutes, std::vector<int>{1});
+  EXPECT_TRUE(pane->IsButtonSecondSet(CVideoViewBase::kMuteCommand));
+  EXPECT_EQ(pane->ToggleMute(), 1);
+  EXPECT_EQ(engine->Audio_IsMuted(1), 0);
+  EXPECT_EQ(container_.storedMutes, (std::vector<int>{1, 0}));
+}
+
+TEST_F(PaneTest, VolumeIsClampedAndShownAsTwoDigits) {
+  CVideoViewBase* pane = MakePane();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_FALSE(pane->VolumeText().empty());  // read from the engine at creation
+  pane->SetVolume(0x10000);
+  EXPECT_EQ(pane->GetVolume(), 0xFFFF);
+  EXPECT_EQ(pane->VolumeText(), "99");
+  pane->SetVolume(-3);
+  EXPECT_EQ(pane->VolumeText(), "00");
+  pane->SetVolume(0x8000);
+  EXPECT_EQ(pane->VolumeText(), "50");
+  int v = 0;
+  pane->GetEngine()->Audio_GetVolume(1, &v);
+  EXPECT_EQ(v, 0x8000);
+  EXPECT_EQ(pane->SetPlaySpeedValue(0, 9.0), 0);
+  EXPECT_EQ(pane->SetPlaySpeedValue(4, 9.0), 4);
+  EXPECT_EQ(pane->SetPlaySpeedValue(2, 1.5), 2);
+}
+
+TEST_F(PaneTest, LibraryRequestsAreConsumedRefusedOrQueuedForTheLibraryScreen) {
+  CVideoViewBase* pane = MakePane({0, 0, 600, 420}, kAvDeckKindTv, 0);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->OnLibraryRequest(9), 1);
+  EXPECT_EQ(pane->OnLibraryRequest(16), 0);
+  EXPECT_TRUE(container_.queued.empty());
+  EXPECT_EQ(pane->OnLibraryRequest(2), 1);  // through the main view, which accepts
+  EXPECT_EQ(container_.mainViewRequests, (std::vector<std::pair<int, int>>{{4, 1}}));
+  EXPECT_EQ(container_.queued, std::vector<int>{2});
+  container_.mainViewAccepts = FALSE;
+  EXPECT_EQ(pane->OnLibraryRequest(3), 1);
+  EXPECT_EQ(container_.queued, std::vector<int>{2});  // refused: nothing queued
+  container_.mainView = FALSE;
+  EXPECT_EQ(pane->OnLibraryRequest(11), 1);  // without a main view, the container asks
+  EXPECT_EQ(container_.modeRequests, (std::vector<std::pair<int, int>>{{4, 1}}));
+  container_.pendingStep = 3;
+  EXPECT_EQ(pane->OnLibraryRequest(12), 1);  // a change is under way: queued at once
+  EXPECT_EQ(container_.queued, (std::vector<int>{2, 11, 12}));
+  EXPECT_EQ(container_.modeRequests.size(), 1u);
+}
+
+TEST_F(PaneTest, TunerButtonsByPaneKindRecordingAndDualView) {
+  CVideoViewBase* pane = MakePane({0, 0, 600, 420}, kAvDeckKindDvd, 3);
+  ASSERT_NE(pane, nullptr);
+  HWND tv1 = pane->GetButton(CVideoViewBase::kTv1Command)->m_hWnd;
+  HWND tv2 = pane->GetButton(CVideoViewBase::kTv2Command)->m_hWnd;
+  const struct {
+    int kind, tuners, rec1, rec2;
+    BOOL dual;
+    bool tv1Shown, tv2Shown, enabled;
+  } cases[] = {
+      {3, 2, 0, 0, FALSE, false, false, false},  // nothing records
+      {3, 2, 1, 0, FALSE, true, true, false},    // a tuner records: shown, disabled
+      {4, 1, 0, 1, FALSE, true, false, false},   // one tuner: TV1 only
+      {3, 2, 1, 0, TRUE, false, false, false},   // the dual view hides them
+      {1, 2, 0, 0, FALSE, true, true, true},     // a TV pane with two tuners
+      {2, 1, 0, 0, FALSE, false, false, false},
+      {1, 0, 1, 0, FALSE, false, false, false},  // no tuner at all
+  };
+  for (const auto& c : cases) {
+    container_.tuners = c.tuners, container_.recording[1] = c.rec1, container_.recording[2] = c.rec2;
+    container_.dual = c.dual;
+    pane->SetViewKind(c.kind);
+    pane->UpdateButtons(0);
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " tuners " << c.tuners << " rec " << c.rec1 << c.rec2
+                                    << " dual " << c.dual);
+    EXPECT_EQ(IsWindowVisible(tv1) != 0, c.tv1Shown);
+    EXPECT_EQ(IsWindowVisible(tv2) != 0, c.tv2Shown);
+    EXPECT_EQ(IsWindowEnabled(tv1) != 0, c.enabled);
+    EXPECT_EQ(pane->IsButtonSecondSet(CVideoViewBase::kTv1Command), c.rec1 != 0);
+  }
+  pane->SetActive(FALSE);
+  pane->UpdateButtons(0);
+  EXPECT_FALSE(IsWindowVisible(pane->GetButton(CVideoViewBase::kFullScreenCommand)->m_hWnd));
+  EXPECT_FALSE(IsWindowEnabled(pane->GetButton(CVideoViewBase::kVolumeCommand)->m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(pane->GetButton(CVideoViewBase::kMuteCommand)->m_hWnd));
+}
+
+}  // namespace

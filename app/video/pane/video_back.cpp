@@ -1,0 +1,81 @@
+#include "app/video/pane/video_back.h"
+
+#include <cstring>
+
+#include "app/video/pane/pane_rules.h"
+#include "app/video/pane/video_base.h"
+#include "app/video/pane/video_container.h"
+
+namespace {
+constexpr DWORD kStrippedStyle = WS_POPUP | WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+}  // namespace
+
+CVideoBack::CVideoBack() {
+  m_LogFont.lfHeight = 24;
+  m_LogFont.lfWeight = FW_NORMAL;
+  m_LogFont.lfCharSet = SHIFTJIS_CHARSET;
+  m_LogFont.lfQuality = NONANTIALIASED_QUALITY;
+}
+
+BOOL CVideoBack::Create(DWORD style, const RECT& r, CWnd* parent, UINT id) {
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = kClassName;
+  RegisterClass(&wc);
+  return CreateEx(WS_EX_TOOLWINDOW, kClassName, kTitle, (style & ~kStrippedStyle) | WS_CHILD | WS_CLIPCHILDREN, r,
+                  parent, id);
+}
+
+int CVideoBack::OnCreate(CREATESTRUCT* cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  m_OwnerPane = cs->hwndParent;
+  return 0;
+}
+
+void CVideoBack::PostNcDestroy() { delete this; }
+
+void CVideoBack::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(client, RGB(0, 0, 0));
+  if (!m_pContainer || !m_pContainer->IsReservedRecordingOn()) return;
+  CFont font;
+  font.CreateFontIndirect(&m_LogFont);
+  CSelectGuard use(dc, font.GetSafeHandle());
+  dc.SetBkMode(OPAQUE);
+  dc.SetBkColor(RGB(0, 0, 0));
+  dc.SetTextColor(kNoticeColour);
+  const int middle = client.Height() / 2;
+  RECT upper{0, 0, client.right, middle}, lower{0, middle, client.right, client.bottom};
+  dc.DrawText("ただいま予約録画中です.", &upper, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+  dc.DrawText("画面をクリックすると元の状態に戻ります.", &lower, DT_CENTER | DT_TOP | DT_SINGLELINE);
+}
+
+void CVideoBack::OnLButtonDown(UINT, CPoint) {
+  if (m_pContainer && m_pContainer->IsBlankScreenEnabled() && m_pContainer->IsBlankScreenShown())
+    m_pContainer->ToggleBlankScreen(1);
+}
+
+BOOL CVideoBack::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return CWnd::PreTranslateMessage(msg);
+  const bool alt = (msg->lParam & (1 << 29)) != 0;
+  switch (video::MapSurfaceKey(msg->message, UINT(msg->wParam), alt, m_FullScreen, true)) {
+    case video::SurfaceKeyAction::kDefault: return CWnd::PreTranslateMessage(msg);
+    case video::SurfaceKeyAction::kSwallow: return TRUE;
+    case video::SurfaceKeyAction::kPostToPane:
+      ::PostMessage(m_OwnerPane, msg->message, msg->wParam, msg->lParam);
+      return TRUE;
+    case video::SurfaceKeyAction::kFullScreenCommand:
+      ::PostMessage(m_OwnerPane, WM_COMMAND, CVideoBase::kRestoreCommand, reinterpret_cast<LPARAM>(m_OwnerPane));
+      return TRUE;
+  }
+  return TRUE;
+}
+
+LRESULT CVideoBack::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_IME_SETCONTEXT) return CWnd::WindowProc(msg, 0, lp);
+  return CWnd::WindowProc(msg, wp, lp);
+}

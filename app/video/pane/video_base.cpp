@@ -1,0 +1,281 @@
+#include "app/video/pane/video_base.h"
+
+#include "app/shell/covers/ring_wnd.h"
+#include "app/video/pane/pane_rules.h"
+#include "app/video/pane/surface_menus.h"
+#include "app/video/pane/video_container.h"
+#include "app/video/pane/video_view_base.h"
+#include "platform/controls/menu.h"
+#include "platform/framework/basic_controls.h"
+
+namespace {
+
+constexpr DWORD kStrippedStyle = WS_POPUP | WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+// The restore button: the skin's "FULL2_BTN_" faces drawn by state, clicks only on the drawn
+// shape (its window region).
+class CRestoreButton : public CButton {
+ public:
+  void LoadImages(CVideoContainer* container) {
+    static constexpr const char* kNames[4] = {"FULL2_BTN_U", "FULL2_BTN_D", "FULL2_BTN_F", "FULL2_BTN_X"};
+    for (int i = 0; i < 4; ++i) {
+      faces_[i].DeleteObject();
+      if (container) faces_[i].Attach(container->LoadSkinBitmap(kNames[i]));
+    }
+  }
+  SIZE ImageSize() const {
+    BITMAP bm{};
+    if (!faces_[0].GetSafeHandle() || !faces_[0].GetBitmap(&bm)) return {0, 0};
+    return {bm.bmWidth, bm.bmHeight};
+  }
+  HBITMAP UpImage() const { return static_cast<HBITMAP>(faces_[0].GetSafeHandle()); }
+  void DrawItem(DRAWITEMSTRUCT* d) override {
+    int face = 0;
+    if (d->itemState & ODS_DISABLED)
+      face = 3;
+    else if (d->itemState & ODS_SELECTED)
+      face = 1;
+    else if (d->itemState & ODS_FOCUS)
+      face = 2;
+    const CBitmap& b = faces_[face].GetSafeHandle() ? faces_[face] : faces_[0];
+    if (!b.GetSafeHandle()) return;
+    CDC dc(d->hDC);
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CSelectGuard use(mem, b.GetSafeHandle());
+    const SIZE s = ImageSize();
+    dc.BitBlt(0, 0, s.cx, s.cy, &mem, 0, 0, SRCCOPY);
+  }
+
+ private:
+  CBitmap faces_[4];
+};
+
+}  // namespace
+
+CVideoBase::CVideoBase() {
+  MapMessage(WM_SYSCOMMAND, &CVideoBase::OnSysCommand);
+  MapMessage(WM_CONTEXTMENU, &CVideoBase::OnContextMenu);
+  MapMessage(CDShowPlayer::kGraphEventMessage, &CVideoBase::OnGraphEvent);
+  MapMessage(WM_DISPLAYCHANGE, &CVideoBase::OnDisplayChange);
+  MapCommand(kRestoreCommand, &CVideoBase::OnRestoreClicked);
+}
+
+CVideoBase::~CVideoBase() = default;
+
+BOOL CVideoBase::Create(DWORD style, const RECT& r, CWnd* parent, UINT id) {
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = kClassName;
+  RegisterClass(&wc);
+  return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, kTitle,
+                  (style & ~kStrippedStyle) | WS_CHILD | WS_CLIPCHILDREN, r, parent, id);
+}
+
+int CVideoBase::OnCreate(CREATESTRUCT* cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  m_OwnerPane = cs->hwndParent;
+  auto button = std::make_unique<CRestoreButton>();
+  if (!button->Create("RESTORE", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, 1, 1}, this, kRestoreCommand)) return -1;
+  m_RestoreButton = std::move(button);
+  ReloadSkin();
+  return 0;
+}
+
+void CVideoBase::PostNcDestroy() {
+  m_Player.Close();
+  delete this;
+}
+
+HWND CVideoBase::RestoreButton() const { return m_RestoreButton ? m_RestoreButton->m_hWnd : nullptr; }
+
+void CVideoBase::ReloadSkin() {
+  auto* button = static_cast<CRestoreButton*>(m_RestoreButton.get());
+  if (!button) return;
+  button->LoadImages(m_pContainer);
+  const SIZE s = button->ImageSize();
+  ::SetWindowPos(button->m_hWnd, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  BuildRestoreRegion();
+  PlaceRestoreButton();
+}
+
+void CVideoBase::BuildRestoreRegion() {
+  auto* button = static_cast<CRestoreButton*>(m_RestoreButton.get());
+  HRGN shape = button->UpImage() ? RegionWithoutCornerColour(button->UpImage()) : nullptr;
+  ::SetWindowRgn(button->m_hWnd, shape, TRUE);
+}
+
+void CVideoBase::PlaceRestoreButton() {
+  if (!m_RestoreButton || !m_hWnd) return;
+  CRect client, button;
+  GetClientRect(&client);
+  m_RestoreButton->GetWindowRect(&button);
+  POINT at{client.right - button.Width(), client.bottom - button.Height()};
+  // Kept inside the screen when the surface reaches past its right or bottom edge.
+  POINT screen = at;
+  ::ClientToScreen(m_hWnd, &screen);
+  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  if (screen.x + button.Width() > cx) at.x -= screen.x + button.Width() - cx;
+  if (screen.y + button.Height() > cy) at.y -= screen.y + button.Height() - cy;
+  ::SetWindowPos(m_RestoreButton->m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CVideoBase::ShowRestoreButton(BOOL show) {
+  if (!m_RestoreButton || !m_RestoreButton->m_hWnd) return;
+  HWND b = m_RestoreButton->m_hWnd;
+  ::SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ::ShowWindow(b, show ? SW_SHOWNA : SW_HIDE);
+}
+
+void CVideoBase::OnRestoreClicked() {
+  ShowRestoreButton(FALSE);
+  ::PostMessage(m_OwnerPane, WM_COMMAND, kRestoreCommand, reinterpret_cast<LPARAM>(m_OwnerPane));
+}
+
+void CVideoBase::OnSize(UINT, int, int) {
+  PlaceRestoreButton();
+  if (m_Player.IsOpen()) m_Player.FitToWindow();
+}
+
+void CVideoBase::OnPaint() {
+  CPaintDC dc(this);
+  CVideoViewBase* current = m_pContainer ? m_pContainer->CurrentPane() : nullptr;
+  const int mode = m_pContainer ? m_pContainer->ScreenMode() : 1;
+  CVideoViewBase* library = m_pContainer ? m_pContainer->LibraryPane() : nullptr;
+  const int playState = current ? current->GetPlayState() : 0;
+  if (playState == 0 || playState == 1 || mode == 3 || (mode == 4 && library && library->GetContentKind() == 5)) {
+    CRect r;
+    GetClientRect(&r);
+    dc.FillSolidRect(r, RGB(0, 0, 0));
+  }
+  if (m_pEngine) {
+    m_pEngine->TV_RepaintVideo();
+    m_pEngine->FILE_RepaintVideo();
+  }
+}
+
+LRESULT CVideoBase::OnDisplayChange(WPARAM, LPARAM) {
+  if (m_pEngine) m_pEngine->TV_DisplayModeChanged();
+  return Default();
+}
+
+void CVideoBase::OnMouseMove(UINT, CPoint p) {
+  if (m_pEngine) m_pEngine->DVD_MouseMove(p.x, p.y);
+}
+
+void CVideoBase::OnLButtonDown(UINT, CPoint p) {
+  if (m_pEngine && m_pEngine->DVD_GetCurrentState() != 3) m_pEngine->DVD_MouseClick(p.x, p.y);
+}
+
+void CVideoBase::OnLButtonDblClk(UINT, CPoint p) {
+  if (m_pEngine && m_pEngine->DVD_GetCurrentState() != 3) m_pEngine->DVD_MouseClick(p.x, p.y);
+}
+
+LRESULT CVideoBase::OnContextMenu(WPARAM wp, LPARAM lp) {
+  ::PostMessage(m_OwnerPane, WM_CONTEXTMENU, wp, lp);
+  return 0;
+}
+
+void CVideoBase::LeaveFullScreen() {
+  if (!m_FullScreen) return;
+  CVideoViewBase* pane = m_pContainer ? m_pContainer->CurrentPane() : nullptr;
+  if (!pane) pane = dynamic_cast<CVideoViewBase*>(CWnd::FromHandlePermanent(m_OwnerPane));
+  if (pane) pane->ToggleFullScreen();
+}
+
+LRESULT CVideoBase::OnSysCommand(WPARAM wp, LPARAM) {
+  // Only the window manager's close request ends the program; a screen saver, monitor power
+  // or minimise request that reaches the full-screen surface does not.
+  if ((wp & 0xFFF0) != SC_CLOSE) return Default();
+  LeaveFullScreen();
+  if (m_pContainer) ::PostMessage(m_pContainer->MainFrameWnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  return 0;
+}
+
+LRESULT CVideoBase::OnGraphEvent(WPARAM, LPARAM) {
+  m_Player.OnGraphEvent();
+  return 0;
+}
+
+BOOL CVideoBase::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return CWnd::PreTranslateMessage(msg);
+  const bool alt = (msg->lParam & (1 << 29)) != 0;
+  switch (video::MapSurfaceKey(msg->message, UINT(msg->wParam), alt, m_FullScreen, false)) {
+    case video::SurfaceKeyAction::kDefault: return CWnd::PreTranslateMessage(msg);
+    case video::SurfaceKeyAction::kSwallow: return TRUE;
+    case video::SurfaceKeyAction::kPostToPane:
+      ::PostMessage(m_OwnerPane, msg->message, msg->wParam, msg->lParam);
+      return TRUE;
+    case video::SurfaceKeyAction::kFullScreenCommand:
+      ::PostMessage(m_OwnerPane, WM_COMMAND, kRestoreCommand, reinterpret_cast<LPARAM>(m_OwnerPane));
+      return TRUE;
+  }
+  return TRUE;
+}
+
+LRESULT CVideoBase::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_IME_SETCONTEXT: return CWnd::WindowProc(msg, 0, lp);
+    case WM_MOVE: PlaceRestoreButton(); break;
+    default: break;
+  }
+  return CWnd::WindowProc(msg, wp, lp);
+}
+
+// --- context menus ------------------------------------------------------------------------------
+
+void CVideoBase::ShowContextMenu(int x, int y, UINT flags) {
+  if (!m_pContainer || m_pContainer->PendingStep() != 0) return;
+  CVideoViewBase* current = m_pContainer->CurrentPane();
+  video::SurfaceMenuState state;
+  state.screenMode = m_pContainer->ScreenMode();
+  state.fullScreen = m_FullScreen;
+  state.playState = current ? current->GetPlayState() : 0;
+  state.hasEngine = m_pEngine != nullptr;
+  state.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  state.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  if (m_pEngine && state.screenMode == 2) {
+    state.dvdState = m_pEngine->DVD_GetCurrentState();
+    ULONG uops = 0;
+    state.uops = m_pEngine->DVD_GetCurrentUOPS(&uops) == 0 ? uops : 0;
+    state.captionService = m_pEngine->DVD_GetClosedCaptionService();
+    state.captionsOn = m_pEngine->DVD_IsClosedCaptionsEnabled();
+  }
+  const std::vector<video::MenuItem> items = video::SurfaceMenu(state);
+  if (items.empty()) return;
+  HMENU menu = video::BuildMenu(items);
+  TrackPopupMenu(menu, flags | TPM_RIGHTBUTTON, x, y, 0, m_OwnerPane, nullptr);
+  DestroyMenu(menu);
+}
+
+// --- the file player --------------------------------------------------------------------------------
+
+void CVideoBase::PlayFile(const std::string& path) {
+  if (m_Player.state() == CDShowPlayer::kPaused) {
+    m_Player.Run();
+    return;
+  }
+  if (m_Player.state() == CDShowPlayer::kRunning) return;
+  StopFile();
+  if (!m_Player.Open(path, m_hWnd)) return;
+  if (m_pContainer && m_pContainer->IsMuted()) m_Player.SetMute(TRUE);
+  m_Player.Run();
+  if (m_pContainer) m_pContainer->SetCurrentItemText(path);
+}
+
+void CVideoBase::StopFile() {
+  m_Player.Stop();
+  m_Player.Close();
+  if (m_FullScreen) {
+    ::SetActiveWindow(m_hWnd);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  } else if (m_OwnerPane) {
+    ::SetFocus(m_OwnerPane);
+  }
+}
+
+void CVideoBase::PauseFile() { m_Player.Pause(); }
+
+void CVideoBase::SetFileMute(BOOL mute) { m_Player.SetMute(mute); }

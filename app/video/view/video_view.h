@@ -1,0 +1,197 @@
+// CVideoView: the view that holds the video. It creates and owns the panes (two TV panes when
+// the model has TV, the DVD pane and the library pane, each over its own engine), keeps one
+// of them current, runs the staged screen-mode change, lays the panes out, routes the media
+// library's requests, mirrors its commands to the main frame and answers what the rest of the
+// program asks of the video, forwarding to the right pane.
+//
+// Until the TV, DVD and library panes have their own classes, every pane is the pane base.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/video/pane/video_container.h"
+#include "app/video/view/facade_logic.h"
+#include "app/video/view/video_host.h"
+#include "app/video/view/wave_volume.h"
+#include "platform/framework/doc_view.h"
+
+class CVideoViewBase;
+class CVideoBase;
+class CVideoBack;
+
+// The media library's request to the video view: wParam the request type.
+inline constexpr UINT WM_VIDEO_LIBRARY_REQUEST = WM_USER + 3975;
+// The mini player has closed: wParam nonzero asks the main frame to close.
+inline constexpr UINT WM_VIDEO_MINI_CLOSED = WM_APP + 9;
+
+class CVideoView : public CView, public CVideoContainer {
+  DECLARE_DYNCREATE(CVideoView)
+ public:
+  // Pane kinds (GetChildView).
+  static constexpr int kCurrent = 0, kMainTv = 1, kSecondTv = 2, kDvd = 3, kLibrary = 4;
+
+  CVideoView();
+  ~CVideoView() override;
+
+  // The program around the video view; set before Create (the main view).
+  void SetHost(video::CVideoHost* host) { host_ = host; }
+  video::CVideoHost* Host() const { return host_; }
+  // A child with double clicks and the arrow cursor, clipping its siblings and children.
+  BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id);
+
+  // --- panes -------------------------------------------------------------------------------
+  void ActivateView(CVideoViewBase* pane);
+  // 0 current, 1 main TV, 2 second TV, 3 DVD, 4 library; null for anything else or a missing pane.
+  CVideoViewBase* GetChildView(int kind) const;
+  // The TV pane of an engine index; a negative index gives the shown TV pane.
+  CVideoViewBase* GetViewByTuner(int engineIndex) const;
+  CVideoViewBase* ShownTvPane() const { return shownTv_; }
+  CVideoBase* CurrentSurface() const { return surface_; }
+  CVideoBack* CurrentBackPane() const { return back_; }
+
+  // --- the staged screen-mode change --------------------------------------------------------
+  // Starts a change to `mode` (the refusals tell the user why); the application's idle time
+  // then runs its phases. Answers whether the change was accepted.
+  BOOL RequestMode(int mode, int firstStep) override;
+  // One phase: 1 leave, 2 begin, 3 start, 4 end, 0 attach.
+  void OnModeChange(int phase);
+  // One idle period of a pending change (the application's idle handler); false when none is pending.
+  bool RunIdleModeStep();
+  int TargetMode() const { return targetMode_; }
+  // A library request a pane could not take now: sent again when the change it asked for has
+  // attached the library pane.
+  void QueueLibraryRequest(int type) override;
+  int QueuedLibraryRequest() const { return pendingLibraryRequest_ ? libraryRequestType_ : 0; }
+  int PreviousMode() const { return previousMode_; }
+
+  // --- layout and the other container operations --------------------------------------------
+  void SetDualView(BOOL on) override;
+  BOOL IsDualView() const override { return dualView_; }
+  void SwitchTuner(int n);
+  void SaveWaveVolume();
+  void RestoreWaveVolume();
+  // The video area on the screen (dual: the area of the dual view).
+  void CalcVideoRect(RECT* r, BOOL dual) const;
+  BOOL IsMiniPlayerOpen() const override { return miniPlayerOpen_; }
+  // The mini player arrives with its own part: until then it does not open.
+  void OpenMiniPlayer() override {}
+  void UpdateMiniPlayerSurface() override {}
+  void UpdateMiniPlayerButtons() override {}
+
+  // --- the facade --------------------------------------------------------------------------
+  void ToggleFullScreen();
+  void SetFullScreen(BOOL on);
+  void PlaceVideoInPane();
+  void ShowVideo(BOOL show);
+  BOOL IsVideoHidden() const override { return videoHidden_; }
+  void SetVideoHidden(BOOL hidden) override { videoHidden_ = hidden; }
+  LRESULT OnAppCommand(int command);
+  void UpdateFrontPanel() override;
+  int IsRecording(int n) const override;
+  int GetPlayState(int n) const;
+  void StopRecording(int n);
+  int IsReservedRecordingOn() const override;
+  int IsBlankScreenEnabled() const override;
+  int IsBlankScreenShown() const override;
+  void ToggleBlankScreen(int value) override;
+  int GetTunerCount() const override;
+  int GetChannel(int n) const;
+  int IsMuted() const override;
+  void SetMuteValue(int value, BOOL main) override;
+  int GetMuteValue(int main) const { return main ? mainMute_ : secondMute_; }
+  int GetDvdAudioOutput() const;
+  void SetDvdAudioOutput(int v);
+  int GetDvdAudioCapabilities() const;
+  // Steps the DVD audio output (a second start's "DVDA"), applies and stores it.
+  void CycleDvdAudioOutput();
+  int GetDvdRatingCode() const;
+  void SetCurrentItemText(const std::string& text) override;
+  void ForwardLibraryMessage(WPARAM wParam, LPARAM lParam) override;
+  BOOL IsPciBoard() const;
+  BOOL LacksDvdEngine() const;
+  void ReloadSkins();
+  void StopAllPlayback();
+  int IsAudioCdMode() const { return mediaBusy_; }
+  void SetMediaBusy(int busy) { mediaBusy_ = busy; }
+
+  // --- what the panes ask of the container and of the program ------------------------------
+  HWND ContainerWnd() const override { return m_hWnd; }
+  CVideoViewBase* CurrentPane() const override { return current_; }
+  CVideoViewBase* LibraryPane() const override { return library_; }
+  HWND MainFrameWnd() const override;
+  int ScreenMode() const override { return CurrentMode(); }
+  int PendingStep() const override;
+  BOOL IsFenFullScreenRequested() const override;
+  BOOL IsFenActive() const override;
+  void ReactivateFenPanel() override;
+  BOOL HasMainView() const override;
+  BOOL IsBigVideo() const override;
+  void ToggleBigVideo() override;
+  BOOL MainViewRequestMode(int mode, int firstStep) override;
+  BOOL HasTvSupport() const override;
+  int PanelFitCapability() const override;
+  BOOL IsDspSqueeze() const override;
+  int GetChannelCount() const override;
+  void StoreMute(int mute) override;
+  int MoveFocusByArrow(UINT vk) override;
+  HBITMAP LoadSkinBitmap(const char* name) const override;
+  void GetVideoColours(COLORREF* background, COLORREF* text) const override;
+
+  // Makes a pane of the container (the tests give their own); null when it cannot be made.
+  using PaneFactory = std::function<std::unique_ptr<CVideoViewBase>(int engineIndex, int kind)>;
+  void SetPaneFactory(PaneFactory f) { paneFactory_ = std::move(f); }
+
+ protected:
+  int OnCreate(CREATESTRUCT* cs) override;
+  void OnDestroy() override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnDraw(CDC*) override {}
+  BOOL OnEraseBkgnd(CDC* dc) override;
+  BOOL OnCommand(WPARAM wp, LPARAM lp) override;
+  BOOL OnCmdMsg(UINT id, int code) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ private:
+  LRESULT OnContextMenuMessage(WPARAM wp, LPARAM lp);
+  LRESULT OnNcLButtonDown(WPARAM wp, LPARAM lp);
+  LRESULT OnMiniPlayerClosed(WPARAM wp, LPARAM lp);
+  LRESULT OnLibraryRequest(WPARAM wp, LPARAM lp);
+  LRESULT OnImeSetContext(WPARAM wp, LPARAM lp);
+  LRESULT OnAppCommandMessage(WPARAM wp, LPARAM lp);
+  CVideoViewBase* MakePane(int engineIndex, int kind, int initExtra);
+  void DestroyPanes();
+  void ArrangeDualView();
+  void Layout();
+  void ShowPane(CVideoViewBase* pane, bool show);
+  void ShowTvPicture(CVideoViewBase* pane, bool on);
+  int CurrentMode() const;
+  CVideoViewBase* PaneOf(int n) const;  // tuner selector
+
+  video::CVideoHost* host_ = nullptr;
+  PaneFactory paneFactory_;
+  int pendingLibraryRequest_ = 0;
+  int libraryRequestType_ = 0;
+  int mediaBusy_ = 0;
+  CVideoBase* surface_ = nullptr;
+  CVideoBack* back_ = nullptr;
+  CVideoViewBase* shownTv_ = nullptr;
+  CVideoViewBase* mainTv_ = nullptr;
+  CVideoViewBase* secondTv_ = nullptr;
+  CVideoViewBase* partner_ = nullptr;
+  CVideoViewBase* dvd_ = nullptr;
+  CVideoViewBase* library_ = nullptr;
+  CVideoViewBase* current_ = nullptr;
+  video::WaveVolume wave_;
+  int previousMode_ = -1;
+  int targetMode_ = -1;
+  BOOL miniPlayerOpen_ = FALSE;
+  BOOL videoHidden_ = FALSE;
+  int mainMute_ = 0;
+  int secondMute_ = 1;
+  int mainEngineIndex_ = 0;
+  BOOL dualView_ = FALSE;
+  int tunerCount_ = 0;  // found at creation
+  bool waitCursor_ = false;
+};

@@ -2,6 +2,7 @@
 // volume, library requests, the TV buttons by pane kind.
 #include <gtest/gtest.h>
 
+#include "app/shell/kit/popups/slider_popup_dlg.h"
 #include "app/video/pane/tests/pane_fixture.h"
 #include "app/video/pane/video_back.h"
 #include "app/video/pane/video_base.h"
@@ -18,6 +19,13 @@ RECT WindowRect(HWND h) {
 }
 
 bool Topmost(HWND h) { return (GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// The highest visible top-level window.
+HWND TopVisible() {
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (IsWindowVisible(h)) return h;
+  return nullptr;
+}
 
 TEST_F(PaneTest, FullScreenRoundTripRestoresParentageStackingAndGeometry) {
   CVideoViewBase* pane = MakePane({10, 20, 610, 440});
@@ -40,7 +48,7 @@ TEST_F(PaneTest, FullScreenRoundTripRestoresParentageStackingAndGeometry) {
     EXPECT_TRUE(GetWindowLong(surface, GWL_STYLE) & WS_POPUP);
     EXPECT_FALSE(GetWindowLong(surface, GWL_STYLE) & WS_CHILD);
     EXPECT_TRUE(Topmost(surface) && Topmost(back));
-    EXPECT_EQ(GetTopWindow(nullptr), surface);
+    EXPECT_EQ(TopVisible(), surface);
     EXPECT_EQ(GetWindow(surface, GW_HWNDNEXT), back);
     EXPECT_EQ(WindowRect(surface), (RECT{0, 0, 1024, 768}));
     EXPECT_EQ(WindowRect(back), (RECT{0, 0, 1024, 768}));
@@ -55,7 +63,7 @@ TEST_F(PaneTest, FullScreenRoundTripRestoresParentageStackingAndGeometry) {
     EXPECT_EQ(GetParent(back), pane->m_hWnd);
     EXPECT_TRUE(GetWindowLong(surface, GWL_STYLE) & WS_CHILD);
     EXPECT_FALSE(Topmost(surface) || Topmost(back));
-    EXPECT_EQ(GetTopWindow(nullptr), frame_);
+    EXPECT_EQ(TopVisible(), frame_);
     EXPECT_EQ(WindowRect(surface), inPane);
     EXPECT_TRUE(IsWindowVisible(surface));
     EXPECT_FALSE(IsWindowVisible(back));
@@ -154,6 +162,21 @@ TEST_F(PaneTest, VolumeIsClampedAndShownAsTwoDigits) {
   EXPECT_EQ(pane->SetPlaySpeedValue(0, 9.0), 0);
   EXPECT_EQ(pane->SetPlaySpeedValue(4, 9.0), 4);
   EXPECT_EQ(pane->SetPlaySpeedValue(2, 1.5), 2);
+}
+
+TEST_F(PaneTest, VolumeButtonShowsThePopupWithTheLoudestAtTheTop) {
+  CVideoViewBase* pane = MakePane();
+  ASSERT_NE(pane, nullptr);
+  pane->GetEngine()->Audio_SetVolume(1, 0x4000);
+  auto* popup = dynamic_cast<CSliderPopupDlg*>(pane->GetVolumePopup());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->IsWindowVisible());
+  SendMessage(pane->m_hWnd, WM_COMMAND, CVideoViewBase::kVolumeCommand, 0);
+  EXPECT_TRUE(popup->IsWindowVisible());
+  EXPECT_EQ(popup->Slider().GetRangeMax(), 0xFFFF);
+  EXPECT_EQ(popup->Slider().GetPos(), 0xFFFF - 0x4000);
+  EXPECT_EQ(pane->GetVolume(), 0x4000);
+  EXPECT_EQ(pane->VolumeText(), "25");
 }
 
 TEST_F(PaneTest, LibraryRequestsAreConsumedRefusedOrQueuedForTheLibraryScreen) {

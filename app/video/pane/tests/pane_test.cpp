@@ -6,6 +6,7 @@
 #include "app/video/pane/tests/pane_fixture.h"
 #include "app/video/pane/video_back.h"
 #include "app/video/pane/video_base.h"
+#include "app/video/pane/video_keys.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -235,6 +236,90 @@ TEST_F(PaneTest, TunerButtonsByPaneKindRecordingAndDualView) {
   EXPECT_FALSE(IsWindowVisible(pane->GetButton(CVideoViewBase::kFullScreenCommand)->m_hWnd));
   EXPECT_FALSE(IsWindowEnabled(pane->GetButton(CVideoViewBase::kVolumeCommand)->m_hWnd));
   EXPECT_TRUE(IsWindowEnabled(pane->GetButton(CVideoViewBase::kMuteCommand)->m_hWnd));
+}
+
+TEST_F(PaneTest, DisplaySwitchAndDisplayChangeInFullScreen) {
+  CVideoViewBase* pane = MakePane();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(plat::ui::ChangeScreenSize(1280, 800));
+  EXPECT_EQ(pane->SetDisplayMode1024x768(), 1);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  pane->ToggleFullScreen();
+  ASSERT_TRUE(plat::ui::ChangeScreenSize(1280, 800));
+  EXPECT_EQ(pane->OnDisplayChange(1280, 800), 0);
+  RECT r;
+  GetWindowRect(pane->GetSurface()->m_hWnd, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 1280, 800}));
+  GetWindowRect(pane->GetBackPane()->m_hWnd, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 1280, 800}));
+  EXPECT_EQ(GetActiveWindow(), pane->GetSurface()->m_hWnd);
+  pane->ToggleFullScreen();
+  ASSERT_TRUE(plat::ui::ChangeScreenSize(1024, 768));
+}
+
+// A pane that notes the operations the key filter runs.
+class NotingPane : public CVideoViewBase {
+ public:
+  std::vector<std::string> ops;
+  int menuAnswer = 0;
+  void SkipUp() override { ops.push_back("SkipUp"); }
+  void SkipDown() override { ops.push_back("SkipDown"); }
+  void Play() override { ops.push_back("Play"); }
+  void Pause() override { ops.push_back("Pause"); }
+  void Stop(int flag) override { ops.push_back("Stop" + std::to_string(flag)); }
+  void NextInput() override { ops.push_back("NextInput"); }
+  void ToggleFullScreen() override { ops.push_back("ToggleFullScreen"); }
+  int SelectNumber(int n) override {
+    ops.push_back("SelectNumber" + std::to_string(n));
+    return 0;
+  }
+  int MenuActivate() override {
+    ops.push_back("MenuActivate");
+    return menuAnswer;
+  }
+  int MenuLeft() override {
+    ops.push_back("MenuLeft");
+    return menuAnswer;
+  }
+  void SetPlayState(int s) { m_PlayState = s; }
+};
+
+TEST_F(PaneTest, KeyFilterRunsThePaneOperationsAndSaysWhatItConsumed) {
+  NotingPane pane;
+  pane.SetContainer(&container_);
+  auto key = [](UINT msg, UINT vk, LPARAM bits = 0) {
+    MSG m{};
+    m.message = msg, m.wParam = vk, m.lParam = bits;
+    return m;
+  };
+  constexpr LPARAM kAlt = LPARAM(1) << 29, kRepeat = LPARAM(1) << 30;
+  EXPECT_FALSE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, VK_RETURN)));  // answered 0
+  pane.menuAnswer = 1;
+  EXPECT_TRUE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, VK_RETURN)));
+  pane.menuAnswer = 0;
+  EXPECT_TRUE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, VK_LEFT)));
+  EXPECT_EQ(container_.arrowMoves, std::vector<int>{VK_LEFT});
+  EXPECT_TRUE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, VK_LEFT, kRepeat)));
+  EXPECT_EQ(container_.arrowMoves.size(), 1u);  // no focus move on a repeat
+  EXPECT_TRUE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, 0x84)));
+  EXPECT_FALSE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, 0x84, kRepeat)));
+  EXPECT_FALSE(video::HandleVideoKey(&pane, &container_, key(WM_SYSKEYDOWN, 0x84, kAlt)));  // then dialog keys
+  EXPECT_FALSE(video::HandleVideoKey(&pane, &container_, key(WM_SYSKEYDOWN, 0x81, kAlt)));
+  EXPECT_TRUE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, 0xB2)));
+  pane.SetPlayState(2);
+  EXPECT_TRUE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, 0xB3)));
+  container_.miniOpen = TRUE;
+  EXPECT_TRUE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, 0xB3)));
+  container_.fenActive = TRUE;
+  EXPECT_FALSE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, 0x86)));
+  container_.fenActive = FALSE;
+  EXPECT_TRUE(video::HandleVideoKey(&pane, &container_, key(WM_KEYDOWN, 0x86)));
+  EXPECT_TRUE(video::HandleVideoKey(&pane, &container_, key(WM_KEYUP, VK_UP)));
+  EXPECT_EQ(container_.arrowMoves, (std::vector<int>{VK_LEFT, VK_UP}));
+  EXPECT_EQ(pane.ops, (std::vector<std::string>{"MenuActivate", "MenuActivate", "MenuLeft", "MenuLeft", "SkipDown",
+                                                "ToggleFullScreen", "SelectNumber10", "Stop0", "Play", "Pause",
+                                                "NextInput"}));
 }
 
 }  // namespace

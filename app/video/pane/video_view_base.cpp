@@ -118,6 +118,9 @@ void CVideoViewBase::OnDestroy() {
   }
   // The base stands in for a pane of its own, so it ends its engine here too (Term twice is harmless).
   if (m_pEngine) m_pEngine->Term();
+  // In full screen the surface and back pane are top-level windows that would outlive the pane.
+  for (CWnd* w : {static_cast<CWnd*>(m_pVideo), static_cast<CWnd*>(m_pBack)})
+    if (w && ::IsWindow(w->m_hWnd) && ::GetParent(w->m_hWnd) != m_hWnd) ::DestroyWindow(w->m_hWnd);
   CView::OnDestroy();
 }
 
@@ -249,6 +252,10 @@ void CVideoViewBase::DrawLogo(CDC* dc, bool second) {
     dc->BitBlt(x, y, w, h, &mem, 0, 0, SRCCOPY);
   else
     dc->StretchBlt(x, y, w, h, &mem, 0, 0, s.cx, s.cy, SRCCOPY);
+}
+
+void CVideoViewBase::GetVideoRect(RECT* rect, int mode) {
+  if (rect) *rect = video::PanePictureRect(*rect, mode, m_pContainer && m_pContainer->IsBigVideo());
 }
 
 // --- full screen ----------------------------------------------------------------------------------

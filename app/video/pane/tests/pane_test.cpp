@@ -33,7 +33,7 @@ TEST_F(PaneTest, FullScreenRoundTripRestoresParentageStackingAndGeometry) {
   ASSERT_NE(pane, nullptr);
   HWND surface = pane->GetSurface()->m_hWnd, back = pane->GetBackPane()->m_hWnd;
   const RECT inPane = WindowRect(surface);
-  EXPECT_EQ(inPane, (RECT{30, 60, 630, 480}));
+  EXPECT_EQ(inPane, (RECT{101, 99, 505, 403}));  // inside the frame and buttons, 4:3
   EXPECT_EQ(GetParent(surface), pane->m_hWnd);
   EXPECT_FALSE(IsWindowVisible(back));
 
@@ -88,6 +88,18 @@ TEST_F(PaneTest, FullScreenWaitsForAStagedModeChangeAndKeepsAHiddenVideoHidden) 
   container_.videoHidden = TRUE;
   pane->ToggleFullScreen();
   EXPECT_FALSE(IsWindowVisible(pane->GetSurface()->m_hWnd));
+}
+
+TEST_F(PaneTest, APaneDestroyedInFullScreenTakesItsPopupsAlong) {
+  CVideoViewBase* pane = MakePane();
+  ASSERT_NE(pane, nullptr);
+  HWND surface = pane->GetSurface()->m_hWnd, back = pane->GetBackPane()->m_hWnd;
+  pane->ToggleFullScreen();
+  ASSERT_EQ(GetParent(surface), nullptr);
+  DestroyWindow(pane->m_hWnd);
+  Pump();
+  EXPECT_FALSE(IsWindow(surface));
+  EXPECT_FALSE(IsWindow(back));
 }
 
 TEST_F(PaneTest, CursorHidesAfterFourStillTicksInFullScreenOnly) {
@@ -250,7 +262,7 @@ TEST_F(PaneTest, DisplaySwitchAndDisplayChangeInFullScreen) {
   EXPECT_EQ(pane->OnDisplayChange(1280, 800), 0);
   RECT r;
   GetWindowRect(pane->GetSurface()->m_hWnd, &r);
-  EXPECT_EQ(r, (RECT{0, 0, 1280, 800}));
+  EXPECT_EQ(r, (RECT{108, 0, 1172, 800}));  // 4:3 in the middle
   GetWindowRect(pane->GetBackPane()->m_hWnd, &r);
   EXPECT_EQ(r, (RECT{0, 0, 1280, 800}));
   EXPECT_EQ(GetActiveWindow(), pane->GetSurface()->m_hWnd);

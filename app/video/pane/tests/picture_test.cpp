@@ -53,9 +53,7 @@ class PictureTest : public video::testing::PaneTest {
 TEST_F(PictureTest, TestCardInsideTheFrameAndInFullScreen) {
   CVideoViewBase* pane = MakePane({0, 0, 640, 460}, kAvDeckKindTv, 0);
   ASSERT_NE(pane, nullptr);
-  // The base leaves the picture's rectangle to the panes: a TV pane's picture area here.
   CVideoBase* surface = pane->GetSurface();
-  MoveWindow(surface->m_hWnd, 23, 48, 526, 356, TRUE);
   container_.tuners = 2;
   pane->UpdateButtons(0);
   CAvDeck* engine = pane->GetEngine();

@@ -574,11 +574,13 @@ BOOL CVideoViewBase::PreTranslateMessage(MSG* msg) {
 }
 
 LRESULT CVideoViewBase::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg >= kLibraryMessageFirst && msg <= kLibraryMessageLast) {
-    if (msg == kLibraryMessageLast && m_pContainer) m_pContainer->ForwardLibraryMessage(wp, lp);
+  if (msg == kLibraryMessageLast) {
+    if (m_pContainer) m_pContainer->ForwardLibraryMessage(wp, lp);
     return 0;
   }
-  if (m_pEngine) m_pEngine->FILE_MessagePathThrow(msg, wp, lp);
+  // The library's messages are the panes' own; every other one is shown to the engine first.
+  const bool library = msg >= kLibraryMessageFirst && msg <= kLibraryMessageLast;
+  if (m_pEngine && !library) m_pEngine->FILE_MessagePathThrow(msg, wp, lp);
   switch (msg) {
     case WM_APPCOMMAND: {
       const int command = int((HIWORD(lp)) & 0x0FFF);

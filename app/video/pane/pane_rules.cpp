@@ -64,6 +64,34 @@ PaneButtonLayout LayoutPaneButtons(int cx, int cy, bool bigVideo, int tvBackWidt
   return l;
 }
 
+namespace {
+
+RECT Inset(RECT r, int left, int top, int right, int bottom) {
+  return {r.left + left, r.top + top, r.right - right, r.bottom - bottom};
+}
+
+RECT Fit43(RECT r) {
+  const int w4 = (r.right - r.left) / 4, h3 = (r.bottom - r.top) / 3;
+  if (w4 < h3) {
+    const int cut = (r.bottom - r.top) - 3 * w4;
+    r.top += cut / 2, r.bottom -= cut - cut / 2;
+  } else {
+    const int cut = (r.right - r.left) - 4 * h3;
+    r.left += cut / 2, r.right -= cut - cut / 2;
+  }
+  return r;
+}
+
+}  // namespace
+
+RECT PanePictureRect(RECT r, int mode, bool bigVideo) {
+  if (mode == 2) return Fit43(r);
+  if (mode != 1) return r;
+  RECT in = bigVideo ? Inset(r, 147, 68, 213, 120) : Inset(r, 77, 39, 129, 77);
+  if (!bigVideo && (in.right - in.left) / 4 < (in.bottom - in.top) / 3) in = Inset(r, 22, 39, 76, 77);
+  return Fit43(in);
+}
+
 SurfaceKeyAction MapSurfaceKey(UINT msg, UINT vk, bool alt, bool fullScreen, bool backPane) {
   const bool remote = vk >= 0x80 && vk <= 0x87;
   if (msg == WM_SYSKEYDOWN)

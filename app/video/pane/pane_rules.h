@@ -33,6 +33,10 @@ PaneButtonLayout LayoutPaneButtons(int cx, int cy, bool bigVideo, int tvBackWidt
 // The x of the TV button strip's bitmap.
 int TvBackLeft(int cx, bool bigVideo, int tvBackWidth);
 
+// The picture's rectangle within `r`: mode 1 inside the pane's frame and buttons, mode 2 the
+// whole of `r` (full screen), each fitted to 4:3 and centred; other modes leave `r` as it is.
+RECT PanePictureRect(RECT r, int mode, bool bigVideo);
+
 // What the surface (or the back pane) does with a key message.
 enum class SurfaceKeyAction {
   kDefault,          // the window's own handling

@@ -90,10 +90,10 @@ int CVideoViewBase::OnCreate(CREATESTRUCT* cs) {
   }
   m_pVideo->SetEngine(m_pEngine, m_pContainer->GetCdAudioPlayer());
 
-  m_Controls->CreateButtons(this, m_pContainer);
+  m_Controls->CreateButtons(this);
   SetButtonSecondSet(kBigVideoCommand, m_pContainer->IsBigVideo());
   if (m_pEngine->Audio_IsExecute()) {
-    m_Controls->CreateVolumePopup(this, m_pContainer);
+    m_Controls->CreateVolumePopup(this, m_pContainer->ContainerWnd());
   } else {
     ::EnableWindow(GetButton(kVolumeCommand)->m_hWnd, FALSE);
     ::EnableWindow(GetButton(kMuteCommand)->m_hWnd, FALSE);
@@ -101,7 +101,7 @@ int CVideoViewBase::OnCreate(CREATESTRUCT* cs) {
   m_VolumeBack.Attach(m_pContainer->LoadSkinBitmap("VOLUME_BACK"));
   m_Font.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
   if (m_pEngine->Audio_IsExecute()) m_pEngine->Audio_GetVolume(1, &m_Volume);
-  m_Controls->CreateTunerButtons(this, m_pContainer);
+  m_Controls->CreateTunerButtons(this);
   m_TvBack.Attach(m_pContainer->LoadSkinBitmap("TV_BACK"));
   LoadFrameBitmaps();
   m_CursorTimer = SetTimer(kCursorTimer, kCursorTimerMs);
@@ -109,6 +109,7 @@ int CVideoViewBase::OnCreate(CREATESTRUCT* cs) {
 }
 
 void CVideoViewBase::OnDestroy() {
+  m_Controls->DestroyVolumePopup();
   FreeFrameBitmaps();
   KillTimer(kCursorTimer);
   if (m_CursorHidden) {
@@ -117,6 +118,9 @@ void CVideoViewBase::OnDestroy() {
   }
   // The base stands in for a pane of its own, so it ends its engine here too (Term twice is harmless).
   if (m_pEngine) m_pEngine->Term();
+  // In full screen the surface and back pane are top-level windows that would outlive the pane.
+  for (CWnd* w : {static_cast<CWnd*>(m_pVideo), static_cast<CWnd*>(m_pBack)})
+    if (w && ::IsWindow(w->m_hWnd) && ::GetParent(w->m_hWnd) != m_hWnd) ::DestroyWindow(w->m_hWnd);
   CView::OnDestroy();
 }
 
@@ -248,6 +252,10 @@ void CVideoViewBase::DrawLogo(CDC* dc, bool second) {
     dc->BitBlt(x, y, w, h, &mem, 0, 0, SRCCOPY);
   else
     dc->StretchBlt(x, y, w, h, &mem, 0, 0, s.cx, s.cy, SRCCOPY);
+}
+
+void CVideoViewBase::GetVideoRect(RECT* rect, int mode) {
+  if (rect) *rect = video::PanePictureRect(*rect, mode, m_pContainer && m_pContainer->IsBigVideo());
 }
 
 // --- full screen ----------------------------------------------------------------------------------
@@ -527,7 +535,7 @@ void CVideoViewBase::LoadSkin() {
   if (m_pVideo) m_pVideo->ReloadSkin();
   if (m_pContainer) m_pContainer->GetVideoColours(&m_VideoBackColour, &m_VideoTextColour);
   FreeFrameBitmaps();
-  m_Controls->ReloadImages();
+  m_Controls->ReloadImages(m_ViewKind);
   if (!m_pEngine || !m_pEngine->Audio_IsExecute()) {
     if (CWnd* b = GetButton(kVolumeCommand)) ::EnableWindow(b->m_hWnd, FALSE);
     if (CWnd* b = GetButton(kMuteCommand)) ::EnableWindow(b->m_hWnd, FALSE);
@@ -566,11 +574,13 @@ BOOL CVideoViewBase::PreTranslateMessage(MSG* msg) {
 }
 
 LRESULT CVideoViewBase::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg >= kLibraryMessageFirst && msg <= kLibraryMessageLast) {
-    if (msg == kLibraryMessageLast && m_pContainer) m_pContainer->ForwardLibraryMessage(wp, lp);
+  if (msg == kLibraryMessageLast) {
+    if (m_pContainer) m_pContainer->ForwardLibraryMessage(wp, lp);
     return 0;
   }
-  if (m_pEngine) m_pEngine->FILE_MessagePathThrow(msg, wp, lp);
+  // The library's messages are the panes' own; every other one is shown to the engine first.
+  const bool library = msg >= kLibraryMessageFirst && msg <= kLibraryMessageLast;
+  if (m_pEngine && !library) m_pEngine->FILE_MessagePathThrow(msg, wp, lp);
   switch (msg) {
     case WM_APPCOMMAND: {
       const int command = int((HIWORD(lp)) & 0x0FFF);

@@ -97,7 +97,9 @@ class CVideoViewBase : public CView {
   virtual void NextInput() {}
   virtual void ToggleFullScreen();
   virtual void SwitchResolution(bool) {}
-  virtual void GetVideoRect(RECT*, int) {}
+  // The picture's rectangle within *rect (mode 1 in the pane, 2 full screen). The base gives
+  // the TV pane's frame insets fitted to 4:3, so that it can stand in for a pane of its own.
+  virtual void GetVideoRect(RECT* rect, int mode);
   virtual void SetVideoSize(int, int) {}
   virtual int SelectChannel(ChannelCode) { return 0; }
   virtual int ApplySettings() { return 1; }

@@ -84,6 +84,25 @@ TEST(PaneRules, ButtonLayoutByLayoutAndPaneHeight) {
   EXPECT_EQ(video::TvBackLeft(1000, true, 60), 247);
 }
 
+TEST(PaneRules, PictureRectangleInThePaneAndFullScreen) {
+  const struct {
+    RECT r;
+    int mode;
+    bool big;
+    RECT want;
+  } cases[] = {
+      // 494 x 384 is narrower than 4:3: the smaller insets give 602 x 384, cut to 512 wide.
+      {{0, 0, 700, 500}, 1, false, {67, 39, 579, 423}},
+      {{0, 0, 600, 600}, 1, false, {22, 93, 524, 468}},     // still narrow: the height cut to 375
+      {{0, 0, 1000, 700}, 1, true, {147, 84, 787, 564}},    // 640 x 512: the height cut to 480
+      {{0, 0, 1280, 800}, 2, false, {108, 0, 1172, 800}},   // full screen on a wide screen: bars at the sides
+      {{0, 0, 1024, 768}, 2, false, {0, 0, 1024, 768}},
+      {{5, 6, 7, 8}, 0, false, {5, 6, 7, 8}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(video::PanePictureRect(c.r, c.mode, c.big), c.want) << c.r.right << "x" << c.r.bottom << " " << c.mode;
+}
+
 TEST(PaneRules, SurfaceAndBackPaneKeys) {
   const auto kPost = SurfaceKeyAction::kPostToPane, kSwallow = SurfaceKeyAction::kSwallow,
              kDefault = SurfaceKeyAction::kDefault, kFull = SurfaceKeyAction::kFullScreenCommand;

@@ -65,6 +65,11 @@ class KitTest : public plat::testing::WindowTest {
     kit::BindSkin(nullptr);
     WindowTest::TearDown();
   }
+  // Paints the host and its children now.
+  void Repaint() {
+    ::RedrawWindow(host_.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+  }
   // A client point of `wnd` on the screen.
   static POINT OnScreen(HWND wnd, POINT p) {
     ::ClientToScreen(wnd, &p);

@@ -33,10 +33,6 @@ class SkinSlider : public kit::testing::KitTest {
     if (slider_.m_hWnd) slider_.DestroyWindow();
     KitTest::TearDown();
   }
-  void Repaint() {
-    ::RedrawWindow(host_.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
-  }
   COLORREF At(POINT p) const { return KitTest::At(slider_.m_hWnd, p); }
   POINT ThumbCentre() const {
     CRect t;

@@ -85,6 +85,7 @@ void CMainFrame::RunStartTasks() {
     video->RequestMode(mode, 1);
     video->ShowVideo(TRUE);
     SetActiveView(video);
+    if (mode == 1 || mode == 2) video->SetFocus();
   }
   app_->m_NotReady = 0;
   SetTimer(kKeepAwakeTimer, kKeepAwakeMs);

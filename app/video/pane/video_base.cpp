@@ -1,6 +1,8 @@
 #include "app/video/pane/video_base.h"
 
 #include "app/shell/covers/ring_wnd.h"
+#include "app/shell/kit/buttons/stretch_button.h"
+#include "app/shell/app/skin_binding.h"
 #include "app/video/pane/pane_rules.h"
 #include "app/video/pane/surface_menus.h"
 #include "app/video/pane/video_container.h"
@@ -12,44 +14,8 @@ namespace {
 
 constexpr DWORD kStrippedStyle = WS_POPUP | WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
-// The restore button: the skin's "FULL2_BTN_" faces drawn by state, clicks only on the drawn
-// shape (its window region).
-class CRestoreButton : public CButton {
- public:
-  void LoadImages(CVideoContainer* container) {
-    static constexpr const char* kNames[4] = {"FULL2_BTN_U", "FULL2_BTN_D", "FULL2_BTN_F", "FULL2_BTN_X"};
-    for (int i = 0; i < 4; ++i) {
-      faces_[i].DeleteObject();
-      if (container) faces_[i].Attach(container->LoadSkinBitmap(kNames[i]));
-    }
-  }
-  SIZE ImageSize() const {
-    BITMAP bm{};
-    if (!faces_[0].GetSafeHandle() || !faces_[0].GetBitmap(&bm)) return {0, 0};
-    return {bm.bmWidth, bm.bmHeight};
-  }
-  HBITMAP UpImage() const { return static_cast<HBITMAP>(faces_[0].GetSafeHandle()); }
-  void DrawItem(DRAWITEMSTRUCT* d) override {
-    int face = 0;
-    if (d->itemState & ODS_DISABLED)
-      face = 3;
-    else if (d->itemState & ODS_SELECTED)
-      face = 1;
-    else if (d->itemState & ODS_FOCUS)
-      face = 2;
-    const CBitmap& b = faces_[face].GetSafeHandle() ? faces_[face] : faces_[0];
-    if (!b.GetSafeHandle()) return;
-    CDC dc(d->hDC);
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    CSelectGuard use(mem, b.GetSafeHandle());
-    const SIZE s = ImageSize();
-    dc.BitBlt(0, 0, s.cx, s.cy, &mem, 0, 0, SRCCOPY);
-  }
-
- private:
-  CBitmap faces_[4];
-};
+// The restore button's faces.
+constexpr const char* kRestoreFaces[4] = {"FULL2_BTN_U", "FULL2_BTN_D", "FULL2_BTN_F", "FULL2_BTN_X"};
 
 }  // namespace
 
@@ -77,7 +43,7 @@ BOOL CVideoBase::Create(DWORD style, const RECT& r, CWnd* parent, UINT id) {
 int CVideoBase::OnCreate(CREATESTRUCT* cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   m_OwnerPane = cs->hwndParent;
-  auto button = std::make_unique<CRestoreButton>();
+  auto button = std::make_unique<CStretchButton>();
   if (!button->Create("RESTORE", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, 1, 1}, this, kRestoreCommand)) return -1;
   m_RestoreButton = std::move(button);
   ReloadSkin();
@@ -92,19 +58,24 @@ void CVideoBase::PostNcDestroy() {
 HWND CVideoBase::RestoreButton() const { return m_RestoreButton ? m_RestoreButton->m_hWnd : nullptr; }
 
 void CVideoBase::ReloadSkin() {
-  auto* button = static_cast<CRestoreButton*>(m_RestoreButton.get());
+  auto* button = static_cast<CStretchButton*>(m_RestoreButton.get());
   if (!button) return;
-  button->LoadImages(m_pContainer);
-  const SIZE s = button->ImageSize();
-  ::SetWindowPos(button->m_hWnd, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  button->LoadImages(kRestoreFaces[0], kRestoreFaces[1], kRestoreFaces[2], kRestoreFaces[3]);
+  button->SizeToImage();
   BuildRestoreRegion();
   PlaceRestoreButton();
 }
 
 void CVideoBase::BuildRestoreRegion() {
-  auto* button = static_cast<CRestoreButton*>(m_RestoreButton.get());
-  HRGN shape = button->UpImage() ? RegionWithoutCornerColour(button->UpImage()) : nullptr;
-  ::SetWindowRgn(button->m_hWnd, shape, TRUE);
+  // Only the drawn shape takes clicks: the up face without the colour of its top-left pixel.
+  HBITMAP up = nullptr;
+  const auto load = shell::BoundSkin().pfnLoadTarvoResource;
+  HRGN shape = nullptr;
+  if (load && load(&up, kRestoreFaces[0]) && up) {
+    shape = RegionWithoutCornerColour(up);
+    DeleteObject(up);
+  }
+  ::SetWindowRgn(m_RestoreButton->m_hWnd, shape, TRUE);
 }
 
 void CVideoBase::PlaceRestoreButton() {

@@ -90,10 +90,10 @@ int CVideoViewBase::OnCreate(CREATESTRUCT* cs) {
   }
   m_pVideo->SetEngine(m_pEngine, m_pContainer->GetCdAudioPlayer());
 
-  m_Controls->CreateButtons(this, m_pContainer);
+  m_Controls->CreateButtons(this);
   SetButtonSecondSet(kBigVideoCommand, m_pContainer->IsBigVideo());
   if (m_pEngine->Audio_IsExecute()) {
-    m_Controls->CreateVolumePopup(this, m_pContainer);
+    m_Controls->CreateVolumePopup(this, m_pContainer->ContainerWnd());
   } else {
     ::EnableWindow(GetButton(kVolumeCommand)->m_hWnd, FALSE);
     ::EnableWindow(GetButton(kMuteCommand)->m_hWnd, FALSE);
@@ -101,7 +101,7 @@ int CVideoViewBase::OnCreate(CREATESTRUCT* cs) {
   m_VolumeBack.Attach(m_pContainer->LoadSkinBitmap("VOLUME_BACK"));
   m_Font.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
   if (m_pEngine->Audio_IsExecute()) m_pEngine->Audio_GetVolume(1, &m_Volume);
-  m_Controls->CreateTunerButtons(this, m_pContainer);
+  m_Controls->CreateTunerButtons(this);
   m_TvBack.Attach(m_pContainer->LoadSkinBitmap("TV_BACK"));
   LoadFrameBitmaps();
   m_CursorTimer = SetTimer(kCursorTimer, kCursorTimerMs);
@@ -109,6 +109,7 @@ int CVideoViewBase::OnCreate(CREATESTRUCT* cs) {
 }
 
 void CVideoViewBase::OnDestroy() {
+  m_Controls->DestroyVolumePopup();
   FreeFrameBitmaps();
   KillTimer(kCursorTimer);
   if (m_CursorHidden) {
@@ -527,7 +528,7 @@ void CVideoViewBase::LoadSkin() {
   if (m_pVideo) m_pVideo->ReloadSkin();
   if (m_pContainer) m_pContainer->GetVideoColours(&m_VideoBackColour, &m_VideoTextColour);
   FreeFrameBitmaps();
-  m_Controls->ReloadImages();
+  m_Controls->ReloadImages(m_ViewKind);
   if (!m_pEngine || !m_pEngine->Audio_IsExecute()) {
     if (CWnd* b = GetButton(kVolumeCommand)) ::EnableWindow(b->m_hWnd, FALSE);
     if (CWnd* b = GetButton(kMuteCommand)) ::EnableWindow(b->m_hWnd, FALSE);

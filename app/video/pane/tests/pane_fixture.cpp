@@ -1,9 +1,18 @@
 #include "app/video/pane/tests/pane_fixture.h"
 
+#include "app/shell/kit/popups/kit_skin.h"
 #include "platform/framework/doc_view.h"
 #include "platform/gfx/dib.h"
 
 namespace video::testing {
+namespace {
+const FakeContainer* gContainer = nullptr;
+BOOL LoadFromContainer(HBITMAP* bitmap, const char* name) {
+  if (!bitmap || *bitmap || !gContainer) return FALSE;
+  *bitmap = gContainer->LoadSkinBitmap(name);
+  return *bitmap != nullptr;
+}
+}  // namespace
 
 HBITMAP FakeContainer::LoadSkinBitmap(const char* name) const {
   auto file = bitmapFiles.find(name);
@@ -20,6 +29,11 @@ void PaneTest::SetUp() {
   container_.loadResource = reinterpret_cast<PFN_LoadTarvoResource>(plat::GetProcAddress(skin_, "LoadTarvoResource"));
   container_.videoColours =
       reinterpret_cast<PFN_GetTarvoColorForVideo>(plat::GetProcAddress(skin_, "GetTarvoColorForVideo"));
+  gContainer = &container_;
+  kitSkin_.pfnLoadTarvoResource = &LoadFromContainer;
+  kit::BindSkin(&kitSkin_);
+  shell::SetBoundSkin(&kitSkin_);
+  fw::RegisterFrameworkClasses();
   WNDCLASS wc;
   wc.lpszClassName = "PaneTestWindow";
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
@@ -38,6 +52,9 @@ void PaneTest::SetUp() {
 void PaneTest::TearDown() {
   if (frame_) DestroyWindow(frame_);
   Pump();
+  kit::BindSkin(nullptr);
+  shell::SetBoundSkin(nullptr);
+  gContainer = nullptr;
   if (skin_) plat::FreeLibrary(skin_);
   WindowTest::TearDown();
 }

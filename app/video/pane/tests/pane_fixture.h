@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/app/skin_binding.h"
 #include "app/video/pane/video_container.h"
 #include "app/video/pane/video_view_base.h"
 #include "include/tarvores.h"
@@ -101,6 +102,7 @@ class PaneTest : public plat::testing::WindowTest {
   CVideoViewBase* MakePane(RECT r = {0, 0, 600, 420}, unsigned kind = kAvDeckKindLibrary, int index = 2);
 
   FakeContainer container_;
+  shell::SkinFunctions kitSkin_;  // the kit's loader: the container's bitmaps
   HMODULE skin_ = nullptr;
   HWND frame_ = nullptr;
   HWND containerWnd_ = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/shell/settings/settings_readers.h"
+#include "app/video/pane/video_base.h"
 #include "app/video/pane/video_view_base.h"
 #include "app/video/view/mode_change.h"
 #include "platform/registry/registry.h"
@@ -267,6 +268,31 @@ TEST_F(VideoViewTest, WithoutTvTheTvQuestionsAnswerForAMissingPane) {
   ASSERT_TRUE(view_->RequestMode(1, 1));
   EXPECT_EQ(Idle(), Log{});
   EXPECT_EQ(host_.step, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// In full screen the video is never hidden: the surface stays up and the hidden flag clear.
+TEST_F(VideoViewTest, ShowVideoFalseDoesNotHideTheVideoInFullScreen) {
+  Make();
+  HWND surface = view_->CurrentSurface()->m_hWnd;
+  view_->SetFullScreen(TRUE);
+  Pump();
+  ASSERT_TRUE(view_->GetChildView(0)->IsFullScreen());
+  view_->ShowVideo(FALSE);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(surface));
+  EXPECT_FALSE(view_->IsVideoHidden());
+  view_->SetFullScreen(FALSE);
+  Pump();
+  ASSERT_FALSE(view_->GetChildView(0)->IsFullScreen());
+  view_->ShowVideo(FALSE);
+  EXPECT_FALSE(IsWindowVisible(surface));
+  EXPECT_TRUE(view_->IsVideoHidden());
+  view_->ShowVideo(TRUE);
+  EXPECT_TRUE(IsWindowVisible(surface));
 }
 
 }  // namespace

@@ -126,7 +126,9 @@ int CTarvoEPGView::CurrentMode() const { return m_pFrame ? m_pFrame->m_CurrentMo
 void CTarvoEPGView::SetLayout(int mode) {
   if (m_pFrame) m_pFrame->SetLayout(mode);
 }
-void CTarvoEPGView::ShowMessage(const std::string& text, UINT) { app_->ShowMessage(text); }
+void CTarvoEPGView::ShowMessage(const std::string& text, UINT icon) {
+  if (m_pFrame) m_pFrame->ShowErrorMessage(text, icon);
+}
 int CTarvoEPGView::MoveFocusByArrow(UINT vk) { return CMainFrame::MoveFocusByArrow(vk); }
 
 RECT CTarvoEPGView::MainViewRect() const {

@@ -603,6 +603,117 @@ void CVideoView::ReloadSkins() {
     if (pane) pane->LoadSkin();
 }
 
+int CVideoView::SelectNumber(int n) { return current_ ? current_->SelectNumber(n) : 0; }
+int CVideoView::PressEnter() { return current_ ? current_->MenuActivate() : 0; }
+void CVideoView::SetVolume(int v) {
+  if (current_) current_->SetVolume(v);
+}
+void CVideoView::SetVoiceMode(int m) {
+  if (current_) current_->SetVoiceMode(m);
+}
+void CVideoView::EnsureMuted() {
+  if (current_) current_->EnsureMuted();
+}
+void CVideoView::FocusBackPane() {
+  if (current_) current_->FocusBackPane();
+}
+void CVideoView::OnDisplayChange(int cx, int cy) {
+  if (current_) current_->OnDisplayChange(cx, cy);
+}
+
+int CVideoView::SelectChannel(DWORD code, int n) {
+  CVideoViewBase* pane = PaneOf(n);
+  const int answer = pane ? pane->SelectChannel(code) : 0;
+  if (answer && host_) host_->SetProgramPaneMaximized(0);
+  return answer;
+}
+void CVideoView::SetPreviewMode(int v, int n) {
+  if (CVideoViewBase* pane = PaneOf(n)) pane->SetPreviewMode(v);
+}
+int CVideoView::IsTimeShiftOn(int n) const { return PaneOf(n) ? PaneOf(n)->IsTimeShiftOn() : 0; }
+int CVideoView::IsDvdRecordMode(int n) const { return PaneOf(n) ? PaneOf(n)->IsDvdRecordMode() : 0; }
+
+namespace {
+template <class Fn>
+void ForTvEngines(CVideoViewBase* main, CVideoViewBase* second, Fn fn) {
+  for (CVideoViewBase* pane : {main, second})
+    if (CAvDeck* engine = EngineOf(pane)) fn(engine);
+}
+}  // namespace
+
+void CVideoView::SetBufferMinutes(int minutes) {
+  ForTvEngines(mainTv_, secondTv_, [minutes](CAvDeck* e) { e->TV_SetBufferSizeMins(minutes); });
+}
+void CVideoView::SetAudioSamplingRate(int index) {
+  ForTvEngines(mainTv_, secondTv_, [index](CAvDeck* e) { e->TV_SetAudioSamplingRate(index); });
+}
+void CVideoView::SetRecLevel(int level) {
+  ForTvEngines(mainTv_, secondTv_, [level](CAvDeck* e) { e->TV_SetRecLevel(level); });
+}
+void CVideoView::SetBrightness(int v) {
+  ForTvEngines(mainTv_, secondTv_, [v](CAvDeck* e) { e->Video_SetBrightness(v); });
+}
+void CVideoView::SetContrast(int v) {
+  ForTvEngines(mainTv_, secondTv_, [v](CAvDeck* e) { e->Video_SetContrast(v); });
+}
+void CVideoView::SetHue(int v) {
+  ForTvEngines(mainTv_, secondTv_, [v](CAvDeck* e) { e->Video_SetHue(v); });
+}
+void CVideoView::SetSaturation(int v) {
+  ForTvEngines(mainTv_, secondTv_, [v](CAvDeck* e) { e->Video_SetSaturation(v); });
+}
+
+void CVideoView::SetPlaySpeedValue(int index, double speed) {
+  for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_})
+    if (pane) pane->SetPlaySpeedValue(index, speed);
+}
+
+void CVideoView::ResetDrivers(int flag) {
+  for (CVideoViewBase* tv : {mainTv_, secondTv_}) {
+    if (!tv) continue;
+    CAvDeck* engine = EngineOf(tv);
+    // With the flag, a device that can still be selected needs no reset.
+    if (flag && engine && engine->TV_CheckSelectDevice() != 0) continue;
+    tv->ResetDriver();
+  }
+  for (CVideoViewBase* pane : {dvd_, library_})
+    if (pane) pane->ResetDriver();
+}
+
+void CVideoView::OnSessionChange(int code) {
+  if (current_) current_->OnSessionChange(code);
+  if (dualView_ && partner_ && partner_ != current_) partner_->OnSessionChange(code);
+}
+
+void CVideoView::GetVideoInputCount(WORD* composite, WORD* svideo, int kind) const {
+  CVideoViewBase* pane = kind == 0 ? shownTv_ : kind == 1 ? mainTv_ : kind == 2 ? secondTv_ : nullptr;
+  if (CAvDeck* engine = EngineOf(pane)) engine->TV_GetVideoInNum(composite, svideo);
+}
+
+int CVideoView::HasAudioChip(int kind) const {
+  CVideoViewBase* pane = kind == 0 ? shownTv_ : kind == 1 ? mainTv_ : kind == 2 ? secondTv_ : nullptr;
+  CAvDeck* engine = EngineOf(pane);
+  return engine ? engine->TV_IsAudioChip() : 1;
+}
+
+int CVideoView::GetEncoderChipType() const {
+  CAvDeck* engine = EngineOf(shownTv_);
+  return engine ? engine->GetEncoderChipType() : 0;
+}
+
+BOOL CVideoView::IsTvOutAvailable() const {
+  CAvDeck* engine = EngineOf(shownTv_);
+  return engine && engine->IsTvOutput() != 0;
+}
+
+int CVideoView::GetDvdChapter() const { return dvd_ ? dvd_->GetChapter() : 0; }
+int CVideoView::GetDvdChapterCount() const { return dvd_ ? dvd_->GetChapterCount() : 0; }
+char CVideoView::GetDvdActiveDrive() const {
+  CAvDeck* engine = EngineOf(dvd_);
+  return engine ? engine->DVD_GetActiveDrive() : 0;
+}
+int CVideoView::GetContentKind() const { return library_ ? library_->GetContentKind() : 0; }
+
 void CVideoView::StopAllPlayback() {
   for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_})
     if (pane) pane->StopIfPlaying();

@@ -113,6 +113,40 @@ class CVideoView : public CView, public CVideoContainer {
   BOOL LacksDvdEngine() const;
   void ReloadSkins();
   void StopAllPlayback();
+  // Forwards to the current pane.
+  int SelectNumber(int n);
+  int PressEnter();
+  void SetVolume(int v);
+  void SetVoiceMode(int m);
+  void EnsureMuted();
+  void FocusBackPane();
+  void OnDisplayChange(int cx, int cy);
+  // By tuner selector (1 main TV, 2 second TV, else the current pane).
+  int SelectChannel(DWORD code, int n);
+  void SetPreviewMode(int v, int n);
+  int IsTimeShiftOn(int n) const;
+  int IsDvdRecordMode(int n) const;
+  // To both TV panes, main first.
+  void SetBufferMinutes(int minutes);
+  void SetAudioSamplingRate(int index);
+  void SetRecLevel(int level);
+  void SetBrightness(int v);
+  void SetContrast(int v);
+  void SetHue(int v);
+  void SetSaturation(int v);
+  // To every pane: main TV, second TV, DVD, library.
+  void SetPlaySpeedValue(int index, double speed);
+  void ResetDrivers(int flag);
+  void OnSessionChange(int code);
+  // Input queries by kind: 0 the shown TV pane, 1 main, 2 second.
+  void GetVideoInputCount(WORD* composite, WORD* svideo, int kind) const;
+  int HasAudioChip(int kind) const;
+  int GetEncoderChipType() const;
+  BOOL IsTvOutAvailable() const;
+  int GetDvdChapter() const;
+  int GetDvdChapterCount() const;
+  char GetDvdActiveDrive() const;
+  int GetContentKind() const;
   int IsAudioCdMode() const { return mediaBusy_; }
   void SetMediaBusy(int busy) { mediaBusy_ = busy; }
 

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/settings/settings_readers.h"
+#include "app/video/pane/video_base.h"
 #include "app/video/pane/video_view_base.h"
 #include "app/video/view/mode_change.h"
+#include "platform/registry/registry.h"
 #include "platform/framework/dialog.h"
 #include "platform/testing/window_fixture.h"
 
@@ -225,6 +228,71 @@ TEST_F(VideoViewTest, CommandRunsOnceAndReachesTheFrame) {
   EXPECT_EQ(view->runs, 2);
   EXPECT_EQ(frame.seen, 2);
   frame.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Without TV there are no TV panes: every question about one answers as the facade says for a
+// missing pane, and a change to a TV screen ends at once.
+TEST_F(VideoViewTest, WithoutTvTheTvQuestionsAnswerForAMissingPane) {
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_TvSupport", 0), 0);
+  Make();
+  EXPECT_EQ(view_->GetChildView(1), nullptr);
+  EXPECT_EQ(view_->GetChildView(2), nullptr);
+  EXPECT_EQ(view_->GetViewByTuner(-1), nullptr);
+  EXPECT_EQ(CurrentKind(), 3);
+  struct Answer {
+    const char* what;
+    long long got, want;
+  } const answers[] = {
+      {"tuner count", view_->GetTunerCount(), 0},
+      {"recording on tuner 1", view_->IsRecording(1), 0},
+      {"play state of tuner 2", view_->GetPlayState(2), 0},
+      {"channel of tuner 1", view_->GetChannel(1), 0},
+      {"audio chip of the shown TV pane", view_->HasAudioChip(0), 1},
+      {"audio chip of kind 3", view_->HasAudioChip(3), 1},
+      {"encoder chip", view_->GetEncoderChipType(), 0},
+      {"TV out", view_->IsTvOutAvailable(), 0},
+      {"PCI board", view_->IsPciBoard(), 1},
+      {"reserved recording", view_->IsReservedRecordingOn(), 0},
+      {"DVD engine (the stand-in has one)", view_->LacksDvdEngine(), 0},
+      {"rating code (level 8 of the stand-in)", view_->GetDvdRatingCode(), 5},
+  };
+  for (const Answer& a : answers) EXPECT_EQ(a.got, a.want) << a.what;
+  WORD composite = 7, svideo = 7;
+  view_->GetVideoInputCount(&composite, &svideo, 1);
+  EXPECT_EQ(composite, 7);
+  host_.mode = 2;
+  ASSERT_TRUE(view_->RequestMode(1, 1));
+  EXPECT_EQ(Idle(), Log{});
+  EXPECT_EQ(host_.step, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// In full screen the video is never hidden: the surface stays up and the hidden flag clear.
+TEST_F(VideoViewTest, ShowVideoFalseDoesNotHideTheVideoInFullScreen) {
+  Make();
+  HWND surface = view_->CurrentSurface()->m_hWnd;
+  view_->SetFullScreen(TRUE);
+  Pump();
+  ASSERT_TRUE(view_->GetChildView(0)->IsFullScreen());
+  view_->ShowVideo(FALSE);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(surface));
+  EXPECT_FALSE(view_->IsVideoHidden());
+  view_->SetFullScreen(FALSE);
+  Pump();
+  ASSERT_FALSE(view_->GetChildView(0)->IsFullScreen());
+  view_->ShowVideo(FALSE);
+  EXPECT_FALSE(IsWindowVisible(surface));
+  EXPECT_TRUE(view_->IsVideoHidden());
+  view_->ShowVideo(TRUE);
+  EXPECT_TRUE(IsWindowVisible(surface));
 }
 
 }  // namespace

@@ -84,7 +84,6 @@ void ReservationBook::InsertSorted(ReservationPtr r) {
 
 void ReservationBook::RefreshReservations() {
   loaded_.clear();
-  rows_.clear();
   const int m = host_.IsTvSupported() ? tuners_ : 0;
   int sum = 0;
   for (int i = 0; i <= m; ++i) sum += CountOf(GetTunerId(i));
@@ -140,6 +139,7 @@ void ReservationBook::BuildRows() {
     row.itemData = static_cast<LPARAM>(static_cast<std::int32_t>(value + r.tunerId));
     rows_.push_back(std::move(row));
   }
+  if (rowsChanged) rowsChanged();
 }
 
 int ReservationBook::GetTunerIndex(int tunerId) const { return guide::GetTunerIndex(tunerId, tuners_); }

@@ -5,6 +5,7 @@
 // The main frame, the content frame and the message boxes are reached through ReserveHost.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -113,6 +114,8 @@ class ReservationBook {
   ReserveHost& host() { return host_; }
 
   bool busy = false;
+  // Called whenever the rows were built anew.
+  std::function<void()> rowsChanged;
 
  private:
   void EmptyEntry(OwnedReservation& e, int t) const;

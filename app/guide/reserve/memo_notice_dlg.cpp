@@ -64,8 +64,10 @@ void CMemoNoticeDlg::Select(const MemoForm& f) {
   display_.SetCurSel(f.displayPosition);
   position_.SetCurSel(f.positionPosition);
   size_.SetCurSel(f.sizePosition);
-  CheckRadioButton(kIdMemoOnce, kIdMemoWeekly,
-                   f.period == 2 ? kIdMemoWeekly : f.period == 1 ? kIdMemoDaily : kIdMemoOnce);
+  // The ids do not rise through the group, so each button is set on its own.
+  CheckDlgButton(kIdMemoOnce, f.period == 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kIdMemoDaily, f.period == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kIdMemoWeekly, f.period == 2 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 DateSel CMemoNoticeDlg::SelectedDate() const {

@@ -37,18 +37,18 @@ BOOL CMemoPopupWnd::Show(const std::string& text, int positionCode, int sizeCode
   text_ = text;
   const shell::SkinFunctions& skin = shell::BoundSkin();
   if (skin.pfnGetTarvoColorForBackground) skin.pfnGetTarvoColorForBackground(nullptr, &back_, nullptr);
-  if (skin.pfnGetTarvoColorForList) skin.pfnGetTarvoColorForList(nullptr, nullptr, &ink_, nullptr, &line_, nullptr);
+  if (skin.pfnGetTarvoColorForList) skin.pfnGetTarvoColorForList(nullptr, nullptr, nullptr, nullptr, &line_, nullptr);
+  // Ink that stands out on the design's background.
+  const int luminance = (GetRValue(back_) * 299 + GetGValue(back_) * 587 + GetBValue(back_) * 114) / 1000;
+  ink_ = luminance > 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
   font_.CreateFont(-TextHeight(sizeCode), 0, 0, 0, 400, 0, 0, 0, 128, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
   // Measure the text in the memo's font.
   SIZE textSize{0, 0};
   {
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, font_.GetSafeHandle());
-    RECT r{0, 0, 0, 0};
-    ::DrawText(dc, text_.c_str(), int(text_.size()), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    textSize = {r.right - r.left, r.bottom - r.top};
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CSelectGuard font(dc, font_);
+    textSize = dc.GetTextExtent(text_);
   }
   const SIZE screen{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   const SIZE size{std::min<LONG>(textSize.cx + 2 * kMargin, screen.cx - 2 * kScreenInset),

@@ -206,6 +206,7 @@ TEST_F(ReserveWindowTest, NewMemoAndItsNoticeAtItsTime) {
   plat::SetTestClock(plat::UnixFromLocalTime(At(10, 12, 2, 0)));
   list_->SendMessage(WM_TIMER, CReservedListWnd::kMemoTimer);
   Pump();
+  EXPECT_EQ(list_->List(0).GetItemCount(), 1);
   HWND memo = ::FindWindow("TarvoMemoNotice", nullptr);
   ASSERT_NE(memo, nullptr);
   EXPECT_TRUE(::GetWindowLong(memo, GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -213,6 +214,7 @@ TEST_F(ReserveWindowTest, NewMemoAndItsNoticeAtItsTime) {
   ::GetWindowRect(memo, &r);
   EXPECT_NEAR((r.left + r.right) / 2, 512, 1);
   EXPECT_NEAR((r.top + r.bottom) / 2, 384, 1);
+  EXPECT_GT(r.right - r.left, 200);  // the text fits
   Shot("memo_notice.png");
   ::DestroyWindow(memo);
   Pump();

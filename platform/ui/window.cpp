@@ -225,7 +225,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     }
   }
   HWND hwnd = wp->handle;
-  if (tPendingObject) AttachObject(hwnd, tPendingObject);
+  // Taken at once: windows the new one makes while it is created (a list's header) are not its object's.
+  if (WindowObject* pending = std::exchange(tPendingObject, nullptr)) AttachObject(hwnd, pending);
   if (!child) TheBackend().Attach(wp);
   CREATESTRUCT cs{param, parent, id, h, w, y, x, style, title, className, exStyle};
   if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||

@@ -59,6 +59,7 @@ class CTarvoEPGApp : public CWinApp {
   int m_CurrentEpgDay = 0;
   int m_Time = 720;
   int m_Channel = 0;
+  std::string m_ChannelName;  // the remembered guide selection's channel
   shell::StartRequest m_Request;
   int m_NotReady = 1;
   CTarvoEPGDoc* m_pDoc = nullptr;

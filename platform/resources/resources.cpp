@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -14,6 +15,7 @@ namespace {
 std::mutex gLock;
 const Table* gProgram = nullptr;
 std::vector<const Table*> gLibraries;
+std::atomic<unsigned> gGeneration{0};
 
 bool Matches(const BitmapEntry& e, const char* name) {
   if (IsIntResource(name)) return e.id != 0 && e.id == ResourceId(name);
@@ -25,17 +27,23 @@ bool Matches(const BitmapEntry& e, const char* name) {
 void SetProgramResources(const Table* table) {
   std::lock_guard lock(gLock);
   gProgram = table;
+  ++gGeneration;
 }
 
 void JoinChain(const Table* table) {
   std::lock_guard lock(gLock);
-  if (table && std::find(gLibraries.begin(), gLibraries.end(), table) == gLibraries.end()) gLibraries.push_back(table);
+  if (table && std::find(gLibraries.begin(), gLibraries.end(), table) == gLibraries.end()) {
+    gLibraries.push_back(table);
+    ++gGeneration;
+  }
 }
 
 void LeaveChain(const Table* table) {
   std::lock_guard lock(gLock);
-  std::erase(gLibraries, table);
+  if (std::erase(gLibraries, table)) ++gGeneration;
 }
+
+unsigned ChainGeneration() { return gGeneration; }
 
 std::vector<const Table*> Chain() {
   std::lock_guard lock(gLock);

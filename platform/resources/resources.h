@@ -86,6 +86,9 @@ void JoinChain(const Table* table);
 void LeaveChain(const Table* table);
 // The chain in search order (the program's table first when set).
 std::vector<const Table*> Chain();
+// Counts the changes of the chain (a table set, joined or gone): an image taken from the
+// chain is stale once this has moved on (a design library was swapped).
+unsigned ChainGeneration();
 
 // A bitmap by name or number: first in the chain that has it.
 std::optional<Block> FindBitmap(const char* name);

@@ -36,7 +36,21 @@ void ForEachExport(SkinFunctions& f, F&& fn) {
   fn("IsFlatScroll_EPG", reinterpret_cast<FARPROC*>(&f.pfnIsFlatScroll_EPG));
 }
 
+const SkinFunctions* gBound = nullptr;
+
 }  // namespace
+
+const SkinFunctions& BoundSkin() {
+  static const SkinFunctions kNone;
+  return gBound ? *gBound : kNone;
+}
+
+void SetBoundSkin(const SkinFunctions* functions) { gBound = functions; }
+
+CSkinBinding::~CSkinBinding() {
+  Free();
+  if (gBound == this) gBound = nullptr;
+}
 
 bool IsSkinLibraryName(std::string_view name) {
   static constexpr std::string_view kStem = "TarvoRes";
@@ -112,6 +126,7 @@ bool CSkinBinding::Bind(HMODULE module, const std::string& requested) {
   else if (module_ == module) plat::FreeLibrary(module);  // the same file again: one use is enough
   module_ = module;
   loadedPath_ = requested;
+  SetBoundSkin(this);
   return true;
 }
 

@@ -39,12 +39,18 @@ struct SkinFunctions {
   PFN_GetTarvoColorForFenViewText pfnGetTarvoColorForFenViewText = nullptr;
 };
 
+// The functions of the program's binding (all null while nothing is bound): the kit windows
+// load their bitmaps and read their colours through them. A binding becomes the program's
+// when it binds a library; tests and tools may name other functions.
+const SkinFunctions& BoundSkin();
+void SetBoundSkin(const SkinFunctions* functions);
+
 class CSkinBinding : public SkinFunctions {
  public:
   CSkinBinding() = default;
   CSkinBinding(const CSkinBinding&) = delete;
   CSkinBinding& operator=(const CSkinBinding&) = delete;
-  ~CSkinBinding() { Free(); }
+  ~CSkinBinding();
 
   // Shows a failure text (a message box with OK in the program).
   std::function<void(const std::string&)> showMessage;

@@ -108,7 +108,8 @@ const plat::res::Table& ProgramResources() {
         {kHandCursorId, hand.colours.data(), hand.colours.size(), hand.mask.data(), hand.mask.size(), 0, 0}};
     static const plat::res::IconEntry icons[] = {{kProgramIconId, television.colours.data(), television.colours.size(),
                                                   television.mask.data(), television.mask.size()}};
-    return new plat::res::Table{"TarvoFenView", nullptr, 0, nullptr, 0, icons, 1, cursors, 1};
+    static const plat::res::StringEntry strings[] = {{kKitFontFaceId, "ＭＳ Ｐゴシック"}};
+    return new plat::res::Table{"TarvoFenView", nullptr, 0, strings, 1, icons, 1, cursors, 1};
   }();
   return *table;
 }

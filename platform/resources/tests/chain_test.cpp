@@ -43,10 +43,15 @@ TEST_F(ChainTest, ProgramFirstThenLibrariesInJoiningOrder) {
   EXPECT_EQ(SizeOf("LOGO"), 1u);
   EXPECT_EQ(Chain(), (std::vector<const Table*>{&kProgram, &kSkin, &kSecond}));
 
+  // Every change of the chain counts; a table joining twice or leaving twice changes nothing.
+  const unsigned before = ChainGeneration();
   LeaveChain(&kSkin);
   EXPECT_EQ(SizeOf("PLAY_BTN_U"), 3u);
+  LeaveChain(&kSkin);
   JoinChain(&kSkin);  // joins again at the end
+  JoinChain(&kSkin);
   EXPECT_EQ(SizeOf("PLAY_BTN_U"), 3u);
+  EXPECT_EQ(ChainGeneration() - before, 2u);
 }
 
 TEST_F(ChainTest, NumbersMatchOnlyNumberedEntries) {

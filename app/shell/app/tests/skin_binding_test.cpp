@@ -102,6 +102,7 @@ TEST_F(SkinBindingTest, BindsElevenExportsAndKeepsTheRequestedPath) {
   ASSERT_TRUE(skin_.LoadResourceLibrary(In("TarvoRes00.DLL")));
   EXPECT_EQ(Background(), 0x123456u);
   EXPECT_NE(skin_.pfnIsFlatScroll_EPG, nullptr);
+  EXPECT_EQ(BoundSkin().pfnLoadTarvoResource, skin_.pfnLoadTarvoResource);  // what the kit windows use
   // A missing design falls back to "TarvoRes00.DLL", remembered under the asked-for path.
   ASSERT_TRUE(skin_.LoadResourceLibrary(In("TarvoRes55.DLL")));
   EXPECT_EQ(skin_.LoadedPath(), In("TarvoRes55.DLL"));

@@ -70,21 +70,28 @@ void Run(const std::string& root, int channelCount) {
       epg::DecodeEpgFile(file, &plain);
     }
   });
+  // The build alone: the table is made before and destroyed after the clock.
   std::size_t programmes = 0;
   const auto buildWith = [&](bool cellFont) {
-    guide::CEpgTable t;
-    guide::GfxTextMeasurer cellText;  // a new one each time: no title measured before
-    t.SetChannelTable(&channels);
-    if (cellFont) t.SetMeasurer(&cellText, guide::GuideMetricsForFontSize(0));
-    t.BuildFolder(o.folder + "/");
-    t.RetimeHourSlots();
-    programmes = 0;
-    for (std::size_t d = 0; d < t.GetDayCount(); ++d)
-      for (const auto& c : t.GetDayAt(d)->channels) programmes += c->programs.size();
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+      guide::CEpgTable t;
+      guide::GfxTextMeasurer cellText;  // a new one each time: no title measured before
+      t.SetChannelTable(&channels);
+      if (cellFont) t.SetMeasurer(&cellText, guide::GuideMetricsForFontSize(0));
+      const auto t0 = std::chrono::steady_clock::now();
+      t.BuildFolder(o.folder + "/");
+      t.RetimeHourSlots();
+      best = std::min(best, Ms(std::chrono::steady_clock::now() - t0));
+      programmes = 0;
+      for (std::size_t d = 0; d < t.GetDayCount(); ++d)
+        for (const auto& c : t.GetDayAt(d)->channels) programmes += c->programs.size();
+    }
+    return best;
   };
-  const double build = Best(5, [&] { buildWith(false); });
+  const double build = buildWith(false);
   // The guide's own build measures every title with the cell font.
-  const double fontBuild = Best(5, [&] { buildWith(true); });
+  const double fontBuild = buildWith(true);
   std::printf("epg build, %d channels: %d files, %zu decoded bytes, %zu programmes\n", channelCount, files, plainBytes,
               programmes);
   std::printf("epg build, %d channels: floor (decode through the library) %.1f ms, lean floor (read + decode) %.1f ms\n",

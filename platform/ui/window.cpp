@@ -225,7 +225,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     }
   }
   HWND hwnd = wp->handle;
-  if (tPendingObject) AttachObject(hwnd, tPendingObject);
+  // The object is this window's alone: windows its creation makes (a form's controls in
+  // WM_CREATE) get their own.
+  if (WindowObject* pending = std::exchange(tPendingObject, nullptr)) AttachObject(hwnd, pending);
   if (!child) TheBackend().Attach(wp);
   CREATESTRUCT cs{param, parent, id, h, w, y, x, style, title, className, exStyle};
   if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||

@@ -1,15 +1,10 @@
 #include "app/guide/views/guide_skin.h"
 
-#include "app/shell/frame/tarvo_epg_app.h"
 #include "platform/ui/window.h"
 
 namespace guideview {
 
-const shell::SkinFunctions& Skin() {
-  static const shell::SkinFunctions none;
-  const CTarvoEPGApp* app = TarvoApp();
-  return app ? app->m_Skin : none;
-}
+const shell::SkinFunctions& Skin() { return shell::BoundSkin(); }
 
 EpgColours GetEpgColours() {
   EpgColours e;

@@ -1,5 +1,5 @@
-// The guide's windows draw through the skin the application has bound; without an
-// application (a tool, a test without one) every skin call answers nothing.
+// The guide's windows draw through the skin the program has bound; while none is bound
+// (a tool, a test) every skin call answers nothing.
 #pragma once
 
 #include <string>

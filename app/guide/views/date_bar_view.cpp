@@ -104,7 +104,9 @@ void CDateButton::DrawItem(DRAWITEMSTRUCT* dis) {
 
 IMPLEMENT_DYNCREATE(CDateBarView, CFormView)
 
-CDateBarView::CDateBarView() : CFormView(kDateBarTemplate), app_(TarvoApp()) {
+CDateBarView::CDateBarView() : CDateBarView(Horizontal() ? 1 : 0) {}
+
+CDateBarView::CDateBarView(int horizontal) : CFormView(kDateBarTemplate), m_Horizontal(horizontal), app_(TarvoApp()) {
   UseGuideTemplates();
   background_.CreateSolidBrush(GetBackgroundColour2());
   COLORREF sub[4] = {m_Fill, m_Separator, RGB(0, 0, 0), RGB(0, 0, 0)};
@@ -115,7 +117,6 @@ CDateBarView::CDateBarView() : CFormView(kDateBarTemplate), app_(TarvoApp()) {
     b.m_Normal = sub[2];
     b.m_Highlight = sub[3];
   }
-  m_Horizontal = Horizontal() ? 1 : 0;
   button_ = SkinSize("DATE_BTN_U", {64, 24});
   MapCommand(kArrowBack, [this] { OnArrow(kArrowBack); });
   MapCommand(kArrowOn, [this] { OnArrow(kArrowOn); });
@@ -190,6 +191,7 @@ void CDateBarView::OnInitialUpdate() {
   m_FirstVisible = DateBarFirstVisible(selected, m_VisibleCount);
   SelectDate(UINT(kFirstDateButton + selected - m_FirstVisible));
   Refresh();
+  ShowButtons();
 }
 
 void CDateBarView::Layout(int cx, int cy) {
@@ -219,10 +221,14 @@ void CDateBarView::OnSize(UINT type, int cx, int cy) {
   Layout(cx, cy);
   m_FirstVisible = DateBarFirstVisible(app_ ? app_->m_CurrentEpgDay : 0, m_VisibleCount);
   Refresh();
+  ShowButtons();
+  UpdateWindow();
+}
+
+void CDateBarView::ShowButtons() {
   for (int i = 0; i < kDateButtonCount; ++i)
     if (i < m_VisibleCount) UpdateButton(i);
     else if (m_Buttons[i].m_hWnd) m_Buttons[i].ShowWindow(SW_HIDE);
-  UpdateWindow();
 }
 
 void CDateBarView::SetDate(int index, const std::string& date) {

@@ -44,7 +44,8 @@ class CDateBarView : public CFormView {
  public:
   static constexpr UINT kArrowBack = 1, kArrowOn = 2;
 
-  CDateBarView();
+  CDateBarView();  // across or down as the main view lays out its panes
+  explicit CDateBarView(int horizontal);
   BOOL CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, const RECT& r,
                 CWnd* parent, UINT id) override;
   void OnInitialUpdate() override;
@@ -77,6 +78,7 @@ class CDateBarView : public CFormView {
 
  private:
   void Layout(int cx, int cy);
+  void ShowButtons();
   void OnArrow(UINT id);
   int DayCount() const;
   CTarvoEPGApp* app_;

@@ -10,13 +10,21 @@ namespace guideview {
 
 namespace {
 
-fw::TemplateTable* MakeTable() {
-  auto* t = new fw::TemplateTable{"guide", {}};  // lives as long as the program, as resources do
+// In the chain from first use to the program's end, as a module's resources are.
+struct GuideTemplates {
+  GuideTemplates() { fw::JoinTemplateChain(&table); }
+  ~GuideTemplates() { fw::LeaveTemplateChain(&table); }
+  fw::TemplateTable table = MakeTable();
+  static fw::TemplateTable MakeTable();
+};
+
+fw::TemplateTable GuideTemplates::MakeTable() {
+  fw::TemplateTable t{"guide", {}};
   fw::DialogTemplate bar{kDateBarTemplate, "", 200, 20, {}};
   for (int i = 0; i < kDateButtonCount; ++i)
     bar.controls.push_back({WC_BUTTON, "DATE_BTN_", kFirstDateButton + i, 0, 0, 40, 16, BS_OWNERDRAW | WS_TABSTOP});
-  t->dialogs.push_back(std::move(bar));
-  t->dialogs.push_back({kAdamsInfoTemplate,
+  t.dialogs.push_back(std::move(bar));
+  t.dialogs.push_back({kAdamsInfoTemplate,
                         "ADAMS情報",
                         280,
                         200,
@@ -31,13 +39,6 @@ fw::TemplateTable* MakeTable() {
 
 }  // namespace
 
-void UseGuideTemplates() {
-  static const fw::TemplateTable* table = [] {
-    fw::TemplateTable* t = MakeTable();
-    fw::JoinTemplateChain(t);
-    return t;
-  }();
-  (void)table;
-}
+void UseGuideTemplates() { static GuideTemplates templates; }
 
 }  // namespace guideview

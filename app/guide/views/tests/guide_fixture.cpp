@@ -1,6 +1,10 @@
 #include "app/guide/views/tests/guide_fixture.h"
 
+#include "app/guide/model/epg_folders.h"
+#include "platform/base/time.h"
 #include "platform/framework/doc_view.h"
+#include "platform/registry/registry.h"
+#include "tools/epggen/sample_folder.h"
 
 namespace guidetest {
 
@@ -35,7 +39,29 @@ void GuideViewTest::SetUp() {
   doc_ = std::make_unique<CTarvoEPGDoc>(app_.get());
 }
 
+void GuideViewTest::BindDesign(const std::string& design) {
+  app_->m_Skin.folder = "C:\\Tarvo";
+  app_->m_Skin.findLibrary = [design](std::string_view) { return BuildDir() + "/lib/lib" + design + ".so"; };
+  app_->m_Skin.listLibraries = [] { return std::vector<std::string>(); };
+  ASSERT_TRUE(app_->m_Skin.LoadResourceLibrary("C:\\Tarvo\\" + design + ".DLL"));
+}
+
+void GuideViewTest::BuildSample(int year, int month, int day, int days, int channels) {
+  epggen::SampleOptions o;
+  o.folder = path("EPG");
+  o.year = year, o.month = month, o.day = day;
+  o.days = days;
+  o.channels = channels;
+  o.channelTable = path("ChTable.dat");
+  ASSERT_GT(epggen::WriteSampleFolder(o), 0);
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, guide::kEpgKey, "EPG data", o.folder + "/"), ERROR_SUCCESS);
+  plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(year, month, day, 12, 0)));
+  app_->m_ChannelTable.Load(o.channelTable);
+  ASSERT_TRUE(doc_->OnNewDocument());
+}
+
 void GuideViewTest::TearDown() {
+  plat::SetTestClock(std::nullopt);
   if (frameWnd_ && IsWindow(frameWnd_)) DestroyWindow(frameWnd_);
   Pump();
   doc_.reset();

@@ -49,10 +49,15 @@ class GuideViewTest : public plat::testing::WindowTest {
   void TearDown() override;
   // A top-level window of `w` x `h` at the screen's origin to hold the views.
   HWND MakeFrame(int w, int h);
+  // Binds a design library of the build ("TarvoRes00" ...) as the program's skin.
+  void BindDesign(const std::string& design);
+  // Writes a sample EPG folder of `days` days from the date and builds the document from it
+  // (the clock set to noon of the first day).
+  void BuildSample(int year, int month, int day, int days, int channels);
   // A view of class T as a child of the frame over `r`, on the document, initially updated.
-  template <class T>
-  T* AddView(const RECT& r, UINT id = 0xE900) {
-    auto view = std::make_unique<T>();
+  template <class T, class... Args>
+  T* AddView(const RECT& r, UINT id = 0xE900, Args&&... args) {
+    auto view = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = view.get();
     raw->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, r, frame_, id);
     fw::Adopt(std::move(view));

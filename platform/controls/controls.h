@@ -53,6 +53,7 @@ constexpr DWORD SS_RIGHT = 0x2;
 constexpr DWORD SS_ICON = 0x3;
 constexpr DWORD SS_CENTERIMAGE = 0x200;
 constexpr DWORD SS_NOPREFIX = 0x80;
+constexpr DWORD SS_NOTIFY = 0x100;  // carried for callers; the static sends no click notices
 
 // --- edit ---------------------------------------------------------------------------------
 constexpr DWORD ES_LEFT = 0x0;

@@ -1,6 +1,7 @@
 #include "platform/controls/range_controls.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/controls/geometry.h"
@@ -124,7 +125,7 @@ LRESULT Trackbar::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-LRESULT Trackbar::Stage(DWORD stage, HDC dc, const RECT& r, DWORD_PTR part) {
+LRESULT Trackbar::Stage(DWORD stage, HDC dc, const RECT& r, DWORD_PTR part, UINT* state) {
   NMCUSTOMDRAW cd;
   cd.dwDrawStage = stage;
   cd.hdc = dc;
@@ -132,25 +133,36 @@ LRESULT Trackbar::Stage(DWORD stage, HDC dc, const RECT& r, DWORD_PTR part) {
   cd.dwItemSpec = part;
   cd.uItemState = (Focused() ? CDIS_FOCUS : 0) | (dragging_ && part == TBCD_THUMB ? CDIS_SELECTED : 0) |
                   (Enabled() ? 0 : CDIS_DISABLED);
-  return Notify(cd.hdr, NM_CUSTOMDRAW);
+  LRESULT answer = Notify(cd.hdr, NM_CUSTOMDRAW);
+  if (state) *state = cd.uItemState;
+  return answer;
+}
+
+// Each part: item pre-paint, the default drawing unless skipped, item post-paint when asked.
+void Trackbar::PaintPart(HDC dc, const RECT& r, DWORD_PTR part, bool notify, const std::function<void()>& draw) {
+  LRESULT answer = notify ? Stage(CDDS_ITEMPREPAINT, dc, r, part) : CDRF_DODEFAULT;
+  if (!(answer & CDRF_SKIPDEFAULT)) draw();
+  if (answer & CDRF_NOTIFYPOSTPAINT) Stage(CDDS_ITEMPOSTPAINT, dc, r, part);
 }
 
 void Trackbar::Paint(HDC dc, const RECT& client) {
   PaintBackground(dc, client, WM_CTLCOLORSTATIC, theme::kFace);
-  LRESULT answer = Stage(CDDS_PREPAINT, dc, client, 0);
+  // The owner may take the focus bit away at pre-paint: then no focus frame is drawn.
+  UINT state = 0;
+  LRESULT answer = Stage(CDDS_PREPAINT, dc, client, 0, &state);
   if (answer & CDRF_SKIPDEFAULT) return;
   const bool items = answer & CDRF_NOTIFYITEMDRAW;
   RECT channel = GetChannelRect();
-  if (!items || !(Stage(CDDS_ITEMPREPAINT, dc, channel, TBCD_CHANNEL) & CDRF_SKIPDEFAULT)) {
+  PaintPart(dc, channel, TBCD_CHANNEL, items, [&] {
     theme::Fill(dc, channel, theme::kField);
     theme::Frame(dc, channel, theme::kBorder);
-  }
+  });
   RECT thumb = GetThumbRect();
-  if (!items || !(Stage(CDDS_ITEMPREPAINT, dc, thumb, TBCD_THUMB) & CDRF_SKIPDEFAULT)) {
+  PaintPart(dc, thumb, TBCD_THUMB, items, [&] {
     theme::Fill(dc, thumb, Enabled() ? theme::kAccent : theme::kGrayText);
     theme::Frame(dc, thumb, theme::kText);
-  }
-  if (Focused()) theme::FocusFrame(dc, client);
+  });
+  if (state & CDIS_FOCUS) theme::FocusFrame(dc, client);
   if (answer & CDRF_NOTIFYPOSTPAINT) Stage(CDDS_POSTPAINT, dc, client, 0);
 }
 

@@ -2,6 +2,8 @@
 // channel and thumb), the spin buttons (with a buddy edit) and the progress bar.
 #pragma once
 
+#include <functional>
+
 #include "platform/controls/control.h"
 
 namespace ctl {
@@ -28,7 +30,9 @@ class Trackbar : public Control {
   int PosAt(POINT p) const;
   // Moves the thumb as the user does: WM_HSCROLL/WM_VSCROLL with `code` to the parent.
   void UserMove(int pos, WORD code);
-  LRESULT Stage(DWORD stage, HDC dc, const RECT& r, DWORD_PTR part);
+  // One NM_CUSTOMDRAW notice; `state` receives the item state as the owner left it.
+  LRESULT Stage(DWORD stage, HDC dc, const RECT& r, DWORD_PTR part, UINT* state = nullptr);
+  void PaintPart(HDC dc, const RECT& r, DWORD_PTR part, bool notify, const std::function<void()>& draw);
   int lo_ = 0, hi_ = 100, pos_ = 0, page_ = 10;
   bool dragging_ = false;
 };

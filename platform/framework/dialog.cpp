@@ -67,9 +67,10 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
   int w = fw::DluToPixelsX(t->cx), h = fw::DluToPixelsY(t->cy);
   RECT r{0, 0, w, h};
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+  caption_ = !child && t->captionStrip;
   if (!child) {
     // Centred over the owner, or on the screen.
-    h += fw::kCaptionHeight;
+    if (caption_) h += fw::kCaptionHeight;
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (parent && parent->m_hWnd) ::GetWindowRect(parent->m_hWnd, &area);
     int x = (area.left + area.right - w) / 2, y = (area.top + area.bottom - h) / 2;
@@ -77,7 +78,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
     style = WS_POPUP;
   }
   if (!CreateEx(0, fw::kDialogClass, t->caption, style, r, parent, 0)) return FALSE;
-  fw::CreateTemplateControls(m_hWnd, *t, {0, child ? 0 : fw::kCaptionHeight});
+  fw::CreateTemplateControls(m_hWnd, *t, {0, caption_ ? fw::kCaptionHeight : 0});
   if (OnInitDialog())
     if (HWND first = FirstTabStop()) ::SetFocus(first);
   return TRUE;
@@ -151,6 +152,10 @@ void CDialog::OnPaint() {
   if (child_) return;
   CRect client;
   GetClientRect(&client);
+  if (!caption_) {
+    ctl::theme::Frame(dc, client, ctl::theme::kBorder);
+    return;
+  }
   RECT strip{0, 0, client.right, fw::kCaptionHeight};
   ctl::theme::Fill(dc, strip, ctl::theme::kAccent);
   RECT text{12, 0, client.right - 12, fw::kCaptionHeight};

@@ -11,7 +11,8 @@
 
 namespace fw {
 
-// The dialog's own caption strip, drawn inside the window (no desktop frame needed).
+// The dialog's own caption strip, drawn inside the window (no desktop frame needed); a
+// template without a caption makes a plain framed popup.
 constexpr int kCaptionHeight = 28;
 
 // Makes the template's controls as children of `parent`, shifted by `offset` pixels.
@@ -72,5 +73,6 @@ class CDialog : public CWnd {
   bool DialogKey(const MSG& msg);
   bool modal_ = false;
   bool child_ = false;
+  bool caption_ = true;  // the caption strip is drawn at the top of the client area
   std::optional<fw::DialogTemplate> own_;
 };

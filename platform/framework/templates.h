@@ -29,6 +29,7 @@ struct DialogTemplate {
   std::string caption;
   int cx, cy;  // dialog units
   std::vector<ControlTemplate> controls;
+  bool captionStrip = true;  // false: a popup without the caption strip (small popups)
 };
 
 // A menu item: a command (id, text with an "&" before its mnemonic, MF_CHECKED / MF_GRAYED),

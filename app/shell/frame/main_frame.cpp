@@ -142,6 +142,7 @@ void CMainFrame::OnDestroy() {
   KillTimer(kKeepAwakeTimer);
   app_->MainFrameDestroyed();
   if (m_RingWnd.m_hWnd) m_RingWnd.DestroyWindow();
+  if (m_ErrorMessageDlg.m_hWnd) m_ErrorMessageDlg.DestroyWindow();
   app_->StartChannelSetup();
   CFrameWnd::OnDestroy();
   PostQuitMessage(0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/shell/covers/ring_wnd.h"
+#include "app/shell/kit/popups/error_message_dlg.h"
 #include "platform/framework/doc_view.h"
 
 class CTarvoEPGApp;
@@ -28,6 +29,10 @@ class CMainFrame : public CFrameWnd {
   bool IsWindowAlive() const { return m_RingWnd.m_hWnd != nullptr; }
   CRingWnd& Ring() { return m_RingWnd; }
 
+  // User messages go to the program-wide error box (message-box icon flags, MB_ICON*).
+  BOOL ShowErrorMessage(const std::string& text, UINT flags) { return m_ErrorMessageDlg.ShowMessage(text, flags); }
+  BOOL ShowErrorMessageId(UINT stringId, UINT flags) { return m_ErrorMessageDlg.ShowMessageId(stringId, flags); }
+
   // The remote control's arrow keys move the focus between the program's windows.
   static int MoveFocusByArrow(UINT vk);
 
@@ -37,6 +42,7 @@ class CMainFrame : public CFrameWnd {
   int m_StoredMode = 1;
   int m_CurrentMode = -1;
   CRingWnd m_RingWnd;
+  CErrorMessageDlg m_ErrorMessageDlg;
   CTarvoEPGView* m_pView = nullptr;
 
  protected:

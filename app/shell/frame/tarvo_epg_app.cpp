@@ -11,6 +11,7 @@
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/frame/tarvo_epg_view.h"
+#include "app/shell/kit/popups/kit_skin.h"
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
 #include "platform/base/time.h"
@@ -54,13 +55,17 @@ CTarvoEPGApp* TarvoApp() { return gApp; }
 
 const char* const CTarvoEPGApp::kAppName = "TarvoFenView";
 
-CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) { gApp = this; }
+CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) {
+  gApp = this;
+  kit::BindSkin(&m_Skin);
+}
 
 CTarvoEPGApp::~CTarvoEPGApp() {
   // The frame's end still reaches this object; the template's document goes with the base.
   CloseMainFrame();
   settings::SetServices(nullptr);
   if (gApp == this) gApp = nullptr;
+  if (&kit::Skin() == &m_Skin) kit::BindSkin(nullptr);
 }
 
 guide::GuideCellMetrics CTarvoEPGApp::CellMetrics() const {

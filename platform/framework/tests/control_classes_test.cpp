@@ -430,6 +430,46 @@ TEST_F(ControlClasses, CustomDrawReachesTheDerivedControlNotTheDialog) {
   EXPECT_GT(dlg_.sliderDraws, 0);
 }
 
+// A slider that asks for each part's post-paint and may take the focus bit away, as a
+// skinned slider does to draw over the parts and hide the focus frame.
+class CPostPaintSlider : public CSliderCtrl {
+ public:
+  CPostPaintSlider() { MapReflectNotify(NM_CUSTOMDRAW, &CPostPaintSlider::OnCustomDraw); }
+  std::vector<std::pair<DWORD, DWORD_PTR>> stages;
+  bool dropFocus = false;
+  void OnCustomDraw(NMHDR* hdr, LRESULT* result) {
+    auto* cd = reinterpret_cast<NMCUSTOMDRAW*>(hdr);
+    stages.push_back({cd->dwDrawStage, cd->dwItemSpec});
+    if (dropFocus) cd->uItemState &= ~CDIS_FOCUS;
+    *result = cd->dwDrawStage == CDDS_PREPAINT       ? CDRF_NOTIFYITEMDRAW
+              : cd->dwDrawStage == CDDS_ITEMPREPAINT ? CDRF_NOTIFYPOSTPAINT
+                                                     : CDRF_DODEFAULT;
+  }
+};
+
+TEST_F(ControlClasses, SliderPartsPostPaintAndTheFocusFrameFollowsThePrePaintState) {
+  CPostPaintSlider slider;
+  ASSERT_TRUE(slider.SubclassDlgItem(IDC_SLIDER, &dlg_));
+  slider.SetFocus();
+  Repaint();
+  using Stage = std::pair<DWORD, DWORD_PTR>;
+  std::vector<Stage> expected{{CDDS_PREPAINT, 0},
+                              {CDDS_ITEMPREPAINT, TBCD_CHANNEL},
+                              {CDDS_ITEMPOSTPAINT, TBCD_CHANNEL},
+                              {CDDS_ITEMPREPAINT, TBCD_THUMB},
+                              {CDDS_ITEMPOSTPAINT, TBCD_THUMB}};
+  ASSERT_GE(slider.stages.size(), expected.size());
+  EXPECT_EQ(std::vector<Stage>(slider.stages.end() - 5, slider.stages.end()), expected);
+
+  // The focus frame runs along the client edge; without the focus bit it is not drawn.
+  RECT r;
+  ::GetWindowRect(slider.m_hWnd, &r);
+  COLORREF framed = ScreenAt(r.left, r.top + 2);
+  slider.dropFocus = true;
+  Repaint();
+  EXPECT_NE(ScreenAt(r.left, r.top + 2), framed);
+}
+
 // A check box that acts on its own clicks, as a mixer switch does.
 class CSelfClickingButton : public CButton {
  public:

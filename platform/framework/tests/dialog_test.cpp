@@ -174,4 +174,23 @@ TEST_F(Dialogs, EditLimitDigitsAndSelectAll) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// A template without a caption makes a popup of exactly its size, its controls where the
+// template puts them; a captioned one adds the strip above them.
+TEST_F(Dialogs, APopupWithoutCaptionHasNoStrip) {
+  for (bool caption : {true, false}) {
+    SCOPED_TRACE(caption);
+    CDialog dlg;
+    dlg.SetTemplate({0, "", 40, 80, {{WC_EDIT, "", IDC_NAME, 4, 8, 30, 12, WS_TABSTOP, {}}}, caption});
+    ASSERT_TRUE(dlg.Create(0));
+    CRect client, edit;
+    dlg.GetClientRect(&client);
+    ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, IDC_NAME), &edit);
+    dlg.ScreenToClient(&edit);
+    int strip = caption ? fw::kCaptionHeight : 0;
+    EXPECT_EQ(client.Height(), fw::DluToPixelsY(80) + strip);
+    EXPECT_EQ(edit.top, fw::DluToPixelsY(8) + strip);
+    dlg.DestroyWindow();
+  }
+}
+
 }  // namespace

@@ -23,11 +23,13 @@
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "app/shell/frame/tests/box_answer.h"
+#include "app/shell/kit/popups/kit_skin.h"
 #include "app/shell/program/program_resources.h"
 #include "app/shell/settings/settings_readers.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/framework/doc_view.h"
+#include "platform/framework/message_box.h"
 #include "platform/fs/ini.h"
 #include "platform/fs/known_folders.h"
 #include "platform/fs/paths.h"
@@ -127,6 +129,26 @@ TEST_F(StartTest, TheProgramFolderBecomesTheCurrentFolder) {
   ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(plat::fs::GetCurrentDirectory(), plat::fs::GetProgramFolder());
   app.ExitInstance();
+}
+
+// User messages go to the frame's error box: owned by the frame, titled with the program's
+// name, gone with the frame. The kit draws with the application's skin.
+TEST_F(StartTest, TheFramesErrorBoxShowsMessages) {
+  MachineSetUp();
+  CTarvoEPGApp app;
+  EXPECT_EQ(&kit::Skin(), &app.m_Skin);
+  ASSERT_TRUE(app.InitInstance());
+  CSplashBitmapWnd::HideSplashScreen();
+  auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->ShowErrorMessage("録画準備中です.", MB_ICONEXCLAMATION));
+  HWND box = frame->m_ErrorMessageDlg.m_hWnd;
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(GetParent(box), frame->m_hWnd);
+  EXPECT_EQ(GetWindowTextString(box), CTarvoEPGApp::kAppName);
+  EXPECT_EQ(GetWindowTextString(GetDlgItem(box, CErrorMessageDlg::IDC_ERROR_TEXT)), "録画準備中です.");
+  app.ExitInstance();
+  EXPECT_FALSE(IsWindow(box));
 }
 
 // The start mutes the TV sound's line of the sound card (the stand-in card in tests) and

@@ -200,6 +200,21 @@ int ListView::GetStringWidth(const std::string& text) const {
   return size.cx;
 }
 
+void ListView::SetBkColor(COLORREF c) {
+  bk_ = c;
+  Invalidate();
+}
+
+void ListView::SetTextColor(COLORREF c) {
+  text_ = c;
+  Invalidate();
+}
+
+void ListView::SetTextBkColor(COLORREF c) {
+  textBk_ = c;
+  Invalidate();
+}
+
 void ListView::SetExtendedStyle(DWORD style) {
   bool checksBefore = HasChecks();
   // Flat bars are the same window bars in their flatter look.
@@ -497,6 +512,12 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (HWND parent = GetParent(hwnd())) return SendMessage(parent, msg, wp, lp);
       return 0;
     case LVM_GETHEADER: return reinterpret_cast<LRESULT>(header_);
+    case LVM_SETBKCOLOR: SetBkColor(COLORREF(lp)); return TRUE;
+    case LVM_SETTEXTCOLOR: SetTextColor(COLORREF(lp)); return TRUE;
+    case LVM_SETTEXTBKCOLOR: SetTextBkColor(COLORREF(lp)); return TRUE;
+    case LVM_GETBKCOLOR: return LRESULT(bk_);
+    case LVM_GETTEXTCOLOR: return LRESULT(text_);
+    case LVM_GETTEXTBKCOLOR: return LRESULT(textBk_);
     case LVM_SETIMAGELIST: return reinterpret_cast<LRESULT>(SetImageList(reinterpret_cast<HIMAGELIST>(lp), int(wp)));
     case LVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(GetImageList(int(wp)));
     case LVM_GETITEMCOUNT: return GetItemCount();
@@ -606,12 +627,15 @@ void ListView::PaintRow(HDC dc, int index, const RECT& row, bool customItems) {
     dis.hDC = dc;
     dis.rcItem = row;
     dis.itemData = UINT_PTR(it.data);
+    ::SetTextColor(dc, text_ == CLR_DEFAULT ? theme::kText : text_);
+    ::SetBkColor(dc, textBk_ == CLR_DEFAULT || textBk_ == CLR_NONE ? theme::kField : textBk_);
     DrawItemByOwner(dis);
     return;
   }
   NMLVCUSTOMDRAW cd;
-  cd.clrText = selected ? theme::kAccentText : theme::kText;
-  cd.clrTextBk = selected ? theme::kAccent : theme::kField;
+  const COLORREF text = text_ == CLR_DEFAULT ? theme::kText : text_;
+  cd.clrText = selected ? theme::kAccentText : text;
+  cd.clrTextBk = selected ? theme::kAccent : textBk_ == CLR_DEFAULT ? theme::kField : textBk_;
   LRESULT answer = CDRF_DODEFAULT;
   if (customItems) {
     answer = CustomDraw(CDDS_ITEMPREPAINT, dc, row, index, &cd);
@@ -620,7 +644,7 @@ void ListView::PaintRow(HDC dc, int index, const RECT& row, bool customItems) {
   const bool fullRow = exStyle_ & LVS_EX_FULLROWSELECT;
   RECT fill = row;
   if (!fullRow) GetItemRect(index, &fill, LVIR_LABEL);
-  theme::Fill(dc, fill, cd.clrTextBk);
+  if (cd.clrTextBk != CLR_NONE) theme::Fill(dc, fill, cd.clrTextBk);
   PaintImages(dc, index, row);
   int x = row.left;
   for (int c = 0; c < GetColumnCount(); ++c) {
@@ -634,7 +658,7 @@ void ListView::PaintRow(HDC dc, int index, const RECT& row, bool customItems) {
     }
     int justify = Columns()->ItemFormat(c) & HDF_JUSTIFYMASK;
     UINT align = justify == LVCFMT_RIGHT ? DT_RIGHT : justify == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
-    COLORREF color = (c == 0 || fullRow) ? cd.clrText : theme::kText;
+    COLORREF color = (c == 0 || fullRow) ? cd.clrText : text;
     theme::Text(dc, c < int(it.cells.size()) ? it.cells[c] : "", t,
                 align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, color, Font());
   }
@@ -643,7 +667,8 @@ void ListView::PaintRow(HDC dc, int index, const RECT& row, bool customItems) {
 }
 
 void ListView::Paint(HDC dc, const RECT& client) {
-  PaintBackground(dc, client, WM_CTLCOLOREDIT, theme::kField);
+  if (bk_ == CLR_DEFAULT) PaintBackground(dc, client, WM_CTLCOLOREDIT, theme::kField);
+  else if (bk_ != CLR_NONE) theme::Fill(dc, client, bk_);
   LRESULT answer = (Style() & LVS_OWNERDRAWFIXED) ? CDRF_DODEFAULT : CustomDraw(CDDS_PREPAINT, dc, client, -1);
   if (answer & CDRF_SKIPDEFAULT) return;
   int saved = SaveDC(dc);

@@ -18,6 +18,8 @@
 #include "platform/controls/image_list.h"
 
 constexpr UINT LVM_FIRST = 0x1000;
+constexpr UINT LVM_GETBKCOLOR = LVM_FIRST + 0;
+constexpr UINT LVM_SETBKCOLOR = LVM_FIRST + 1;  // lParam the colour; CLR_NONE: no background
 constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;
 constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;
 constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
@@ -25,6 +27,10 @@ constexpr UINT LVM_GETITEMRECT = LVM_FIRST + 14;  // lParam RECT*, its left the 
 constexpr UINT LVM_GETSTRINGWIDTH = LVM_FIRST + 17;
 constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
 constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
+constexpr UINT LVM_GETTEXTCOLOR = LVM_FIRST + 35;
+constexpr UINT LVM_SETTEXTCOLOR = LVM_FIRST + 36;
+constexpr UINT LVM_GETTEXTBKCOLOR = LVM_FIRST + 37;
+constexpr UINT LVM_SETTEXTBKCOLOR = LVM_FIRST + 38;
 constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
 constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
 constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;  // lParam RECT*: top the sub-item, left the code
@@ -80,6 +86,16 @@ class ListView : public Control {
   int GetNextItem(int start, int flags) const;
   int GetSelectedCount() const;
   int GetSelectionMark() const { return focus_; }
+
+  // The list's own colours; CLR_DEFAULT (the start) keeps the theme's (the background also
+  // the parent's WM_CTLCOLOREDIT answer). Rows not selected are drawn in the text colours; an
+  // owner-drawn row gets the text and background colours in its DC.
+  void SetBkColor(COLORREF c);
+  void SetTextColor(COLORREF c);
+  void SetTextBkColor(COLORREF c);
+  COLORREF GetBkColor() const { return bk_; }
+  COLORREF GetTextColor() const { return text_; }
+  COLORREF GetTextBkColor() const { return textBk_; }
 
   DWORD GetExtendedStyle() const { return exStyle_; }
   void SetExtendedStyle(DWORD style);
@@ -138,6 +154,9 @@ class ListView : public Control {
   HIMAGELIST stateImages_ = nullptr;
   std::vector<Item> items_;
   DWORD exStyle_ = 0;
+  COLORREF bk_ = CLR_DEFAULT;
+  COLORREF text_ = CLR_DEFAULT;
+  COLORREF textBk_ = CLR_DEFAULT;
   int top_ = 0;
   int scrollX_ = 0;  // pixels the columns are scrolled to the left
   bool syncingBars_ = false;

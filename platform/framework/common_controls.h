@@ -102,6 +102,9 @@ class CListCtrl : public CControlWnd<ctl::ListView> {
     auto* c = Ctl();
     return c ? c->GetNextItem(start, flags) : -1;
   }
+  BOOL SetBkColor(COLORREF c) { return BOOL(SendMessage(LVM_SETBKCOLOR, 0, LPARAM(c))); }
+  BOOL SetTextColor(COLORREF c) { return BOOL(SendMessage(LVM_SETTEXTCOLOR, 0, LPARAM(c))); }
+  BOOL SetTextBkColor(COLORREF c) { return BOOL(SendMessage(LVM_SETTEXTBKCOLOR, 0, LPARAM(c))); }
   // Answers the extended style it had.
   DWORD SetExtendedStyle(DWORD style);
   DWORD GetExtendedStyle() const {

@@ -217,3 +217,6 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
 // Lays out and draws (or, with DT_CALCRECT, measures and widens/heightens *r). Answers the
 // height of the text.
 int DrawText(HDC hdc, const char* text, int len, RECT* r, UINT format);
+// DrawText inside the rectangle less the margins of `params` (null: none); DT_CALCRECT
+// answers the rectangle with the margins.
+int DrawTextEx(HDC hdc, const char* text, int len, RECT* r, UINT format, DRAWTEXTPARAMS* params);

@@ -261,3 +261,13 @@ int DrawText(HDC hdc, const char* text, int len, RECT* r, UINT format) {
   if (saved) RestoreDC(hdc, saved);
   return (format & DT_SINGLELINE) ? lineHeight : total;
 }
+
+int DrawTextEx(HDC hdc, const char* text, int len, RECT* r, UINT format, DRAWTEXTPARAMS* params) {
+  if (!r) return 0;
+  const int left = params ? params->iLeftMargin : 0;
+  const int right = params ? params->iRightMargin : 0;
+  RECT inner{r->left + left, r->top, r->right - right, r->bottom};
+  int height = DrawText(hdc, text, len, &inner, format);
+  if (format & DT_CALCRECT) *r = {inner.left - left, inner.top, inner.right + right, inner.bottom};
+  return height;
+}

@@ -108,6 +108,15 @@ constexpr UINT DT_NOPREFIX = 0x800;
 constexpr UINT DT_EDITCONTROL = 0x2000;
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
+// DrawTextEx's margins: the text is laid out between them.
+struct DRAWTEXTPARAMS {
+  UINT cbSize = sizeof(DRAWTEXTPARAMS);
+  int iTabLength = 0;
+  int iLeftMargin = 0;
+  int iRightMargin = 0;
+  UINT uiLengthDrawn = 0;
+};
+
 // Font weights, charsets and qualities.
 constexpr int FW_NORMAL = 400;
 constexpr int FW_BOLD = 700;

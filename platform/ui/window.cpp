@@ -225,8 +225,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     }
   }
   HWND hwnd = wp->handle;
-  // The object is this window's alone: windows its creation makes (a form's controls in
-  // WM_CREATE) get their own.
+  // Taken at once: windows the new one makes while it is created (a list's header) are not its object's.
   if (WindowObject* pending = std::exchange(tPendingObject, nullptr)) AttachObject(hwnd, pending);
   if (!child) TheBackend().Attach(wp);
   CREATESTRUCT cs{param, parent, id, h, w, y, x, style, title, className, exStyle};

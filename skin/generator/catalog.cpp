@@ -91,7 +91,7 @@ const Stem kFourStates[] = {
     {"PRINT_CONTENT_BTN", 88, 30, K::Button, "印刷", G::None},
     {"PROG_BTN_BACK", 88, 30, K::Button, "戻る", G::Back},
     {"PROG_BTN_MAX", 32, 28, K::Button, "", G::Maximise},
-    {"PROG_CH_BTN", 56, 28, K::Button, "CH", G::None},
+    {"PROG_CH_BTN", 56, 28, K::Button, "", G::None},  // stretched under a channel's number and name
     {"RECORD_BTN", 40, 32, K::Button, "", G::Record},
     {"RESERVE_BTN", 88, 30, K::Button, "予約", G::None},
     {"RESERVE_BTN2", 88, 30, K::Button, "予約", G::Clock},

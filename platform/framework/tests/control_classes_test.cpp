@@ -503,6 +503,29 @@ TEST_F(ControlClasses, ReflectedCommandsReachTheControlAndOthersTheDialog) {
   EXPECT_EQ(made.clicks, 1);
 }
 
+// A report list made with Create makes its header while it is being made: the header is
+// the list's child, not a second window of the list's object, so the list paints its own
+// rows, and its object may go before the window.
+TEST_F(ControlClasses, AReportListMadeWithCreateKeepsItsObjectToItself) {
+  auto list = std::make_unique<CListCtrl>();
+  ASSERT_TRUE(list->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 330, 310, 372), &dlg_, 1201));
+  list->SetBkColor(RGB(10, 200, 30));
+  list->InsertColumn(0, "番組", LVCFMT_LEFT, 100);
+  list->InsertItem(0, "ニュース");
+  HWND header = reinterpret_cast<HWND>(list->SendMessage(LVM_GETHEADER));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(header), nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(list->m_hWnd), list.get());
+  Repaint();
+  POINT below{200, 35};  // beside the row
+  ClientToScreen(list->m_hWnd, &below);
+  EXPECT_EQ(ScreenAt(below.x, below.y), RGB(10, 200, 30));
+  HWND h = list->m_hWnd;
+  list.reset();
+  Pump();
+  EXPECT_FALSE(IsWindow(h));
+}
+
 TEST_F(ControlClasses, MembersOfAnObjectWithoutAControlAnswerFailure) {
   CListCtrl list;
   CSliderCtrl slider;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/controls/list_view.h"
+#include "platform/framework/common_controls.h"
 #include "platform/framework/tests/framework_fixture.h"
 
 namespace {
@@ -20,10 +21,13 @@ class CListDlg : public fw::testing::ScriptedDialog<CListDlg> {
   std::vector<NMLISTVIEW> changes;
   std::set<UINT> drawnRows;
   UINT selectedDrawState = 0;
+  COLORREF drawTextColor = 0, drawBkColor = 0;
   void OnItemChanged(NMHDR* h, LRESULT*) { changes.push_back(*reinterpret_cast<NMLISTVIEW*>(h)); }
   void OnDrawItem(int id, DRAWITEMSTRUCT* dis) override {
     if (id != IDC_OWNER_LIST) return;
     drawnRows.insert(dis->itemID);
+    drawTextColor = GetTextColor(dis->hDC);
+    drawBkColor = ::SetBkColor(dis->hDC, 0);
     if (dis->itemState & ODS_SELECTED) selectedDrawState = dis->itemID;
   }
   ctl::ListView* List(int id) { return ctl::ControlOf<ctl::ListView>(::GetDlgItem(m_hWnd, id)); }
@@ -140,6 +144,43 @@ TEST_F(ListViews, OwnerDrawnRowsAreDrawnByTheParentWithTheirState) {
     UpdateWindow(l->hwnd());
     EXPECT_EQ(d.drawnRows, (std::set<UINT>{0, 1, 2, 3}));
     EXPECT_EQ(d.selectedDrawState, 2u);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+// The list's own colours: the background under and beside the rows, the rows' text
+// background, and the colours an owner-drawn row finds in its DC.
+TEST_F(ListViews, OwnColoursPaintTheBackgroundAndTheRows) {
+  CListDlg dlg;
+  dlg.script = [](CListDlg& d) {
+    ctl::ListView* l = d.List(IDC_LIST);
+    Fill(l);
+    CListCtrl list;
+    ASSERT_TRUE(list.SubclassWindow(l->hwnd()));
+    EXPECT_TRUE(list.SetBkColor(RGB(10, 20, 30)));
+    EXPECT_TRUE(list.SetTextColor(RGB(200, 0, 0)));
+    EXPECT_TRUE(list.SetTextBkColor(RGB(40, 50, 60)));
+    EXPECT_EQ(list.SendMessage(LVM_GETBKCOLOR), LRESULT(RGB(10, 20, 30)));
+    UpdateWindow(l->hwnd());
+    RECT row;
+    l->GetItemRect(0, &row, LVIR_LABEL);
+    RECT client;
+    GetClientRect(l->hwnd(), &client);
+    POINT label{row.right - 2, row.top + 2}, below{client.right / 2, client.bottom - 4};
+    ClientToScreen(l->hwnd(), &label);
+    ClientToScreen(l->hwnd(), &below);
+    EXPECT_EQ(ScreenAt(label.x, label.y), RGB(40, 50, 60));
+    EXPECT_EQ(ScreenAt(below.x, below.y), RGB(10, 20, 30));
+    list.UnsubclassWindow();
+
+    ctl::ListView* owner = d.List(IDC_OWNER_LIST);
+    Fill(owner);
+    owner->SetTextColor(RGB(1, 2, 3));
+    owner->SetTextBkColor(RGB(4, 5, 6));
+    owner->Invalidate();
+    UpdateWindow(owner->hwnd());
+    EXPECT_EQ(d.drawTextColor, RGB(1, 2, 3));
+    EXPECT_EQ(d.drawBkColor, RGB(4, 5, 6));
   };
   EXPECT_EQ(dlg.DoModal(), IDOK);
 }

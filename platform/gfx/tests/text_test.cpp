@@ -126,6 +126,33 @@ TEST_F(Text, AlignmentAndPrefixes) {
   EXPECT_EQ(c2.right, 32);
 }
 
+// The margins narrow the box: left text starts after the left one, right-aligned text ends
+// before the right one, and the ellipsis cuts to what fits between them.
+TEST_F(Text, DrawTextExKeepsItsMargins) {
+  DRAWTEXTPARAMS margins;
+  margins.iLeftMargin = 2;
+  margins.iRightMargin = 6;
+  RECT left{10, 0, 110, 20};
+  DrawTextEx(s.dc, "AB", -1, &left, DT_SINGLELINE | DT_VCENTER, &margins);
+  RECT ink = Ink({0, 0, 400, 20});
+  EXPECT_GE(ink.left, 12);
+  EXPECT_LT(ink.left, 14);
+  s.Fill({0, 0, 400, 200}, kWhite);
+  RECT right{10, 0, 110, 20};
+  DrawTextEx(s.dc, "AB", -1, &right, DT_SINGLELINE | DT_RIGHT, &margins);
+  ink = Ink({0, 0, 400, 20});
+  EXPECT_LE(ink.right, 104);
+  EXPECT_GT(ink.right, 100);
+  // 100 - 8 = 92 pixels: "番組表の" would need 64 + 24 for four; three and the dots fit.
+  RECT calc{0, 0, 100, 20};
+  DrawTextEx(s.dc, "番組表のお知らせ", -1, &calc, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT, &margins);
+  EXPECT_EQ(calc.left, 0);
+  EXPECT_EQ(calc.right, 2 + 64 + 24 + 6);
+  RECT none{0, 0, 100, 20};
+  DrawTextEx(s.dc, "AB", -1, &none, DT_SINGLELINE | DT_CALCRECT, nullptr);
+  EXPECT_EQ(none.right, 16);
+}
+
 TEST_F(Text, DrawingIsClippedToTheRectangle) {
   RECT r{0, 0, 20, 20};
   DrawText(s.dc, "長いテキスト", -1, &r, DT_SINGLELINE);

@@ -1,0 +1,51 @@
+#include "app/shell/kit/lists/list_skin.h"
+
+#include "app/shell/frame/tarvo_epg_app.h"
+
+namespace kit {
+
+namespace {
+const shell::SkinFunctions* Skin() {
+  CTarvoEPGApp* app = TarvoApp();
+  return app ? &app->m_Skin : nullptr;
+}
+}  // namespace
+
+bool GetListColors(COLORREF (&c)[5]) {
+  const auto* s = Skin();
+  return s && s->pfnGetTarvoColorForList &&
+         s->pfnGetTarvoColorForList(GetDesktopWindow(), &c[0], &c[1], &c[2], &c[3], &c[4]);
+}
+
+bool GetBackgroundColors(COLORREF (&c)[2]) {
+  const auto* s = Skin();
+  return s && s->pfnGetTarvoColorForBackground && s->pfnGetTarvoColorForBackground(GetDesktopWindow(), &c[0], &c[1]);
+}
+
+bool GetEpgColors(COLORREF (&c)[5]) {
+  const auto* s = Skin();
+  return s && s->pfnGetTarvoColorForEPG &&
+         s->pfnGetTarvoColorForEPG(GetDesktopWindow(), &c[0], &c[1], &c[2], &c[3], &c[4]);
+}
+
+bool IsFlatScroll() {
+  const auto* s = Skin();
+  return s && s->pfnIsFlatScroll && s->pfnIsFlatScroll(GetDesktopWindow());
+}
+
+bool LoadSkinBitmap(CBitmap& bitmap, const char* name) {
+  bitmap.DeleteObject();
+  const auto* s = Skin();
+  HBITMAP loaded = nullptr;
+  if (!s || !s->pfnLoadTarvoResource || !s->pfnLoadTarvoResource(&loaded, name) || !loaded) return false;
+  bitmap.Attach(loaded);
+  return true;
+}
+
+SIZE BitmapSize(const CBitmap& bitmap) {
+  BITMAP bm{};
+  if (!bitmap.GetBitmap(&bm)) return {0, 0};
+  return {bm.bmWidth, bm.bmHeight};
+}
+
+}  // namespace kit

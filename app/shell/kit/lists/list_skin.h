@@ -1,0 +1,22 @@
+// The bound design as the list windows use it: colours read once at construction, bitmaps
+// through the application's skin loader. Without a program (or a design) the colours keep
+// the caller's defaults and no bitmap loads.
+#pragma once
+
+#include "platform/framework/gdi.h"
+
+namespace kit {
+
+// The first to fifth list colours, the first two background colours, the first to fifth
+// guide colours: each answers whether the design gave them (else `c` is left as it was).
+bool GetListColors(COLORREF (&c)[5]);
+bool GetBackgroundColors(COLORREF (&c)[2]);
+bool GetEpgColors(COLORREF (&c)[5]);
+// The design's flat-scroll flag; FALSE without a design.
+bool IsFlatScroll();
+// The skin bitmap `name` into `bitmap` (which frees what it held); false when it is missing.
+bool LoadSkinBitmap(CBitmap& bitmap, const char* name);
+// A loaded bitmap's size; {0, 0} for none.
+SIZE BitmapSize(const CBitmap& bitmap);
+
+}  // namespace kit

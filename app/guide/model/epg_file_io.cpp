@@ -1,12 +1,75 @@
 // The file side of the EPG data files: each file is decoded through MTDCEPG, then parsed.
 #include "app/guide/model/epg_files.h"
 
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+#include "epg/decoder/epg_decode.h"
 #include "include/mtdcepg.h"
 #include "platform/fs/paths.h"
 
 namespace guide {
 
+namespace {
+
+struct FolderScope {
+  std::string folder;  // system path without a trailing separator
+  std::string host;
+  std::unique_ptr<char[]> buffer;  // the file read last (never zero-filled: only what was read is used)
+  std::size_t length = 0;
+};
+thread_local FolderScope* gScope = nullptr;
+
+std::string WithoutSeparator(std::string folder) {
+  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  return folder;
+}
+
+// The file's bytes by its host path in the scope's folder; false when it is not there so.
+bool ReadInScope(FolderScope& scope, const std::string& path) {
+  if (scope.host.empty() || WithoutSeparator(plat::fs::FolderOf(path)) != scope.folder) return false;
+  const std::string host = scope.host + "/" + plat::fs::FileNameOf(path);
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // As the library reads: never more than the largest header and payload and one byte.
+  constexpr std::size_t kMax = epg::kMaxEpgHeader + epg::kMaxEpgData + 1;
+  if (!scope.buffer) scope.buffer.reset(new char[kMax]);
+  std::size_t have = 0;
+  bool ok = true;
+  while (have < kMax) {
+    const ssize_t n = ::read(fd, scope.buffer.get() + have, kMax - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    have += std::size_t(n);
+  }
+  ::close(fd);
+  scope.length = have;
+  return ok;
+}
+
+}  // namespace
+
+EpgFolderScope::EpgFolderScope(const std::string& folder) {
+  auto* scope = new FolderScope;
+  scope->folder = WithoutSeparator(folder);
+  scope->host = plat::fs::ToHostPath(scope->folder);
+  delete gScope;
+  gScope = scope;
+}
+
+EpgFolderScope::~EpgFolderScope() {
+  delete gScope;
+  gScope = nullptr;
+}
+
 std::optional<std::string> DecodeEpgFile(const std::string& path) {
+  if (gScope && ReadInScope(*gScope, path)) {
+    std::string plain;
+    if (!epg::DecodeEpgFile(std::string_view(gScope->buffer.get(), gScope->length), &plain)) return std::nullopt;
+    return plain;
+  }
   int length = 0;
   HGLOBAL h = MTDCGetEPGGlobal(path.c_str(), &length);
   if (h == nullptr) return std::nullopt;

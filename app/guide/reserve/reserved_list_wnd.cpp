@@ -115,11 +115,12 @@ void CReservedListWnd::MakeChildren() {
   const shell::SkinFunctions& skin = shell::BoundSkin();
   const bool flat = skin.pfnIsFlatScroll && skin.pfnIsFlatScroll(nullptr);
   for (int i = 0; i < 3; ++i) {
-    // A plain control that the object only views: a list made through CWnd::Create does not
-    // paint its rows on this framework.
-    lists_[i].m_hWnd = ::CreateWindowEx(0, WC_LISTVIEW, "",
-                                        WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0,
-                                        0, 0, 0, m_hWnd, kListIds[i], nullptr);
+    ::CreateWindowEx(0, WC_LISTVIEW, "",
+                     WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0, 0,
+                     0, 0, m_hWnd, kListIds[i], nullptr);
+    lists_[i].m_FlatScroll = flat;
+    lists_[i].SubclassList(kListIds[i], this);
+    lists_[i].SetDrawFlags(CReportListCtrl::kNoFocusRect);
     lists_[i].SetExtendedStyle(LVS_EX_FULLROWSELECT | (flat ? LVS_EX_FLATSB : 0));
   }
   const RECT none{0, 0, 0, 0};
@@ -145,12 +146,7 @@ void CReservedListWnd::MakeChildren() {
   tabs_[selectedTab_].m_Mode = 1;
 
   // Columns: widths in runs of "W" of the list's font, or the user's.
-  int w = 8;
-  {
-    CClientDC dc(&lists_[0]);
-    CSelectGuard font(dc, reinterpret_cast<HGDIOBJ>(lists_[0].GetFont()));
-    w = std::max<int>(1, dc.GetTextExtent("W").cx);
-  }
+  const int w = std::max(1, lists_[0].GetTextWidth("W"));
   readWidths_.clear();
   for (int c = 0; c < kColumns; ++c) {
     readWidths_.push_back(static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, WidthName(c).c_str(),

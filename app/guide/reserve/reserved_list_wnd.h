@@ -12,18 +12,13 @@
 #include "app/guide/reserve/dvd_media_check.h"
 #include "app/guide/reserve/reserve_context.h"
 #include "app/shell/kit/buttons/scaled_button.h"
+#include "app/shell/kit/lists/report_list_ctrl.h"
 #include "platform/framework/common_controls.h"
 #include "platform/framework/gdi.h"
 #include "platform/framework/wnd.h"
 
 // Posted by a list page's close button: back to the reservation face.
 constexpr UINT WM_APP_SHOW_RESERVATIONS = WM_APP + 501;
-
-// A view of a list control that the window's children own: it never destroys the window.
-class CReservationList : public CListCtrl {
- public:
-  ~CReservationList() override { m_hWnd = nullptr; }
-};
 
 class CReservedListWnd : public CWnd, public guide::ReserveHost {
  public:
@@ -139,7 +134,7 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
   guide::DiskSpace disks_;
   std::unique_ptr<guide::ReservationBook> book_;
   std::unique_ptr<guide::DvdMediaCheck> dvdCheck_;
-  CReservationList lists_[3];  // all, manual, automatic
+  CReportListCtrl lists_[3];  // all, manual, automatic
   CScaledButton buttons_[5];  // delete, edit, memo, change, reserve
   CBButtonEx2 tabs_[3];       // all, manual, automatic
   int selectedTab_ = 1;       // manual

@@ -7,7 +7,11 @@
 #include "platform/framework/doc_view.h"
 
 class CMainFrame;
+class CReservedListWnd;
 class CTarvoEPGApp;
+
+// Where the reservation list window lies: beside the video (layout 0) or below it (layout 1).
+RECT ReservedListArea(int layout, int cx, int cy, settings::UiScale scale);
 
 // The area the view fills with background colour 2 for a client size: below the video and
 // reservation list (layout 0) or beside them (layout 1), above the tab bar; empty with the
@@ -33,12 +37,15 @@ class CTarvoEPGView : public CView {
   int m_BigVideoWnd = 0;
   int m_MultLayout = 0;
   COLORREF m_Background[2] = {RGB(0, 0, 0), RGB(0, 0, 0)};
+  CReservedListWnd* m_pReservedList = nullptr;  // deletes itself with its window
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
+  void OnSize(UINT type, int cx, int cy) override;
 
  private:
   void ReadColours();
+  void CreateReservedList();
   CTarvoEPGApp* app_;
   CBrush brush_;   // colour 1: the erased background
   CBrush brush2_;  // colour 2: the area beside the video

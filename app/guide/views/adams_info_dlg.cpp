@@ -1,8 +1,5 @@
 #include "app/guide/views/adams_info_dlg.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +27,7 @@ std::string DocumentHandler() {
     const std::string dir = dirs.substr(at, end - at);
     if (!dir.empty() && dir.front() == '/') {
       const std::string handler = dir + "/xdg-open";
-      if (::access(handler.c_str(), X_OK) == 0) return handler;
+      if (plat::fs::IsFile(handler)) return handler;
     }
     at = end + 1;
   }
@@ -58,8 +55,7 @@ std::optional<std::string> ReadServiceText(const std::string& folder) {
 
 bool OpenDocumentFile(const std::string& path) {
   const std::string host = plat::fs::ToHostPath(path);
-  struct stat st;
-  if (host.empty() || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (host.empty() || !plat::fs::IsFile(host)) return false;
   const std::string handler = DocumentHandler();
   if (handler.empty()) return false;
   HANDLE process = plat::StartProcess({handler, host});

@@ -1,12 +1,11 @@
 // The file side of the EPG data files: each file is decoded through MTDCEPG, then parsed.
 #include "app/guide/model/epg_files.h"
 
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 #include "epg/decoder/epg_decode.h"
 #include "include/mtdcepg.h"
+#include "platform/fs/host_file.h"
 #include "platform/fs/paths.h"
 
 namespace guide {
@@ -30,23 +29,13 @@ std::string WithoutSeparator(std::string folder) {
 bool ReadInScope(FolderScope& scope, const std::string& path) {
   if (scope.host.empty() || WithoutSeparator(plat::fs::FolderOf(path)) != scope.folder) return false;
   const std::string host = scope.host + "/" + plat::fs::FileNameOf(path);
-  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
   // As the library reads: never more than the largest header and payload and one byte.
   constexpr std::size_t kMax = epg::kMaxEpgHeader + epg::kMaxEpgData + 1;
   if (!scope.buffer) scope.buffer.reset(new char[kMax]);
-  std::size_t have = 0;
-  bool ok = true;
-  while (have < kMax) {
-    const ssize_t n = ::read(fd, scope.buffer.get() + have, kMax - have);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    have += std::size_t(n);
-  }
-  ::close(fd);
-  scope.length = have;
-  return ok;
+  const auto read = plat::fs::ReadHostFile(host, scope.buffer.get(), kMax);
+  if (!read) return false;
+  scope.length = *read;
+  return true;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/guide/views/guide_frame.h"
 #include "app/guide/views/guide_skin.h"
 #include "app/guide/views/guide_templates.h"
 #include "app/guide/views/program_list_view.h"
@@ -61,21 +62,6 @@ std::string DateButtonText(const std::string& caption) {
   if (blank == std::string::npos) return caption;
   const std::size_t tab = caption.find('\t', blank);
   return caption.substr(0, blank) + caption.substr(blank + 1, tab == std::string::npos ? tab : tab - blank - 1);
-}
-
-void ResetGuidePanes(CDocument* doc) {
-  if (doc == nullptr) return;
-  CTarvoEPGApp* app = TarvoApp();
-  for (CView* v : doc->Views())
-    if (auto* grid = dynamic_cast<CProgramListView*>(v); grid && app) {
-      const GridSelection s = grid->GetSelection();
-      if (!grid->m_Columns.empty()) {
-        app->m_Time = s.minute;
-        app->m_Channel = s.column;
-        app->m_ChannelName = s.name;
-      }
-    }
-  for (CView* v : std::vector<CView*>(doc->Views())) v->OnInitialUpdate();
 }
 
 // --- date button ----------------------------------------------------------------------------
@@ -273,7 +259,8 @@ void CDateBarView::SelectDate(UINT id) {
   const int day = int(id) - kFirstDateButton + m_FirstVisible;
   if (app_ && day != app_->m_CurrentEpgDay && day >= 0 && day < DayCount()) {
     app_->m_CurrentEpgDay = day;
-    ResetGuidePanes(GetDocument());
+    if (IGuideContentFrame* frame = FindContentFrame(this)) frame->ResetPanes();
+    else ResetGuidePanes(GetDocument());
   }
   for (int i = 0; i < m_VisibleCount && i < kDateButtonCount; ++i) {
     m_Buttons[i].m_Mode = kFirstDateButton + i == int(id) ? 1 : 0;

@@ -25,10 +25,6 @@ std::string WeekdayText(const std::string& date);
 std::string DateButtonCaption(const std::string& date, int index);
 std::string DateButtonText(const std::string& caption);
 
-// Makes the guide show the selected day again: the grid's selection is remembered, then every
-// view of the document is laid out anew. (The content frame's pane reset.)
-void ResetGuidePanes(CDocument* doc);
-
 class CDateButton : public CBButtonEx2 {
  public:
   CDateButton();

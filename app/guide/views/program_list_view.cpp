@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/guide/views/guide_frame.h"
 #include "app/guide/views/guide_skin.h"
 #include "app/shell/frame/focus_by_arrow.h"
 #include "app/shell/frame/tarvo_epg_app.h"
@@ -456,14 +457,7 @@ void CProgramListView::ScrollSelectionIntoView(CProgramColumn* column, UINT vk) 
 
 void CProgramListView::ReserveSelected() {
   const HWND focus = ::GetFocus();
-  // The content frame reserves; the nearest frame above the grid, else the parent.
-  HWND target = ::GetParent(m_hWnd);
-  for (HWND h = target; h; h = ::GetParent(h))
-    if (dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h))) {
-      target = h;
-      break;
-    }
-  if (target) ::SendMessage(target, WM_COMMAND, kReserveCommand, 0);
+  if (IGuideContentFrame* frame = FindContentFrame(this)) frame->OnReserve();
   if (focus && ::IsWindow(focus)) ::SetFocus(focus);
 }
 

@@ -78,6 +78,7 @@ HWND GuideViewTest::MakeFrame(int w, int h) {
   auto frame = std::make_unique<TestFrame>();
   frame->CreateEx(0, "GuideTestFrame", "guide", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, w, h), nullptr, 0);
   frameWnd_ = frame->m_hWnd;
+  frame->doc = doc_.get();
   frame_ = fw::Adopt(std::move(frame));
   return frameWnd_;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/guide/views/guide_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "platform/framework/app.h"
@@ -28,9 +29,27 @@ struct Prog {
 // Files the programmes as the build does (day, channel, hour slots) and retimes the slots.
 void FillTable(guide::CEpgTable& table, std::initializer_list<Prog> programmes);
 
-// The frame: remembers the commands that reach it (the content frame's reserve command).
-class TestFrame : public CWnd {
+// The frame: stands for the content frame and remembers what the views asked of it.
+class TestFrame : public CWnd, public guideview::IGuideContentFrame {
  public:
+  void OnReserve() override { calls.push_back("reserve"); }
+  void ReserveSelectedListItem() override { calls.push_back("reserve row"); }
+  int GetEpgMode() const override { return mode; }
+  void SetEpgMode(int m) override {
+    calls.push_back("mode " + std::to_string(m));
+    mode = m;
+  }
+  void ResetPanes() override {
+    calls.push_back("reset");
+    guideview::ResetGuidePanes(doc);
+  }
+  void MoveAutoReserveConditionUp() override { calls.push_back("up"); }
+  void MoveAutoReserveConditionDown() override { calls.push_back("down"); }
+  void DeleteAutoReserveCondition() override { calls.push_back("delete"); }
+  void EditAutoReserveKeywords() override { calls.push_back("words"); }
+  int mode = 0;
+  CDocument* doc = nullptr;
+  std::vector<std::string> calls;
   BOOL OnCommand(WPARAM wp, LPARAM lp) override {
     commands.push_back(UINT(LOWORD(wp)));
     return CWnd::OnCommand(wp, lp);

@@ -192,11 +192,11 @@ TEST_F(GridTest, ClickSelectsAndDoubleClickEnterAndSpaceReserve) {
   DoubleClick(Centre(b));
   Pump();
   EXPECT_EQ(g->GetSelection(), (GridSelection{1170, 1, "B002"}));
-  EXPECT_EQ(std::count(frame_->commands.begin(), frame_->commands.end(), kReserveCommand), 1);
+  EXPECT_EQ(std::count(frame_->calls.begin(), frame_->calls.end(), "reserve"), 1);
   Key(VK_RETURN);
   Key(VK_SPACE);
   Pump();
-  EXPECT_EQ(std::count(frame_->commands.begin(), frame_->commands.end(), kReserveCommand), 3);
+  EXPECT_EQ(std::count(frame_->calls.begin(), frame_->calls.end(), "reserve"), 3);
   EXPECT_EQ(GetFocus(), b) << "the focus comes back";
 }
 

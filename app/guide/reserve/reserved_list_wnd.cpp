@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/guide/reserve/epg_loader_start.h"
 #include "app/guide/reserve/memo_notice_dlg.h"
 #include "app/guide/reserve/memo_popup_wnd.h"
 #include "app/guide/reserve/reserve_record_dlg.h"
+#include "app/guide/views/epg_bars.h"
 #include "app/shell/app/skin_binding.h"
 #include "app/shell/dib/dib.h"
 #include "app/shell/settings/settings_readers.h"
@@ -399,11 +399,8 @@ void CReservedListWnd::OnReserve() {
 
 void CReservedListWnd::OnListDblClk(NMHDR*, LRESULT*) { OnEdit(); }
 
-void CReservedListWnd::OnEpgLoader() {
-  if (Message("EPGデータを取得するために\nインターネットに接続しますか?", MB_YESNO | MB_DEFBUTTON2) == IDYES) {
-    StartEpgLoaderProgram();
-  }
-}
+// The guide's button bar starts the loader the same way.
+void CReservedListWnd::OnEpgLoader() { guideview::StartEpgLoaderProgram(this); }
 
 void CReservedListWnd::OnSelectAll() {
   for (CListCtrl& list : lists_) {

@@ -1,15 +1,21 @@
-// The programme table build from a sample folder of 8 days x 60 channels, against the
-// floor: reading and inflating the same files and nothing else.
+// The programme table build from a sample folder of 8 days x 60 and x 120 channels, against
+// two floors: the files decoded through the library (a path lookup and a copy each), and the
+// lean floor, a plain read, descramble and inflate of the same files by their host paths.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/guide/measure/gfx_text_measurer.h"
 #include "app/guide/model/epg_table.h"
+#include "epg/decoder/epg_decode.h"
 #include "include/mtdcepg.h"
 #include "platform/base/time.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 #include "tools/epggen/sample_folder.h"
 
 namespace {
@@ -27,16 +33,13 @@ double Best(int runs, F f) {
   return best;
 }
 
-}  // namespace
-
-int main() {
-  const std::string root = std::filesystem::temp_directory_path() / ("epg-bench-" + std::to_string(::getpid()));
-  setenv("TARVO_MACHINE_ROOT", root.c_str(), 1);
+// One sample folder: the floors, the build without and with the cell font measurer.
+void Run(const std::string& root, int channelCount) {
   epggen::SampleOptions o;
-  o.folder = root + "/EPG";
-  o.channelTable = root + "/ChTable.dat";
+  o.folder = root + "/EPG" + std::to_string(channelCount);
+  o.channelTable = root + "/ChTable" + std::to_string(channelCount) + ".dat";
   o.days = 8;
-  o.channels = 60;
+  o.channels = channelCount;
   const SYSTEMTIME now = plat::GetLocalTime();
   o.year = now.wYear;
   o.month = now.wMonth;
@@ -56,25 +59,56 @@ int main() {
       }
     }
   });
+  std::vector<std::string> hostPaths;
+  for (const auto& f : plat::fs::FindFiles(o.folder + "/*.*"))
+    hostPaths.push_back(plat::fs::ToHostPath(o.folder + "/" + f.name));
+  std::string file, plain;
+  const double lean = Best(5, [&] {
+    for (const std::string& p : hostPaths) {
+      std::ifstream in(p, std::ios::binary);
+      file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      epg::DecodeEpgFile(file, &plain);
+    }
+  });
+  // The build alone: the table is made before and destroyed after the clock.
   std::size_t programmes = 0;
   const auto buildWith = [&](bool cellFont) {
-    guide::CEpgTable t;
-    guide::GfxTextMeasurer cellText;  // a new one each time: no title measured before
-    t.SetChannelTable(&channels);
-    if (cellFont) t.SetMeasurer(&cellText, guide::GuideMetricsForFontSize(0));
-    t.BuildFolder(o.folder + "/");
-    t.RetimeHourSlots();
-    programmes = 0;
-    for (std::size_t d = 0; d < t.GetDayCount(); ++d)
-      for (const auto& c : t.GetDayAt(d)->channels) programmes += c->programs.size();
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+      guide::CEpgTable t;
+      guide::GfxTextMeasurer cellText;  // a new one each time: no title measured before
+      t.SetChannelTable(&channels);
+      if (cellFont) t.SetMeasurer(&cellText, guide::GuideMetricsForFontSize(0));
+      const auto t0 = std::chrono::steady_clock::now();
+      t.BuildFolder(o.folder + "/");
+      t.RetimeHourSlots();
+      best = std::min(best, Ms(std::chrono::steady_clock::now() - t0));
+      programmes = 0;
+      for (std::size_t d = 0; d < t.GetDayCount(); ++d)
+        for (const auto& c : t.GetDayAt(d)->channels) programmes += c->programs.size();
+    }
+    return best;
   };
-  const double build = Best(5, [&] { buildWith(false); });
+  const double build = buildWith(false);
   // The guide's own build measures every title with the cell font.
-  const double fontBuild = Best(5, [&] { buildWith(true); });
-  std::printf("epg build: %d files, %zu decoded bytes, %zu programmes\n", files, plainBytes, programmes);
-  std::printf("epg build: floor (read + inflate) %.1f ms, table build %.1f ms, ratio %.2f\n", floor, build,
-              build / floor);
-  std::printf("epg build: with the cell font measurer %.1f ms, ratio %.2f\n", fontBuild, fontBuild / floor);
+  const double fontBuild = buildWith(true);
+  std::printf("epg build, %d channels: %d files, %zu decoded bytes, %zu programmes\n", channelCount, files, plainBytes,
+              programmes);
+  std::printf("epg build, %d channels: floor (decode through the library) %.1f ms, lean floor (read + decode) %.1f ms\n",
+              channelCount, floor, lean);
+  std::printf("epg build, %d channels: table build %.1f ms, ratio %.2f to the floor, %.2f to the lean floor\n",
+              channelCount, build, build / floor, build / lean);
+  std::printf("epg build, %d channels: with the cell font measurer %.1f ms, ratio %.2f to the lean floor\n",
+              channelCount, fontBuild, fontBuild / lean);
+}
+
+}  // namespace
+
+int main() {
+  const std::string root = std::filesystem::temp_directory_path() / ("epg-bench-" + std::to_string(::getpid()));
+  setenv("TARVO_MACHINE_ROOT", root.c_str(), 1);
+  // Twice the channels should take twice the time, not more.
+  for (int channels : {60, 120}) Run(root, channels);
   std::filesystem::remove_all(root);
   return 0;
 }

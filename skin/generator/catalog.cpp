@@ -26,7 +26,7 @@ const Stem kFourStates[] = {
     {"CH_UP_BTN", 32, 28, K::Button, "", G::Up},
     {"CT_NEXT_BTN", 32, 28, K::Button, "", G::Next},
     {"CT_PREV_BTN", 32, 28, K::Button, "", G::Prev},
-    {"DATE_BTN", 88, 30, K::Button, "日付", G::None},
+    {"DATE_BTN", 88, 30, K::Button, "", G::None},  // the date bar draws the day on it
     {"DEL2_BTN", 88, 30, K::Button, "削除", G::None},
     {"DELETE_CONTENT_BTN", 88, 30, K::Button, "削除", G::None},
     {"DESCRIPTION_CONTENT_BTN", 88, 30, K::Button, "詳細", G::None},

@@ -82,7 +82,9 @@ int WriteSampleFolder(const SampleOptions& o) {
                                                     {"J*", "趣味／教育"},
                                                     {"J0", "語学"}}),
                                          5, true, true)) ||
-      !put("SERVICE.MTT", plat::Utf8ToCp932("番組表データサービス\r\n毎日 4:00 に更新されます。\r\n")))
+      // The service text is a master file as the genre table is, delivered in the same form.
+      !put("MA000001.MTT",
+           EncodeEpgFile(plat::Utf8ToCp932("番組表データサービス\r\n毎日 4:00 に更新されます。\r\n"), 5, true, true)))
     return -1;
 
   std::uint32_t seed = 12345;

@@ -58,6 +58,7 @@ void DeleteEpgFiles(const std::string& path) {
 
 int CEpgFileSet::LoadFolder(const std::string& folder) {
   if (folder.empty()) return 1;  // never the current directory
+  const EpgFolderScope scope(folder);
   const auto tct = plat::fs::FindFiles(folder + "*.tct");
   if (!tct.empty()) timeTable.Load(folder + tct.front().name);
   const auto kct = plat::fs::FindFiles(folder + "Kc000001.kct");

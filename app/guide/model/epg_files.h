@@ -1,6 +1,6 @@
 // The decoded EPG data files: time table (".tct"), genre table ("Kc000001.kct"),
 // programme (".ept"), detail (".ep1") and channel text (".ep2") files. Each parser takes
-// the decoded bytes; the Load functions decode a file through MTDCEPG first. Every read is
+// the decoded bytes; the Load functions decode a file through MTDCEPG first (its decoder). Every read is
 // bounded by the data's length.
 #pragma once
 
@@ -18,6 +18,18 @@ namespace guide {
 
 // The decoded content of an EPG file; nullopt when it cannot be read or decoded.
 std::optional<std::string> DecodeEpgFile(const std::string& path);
+
+// While it lives, the files of one folder (a system path) are read by the host path of the
+// folder found once, with the names as the folder lists them, and decoded by the library's
+// decoder in this process: a build reads hundreds of files of one folder. A name that is not
+// there with its exact spelling takes the library's own way.
+class EpgFolderScope {
+ public:
+  explicit EpgFolderScope(const std::string& folder);
+  ~EpgFolderScope();
+  EpgFolderScope(const EpgFolderScope&) = delete;
+  EpgFolderScope& operator=(const EpgFolderScope&) = delete;
+};
 
 struct CEpgTimeTable {
   std::vector<std::pair<int, int>> pairs;  // (start minute, end minute)

@@ -65,10 +65,11 @@ void CEpgDay::MarkKeywordHits(const std::string& keyword) {
 }
 
 CEpgProgram* CEpgDay::AddProgram(const CEpgScanRecord& record, std::unique_ptr<CEpgProgram> p) {
+  // From the back: a build files a channel's programmes one after the other.
   CEpgChannel* channel = nullptr;
-  for (auto& c : channels)
-    if (c->name == record.stationName && c->stationKey == record.stationKey) {
-      channel = c.get();
+  for (auto c = channels.rbegin(); c != channels.rend(); ++c)
+    if ((*c)->name == record.stationName && (*c)->stationKey == record.stationKey) {
+      channel = c->get();
       break;
     }
   if (channel == nullptr) {

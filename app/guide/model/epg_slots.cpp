@@ -86,10 +86,11 @@ std::uint32_t CEpgHourSlot::GetChannelOffset(const std::string& stationName) con
 
 void CEpgHourSlot::AddToCell(const std::string& stationName, std::uint32_t share, std::uint32_t minutes,
                              CEpgProgram* p) {
+  // From the back: the channel being placed is usually the last one to get a cell.
   CEpgSlotCell* cell = nullptr;
-  for (auto& c : cells_)
-    if (c->stationName == stationName) {
-      cell = c.get();
+  for (auto c = cells_.rbegin(); c != cells_.rend(); ++c)
+    if ((*c)->stationName == stationName) {
+      cell = c->get();
       break;
     }
   if (cell == nullptr) {
@@ -139,7 +140,12 @@ void CEpgDaySlots::Place(const std::string& stationName, CEpgProgram* p) {
     made->next_ = std::move(first_);
     first_ = std::move(made);
   }
-  first_->Place(stationName, p);
+  // The walk to the programme's hour fills the gaps it crosses, as a walk from the first
+  // slot would: the slots before the hint have none.
+  CEpgHourSlot* slot = hint_ != nullptr && hint_->start_ <= h0 ? hint_ : first_.get();
+  while (slot->start_ != h0) slot = slot->NextHour();
+  hint_ = slot;
+  slot->Place(stationName, p);
 }
 
 void CEpgDaySlots::Retime() {

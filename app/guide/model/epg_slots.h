@@ -89,6 +89,9 @@ class CEpgDaySlots {
 
  private:
   std::unique_ptr<CEpgHourSlot> first_;
+  // Where the last placement began: the chain from the first slot to it has no gap, so a
+  // later programme starts its walk there instead of at the first slot.
+  CEpgHourSlot* hint_ = nullptr;
 };
 
 }  // namespace guide

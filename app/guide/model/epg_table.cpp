@@ -46,7 +46,7 @@ void CEpgTable::RetimeHourSlots() {
 void CEpgTable::Clear() {
   days_.clear();
   slots_.clear();
-  keywords.clear();
+  ClearKeywords();
   ClearChannelTree();
 }
 
@@ -74,7 +74,9 @@ void CEpgTable::MarkKeywordHits(const std::string& keyword) {
 }
 
 void CEpgTable::AddKeyword(const std::string& word) {
-  if (std::find(keywords.begin(), keywords.end(), word) == keywords.end()) keywords.push_back(word);
+  // The list is public: an index that no longer matches it is made again.
+  if (keywordIndex_.size() != keywords.size()) keywordIndex_ = {keywords.begin(), keywords.end()};
+  if (keywordIndex_.insert(word).second) keywords.push_back(word);
 }
 
 CEpgGenre CEpgTable::GetNextGenre(std::size_t& pos) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/guide/model/epg_files.h"
@@ -102,7 +103,10 @@ class CEpgTable : public CEpgFileSet {
 
   void MarkKeywordHits(const std::string& keyword);
   void AddKeyword(const std::string& word);
-  void ClearKeywords() { keywords.clear(); }
+  void ClearKeywords() {
+    keywords.clear();
+    keywordIndex_.clear();
+  }
   std::size_t GetFirstGenrePosition() const { return genres.empty() ? 0 : 1; }
   CEpgGenre GetNextGenre(std::size_t& pos) const;
 
@@ -110,6 +114,7 @@ class CEpgTable : public CEpgFileSet {
   std::string searchKeyword;
 
  private:
+  std::unordered_set<std::string> keywordIndex_;  // the words of `keywords`, for AddKeyword
   std::vector<std::unique_ptr<CEpgDay>> days_;
   std::vector<std::unique_ptr<CEpgDaySlots>> slots_;
   const ITextMeasurer* measurer_ = nullptr;

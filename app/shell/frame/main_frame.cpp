@@ -109,6 +109,11 @@ void CMainFrame::RunStartTasks() {
   SetTimer(kKeepAwakeTimer, kKeepAwakeMs);
 }
 
+void CMainFrame::StartSlotIfIdle(int t) {
+  if (t < 0) return;
+  ++m_SlotsRequested;
+}
+
 void CMainFrame::RefreshGuide(int newData) {
   if (!app_->m_pDoc || !m_pView) return;
   CWaitCursor wait;

@@ -47,6 +47,12 @@ class CMainFrame : public CFrameWnd {
   BOOL ShowErrorMessage(const std::string& text, UINT flags) { return m_ErrorMessageDlg.ShowMessage(text, flags); }
   BOOL ShowErrorMessageId(UINT stringId, UINT flags) { return m_ErrorMessageDlg.ShowMessageId(stringId, flags); }
 
+  // The reservation list's hand-over: starts reservation slot t (0-based) unless it is
+  // active. The slots come with the recording part; until then a due reservation is only
+  // noted.
+  void StartSlotIfIdle(int t);
+  int m_SlotsRequested = 0;
+
   // The remote control's arrow keys move the focus between the program's windows.
   static int MoveFocusByArrow(UINT vk);
 

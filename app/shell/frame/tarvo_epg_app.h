@@ -62,8 +62,10 @@ class CTarvoEPGApp : public CWinApp {
   int m_FontSize = 2;
   int m_DisplayAttrib = 248;
   int m_CurrentEpgDay = 0;
+  int m_EpgDayCount = 0;  // written by the date bar
   int m_Time = 720;
   int m_Channel = 0;
+  std::string m_ChannelName;  // the remembered guide selection's channel
   shell::StartRequest m_Request;
   int m_NotReady = 1;
   CTarvoEPGDoc* m_pDoc = nullptr;

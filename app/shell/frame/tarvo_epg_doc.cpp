@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/shell/frame/tarvo_epg_app.h"
+#include "app/video/channels/guide_names.h"
 #include "platform/framework/wait_cursor.h"
 
 IMPLEMENT_DYNCREATE(CTarvoEPGDoc, CDocument)
@@ -28,8 +29,9 @@ BOOL CTarvoEPGDoc::OnNewDocument() {
   m_EpgTable.ClearKeywords();
   m_pApp->m_CurrentEpgDay = 0;
   m_EpgTable.SetChannelTable(&m_pApp->m_ChannelTable);
-  m_EpgTable.SetMeasurer(nullptr, metrics);
+  m_EpgTable.SetMeasurer(&m_Measurer, metrics);
   m_EpgTable.Build();
   m_EpgTable.RetimeHourSlots();
+  video::RefreshNames(m_pApp->m_ChannelTable, guide::GuideChannelNames(m_EpgTable));
   return TRUE;
 }

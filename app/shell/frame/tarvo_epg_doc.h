@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/guide/measure/gfx_text_measurer.h"
 #include "app/guide/model/epg_table.h"
 #include "platform/framework/doc_view.h"
 
@@ -16,11 +17,13 @@ class CTarvoEPGDoc : public CDocument {
   explicit CTarvoEPGDoc(CTarvoEPGApp* app);
   ~CTarvoEPGDoc() override;
 
-  // Rebuilds the programme table from the EPG data folder; FALSE when it could not start.
+  // Rebuilds the programme table from the EPG data folder, measuring the titles as the cells
+  // draw them, and gives the channel table the guide's names; FALSE when it could not start.
   BOOL OnNewDocument() override;
   void DeleteContents() override { m_EpgTable.Clear(); }
 
   CTarvoEPGApp* m_pApp;
+  guide::GfxTextMeasurer m_Measurer;  // before the table, which keeps a pointer to it
   guide::CEpgTable m_EpgTable;
   int m_HourColumnWidth = 30;
   int m_ChannelColumnWidth = 176;

@@ -1,5 +1,6 @@
 #include "app/shell/frame/tarvo_epg_view.h"
 
+#include "app/guide/reserve/reserved_list_wnd.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/settings/settings_readers.h"
@@ -15,6 +16,11 @@ RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiS
   if (bigVideo) return RECT{0, 0, 0, 0};
   const int w = static_cast<int>(526 * scale.x), h = static_cast<int>(356 * scale.y);
   return layout == 1 ? RECT{23 + w, 40, cx, cy - 40} : RECT{0, 48 + h, cx, cy - 40};
+}
+
+RECT ReservedListArea(int layout, int cx, int cy, settings::UiScale scale) {
+  const int w = static_cast<int>(526 * scale.x), h = static_cast<int>(356 * scale.y);
+  return layout == 1 ? RECT{0, 48 + h, 23 + w, cy - 40} : RECT{23 + w, 40, cx, 48 + h};
 }
 
 CTarvoEPGView::CTarvoEPGView() : app_(TarvoApp()) {
@@ -74,6 +80,7 @@ void CTarvoEPGView::OnInitialUpdate() {
     return;
   }
   m_pVideoView = raw;
+  CreateReservedList();
   if (m_pFrame) m_pFrame->RunStartTasks();
 }
 
@@ -86,10 +93,33 @@ void CTarvoEPGView::SetBigVideoWindow(int flag) {
   }
 }
 
+void CTarvoEPGView::CreateReservedList() {
+  if (m_pReservedList || !m_pFrame) return;
+  auto* list = new CReservedListWnd();
+  CReservedListWnd::Hooks& hooks = list->hooks();
+  CMainFrame* frame = m_pFrame;
+  // Until the frame switches screen modes, the mode it starts in.
+  hooks.screenMode = [frame] { return frame->m_CurrentMode >= 0 ? frame->m_CurrentMode : frame->m_StoredMode; };
+  hooks.startSlotIfIdle = [frame](int t) { frame->StartSlotIfIdle(t); };
+  hooks.moveFocusByArrow = [](UINT vk) { CMainFrame::MoveFocusByArrow(vk); };
+  hooks.wideLayout = [this] { return m_MultLayout != 0; };
+  hooks.channels = &app_->m_ChannelTable;
+  CRect r;
+  GetClientRect(&r);
+  if (!list->Create(WS_VISIBLE, ReservedListArea(m_MultLayout, r.right, r.bottom, app_->m_Services.Scale()), this)) {
+    delete list;
+    return;
+  }
+  m_pReservedList = list;
+}
+
 void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
   app_->m_Services.ComputeUiScale(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   if (m_pModeBar && m_pModeBar->m_hWnd) m_pModeBar->MoveWindow(CRect(0, 0, cx, CModeControlBar::kHeight));
+  if (m_pReservedList && ::IsWindow(m_pReservedList->m_hWnd)) {
+    m_pReservedList->MoveWindow(ReservedListArea(m_MultLayout, cx, cy, app_->m_Services.Scale()));
+  }
   if (!m_pVideoView || !m_pVideoView->m_hWnd) return;
   RECT area;
   m_pVideoView->CalcVideoRect(&area, m_pVideoView->IsDualView());

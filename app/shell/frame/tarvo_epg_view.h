@@ -10,8 +10,12 @@
 #include "platform/framework/doc_view.h"
 
 class CMainFrame;
+class CReservedListWnd;
 class CTarvoEPGApp;
 class CVideoView;
+
+// Where the reservation list window lies: beside the video (layout 0) or below it (layout 1).
+RECT ReservedListArea(int layout, int cx, int cy, settings::UiScale scale);
 
 // The area the view fills with background colour 2 for a client size: below the video and
 // reservation list (layout 0) or beside them (layout 1), above the tab bar; empty with the
@@ -83,6 +87,7 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   int m_BigVideoWnd = 0;
   int m_MultLayout = 0;
   COLORREF m_Background[2] = {RGB(0, 0, 0), RGB(0, 0, 0)};
+  CReservedListWnd* m_pReservedList = nullptr;  // deletes itself with its window
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
@@ -90,6 +95,7 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
 
  private:
   void ReadColours();
+  void CreateReservedList();
   CTarvoEPGApp* app_;
   CBrush brush_;   // colour 1: the erased background
   CBrush brush2_;  // colour 2: the area beside the video

@@ -394,3 +394,29 @@ TEST_F(FrameworkTest, StaticSplitterLaysItsPanesOutAgainWhenResized) {
 }
 
 }  // namespace
+
+// A form view makes its template's controls while it is being created: each control is a
+// window of its own class, not a second window of the view's object.
+TEST_F(FrameworkTest, AFormViewsControlsAreTheirOwnWindows) {
+  table_.dialogs.push_back({77, "", 100, 40, {{WC_BUTTON, "one", 501, 4, 4, 40, 14, BS_PUSHBUTTON}}});
+  struct Form : CFormView {
+    Form() : CFormView(77) {}
+    int creates = 0;
+    int OnCreate(CREATESTRUCT* cs) override {
+      ++creates;
+      return CFormView::OnCreate(cs);
+    }
+  };
+  HWND top = CreateWindowEx(0, fw::kDialogClass, "top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, 0, nullptr);
+  Form form;
+  ASSERT_TRUE(form.CreateEx(0, fw::kDialogClass, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), CWnd::FromHandle(top), 1));
+  EXPECT_EQ(form.creates, 1);
+  const HWND button = GetDlgItem(form.m_hWnd, 501);
+  ASSERT_NE(button, nullptr);
+  char name[32] = {};
+  GetClassName(button, name, sizeof name);
+  EXPECT_STREQ(name, WC_BUTTON);
+  EXPECT_NE(CWnd::FromHandlePermanent(button), &form);
+  form.DestroyWindow();
+  DestroyWindow(top);
+}

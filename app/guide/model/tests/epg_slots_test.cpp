@@ -102,6 +102,19 @@ TEST(HourSlots, GapsAndEarlierStarts) {
     f.Add("B", "0500", "0700", 60);
     EXPECT_EQ(f.Slots(), (Pairs{{300, 24}, {360, 24}, {480, 24}}));
   }
+  {
+    // A later programme walks from the first slot across the gap, as every placement does,
+    // whatever was placed last.
+    Fixture f;
+    f.Add("A", "0800", "0830", 30);
+    f.Add("A", "0900", "0930", 30);
+    f.Add("B", "0500", "0530", 30);
+    f.Add("C", "1000", "1030", 30);
+    EXPECT_EQ(f.Slots(), (Pairs{{300, 24}, {360, 24}, {420, 24}, {480, 24}, {540, 24}, {600, 24}}));
+    f.Add("C", "0600", "0630", 30);
+    f.Add("C", "1100", "1130", 30);
+    EXPECT_EQ(f.Pieces("C"), (Pairs{{30, 30}, {30, 30}, {30, 30}}));
+  }
 }
 
 TEST(HourSlots, AllDayAndChannelOffset) {

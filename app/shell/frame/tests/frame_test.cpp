@@ -129,6 +129,56 @@ TEST_F(DocumentTest, BuildsTheWeekFromTheEpgFolder) {
   plat::SetTestClock(std::nullopt);
 }
 
+// The build measures the titles with the cells' font, and the channel table takes the guide's
+// station names afterwards.
+TEST_F(DocumentTest, TheBuildMeasuresWithTheCellFontAndNamesTheChannels) {
+  const std::string folder = path("EPG");
+  epggen::SampleOptions o;
+  o.folder = folder;
+  o.year = 2024, o.month = 5, o.day = 1;
+  o.days = 1;
+  o.channels = 3;
+  o.channelTable = path("ChTable.dat");
+  ASSERT_GT(epggen::WriteSampleFolder(o), 0);
+  ASSERT_TRUE(plat::RegWriteString(HKEY_LOCAL_MACHINE, guide::kEpgKey, "EPG data", folder + "/") == ERROR_SUCCESS);
+  plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2024, 5, 1, 12, 0)));
+  CTarvoEPGApp app;
+  app.m_ChannelTable.Load(o.channelTable);
+  // Files are matched by station code; the names the table had before are replaced.
+  for (chtable::CChannelTable::Position pos = app.m_ChannelTable.GetHeadPosition(); pos;) {
+    const auto at = pos;
+    chtable::ChannelTableEntry e = app.m_ChannelTable.GetNext(pos);
+    e.name = "old";
+    app.m_ChannelTable.UpdateEntry(at, e);
+  }
+  CTarvoEPGDoc doc(&app);
+  ASSERT_TRUE(doc.OnNewDocument());
+  const guide::CEpgDay* day = doc.m_EpgTable.GetDayAt(0);
+  ASSERT_NE(day, nullptr);
+  ASSERT_EQ(day->channels.size(), 3u);
+  for (const auto& c : day->channels) {
+    const int number = std::atoi(c->numberText.c_str());
+    bool named = false;
+    for (const auto& e : app.m_ChannelTable.Entries()) named |= e.number == number && e.name == c->name;
+    EXPECT_TRUE(named) << c->name;
+  }
+  // Where the cell font and the stand-in measure differently, the heights are the font's.
+  guide::GfxTextMeasurer font;
+  const guide::MonospaceMeasurer mono;
+  const guide::GuideCellMetrics m = app.CellMetrics();
+  int asFont = 0, asMono = 0;
+  for (const auto& c : day->channels)
+    for (const auto& p : c->programs) {
+      const auto real = guide::MeasureProgramHeight(*p, font, m), other = guide::MeasureProgramHeight(*p, mono, m);
+      if (real == other) continue;
+      asFont += p->height == real;
+      asMono += p->height == other;
+    }
+  EXPECT_GT(asFont, asMono);
+  EXPECT_GT(asFont, 0);
+  plat::SetTestClock(std::nullopt);
+}
+
 }  // namespace
 
 // --- the program's messages ------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "platform/fs/host_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +24,24 @@ std::optional<std::size_t> ReadHostFile(const std::string& hostPath, char* buffe
   ::close(fd);
   if (!ok) return std::nullopt;
   return have;
+}
+
+std::optional<std::vector<std::string>> ListHostFiles(const std::string& hostPath) {
+  DIR* dir = ::opendir(hostPath.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    bool file = e->d_type == DT_REG;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {  // the entry's type takes a look
+      struct stat st;
+      file = ::stat((hostPath + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+    if (file) names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 }  // namespace plat::fs

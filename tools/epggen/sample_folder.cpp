@@ -82,8 +82,8 @@ int WriteSampleFolder(const SampleOptions& o) {
                                                     {"J*", "趣味／教育"},
                                                     {"J0", "語学"}}),
                                          5, true, true)) ||
-      // The service text is a master file as the genre table is, delivered in the same form.
-      !put("MA000001.MTT",
+      // The service text, delivered in the form of the other files.
+      !put("SERVICE.MTT",
            EncodeEpgFile(plat::Utf8ToCp932("番組表データサービス\r\n毎日 4:00 に更新されます。\r\n"), 5, true, true)))
     return -1;
 

@@ -2,7 +2,8 @@
 // The programme guide's windows on the machine of TARVO_MACHINE_ROOT (the demo machine): the
 // date bar, the mode buttons, the hour column and the grid, the search pane and its result
 // list, and the button bar, in a frame that stands for the content frame until the main view
-// holds them. For people who work on the guide, on the desktop or driven by a script.
+// holds them. For people who work on the guide, on the desktop or driven by a script
+// (shots.txt: the grid, a day change and a selection, a search).
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -1,10 +1,12 @@
 // The file side of the EPG data files: each file is decoded through MTDCEPG, then parsed.
 #include "app/guide/model/epg_files.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "epg/decoder/epg_decode.h"
 #include "include/mtdcepg.h"
+#include "platform/fs/files.h"
 #include "platform/fs/host_file.h"
 #include "platform/fs/paths.h"
 
@@ -39,6 +41,18 @@ bool ReadInScope(FolderScope& scope, const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<std::string> ListEpgFolder(const std::string& folder) {
+  if (gScope && !gScope->host.empty() && WithoutSeparator(folder) == gScope->folder)
+    if (auto names = plat::fs::ListHostFiles(gScope->host)) {
+      std::sort(names->begin(), names->end());  // a fixed order for names that differ in case only
+      return std::move(*names);
+    }
+  std::vector<std::string> names;
+  for (const auto& f : plat::fs::FindFiles(folder + "*"))
+    if (!f.isDirectory) names.push_back(f.name);
+  return names;
+}
 
 EpgFolderScope::EpgFolderScope(const std::string& folder) {
   auto* scope = new FolderScope;

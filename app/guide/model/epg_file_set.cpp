@@ -67,8 +67,7 @@ int CEpgFileSet::LoadFolder(const std::string& folder) {
   }
   // One listing of the folder answers every companion-file test (names without case).
   std::map<std::string, std::string> names;
-  for (const auto& f : plat::fs::FindFiles(folder + "*"))
-    if (!f.isDirectory) names.emplace(plat::ToUpperAscii(f.name), f.name);
+  for (const std::string& name : ListEpgFolder(folder)) names.emplace(plat::ToUpperAscii(name), name);
   const auto find = [&](const std::string& name) {
     auto it = names.find(plat::ToUpperAscii(name));
     return it == names.end() ? std::string() : folder + it->second;

@@ -45,6 +45,11 @@ int LeaveButtonBarHeight(int screenWidth, bool horizontal, int clientWidth) {
   return RightGroupOf(screenWidth, horizontal, clientWidth, true).info.top == 34 ? 68 : 40;
 }
 
+int GetEpgButtonBarHeight() {
+  const CTarvoEPGApp* app = TarvoApp();
+  return EpgButtonBarHeight(ScreenWidth(), app && app->m_pView && app->m_pView->m_MultLayout != 0);
+}
+
 int GetEpgModeButtonWidth() { return ModeButtonImage().cx + 7; }
 int GetEpgModeButtonHeight() { return ModeButtonImage().cy + 7; }
 

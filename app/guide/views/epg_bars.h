@@ -18,6 +18,8 @@ inline constexpr const char* kLoaderDefault = "MTEPGVBI.exe";
 // bar also takes 68 when its right group would reach into the left group's next slot.
 int GuideButtonWidth(int screenWidth);
 int EpgButtonBarHeight(int screenWidth, bool horizontal);
+// The same for this screen and the main view's layout.
+int GetEpgButtonBarHeight();
 int LeaveButtonBarHeight(int screenWidth, bool horizontal, int clientWidth);
 // Where the right group (the information and EPG buttons) of a bar of `clientWidth` goes.
 struct RightGroup {

@@ -124,6 +124,7 @@ CProgramListView::CProgramListView() : app_(TarvoApp()), accel_(GridAccelerators
   MapCommand(kCmdUp, [this] { MoveSelection(VK_UP); });
   MapCommand(kCmdDown, [this] { MoveSelection(VK_DOWN); });
   MapCommand(kCmdReserve, &CProgramListView::OnReserveCommand);
+  MapCommand(kCmdMode, &CProgramListView::OnModeCommand);
 }
 
 CProgramListView::~CProgramListView() { live_.clear(); }
@@ -462,5 +463,12 @@ void CProgramListView::ReserveSelected() {
 }
 
 void CProgramListView::OnReserveCommand() { ReserveSelected(); }
+
+void CProgramListView::OnModeCommand() {
+  IGuideContentFrame* frame = FindContentFrame(this);
+  if (frame == nullptr) return;
+  const int mode = frame->GetEpgMode();
+  if (mode == 0 || mode == 1) frame->SetEpgMode(1 - mode);  // the automatic reservations stay
+}
 
 }  // namespace guideview

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +26,20 @@ TEST_F(HostFileTest, ExactNamesUpToTheCapacity) {
   EXPECT_FALSE(plat::fs::ReadHostFile(path("folder"), buffer, sizeof buffer));
   std::ofstream(path("empty"), std::ios::binary);
   EXPECT_EQ(plat::fs::ReadHostFile(path("empty"), buffer, sizeof buffer), 0u);
+}
+
+TEST_F(HostFileTest, ListsTheFilesOfAFolder) {
+  const std::string folder = path("list");
+  std::filesystem::create_directories(folder + "/sub");
+  std::ofstream(folder + "/A.ept");
+  std::ofstream(folder + "/b.EP1");
+  std::filesystem::create_symlink(folder + "/A.ept", folder + "/link.ept");
+  std::filesystem::create_symlink(folder + "/sub", folder + "/linkdir");
+  auto names = plat::fs::ListHostFiles(folder);
+  ASSERT_TRUE(names);
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(*names, (std::vector<std::string>{"A.ept", "b.EP1", "link.ept"}));
+  EXPECT_FALSE(plat::fs::ListHostFiles(path("missing")));
 }
 
 }  // namespace

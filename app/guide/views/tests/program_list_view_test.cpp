@@ -198,6 +198,14 @@ TEST_F(GridTest, ClickSelectsAndDoubleClickEnterAndSpaceReserve) {
   Pump();
   EXPECT_EQ(std::count(frame_->calls.begin(), frame_->calls.end(), "reserve"), 3);
   EXPECT_EQ(GetFocus(), b) << "the focus comes back";
+  // Command 174 switches between the table and the search list, not from the automatic reservations.
+  g->SendMessage(WM_COMMAND, CProgramListView::kCmdMode);
+  g->SendMessage(WM_COMMAND, CProgramListView::kCmdMode);
+  frame_->mode = 2;
+  g->SendMessage(WM_COMMAND, CProgramListView::kCmdMode);
+  EXPECT_EQ(std::count(frame_->calls.begin(), frame_->calls.end(), "mode 1"), 1);
+  EXPECT_EQ(std::count(frame_->calls.begin(), frame_->calls.end(), "mode 0"), 1);
+  EXPECT_EQ(frame_->mode, 2);
 }
 
 TEST(GridScroll, TargetsStayWithinTheContent) {

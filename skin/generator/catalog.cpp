@@ -101,7 +101,7 @@ const Stem kFourStates[] = {
     {"RSV_AUTO_LIST", 80, 26, K::Button, "自動", G::None},
     {"RSV_MANUAL_LIST", 80, 26, K::Button, "手動", G::None},
     {"SEEK_BAR_TB", 12, 20, K::Button, "", G::Knob},
-    {"SLEEP_BTN", 88, 30, K::Button, "スリープ", G::None},
+    {"SLEEP_BTN", 32, 31, K::Button, "", G::Clock},
     {"SLIDER_NEXT_BTN", 20, 20, K::Button, "", G::Right},
     {"SLIDER_PREV_BTN", 20, 20, K::Button, "", G::Left},
     {"SPEED_BTN_1", 16, 24, K::Button, "1", G::None},
@@ -129,7 +129,7 @@ const Stem kFourStates[] = {
 // Buttons with up, focus and down images.
 const Stem kThreeStates[] = {
     {"ALARM_BTN", 88, 30, K::Button, "アラーム", G::None},
-    {"HELP_BTN", 32, 28, K::Button, "", G::Help},
+    {"HELP_BTN", 32, 31, K::Button, "", G::Help},
     {"INTERNET_BTN", 96, 44, K::Tab, "インターネット", G::Globe},
     {"MAIL_BTN", 96, 44, K::Tab, "メール", G::Mail},
     {"MODE_CONFIG", 96, 44, K::Tab, "設定", G::Gear},
@@ -138,7 +138,7 @@ const Stem kThreeStates[] = {
     {"MODE_LIB_BTN", 96, 44, K::Tab, "ライブラリ", G::Movie},
     {"MODE_TV_BTN", 96, 44, K::Tab, "テレビ", G::Tv},
     {"SLIDE_BTN", 88, 30, K::Button, "スライド", G::None},
-    {"SYS_BTN", 24, 20, K::Button, "", G::Gear},
+    {"SYS_BTN", 32, 31, K::Button, "", G::Close},
     {"TAB_EPG_BTN", 104, 28, K::Button, "番組表", G::None},
     {"TAB_LIB_BTN", 104, 28, K::Button, "ライブラリ", G::None},
 };
@@ -154,7 +154,7 @@ const Stem kSixStates[] = {
 const Stem kSingles[] = {
     {"CH_BACK", 32, 18, K::Panel, "", G::None},
     {"CLOCK_AM", 24, 12, K::Digit, "AM", G::None},
-    {"CLOCK_CORON", 8, 24, K::Digit, ":", G::None},
+    {"CLOCK_CORON", 6, 24, K::Digit, ":", G::None},
     {"CLOCK_PM", 24, 12, K::Digit, "PM", G::None},
     {"CNT_MODE_BACK", 240, 32, K::Panel, "", G::None},
     {"EPG_AUTO_ARROW", 16, 16, K::Mark, "", G::Right},
@@ -251,8 +251,8 @@ std::vector<Item> Catalog() {
   AddStates(items, {"SEEK_BAR_BG", 320, 12, K::Line, "TRACK", G::None}, {S::Up});
   for (int d = 0; d <= 9; ++d) {
     std::string digit = std::to_string(d);
-    items.push_back({"CLOCK_" + digit, 16, 24, K::Digit, digit, G::None, S::Single});
-    items.push_back({"TIMER_" + digit, 10, 16, K::Digit, digit, G::None, S::Single});
+    items.push_back({"CLOCK_" + digit, 10, 24, K::Digit, digit, G::None, S::Single});
+    items.push_back({"TIMER_" + digit, 8, 16, K::Digit, digit, G::None, S::Single});
   }
   for (const Stem& s : kSingles) AddStates(items, s, {S::Single});
   items.push_back({"COLORDEF", 5, 7, K::ColorDef, "", G::None, S::Single});

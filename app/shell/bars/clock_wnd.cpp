@@ -49,6 +49,7 @@ void CClockWnd::OnTimer(UINT_PTR id) {
 
 void CClockWnd::OnPaint() {
   CPaintDC dc(this);
+  shell::PaintBehind(*this, dc, drawBehind);
   if (text_.size() < 3) return;
   int x = pieces_.Draw(dc, text_[0] == 'A' ? "CLOCK_AM" : "CLOCK_PM", 0, 0);
   for (std::size_t i = 3; i < text_.size(); ++i) {

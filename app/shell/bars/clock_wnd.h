@@ -9,6 +9,8 @@
 
 class CClockWnd : public CWnd {
  public:
+  // The bar's background behind the window (it is see-through); none: left as it is.
+  shell::DrawBehind drawBehind;
   static constexpr UINT_PTR kTimerId = 1025;
   explicit CClockWnd(PFN_LoadTarvoResource loader) : loader_(loader) {}
 

@@ -76,6 +76,8 @@ int CModeControlBar::OnCreate(CREATESTRUCT* cs) {
   close_.SetImages("SYS_BTN_U", "SYS_BTN_D", "SYS_BTN_F", nullptr);
   close_.SetHover(TRUE);
   tips_.AddTool(&close_, "閉じる");
+  // The clock and the sleep timer are see-through: the bar's tiles are drawn behind them.
+  clock_.drawBehind = sleep_.drawBehind = [this](CDC& dc, const RECT& inBar) { TileBackground(dc, inBar); };
   if (!clock_.Create(WS_VISIBLE, CRect(0, 0, 70, 31), this)) return -1;
   if (!sleep_.Create(CRect(0, 0, CSleepTimerWnd::kWidth, CSleepTimerWnd::kHeight), this)) return -1;
   return 0;
@@ -105,15 +107,23 @@ void CModeControlBar::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
+  TileBackground(dc, client);
+}
+
+void CModeControlBar::TileBackground(CDC& dc, const RECT& area) const {
+  // `area` in the bar's coordinates; its top left corner is the DC's origin (the bar's own
+  // client area, or the place of a see-through child in the bar).
+  const int dx = area.left, dy = area.top;
   BITMAP b{};
   if (!back_.GetSafeHandle() || !back_.GetBitmap(&b) || b.bmWidth <= 0) {
-    dc.FillSolidRect(client, RGB(0, 0, 0));
+    dc.FillSolidRect(CRect(0, 0, area.right - dx, area.bottom - dy), RGB(0, 0, 0));
     return;
   }
   CDC mem;
   mem.CreateCompatibleDC(&dc);
   CSelectGuard use(mem, back_);
-  for (int x = 0; x < client.right; x += b.bmWidth) dc.BitBlt(x, 0, b.bmWidth, b.bmHeight, &mem, 0, 0, SRCCOPY);
+  for (int x = area.left - area.left % b.bmWidth; x < area.right; x += b.bmWidth)
+    dc.BitBlt(x - dx, -dy, b.bmWidth, b.bmHeight, &mem, 0, 0, SRCCOPY);
 }
 
 void CModeControlBar::OnSetFocus(CWnd* old) {

@@ -45,6 +45,7 @@ class CModeControlBar : public CWnd {
   void OnSetFocus(CWnd* old) override;
 
  private:
+  void TileBackground(CDC& dc, const RECT& area) const;
   void OnHelp();
   void OnClose();
   CModeBarHost& host_;

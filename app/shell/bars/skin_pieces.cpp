@@ -10,6 +10,15 @@ void SkinPieces::Load(PFN_LoadTarvoResource loader, std::initializer_list<std::s
   }
 }
 
+void PaintBehind(CWnd& w, CDC& dc, const DrawBehind& draw) {
+  CWnd* bar = w.GetParent();
+  if (!draw || !bar) return;
+  CRect r;
+  w.GetWindowRect(&r);
+  bar->ScreenToClient(&r);
+  draw(dc, r);
+}
+
 SIZE SkinPieces::SizeOf(const std::string& name) const {
   auto it = bitmaps_.find(name);
   BITMAP b{};

@@ -2,6 +2,7 @@
 // through the design's loader and owned here.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -9,6 +10,13 @@
 #include "platform/framework/wnd.h"
 
 namespace shell {
+
+// Draws what lies behind a see-through piece of a bar: the bar's background for the
+// rectangle `inBar` (the piece's place in the bar), into the piece's own DC.
+using DrawBehind = std::function<void(CDC& dc, const RECT& inBar)>;
+
+// Paints what lies behind the see-through window `w` into its DC.
+void PaintBehind(CWnd& w, CDC& dc, const DrawBehind& draw);
 
 class SkinPieces {
  public:

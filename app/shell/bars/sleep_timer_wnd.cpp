@@ -141,6 +141,7 @@ void CSleepTimerWnd::ShowBarThrough() {
 
 void CSleepTimerWnd::OnPaint() {
   CPaintDC dc(this);
+  shell::PaintBehind(*this, dc, drawBehind);
   if (!minutes_) return;
   int x = pieces_.Draw(dc, "TIMER_RIGHT", 0, 0);
   for (char c : shell::SleepMinutesText(remaining_)) x += pieces_.Draw(dc, std::string("TIMER_") + c, x, 0);

@@ -18,6 +18,8 @@ class CSleepTimerHost {
 
 class CSleepTimerWnd : public CWnd {
  public:
+  // The bar's background behind the window (it is see-through); none: left as it is.
+  shell::DrawBehind drawBehind;
   static constexpr UINT kButtonId = 4126;
   static constexpr UINT_PTR kTimerId = 100;
   static constexpr int kWidth = 69, kHeight = 31;

@@ -60,19 +60,8 @@ void CVideoBack::OnLButtonDown(UINT, CPoint) {
 }
 
 BOOL CVideoBack::PreTranslateMessage(MSG* msg) {
-  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return CWnd::PreTranslateMessage(msg);
-  const bool alt = (msg->lParam & (1 << 29)) != 0;
-  switch (video::MapSurfaceKey(msg->message, UINT(msg->wParam), alt, m_FullScreen, true)) {
-    case video::SurfaceKeyAction::kDefault: return CWnd::PreTranslateMessage(msg);
-    case video::SurfaceKeyAction::kSwallow: return TRUE;
-    case video::SurfaceKeyAction::kPostToPane:
-      ::PostMessage(m_OwnerPane, msg->message, msg->wParam, msg->lParam);
-      return TRUE;
-    case video::SurfaceKeyAction::kFullScreenCommand:
-      ::PostMessage(m_OwnerPane, WM_COMMAND, CVideoBase::kRestoreCommand, reinterpret_cast<LPARAM>(m_OwnerPane));
-      return TRUE;
-  }
-  return TRUE;
+  if (CVideoBase::PreTranslateSurfaceKey(*msg, m_FullScreen, true, m_OwnerPane)) return TRUE;
+  return CWnd::PreTranslateMessage(msg);
 }
 
 LRESULT CVideoBack::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {

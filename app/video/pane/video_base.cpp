@@ -1,8 +1,8 @@
 #include "app/video/pane/video_base.h"
 
+#include "app/shell/app/skin_binding.h"
 #include "app/shell/covers/ring_wnd.h"
 #include "app/shell/kit/buttons/stretch_button.h"
-#include "app/shell/app/skin_binding.h"
 #include "app/video/pane/pane_rules.h"
 #include "app/video/pane/surface_menus.h"
 #include "app/video/pane/video_container.h"
@@ -170,20 +170,25 @@ LRESULT CVideoBase::OnGraphEvent(WPARAM, LPARAM) {
   return 0;
 }
 
-BOOL CVideoBase::PreTranslateMessage(MSG* msg) {
-  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return CWnd::PreTranslateMessage(msg);
-  const bool alt = (msg->lParam & (1 << 29)) != 0;
-  switch (video::MapSurfaceKey(msg->message, UINT(msg->wParam), alt, m_FullScreen, false)) {
-    case video::SurfaceKeyAction::kDefault: return CWnd::PreTranslateMessage(msg);
-    case video::SurfaceKeyAction::kSwallow: return TRUE;
+bool CVideoBase::PreTranslateSurfaceKey(const MSG& msg, bool fullScreen, bool backPane, HWND ownerPane) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  const bool alt = (msg.lParam & (1 << 29)) != 0;
+  switch (video::MapSurfaceKey(msg.message, UINT(msg.wParam), alt, fullScreen, backPane)) {
+    case video::SurfaceKeyAction::kDefault: return false;
+    case video::SurfaceKeyAction::kSwallow: return true;
     case video::SurfaceKeyAction::kPostToPane:
-      ::PostMessage(m_OwnerPane, msg->message, msg->wParam, msg->lParam);
-      return TRUE;
+      ::PostMessage(ownerPane, msg.message, msg.wParam, msg.lParam);
+      return true;
     case video::SurfaceKeyAction::kFullScreenCommand:
-      ::PostMessage(m_OwnerPane, WM_COMMAND, kRestoreCommand, reinterpret_cast<LPARAM>(m_OwnerPane));
-      return TRUE;
+      ::PostMessage(ownerPane, WM_COMMAND, kRestoreCommand, reinterpret_cast<LPARAM>(ownerPane));
+      return true;
   }
-  return TRUE;
+  return true;
+}
+
+BOOL CVideoBase::PreTranslateMessage(MSG* msg) {
+  if (PreTranslateSurfaceKey(*msg, m_FullScreen, false, m_OwnerPane)) return TRUE;
+  return CWnd::PreTranslateMessage(msg);
 }
 
 LRESULT CVideoBase::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {

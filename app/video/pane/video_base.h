@@ -52,6 +52,9 @@ class CVideoBase : public CWnd {
   CDShowPlayer& Player() { return m_Player; }
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  // A key for the surface or the back pane (`backPane`) handled by the surface's rules: posted
+  // to the pane, taken for full screen, swallowed; false when the window handles it itself.
+  static bool PreTranslateSurfaceKey(const MSG& msg, bool fullScreen, bool backPane, HWND ownerPane);
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  protected:

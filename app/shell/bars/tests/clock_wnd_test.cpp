@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/shell/bars/clock_wnd.h"
+#include "app/shell/bars/tests/solid_piece.h"
 #include "platform/base/time.h"
 #include "platform/framework/dialog.h"
 #include "platform/testing/window_fixture.h"
@@ -21,15 +22,7 @@ COLORREF PieceColour(const std::string& name) {
 }
 
 BOOL FakeLoader(HBITMAP* bitmap, const char* name) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  *bitmap = CreateBitmap(10, 16);
-  HGDIOBJ old = SelectObject(dc, *bitmap);
-  HBRUSH brush = CreateSolidBrush(PieceColour(name));
-  const RECT all{0, 0, 10, 16};
-  FillRect(dc, &all, brush);
-  DeleteObject(brush);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  *bitmap = barstest::SolidPiece(10, 16, PieceColour(name));
   return TRUE;
 }
 

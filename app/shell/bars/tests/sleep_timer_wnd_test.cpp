@@ -7,6 +7,7 @@
 
 #include "app/shell/bars/sleep_confirm_dlg.h"
 #include "app/shell/bars/sleep_timer_wnd.h"
+#include "app/shell/bars/tests/solid_piece.h"
 #include "platform/framework/dialog.h"
 #include "platform/power/power.h"
 #include "platform/testing/window_fixture.h"
@@ -22,15 +23,7 @@ COLORREF PieceColour(const std::string& name) {
 
 BOOL FakeLoader(HBITMAP* bitmap, const char* name) {
   if (std::string(name).rfind("TIMER_", 0) != 0) return FALSE;
-  HDC dc = CreateCompatibleDC(nullptr);
-  *bitmap = CreateBitmap(10, 31);
-  HGDIOBJ old = SelectObject(dc, *bitmap);
-  HBRUSH brush = CreateSolidBrush(PieceColour(name));
-  const RECT all{0, 0, 10, 31};
-  FillRect(dc, &all, brush);
-  DeleteObject(brush);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  *bitmap = barstest::SolidPiece(10, 31, PieceColour(name));
   return TRUE;
 }
 

@@ -11,11 +11,15 @@
 #include "app/shell/program/program_resources.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/pane/video_view_base.h"
+#include "app/video/view/mode_change.h"
 #include "app/video/view/video_view.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
+#include "platform/framework/dialog.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/wait_cursor.h"
 #include "platform/fs/known_folders.h"
+#include "platform/power/power.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -23,6 +27,13 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
   MapMessage(WM_GETMINMAXINFO, &CMainFrame::OnGetMinMaxInfo);
   MapMessage(WM_MOVE, &CMainFrame::OnMove);
   MapMessage(WM_SYSCOMMAND, &CMainFrame::OnSysCommand);
+  MapMessage(WM_CLOSE, &CMainFrame::OnClose);
+  MapMessage(WM_QUERYENDSESSION, &CMainFrame::OnQueryEndSession);
+  MapMessage(WM_ENDSESSION, &CMainFrame::OnEndSession);
+  MapMessage(WM_POWERBROADCAST, &CMainFrame::OnPowerBroadcast);
+  MapMessage(WM_WTSSESSION_CHANGE, &CMainFrame::OnSessionChange);
+  MapMessage(WM_APPCOMMAND, &CMainFrame::OnAppCommand);
+  MapMessage(WM_DISPLAYCHANGE, &CMainFrame::OnDisplayChange);
   MapMessage(shell::WM_APP_MODE_REQUEST, &CMainFrame::OnModeRequest);
   MapMessage(shell::WM_APP_EPG_UPDATED, &CMainFrame::OnEpgUpdated);
   MapMessage(shell::WM_APP_SCHEDULE_QUERY, &CMainFrame::OnScheduleQuery);
@@ -242,25 +253,239 @@ void CMainFrame::OnSize(UINT type, int cx, int cy) {
 }
 
 LRESULT CMainFrame::OnSysCommand(WPARAM wParam, LPARAM) {
-  if ((wParam & 0xFFF0) != SC_CLOSE) return Default();
-  // A model with the ring window only hides behind it; a close while the ring shows ends
-  // the program.
-  if (app_->m_Model.ring && !m_RingWnd.IsActive() && m_RingWnd.Create(m_hWnd)) return 0;
-  SendMessage(WM_CLOSE);
-  return 0;
+  CVideoView* video = Video();
+  const bool miniPlayer = video && video->IsMiniPlayerOpen();
+  switch (wParam & 0xFFF0) {
+    case SC_CLOSE:
+      if (closeRetryMs_) return 0;  // a close already waits for a dialog
+      CloseSequence(false);
+      return 0;
+    case SC_RESTORE:
+    case SC_MAXIMIZE:
+      return miniPlayer ? 0 : Default();
+    case SC_TASKLIST:
+      return m_RingWnd.m_hWnd ? Default() : 0;
+    default:
+      return Default();
+  }
+}
+
+CVideoView* CMainFrame::Video() const { return m_pView ? m_pView->VideoView() : nullptr; }
+
+void CMainFrame::ComeBack() {
+  ShowWindow(SW_RESTORE);
+  ShowWindow(SW_SHOW);
+  ::SetForegroundWindow(m_hWnd);
+  ::SetActiveWindow(m_hWnd);
+  if (CModeControlBar* bar = m_pView ? m_pView->ModeControlBar() : nullptr) bar->SwitchMode(1, 0, 1);
+  if (m_RingWnd.m_hWnd || m_RingWnd.IsActive()) m_RingWnd.RestoreFrame();
+}
+
+namespace {
+
+// The first enabled, visible dialog of this thread.
+HWND OpenDialogOfThisThread() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), [&found](HWND w) -> BOOL {
+    char cls[64] = {};
+    GetClassName(w, cls, sizeof cls);
+    if (std::string_view(cls) != fw::kDialogClass || !IsWindowVisible(w) || !IsWindowEnabled(w)) return TRUE;
+    found = w;
+    return FALSE;
+  });
+  return found;
+}
+
+}  // namespace
+
+void CMainFrame::CloseSequence(bool afterDialogs) {
+  CVideoView* video = Video();
+  if (!afterDialogs) {
+    // The mini player closes first, and the program stays as it is. (It has no close of its
+    // own yet: it never opens.)
+    if (video && video->IsMiniPlayerOpen()) return;
+    if (video && (video->IsRecording(1) || video->IsRecording(2))) {
+      ShowErrorMessage(video::kMsgRecordingText, MB_ICONWARNING);
+      ComeBack();
+      return;
+    }
+    // No reservation slot is armed while the slots are not part of the program.
+    if (video && m_FinalizeHook) m_FinalizeHook(1);
+  }
+  // A dialog left open: the program's own error box goes; any other is asked to cancel (never
+  // answered No for its user) and the close waits for it, longer each time, instead of
+  // finalizing again in a loop.
+  while (HWND dialog = OpenDialogOfThisThread()) {
+    if (m_ErrorMessageDlg.m_hWnd && dialog == m_ErrorMessageDlg.m_hWnd) {
+      m_ErrorMessageDlg.DestroyWindow();
+      continue;
+    }
+    ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    ::PostMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    closeRetryMs_ = closeRetryMs_ ? std::min(closeRetryMs_ * 2, kCloseRetryLastMs) : kCloseRetryFirstMs;
+    SetTimer(kCloseRetryTimer, closeRetryMs_);
+    return;
+  }
+  closeRetryMs_ = 0;
+  if (!app_->m_Model.ring || m_RingWnd.IsActive()) {
+    SendMessage(WM_CLOSE);
+    return;
+  }
+  // A model with the ring window only hides behind it.
+  ShowWindow(SW_HIDE);
+  CModeControlBar* bar = m_pView ? m_pView->ModeControlBar() : nullptr;
+  if (bar && m_CurrentMode != m_DefaultMode && !bar->SwitchMode(m_DefaultMode, 1, 0) && !m_RingWnd.IsActive()) {
+    ShowWindow(SW_RESTORE);
+    ::SetForegroundWindow(m_hWnd);
+    ::SetActiveWindow(m_hWnd);
+    return;
+  }
+  if (!m_RingWnd.Create(m_hWnd)) SendMessage(WM_CLOSE);  // no ring picture: nothing to hide behind
+}
+
+void CMainFrame::StoreModeForNextStart(int mode) {
+  // A mode not switched to yet (-1) is no mode to start in.
+  if (mode >= 0 && mode <= 5) settings::WriteUserDword(settings::kSection, "m_Mode", DWORD(mode));
+  if (m_pView) settings::WriteUserDword(settings::kSection, "m_BigVideoWnd", DWORD(m_pView->m_BigVideoWnd));
+}
+
+LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
+  StoreModeForNextStart(m_CurrentMode);
+  return Default();
+}
+
+LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
+  if (!Default()) return FALSE;
+  CVideoView* video = Video();
+  if (video) {
+    for (int tuner : {1, 2})
+      if (video->IsRecording(tuner)) video->StopRecording(tuner);
+    if (m_FinalizeHook) m_FinalizeHook(0);
+  }
+  return TRUE;
+}
+
+LRESULT CMainFrame::OnEndSession(WPARAM wParam, LPARAM) {
+  if (wParam) {
+    app_->m_NotReady = 1;
+    // The Fen panel's mode (5) once the panel is part of the program; the current mode until then.
+    StoreModeForNextStart(m_CurrentMode);
+  }
+  return Default();
+}
+
+LRESULT CMainFrame::OnPowerBroadcast(WPARAM wParam, LPARAM) {
+  CVideoView* video = Video();
+  const bool recording = video && (video->IsRecording(1) || video->IsRecording(2));
+  switch (wParam) {
+    case 0:  // query suspend
+    case 5:  // standby
+      // A running recording would be lost: the suspend is refused and the recording goes on.
+      if (recording) return kBroadcastQueryDeny;
+      if (video) {
+        video->StopAllPlayback();
+        video->ResetDrivers(0);
+      }
+      return TRUE;
+    case 2:  // query suspend failed
+    case 7:  // resume
+      if (video && m_CurrentMode != 5)
+        for (int kind : {CVideoView::kMainTv, CVideoView::kSecondTv})
+          if (CVideoViewBase* tv = video->GetChildView(kind)) tv->ScheduleDriverReset(10000);
+      return TRUE;
+    case 4:  // suspend
+      if (!m_RingWnd.m_hWnd || recording) return kBroadcastQueryDeny;
+      return Default();
+    default:
+      return Default();
+  }
+}
+
+LRESULT CMainFrame::OnSessionChange(WPARAM wParam, LPARAM) {
+  if (wParam == 7) m_SessionLocked = 1;
+  if (wParam == 8) m_SessionLocked = 0;
+  if (!app_->m_NotReady)
+    if (CVideoView* video = Video()) video->OnSessionChange(int(wParam));
+  return Default();
+}
+
+void CMainFrame::OnDeviceChange(UINT, WPARAM event, LPARAM data) {
+  CVideoView* video = Video();
+  if (!video) return;
+  auto toEveryPane = [video, event, data] {
+    if (video->IsAudioCdMode()) return;
+    for (int kind : {CVideoView::kMainTv, CVideoView::kSecondTv, CVideoView::kDvd, CVideoView::kLibrary})
+      if (CVideoViewBase* pane = video->GetChildView(kind)) pane->OnDeviceChange(event, data);
+  };
+  if (event == 7) {
+    video->ResetDrivers(1);
+    if (m_CurrentMode != 5)
+      for (int kind : {CVideoView::kMainTv, CVideoView::kSecondTv})
+        if (CVideoViewBase* tv = video->GetChildView(kind)) tv->ScheduleDriverReset(3000);
+    toEveryPane();
+  } else if (event == 0x8000 || event == 0x8004) {
+    toEveryPane();
+    // The reservation list reloads at its next check once it forgets its count (with its part).
+  }
+}
+
+LRESULT CMainFrame::OnAppCommand(WPARAM, LPARAM lParam) {
+  const int command = HIWORD(lParam) & 0xFFF;
+  CVideoView* video = Video();
+  if (video && video->m_hWnd && command >= 11 && command <= 14) {
+    video->OnAppCommand(command);
+    return TRUE;
+  }
+  return Default();
+}
+
+LRESULT CMainFrame::OnDisplayChange(WPARAM, LPARAM lParam) {
+  if (CVideoView* video = Video(); video && video->m_hWnd) video->OnDisplayChange(LOWORD(lParam), HIWORD(lParam));
+  return Default();
+}
+
+LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DEVICECHANGE && (wp == 0x8000 || wp == 0x8004)) {
+    OnDeviceChange(msg, wp, lp);
+    return TRUE;
+  }
+  // Node changes come here only when sent (a posted one goes through the application).
+  if (msg == WM_DEVICECHANGE && wp == 7) OnDeviceChange(msg, wp, lp);
+  return CFrameWnd::WindowProc(msg, wp, lp);
+}
+
+void CMainFrame::KeepAwake() {
+  if (!m_pView) return;
+  // Behind the ring the program does not keep the machine awake.
+  if (m_RingWnd.IsActive()) {
+    if (m_RingWnd.setFenPanelActive) m_RingWnd.setFenPanelActive(0, 1);
+    return;
+  }
+  CVideoView* video = Video();
+  if (!video) return;
+  plat::power::KeepAwake();
+  // A silent reserved recording leaves the display to blank.
+  if (!video->IsReservedRecordingOn()) plat::power::RequestDisplay();
 }
 
 void CMainFrame::OnTimer(UINT_PTR id) {
+  if (id == kCloseRetryTimer) {
+    KillTimer(kCloseRetryTimer);
+    CloseSequence(true);
+    return;
+  }
   if (id != kKeepAwakeTimer) {
     Default();
     return;
   }
+  KeepAwake();
   // The design of the time of day changes at its time, also while no input comes.
   app_->CheckDesign();
 }
 
 void CMainFrame::OnDestroy() {
   KillTimer(kKeepAwakeTimer);
+  KillTimer(kCloseRetryTimer);
   app_->MainFrameDestroyed();
   if (m_RingWnd.m_hWnd) m_RingWnd.DestroyWindow();
   if (m_ErrorMessageDlg.m_hWnd) m_ErrorMessageDlg.DestroyWindow();
@@ -275,9 +500,9 @@ LRESULT CMainFrame::OnEpgUpdated(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnScheduleQuery(WPARAM wParam, LPARAM lParam) {
-  // The video view and its reservation slots are not part of this program yet: without them
-  // no recording can be taken, and the scheduler is not asked.
-  const int answer = BusyTimeAnswer(m_pView != nullptr, false, {}, lParam);
+  // No reservation slot is busy while the slots are not part of the program.
+  CVideoView* video = Video();
+  const int answer = BusyTimeAnswer(m_pView != nullptr, video && video->m_hWnd, {}, lParam);
   if (answer == 1) PassBusyQueryToScheduler(wParam, lParam);
   return answer;
 }

@@ -3,6 +3,8 @@
 // by the single-document template; it belongs to its window.
 #pragma once
 
+#include <functional>
+
 #include "app/shell/covers/ring_wnd.h"
 #include "app/shell/frame/current_program.h"
 #include "app/shell/kit/popups/error_message_dlg.h"
@@ -10,6 +12,7 @@
 
 class CTarvoEPGApp;
 class CTarvoEPGView;
+class CVideoView;
 
 class CMainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
@@ -17,6 +20,11 @@ class CMainFrame : public CFrameWnd {
   // Every 30 s from the start tasks on: keeps the machine awake and checks the design.
   static constexpr UINT_PTR kKeepAwakeTimer = 769;
   static constexpr UINT kKeepAwakeMs = 30000;
+  // A close waiting for a dialog left open: tried again after 250 ms, doubling up to 8 s.
+  static constexpr UINT_PTR kCloseRetryTimer = 771;
+  static constexpr UINT kCloseRetryFirstMs = 250, kCloseRetryLastMs = 8000;
+  // The answer that refuses a suspend.
+  static constexpr LRESULT kBroadcastQueryDeny = 0x424D5144;
 
   CMainFrame();
   ~CMainFrame() override;
@@ -56,6 +64,14 @@ class CMainFrame : public CFrameWnd {
   // The remote control's arrow keys move the focus between the program's windows.
   static int MoveFocusByArrow(UINT vk);
 
+  // Device arrival and removal (and node changes, which the application hands over too).
+  void OnDeviceChange(UINT message, WPARAM event, LPARAM data);
+  // Finalizes an unfinalized DVD (ejecting it with 1) and hands the library pane's last played
+  // item over; set by the disc parts, none until then.
+  std::function<void(int eject)> m_FinalizeHook;
+  // Set while the user's session is locked (read when a DVD recording starts).
+  int m_SessionLocked = 0;
+
   SIZE m_NormalSize{526, 356};
   SIZE m_GuideSize{1024, 700};
   int m_DefaultMode = 1;
@@ -70,11 +86,27 @@ class CMainFrame : public CFrameWnd {
   void OnSize(UINT type, int cx, int cy) override;
   void OnDestroy() override;
   void OnTimer(UINT_PTR id) override;
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
   LRESULT OnMove(WPARAM wParam, LPARAM lParam);
   LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT OnClose(WPARAM wParam, LPARAM lParam);
+  LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSessionChange(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAppCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+  void KeepAwake();
+  // The close sequence; `afterDialogs`: the steps before the dialog check are done.
+  void CloseSequence(bool afterDialogs);
+  // Restores, shows and activates the frame in mode 1, the ring window gone.
+  void ComeBack();
+  // Writes the mode and the large-video flag the next start begins with.
+  void StoreModeForNextStart(int mode);
+  CVideoView* Video() const;
   LRESULT OnModeRequest(WPARAM wParam, LPARAM lParam);
   LRESULT OnEpgUpdated(WPARAM wParam, LPARAM lParam);
   LRESULT OnScheduleQuery(WPARAM wParam, LPARAM lParam);
@@ -84,4 +116,5 @@ class CMainFrame : public CFrameWnd {
   CRgn region_;
   HICON icon_ = nullptr;  // the program's icon 128
   bool startTasksDone_ = false;
+  UINT closeRetryMs_ = 0;  // the wait of a close retried after a dialog; 0 when none waits
 };

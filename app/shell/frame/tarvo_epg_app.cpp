@@ -161,9 +161,7 @@ BOOL CTarvoEPGApp::InitInstance() {
   };
   if (m_Model.ring && m_Request.startedAtLogon) PostMessage(mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
   else ShowWindow(mainWindow, SW_SHOW);
-  // The outside player's S/PDIF is switched only when the video view exists; there is none
-  // yet, so nothing is switched and nothing is left switched by a killed program.
-  m_Spdif = shell::SpdifState{};
+  TakeVideoViewFacts(m_pView ? m_pView->VideoView() : nullptr);
   m_StartFinished = 1;
   return TRUE;
 }
@@ -226,6 +224,13 @@ int CTarvoEPGApp::CheckFenFullScreen() {
   return m_FenFullScreenRequest;
 }
 
+void CTarvoEPGApp::TakeVideoViewFacts(const CVideoView* video) {
+  if (!video) return;
+  m_TunerBoard = video->IsPciBoard() ? 1 : 0;
+  // The outside player's S/PDIF follows the DVD engine the video view has.
+  m_Spdif = shell::SwitchSpdifAtStart(video->LacksDvdEngine() ? shell::kNoDvdPane : 1);
+}
+
 BOOL CTarvoEPGApp::IsBigVideoWindow() const { return m_pView && m_pView->m_BigVideoWnd ? TRUE : FALSE; }
 
 void CTarvoEPGApp::CheckDesign() {
@@ -234,7 +239,11 @@ void CTarvoEPGApp::CheckDesign() {
 
 BOOL CTarvoEPGApp::PreTranslateMessage(MSG* msg) {
   if (CSplashBitmapWnd::PreTranslateAppMessage(msg)) return TRUE;
-  if (msg->message == WM_DEVICECHANGE) return TRUE;  // the frame's device handling comes later
+  if (msg->message == WM_DEVICECHANGE) {
+    CMainFrame* frame = MainFrame();
+    if (frame && frame->m_hWnd) frame->OnDeviceChange(msg->message, msg->wParam, msg->lParam);
+    return TRUE;
+  }
   return CWinApp::PreTranslateMessage(msg);
 }
 

@@ -20,6 +20,7 @@
 class CTarvoEPGDoc;
 class CTarvoEPGView;
 class CMainFrame;
+class CVideoView;
 
 class CTarvoEPGApp : public CWinApp {
  public:
@@ -35,6 +36,9 @@ class CTarvoEPGApp : public CWinApp {
   void CheckDesign();
   // Sets the Fen full-screen request when the settings ask for Fen in full screen; answers it.
   int CheckFenFullScreen();
+  // The tuner-board flag and the outside player's S/PDIF, from the video view; with none both
+  // stay as they are.
+  void TakeVideoViewFacts(const CVideoView* video);
   // The main view's large-video flag; FALSE while there is no main view.
   BOOL IsBigVideoWindow() const;
   void RunChannelSetup();

@@ -8,6 +8,8 @@
 #include "app/shell/frame/busy_query.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
+#include "app/shell/frame/tarvo_epg_view.h"
+#include "app/video/view/video_view.h"
 #include "outside/EpgPlanLink/plan_store.h"
 #include "platform/testing/window_fixture.h"
 #include "platform/ui/window.h"
@@ -47,7 +49,8 @@ class BusyQueryProcessTest : public plat::testing::WindowTest {
 };
 
 // A frame with its main view but no video view cannot take a recording: 2, and the
-// scheduler is not asked.
+// scheduler is not asked. With the video view (and no busy slot) the answer is 1 and the
+// question goes on to the scheduler.
 TEST_F(BusyQueryProcessTest, AnotherProcessAsksAFrameWithoutVideoView) {
   CTarvoEPGApp app;
   {
@@ -55,12 +58,20 @@ TEST_F(BusyQueryProcessTest, AnotherProcessAsksAFrameWithoutVideoView) {
     CMainFrame* frame = app.MainFrame();
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(app.m_pView, nullptr);
-    EXPECT_EQ(Ask(3, 1290), 12);
+    CVideoView* const video = app.m_pView->m_pVideoView;
+    ASSERT_NE(video, nullptr);
     int error = 0;
     auto store = planlink::PlanStore::Open(&error);
     ASSERT_TRUE(store);
+    app.m_pView->m_pVideoView = nullptr;  // as a view whose video view could not be made
+    EXPECT_EQ(Ask(3, 1290), 12);
     EXPECT_FALSE(store->GetValue("confirm_wparam")) << "passed to the scheduler";
     EXPECT_FALSE(store->GetValue("confirm_lparam")) << "passed to the scheduler";
+    app.m_pView->m_pVideoView = video;
+    EXPECT_EQ(Ask(3, 1290), 11);
+    store = planlink::PlanStore::Open(&error);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetValue("confirm_lparam").value_or(-1), 1290) << "not passed to the scheduler";
     frame->DestroyWindow();
   }
   // The frame gone (its end posted the quit message), nobody answers.

@@ -38,6 +38,7 @@
 #include "platform/power/power.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/window_fixture.h"
 #include "platform/ui/cursor_image.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
@@ -45,6 +46,11 @@
 extern char** environ;
 
 namespace {
+
+// A program run while this thread answers its messages.
+struct SecondStart : plat::testing::WindowTest {
+  using WindowTest::RunWhilePumping;
+};
 
 class StartTest : public plat::testing::MachineRootTest {
  protected:
@@ -255,8 +261,9 @@ TEST_F(StartTest, AnotherUsersStartSaysThatTheProgramRuns) {
   EXPECT_EQ(FindWindow(shell::kMainWindowName, shell::kMainWindowName), nullptr) << "no frame of the other user";
 }
 
-// Without a video view the outside player's S/PDIF value is neither switched at the start
-// nor written at the end.
+// The S/PDIF and tuner-board steps of the start need the video view. Without one (here the
+// step asked again without it) the outside player's S/PDIF value is neither switched nor
+// written at the end, and the flags stay as they were.
 TEST_F(StartTest, WithoutAVideoViewTheSpdifValueIsLeftAlone) {
   MachineSetUp();
   // This user administers the machine: a switch would be written.
@@ -269,6 +276,7 @@ TEST_F(StartTest, WithoutAVideoViewTheSpdifValueIsLeftAlone) {
     ASSERT_EQ(plat::RegSetValueEx(key.get(), shell::kSpdifPlayerValue, REG_SZ, before.data(), DWORD(before.size())),
               ERROR_SUCCESS);
   }
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_SPDIFSupport", 0), ERROR_SUCCESS);
   auto stored = [] {
     std::string value;
     plat::RegReadString(HKEY_LOCAL_MACHINE, shell::kSpdifPlayerKey, shell::kSpdifPlayerValue, &value);
@@ -276,12 +284,52 @@ TEST_F(StartTest, WithoutAVideoViewTheSpdifValueIsLeftAlone) {
   };
   CTarvoEPGApp app;
   ASSERT_TRUE(app.InitInstance());
-  EXPECT_EQ(stored(), "2") << "switched at the start";
+  app.m_Spdif = shell::SpdifState{};
+  app.m_TunerBoard = 0;
+  app.TakeVideoViewFacts(nullptr);
+  EXPECT_EQ(stored(), "2") << "switched";
   EXPECT_EQ(app.m_Spdif.known, 0);
   EXPECT_EQ(app.m_Spdif.switched, 0);
   EXPECT_EQ(app.m_Spdif.value, 1);
+  EXPECT_EQ(app.m_TunerBoard, 0);
   app.ExitInstance();
   EXPECT_EQ(stored(), "2");
+}
+
+// With the video view: its DVD engine plays by itself (type 1), so the player's value stays
+// as it is and the machine's m_SPDIFSupport, when present, is the S/PDIF value; the tuner
+// board is the main TV pane's (a PCI board here).
+TEST_F(StartTest, WithTheVideoViewTheSpdifValueFollowsItsDvdEngine) {
+  struct Case {
+    int machineValue;  // m_SPDIFSupport; -1 absent
+    int known, value;
+  } cases[] = {{-1, 0, 1}, {0, 1, 0}, {1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.machineValue);
+    MachineSetUp();
+    plat::testing::WriteFile(path("admin-group"), std::string(getgrgid(getgid())->gr_name) + "\n");
+    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, shell::kSpdifPlayerKey, shell::kSpdifPlayerValue, "2"),
+              ERROR_SUCCESS);
+    if (c.machineValue >= 0) {
+      ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_SPDIFSupport", c.machineValue),
+                ERROR_SUCCESS);
+    }
+    CTarvoEPGApp app;
+    app.m_TunerBoard = 0;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.m_pView->VideoView(), nullptr);
+    EXPECT_EQ(app.m_Spdif.known, c.known);
+    EXPECT_EQ(app.m_Spdif.value, c.value);
+    EXPECT_EQ(app.m_Spdif.switched, 0);
+    EXPECT_EQ(app.m_TunerBoard, 1);
+    app.ExitInstance();
+    std::string value;
+    plat::RegReadString(HKEY_LOCAL_MACHINE, shell::kSpdifPlayerKey, shell::kSpdifPlayerValue, &value);
+    EXPECT_EQ(value, "2");
+    plat::RegKey machine;
+    ASSERT_EQ(machine.create(HKEY_LOCAL_MACHINE, settings::kMachineKey), ERROR_SUCCESS);
+    plat::RegDeleteValue(machine.get(), "m_SPDIFSupport");
+  }
 }
 
 // Alt+F4 on a ring model hides the frame behind the ring, also with the view focused; Alt+F4 on
@@ -314,6 +362,28 @@ TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
     EXPECT_EQ(Ring(), nullptr);
     app.ExitInstance();
   }
+}
+
+// A second start asking for a screen brings back the frame hidden behind the ring.
+TEST_F(StartTest, ASecondStartBringsBackTheFrameFromBehindTheRing) {
+  MachineSetUp(true);
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CSplashBitmapWnd::HideSplashScreen();
+  const HWND frame = Frame();
+  PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump();
+  ASSERT_NE(Ring(), nullptr);
+  ASSERT_FALSE(IsWindowVisible(frame));
+  plat::testing::WriteFile(path("lsan.supp"), "leak:libfontconfig\n");
+  ::setenv("LSAN_OPTIONS", ("suppressions=" + path("lsan.supp")).c_str(), 1);
+  const int code = SecondStart::RunWhilePumping({BuildDir() + "/bin/TarvoFenView", "TV"});
+  ::unsetenv("LSAN_OPTIONS");
+  EXPECT_EQ(code, 0);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(frame));
+  EXPECT_EQ(Ring(), nullptr);
+  app.ExitInstance();
 }
 
 // A design change replaces the view's brushes: the layer's erase for the view's class never uses

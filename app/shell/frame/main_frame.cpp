@@ -355,7 +355,7 @@ LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
-  if (!Default()) return FALSE;
+  // The framework has no refusal of its own here: the session may always end.
   CVideoView* video = Video();
   if (video) {
     for (int tuner : {1, 2})

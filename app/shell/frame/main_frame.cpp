@@ -298,20 +298,21 @@ HWND OpenDialogOfThisThread() {
 
 }  // namespace
 
-void CMainFrame::CloseSequence(bool afterDialogs) {
+void CMainFrame::CloseSequence(bool finalized) {
   CVideoView* video = Video();
-  if (!afterDialogs) {
-    // The mini player closes first, and the program stays as it is. (It has no close of its
-    // own yet: it never opens.)
-    if (video && video->IsMiniPlayerOpen()) return;
-    if (video && (video->IsRecording(1) || video->IsRecording(2))) {
-      ShowErrorMessage(video::kMsgRecordingText, MB_ICONWARNING);
-      ComeBack();
-      return;
-    }
-    // No reservation slot is armed while the slots are not part of the program.
-    if (video && m_FinalizeHook) m_FinalizeHook(1);
+  // The mini player closes first, and the program stays as it is. (It has no close of its
+  // own yet: it never opens.)
+  if (video && video->IsMiniPlayerOpen()) return;
+  // Asked again after a wait for a dialog too: a recording may have started meanwhile.
+  if (video && (video->IsRecording(1) || video->IsRecording(2))) {
+    KillTimer(kCloseRetryTimer);
+    closeRetryMs_ = 0;
+    ShowErrorMessage(video::kMsgRecordingText, MB_ICONWARNING);
+    ComeBack();
+    return;
   }
+  // No reservation slot is armed while the slots are not part of the program.
+  if (video && !finalized && m_FinalizeHook) m_FinalizeHook(1);
   // A dialog left open: the program's own error box goes; any other is asked to cancel (never
   // answered No for its user) and the close waits for it, longer each time, instead of
   // finalizing again in a loop.

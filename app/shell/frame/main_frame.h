@@ -100,8 +100,8 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnAppCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
   void KeepAwake();
-  // The close sequence; `afterDialogs`: the steps before the dialog check are done.
-  void CloseSequence(bool afterDialogs);
+  // The close sequence; `finalized`: a retry after a dialog, the disc already finalized.
+  void CloseSequence(bool finalized);
   // Restores, shows and activates the frame in mode 1, the ring window gone.
   void ComeBack();
   // Writes the mode and the large-video flag the next start begins with.

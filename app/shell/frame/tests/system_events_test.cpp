@@ -298,6 +298,17 @@ TEST_F(SystemEventsTest, CloseWaitsForAnOpenDialogWithoutAnsweringNo) {
   Pump();
   EXPECT_EQ(TakeLog(), Log{}) << "finalized once";
   EXPECT_TRUE(IsWindow(frameWnd()));
+  // A recording that starts during the wait still refuses the close.
+  recording_ = 1;
+  Send(WM_TIMER, CMainFrame::kCloseRetryTimer);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(frameWnd()));
+  EXPECT_FALSE(KillTimer(frameWnd(), CMainFrame::kCloseRetryTimer)) << "the wait ends";
+  recording_ = 0;
+  Send(WM_SYSCOMMAND, SC_CLOSE);
+  Pump();
+  EXPECT_EQ(TakeLog(), Log{"finalize-1"});
+  view_->m_BigVideoWnd = 1;
   dialog->DestroyWindow();
   const HWND frame = frameWnd();
   SendMessage(frame, WM_TIMER, CMainFrame::kCloseRetryTimer, 0);
@@ -305,6 +316,7 @@ TEST_F(SystemEventsTest, CloseWaitsForAnOpenDialogWithoutAnsweringNo) {
   EXPECT_FALSE(IsWindow(frame)) << "closed once the dialog is gone";
   EXPECT_EQ(TakeLog(), Log{});
   EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_Mode", 9), 2u);
+  EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_BigVideoWnd", 9), 1u);
   frame_ = nullptr;
 }
 

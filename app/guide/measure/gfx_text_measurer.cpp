@@ -15,10 +15,9 @@ GfxTextMeasurer::GfxTextMeasurer() { dc_.CreateCompatibleDC(nullptr); }
 
 int GfxTextMeasurer::WrappedTextHeight(std::string_view utf8, int width, int textHeight) const {
   auto& known = heights_[{width, textHeight}];
-  std::string key(utf8);
-  if (auto it = known.find(key); it != known.end()) return it->second;
+  if (auto it = known.find(utf8); it != known.end()) return it->second;
   const int h = Measure(utf8, width, textHeight);
-  known.emplace(std::move(key), h);
+  known.emplace(std::string(utf8), h);
   return h;
 }
 

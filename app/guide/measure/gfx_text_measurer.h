@@ -3,6 +3,7 @@
 // cell text height), exactly as DrawText lays it out when the cell is drawn.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -34,8 +35,13 @@ class GfxTextMeasurer : public ITextMeasurer {
 
   mutable std::map<int, CFont> fonts_;  // before the DC: it lets go of them first
   CDC dc_;
+  // Looked up by the text itself: no copy of a title already measured.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   // (width, text height) to the heights of the titles measured at them.
-  mutable std::map<std::pair<int, int>, std::unordered_map<std::string, int>> heights_;
+  mutable std::map<std::pair<int, int>, std::unordered_map<std::string, int, TextHash, std::equal_to<>>> heights_;
 };
 
 }  // namespace guide

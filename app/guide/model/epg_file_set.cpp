@@ -59,19 +59,22 @@ void DeleteEpgFiles(const std::string& path) {
 int CEpgFileSet::LoadFolder(const std::string& folder) {
   if (folder.empty()) return 1;  // never the current directory
   const EpgFolderScope scope(folder);
-  const auto tct = plat::fs::FindFiles(folder + "*.tct");
-  if (!tct.empty()) timeTable.Load(folder + tct.front().name);
-  const auto kct = plat::fs::FindFiles(folder + "Kc000001.kct");
-  if (!kct.empty()) {
-    if (auto data = DecodeEpgFile(folder + kct.front().name)) genres = ParseGenres(*data);
-  }
-  // One listing of the folder answers every companion-file test (names without case).
+  // One listing of the folder answers every file test (names without case; of names that
+  // differ in case only, the listing's first).
   std::map<std::string, std::string> names;
   for (const std::string& name : ListEpgFolder(folder)) names.emplace(plat::ToUpperAscii(name), name);
   const auto find = [&](const std::string& name) {
     auto it = names.find(plat::ToUpperAscii(name));
     return it == names.end() ? std::string() : folder + it->second;
   };
+  // The time table is the first ".tct" in name order without case.
+  const std::string* tct = nullptr;
+  for (const auto& [upper, name] : names)
+    if (plat::fs::ExtensionOf(upper) == ".TCT" && (tct == nullptr || plat::CompareNoCase(name, *tct) < 0)) tct = &name;
+  if (tct != nullptr) timeTable.Load(folder + *tct);
+  if (const std::string kct = find("Kc000001.kct"); !kct.empty()) {
+    if (auto data = DecodeEpgFile(kct)) genres = ParseGenres(*data);
+  }
   for (const auto& [upper, name] : names) {
     if (plat::fs::ExtensionOf(upper) != ".EPT") continue;
     const std::string stem = plat::fs::StemOf(name);

@@ -109,6 +109,11 @@ void CEpgChannelFile::Parse(std::optional<std::string> data, const CEpgDetailSet
   stationName = NameAt(d, 12, U8(d, 11));
   char* p = d.data() + U8(d, 0);
   char* end = d.data() + d.size();
+  // The details by id, each id's in file order: every programme looks its id up.
+  std::vector<std::pair<std::uint64_t, std::size_t>> byId;
+  byId.reserve(details.details.size());
+  for (std::size_t i = 0; i < details.details.size(); ++i) byId.emplace_back(details.details[i].id, i);
+  std::sort(byId.begin(), byId.end());
   while (end - p > 28) {
     CEpgProgram prog;
     prog.start.assign(p + 1, 4);
@@ -120,8 +125,9 @@ void CEpgChannelFile::Parse(std::optional<std::string> data, const CEpgDetailSet
     char* line = p + l;
     if (!prog.ParseLine(line, end)) break;
     p = line;
-    for (const auto& detail : details.details) {
-      if (detail.id != id) continue;
+    for (auto at = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t(0)));
+         at != byId.end() && at->first == id; ++at) {
+      const CEpgDetail& detail = details.details[at->second];
       prog.detail = detail.title.text;
       for (const auto& w : detail.title.words) prog.AddWordOnce(w);
     }

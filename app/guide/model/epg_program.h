@@ -26,7 +26,7 @@ class CEpgTitle {
   void AddWordOnce(const std::string& word);
 
  private:
-  std::string ParseTag(const char*& p);
+  void ParseTag(const char*& p, std::string& out);
 };
 
 class CEpgProgram : public CEpgTitle {

@@ -84,21 +84,31 @@ std::uint32_t CEpgHourSlot::GetChannelOffset(const std::string& stationName) con
   return offset;
 }
 
+CEpgSlotCell& CEpgHourSlot::CellFor(const std::string& stationName, std::uint32_t id) {
+  if (id != kNoId && id < cellOf_.size() && cellOf_[id] >= 0) return *cells_[std::size_t(cellOf_[id])];
+  // From the back: the channel being placed is usually the last one to get a cell.
+  std::size_t at = cells_.size();
+  if (id == kNoId || cellsWithId_ != cells_.size())
+    for (std::size_t i = cells_.size(); i-- > 0;)
+      if (cells_[i]->stationName == stationName) {
+        at = i;
+        break;
+      }
+  if (at == cells_.size()) {
+    cells_.push_back(std::make_unique<CEpgSlotCell>());
+    cells_.back()->stationName = stationName;
+  }
+  if (id != kNoId) {
+    if (id >= cellOf_.size()) cellOf_.resize(id + 1, -1);
+    cellOf_[id] = std::int32_t(at);
+    ++cellsWithId_;
+  }
+  return *cells_[at];
+}
+
 void CEpgHourSlot::AddToCell(const std::string& stationName, std::uint32_t share, std::uint32_t minutes,
                              CEpgProgram* p) {
-  // From the back: the channel being placed is usually the last one to get a cell.
-  CEpgSlotCell* cell = nullptr;
-  for (auto c = cells_.rbegin(); c != cells_.rend(); ++c)
-    if ((*c)->stationName == stationName) {
-      cell = c->get();
-      break;
-    }
-  if (cell == nullptr) {
-    cells_.push_back(std::make_unique<CEpgSlotCell>());
-    cell = cells_.back().get();
-    cell->stationName = stationName;
-  }
-  cell->entries.push_back({share, minutes, p});
+  CellFor(stationName, kNoId).entries.push_back({share, minutes, p});
 }
 
 // The slot of the following hour, inserted when missing.
@@ -111,17 +121,22 @@ CEpgHourSlot* CEpgHourSlot::NextHour() {
   return next_.get();
 }
 
-void CEpgHourSlot::Place(const std::string& stationName, CEpgProgram* p) {
+void CEpgHourSlot::Place(const std::string& stationName, CEpgProgram* p) { Place(stationName, kNoId, p); }
+
+void CEpgHourSlot::Place(const std::string& stationName, std::uint32_t id, CEpgProgram* p) {
   // Unsigned 32-bit with truncating division, as the layout has always been computed.
   const std::uint32_t s = p->GetStartMinute(), e = p->GetEndMinute(), d = e - s, h = p->height;
   for (CEpgHourSlot* slot = this;;) {
     const std::uint32_t S = slot->start_;
+    const auto add = [&](std::uint32_t share, std::uint32_t minutes) {
+      slot->CellFor(stationName, id).entries.push_back({share, minutes, p});
+    };
     if (S <= s && s < S + 60) {
-      if (e <= S + 60) return slot->AddToCell(stationName, h, d, p);
-      slot->AddToCell(stationName, h * (S - s + 60) / d, S - s + 60, p);
+      if (e <= S + 60) return add(h, d);
+      add(h * (S - s + 60) / d, S - s + 60);
     } else if (s < S) {
-      if (e <= S + 60) return slot->AddToCell(stationName, h - (S - s) * h / d, e - S, p);
-      slot->AddToCell(stationName, h - (d - 60) * h / d, 60, p);
+      if (e <= S + 60) return add(h - (S - s) * h / d, e - S);
+      add(h - (d - 60) * h / d, 60);
     }
     slot = slot->NextHour();
   }
@@ -145,7 +160,15 @@ void CEpgDaySlots::Place(const std::string& stationName, CEpgProgram* p) {
   CEpgHourSlot* slot = hint_ != nullptr && hint_->start_ <= h0 ? hint_ : first_.get();
   while (slot->start_ != h0) slot = slot->NextHour();
   hint_ = slot;
-  slot->Place(stationName, p);
+  slot->Place(stationName, StationId(stationName), p);
+}
+
+std::uint32_t CEpgDaySlots::StationId(const std::string& stationName) {
+  if (lastId_ == CEpgHourSlot::kNoId || stationName != lastStation_) {
+    lastId_ = stationIds_.emplace(stationName, std::uint32_t(stationIds_.size())).first->second;
+    lastStation_ = stationName;
+  }
+  return lastId_;
 }
 
 void CEpgDaySlots::Retime() {
@@ -168,7 +191,7 @@ void CEpgDaySlots::Retime() {
     p->start = hhmm(first_->start_);
     p->end = hhmm(first_->GetEndMinute());
     p->height = first_->GetTotalHeight();
-    first_->Place(station, p);
+    first_->Place(station, StationId(station), p);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,8 +71,16 @@ class CEpgHourSlot {
 
  private:
   friend class CEpgDaySlots;
+  static constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
   CEpgHourSlot* NextHour();
+  // `id` is the station's number in the day's slots (kNoId when not known).
+  void Place(const std::string& stationName, std::uint32_t id, CEpgProgram* p);
+  CEpgSlotCell& CellFor(const std::string& stationName, std::uint32_t id);
   std::vector<std::unique_ptr<CEpgSlotCell>> cells_;
+  // The cell of each station id (-1: none yet), and how many cells have an id: while every
+  // cell has one, a station without an entry has no cell and the names need no search.
+  std::vector<std::int32_t> cellOf_;
+  std::size_t cellsWithId_ = 0;
   std::uint32_t start_;
   std::uint32_t height_ = 24;
   std::unique_ptr<CEpgHourSlot> next_;
@@ -88,7 +97,13 @@ class CEpgDaySlots {
   void Retime();
 
  private:
+  std::uint32_t StationId(const std::string& stationName);
   std::unique_ptr<CEpgHourSlot> first_;
+  // A number per station name for the hour slots' cell lookup; the last name asked for
+  // answers a channel's run of programmes without hashing.
+  std::unordered_map<std::string, std::uint32_t> stationIds_;
+  std::string lastStation_;
+  std::uint32_t lastId_ = CEpgHourSlot::kNoId;
   // Where the last placement began: the chain from the first slot to it has no gap, so a
   // later programme starts its walk there instead of at the first slot.
   CEpgHourSlot* hint_ = nullptr;

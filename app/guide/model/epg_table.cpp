@@ -44,6 +44,8 @@ void CEpgTable::RetimeHourSlots() {
 }
 
 void CEpgTable::Clear() {
+  lastDay_ = nullptr;
+  lastSlots_ = nullptr;
   days_.clear();
   slots_.clear();
   ClearKeywords();
@@ -51,18 +53,24 @@ void CEpgTable::Clear() {
 }
 
 CEpgProgram* CEpgTable::AddProgram(const CEpgScanRecord& record, std::unique_ptr<CEpgProgram> p) {
-  auto at = std::find_if(days_.begin(), days_.end(), [&](const auto& d) { return d->date >= record.date; });
-  if (at == days_.end() || (*at)->date != record.date) {
-    at = days_.insert(at, std::make_unique<CEpgDay>());
-    (*at)->date = record.date;
+  if (lastDay_ == nullptr || lastDay_->date != record.date) {
+    auto at = std::find_if(days_.begin(), days_.end(), [&](const auto& d) { return d->date >= record.date; });
+    if (at == days_.end() || (*at)->date != record.date) {
+      at = days_.insert(at, std::make_unique<CEpgDay>());
+      (*at)->date = record.date;
+    }
+    lastDay_ = at->get();
   }
-  return (*at)->AddProgram(record, std::move(p));
+  return lastDay_->AddProgram(record, std::move(p));
 }
 
 void CEpgTable::PlaceInHourSlots(const std::string& date, const std::string& stationName, CEpgProgram* p) {
-  auto at = std::find_if(slots_.begin(), slots_.end(), [&](const auto& s) { return s->date >= date; });
-  if (at == slots_.end() || (*at)->date != date) at = slots_.insert(at, std::make_unique<CEpgDaySlots>(date));
-  (*at)->Place(stationName, p);
+  if (lastSlots_ == nullptr || lastSlots_->date != date) {
+    auto at = std::find_if(slots_.begin(), slots_.end(), [&](const auto& s) { return s->date >= date; });
+    if (at == slots_.end() || (*at)->date != date) at = slots_.insert(at, std::make_unique<CEpgDaySlots>(date));
+    lastSlots_ = at->get();
+  }
+  lastSlots_->Place(stationName, p);
 }
 
 const CEpgHourSlot* CEpgTable::GetFirstHourSlot(std::size_t dayIndex) const {

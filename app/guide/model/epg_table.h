@@ -117,6 +117,10 @@ class CEpgTable : public CEpgFileSet {
   std::unordered_set<std::string> keywordIndex_;  // the words of `keywords`, for AddKeyword
   std::vector<std::unique_ptr<CEpgDay>> days_;
   std::vector<std::unique_ptr<CEpgDaySlots>> slots_;
+  // The day and the day's slots the last programme went to: a channel's programmes of one
+  // file come one after the other.
+  CEpgDay* lastDay_ = nullptr;
+  CEpgDaySlots* lastSlots_ = nullptr;
   const ITextMeasurer* measurer_ = nullptr;
   GuideCellMetrics metrics_;
 };

@@ -53,9 +53,9 @@ enum class State { Text, TextHidden, Keyword, KeywordHidden, Comment };
 }  // namespace
 
 // `p` stands on "<"; it is left on the tag's last character, or on the "<" itself when no
-// known tag begins there. Returns the tag's shown text (CP932).
-std::string CEpgTitle::ParseTag(const char*& p) {
-  std::string out, word;
+// known tag begins there. Appends the tag's shown text (CP932) to `out`.
+void CEpgTitle::ParseTag(const char*& p, std::string& out) {
+  std::string word;
   State state;
   char l0 = 0, l1 = 0;
   if (p[1] == '!' && p[2] == '-' && p[3] == '-') {
@@ -67,7 +67,7 @@ std::string CEpgTitle::ParseTag(const char*& p) {
     l1 = p[2];
     p += 3;
   } else {
-    return out;
+    return;
   }
   const auto closes = [&](const char* q) { return q[0] == l0 && q[1] == l1 && q[2] == '>'; };
   const bool keyword = state == State::Keyword;
@@ -77,7 +77,7 @@ std::string CEpgTitle::ParseTag(const char*& p) {
   while (*p != '\0') {
     const bool hidden = state == State::Comment || state == State::TextHidden || state == State::KeywordHidden;
     if (IsLead(*p)) {
-      if (p[1] == '\0') return out;  // a lead byte without its trail ends the line
+      if (p[1] == '\0') return;  // a lead byte without its trail ends the line
       if (!hidden) {
         out.append(p, 2);
         if (state == State::Keyword) word.append(p, 2);
@@ -88,24 +88,23 @@ std::string CEpgTitle::ParseTag(const char*& p) {
     if (state == State::Comment) {
       if (std::strncmp(p, "--!>", 4) == 0) {
         p += 3;
-        return out;
+        return;
       }
     } else if (closes(p)) {
       p += 2;
       if (state == State::Keyword || state == State::KeywordHidden) finish();
-      return out;
+      return;
     } else if (!hidden && *p == ';') {
       state = state == State::Keyword ? State::KeywordHidden : State::TextHidden;
     } else if (!hidden && *p == '<') {
-      out += ParseTag(p);
-      if (*p == '\0') return out;  // the nested tag ran to the end of the line
+      ParseTag(p, out);
+      if (*p == '\0') return;  // the nested tag ran to the end of the line
     } else if (!hidden) {
       out += *p;
       if (state == State::Keyword) word += *p;
     }
     ++p;
   }
-  return out;
 }
 
 bool CEpgTitle::ParseLine(char*& cursor, char* end) {
@@ -117,7 +116,9 @@ bool CEpgTitle::ParseLine(char*& cursor, char* end) {
   *lf = '\0';
   const char* p = cursor;
   cursor = lf + 1;
-  std::string built;
+  // Reused: a build parses every title line of hundreds of files.
+  thread_local std::string built;
+  built.clear();
   bool mark = false;
   while (*p != '\0') {
     if (IsLead(*p)) {
@@ -129,7 +130,7 @@ bool CEpgTitle::ParseLine(char*& cursor, char* end) {
     if (*p == '\t') {
       mark = true;
     } else if (*p == '<') {
-      built += ParseTag(p);
+      ParseTag(p, built);
       if (*p == '\0') break;  // an unclosed tag ran to the end of the line
     } else if (mark) {
       const int i = MarkIndex(*p);
@@ -142,7 +143,21 @@ bool CEpgTitle::ParseLine(char*& cursor, char* end) {
       }
       mark = false;
     } else {
-      built += *p;
+      // The plain run up to the next tab, tag or cut-off lead byte in one piece.
+      const char* q = p + 1;
+      for (;;) {
+        if (IsLead(*q)) {
+          if (q[1] == '\0') break;
+          q += 2;
+        } else if (*q == '\0' || *q == '\t' || *q == '<') {
+          break;
+        } else {
+          ++q;
+        }
+      }
+      built.append(p, std::size_t(q - p));
+      p = q;
+      continue;
     }
     ++p;
   }

@@ -1,0 +1,142 @@
+// The tab bar: where its buttons go by layout and model, which tab is selected (with and
+// without TV, kept per user) and what it asks of the content frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/shell/bars/mode_bar_wnd.h"
+#include "app/shell/settings/settings_readers.h"
+#include "platform/framework/dialog.h"
+#include "platform/testing/window_fixture.h"
+
+namespace {
+
+struct FakeHost : CModeBarHost {
+  bool tv = true;
+  std::vector<std::string> log;
+  bool HasFenScreen() const override { return false; }
+  bool HasTv() const override { return tv; }
+  int CurrentMode() const override { return 1; }
+  bool IsModeChangePending() const override { return false; }
+  HWND OwnerWindow() const override { return nullptr; }
+  void FocusVideoView() override { log.push_back("focus"); }
+  bool VideoRequestMode(int, int) override { return true; }
+  void VideoOnModeChange(int) override {}
+  void VideoSetFullScreen(bool) override {}
+  PFN_LoadTarvoResource SkinLoader() const override { return nullptr; }
+};
+
+struct FakeContent : CTabContent {
+  std::vector<std::string>* log;
+  explicit FakeContent(std::vector<std::string>* l) : log(l) {}
+  void ShowContent(int content) override { log->push_back("show " + std::to_string(content)); }
+  bool StartSlideShow() override { return false; }
+};
+
+TEST(ModeBarPlacement, ByLayoutAndModel) {
+  constexpr int cx = 1024, a = 100;
+  struct Case {
+    int layout;
+    bool tv;
+    POINT guide, library, internet, settings;  // top left corners; {-1, -1} for absent
+  } cases[] = {
+      {1, true, {cx - 296, 0}, {cx - 160, 0}, {a, 8}, {a + 4 * 88, 8}},
+      {1, false, {-1, -1}, {cx - 160, 0}, {a, 8}, {a + 4 * 88, 8}},
+      {0, true, {24, 0}, {160, 0}, {cx - a - 440, 8}, {cx - a - 88, 8}},
+      {0, false, {-1, -1}, {24, 0}, {cx - a - 440, 8}, {cx - a - 88, 8}},
+  };
+  for (const Case& c : cases) {
+    const CModeBarWnd::Placement p = CModeBarWnd::Place(c.layout, c.tv, cx, a);
+    SCOPED_TRACE(std::to_string(c.layout) + (c.tv ? " tv" : " no tv"));
+    auto corner = [](const RECT& r) { return r.right > r.left ? POINT{r.left, r.top} : POINT{-1, -1}; };
+    auto same = [](POINT x, POINT y) { return x.x == y.x && x.y == y.y; };
+    EXPECT_TRUE(same(corner(p.r[CModeBarWnd::kGuideTab - 1]), c.guide));
+    EXPECT_TRUE(same(corner(p.r[CModeBarWnd::kLibraryTab - 1]), c.library));
+    EXPECT_TRUE(same(corner(p.r[CModeBarWnd::kInternet - 1]), c.internet));
+    EXPECT_TRUE(same(corner(p.r[CModeBarWnd::kSettings - 1]), c.settings));
+    // Tabs 136 x 40, the other buttons 88 x 32 side by side in id order.
+    const RECT& lib = p.r[CModeBarWnd::kLibraryTab - 1];
+    EXPECT_EQ(lib.right - lib.left, 136);
+    EXPECT_EQ(lib.bottom - lib.top, 40);
+    for (UINT id = CModeBarWnd::kInternet; id < CModeBarWnd::kSettings; ++id)
+      EXPECT_EQ(p.r[id].left, p.r[id - 1].right) << id;
+  }
+}
+
+class ModeBarWndTest : public plat::testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    fw::RegisterFrameworkClasses();
+    ASSERT_TRUE(view.CreateEx(0, fw::kDialogClass, "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 100), nullptr, 0));
+  }
+  void TearDown() override {
+    if (view.m_hWnd) view.DestroyWindow();
+    WindowTest::TearDown();
+  }
+  CWnd view;
+};
+
+TEST_F(ModeBarWndTest, TabSelectionWithAndWithoutTv) {
+  struct Case {
+    const char* name;
+    bool tv;
+    int stored;  // m_ContentMode, 0: none stored
+    int select;  // then SelectTab(select), 0: none
+    int tab;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"first start: the guide", true, 0, 0, 1, {"show 1"}},
+      {"kept library tab", true, 2, 0, 2, {"show 2"}},
+      {"guide to library", true, 1, 2, 2, {"show 1", "show 2"}},
+      {"guide again: nothing shown anew", true, 1, 1, 1, {"show 1"}},
+      {"no such tab", true, 1, 3, 1, {"show 1"}},
+      {"no TV: the library", false, 1, 0, 2, {"show 2"}},
+      {"no TV, guide asked: the library", false, 2, 1, 2, {"show 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stored) {
+      ASSERT_TRUE(settings::WriteUserDword(settings::kSection, "m_ContentMode", DWORD(c.stored)));
+    }
+    FakeHost host;
+    host.tv = c.tv;
+    std::vector<std::string> shown;
+    FakeContent content(&shown);
+    CModeBarWnd bar(host, 0);
+    ASSERT_TRUE(bar.Create(CRect(0, 60, 1024, 100), &view));
+    EXPECT_EQ(bar.Button(CModeBarWnd::kGuideTab).m_hWnd != nullptr, c.tv);
+    bar.SetContentFrame(&content);
+    if (c.select) bar.SelectTab(c.select);
+    EXPECT_EQ(bar.GetCurrentTab(), c.tab);
+    EXPECT_EQ(shown, c.shown);
+    bar.DestroyWindow();
+    EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_ContentMode", 0), DWORD(c.tab));
+  }
+}
+
+TEST_F(ModeBarWndTest, ButtonsPlacedAndLaunchersCalled) {
+  FakeHost host;
+  CModeBarWnd bar(host, 0);
+  std::vector<std::string> launched;
+  bar.openBrowser = [&] { return launched.push_back("browser"), true; };
+  bar.openMail = [&] { return launched.push_back("mail"), true; };
+  ASSERT_TRUE(bar.Create(CRect(0, 60, 1024, 100), &view));
+  Pump();
+  CRect guide, library;
+  bar.Button(CModeBarWnd::kGuideTab).GetWindowRect(&guide);
+  bar.Button(CModeBarWnd::kLibraryTab).GetWindowRect(&library);
+  bar.ScreenToClient(&guide);
+  bar.ScreenToClient(&library);
+  EXPECT_EQ(guide, CRect(24, 0, 160, 40));
+  EXPECT_EQ(library, CRect(160, 0, 296, 40));
+  Click(bar.Button(CModeBarWnd::kInternet).m_hWnd);
+  Click(bar.Button(CModeBarWnd::kMail).m_hWnd);
+  Pump();
+  EXPECT_EQ(launched, (std::vector<std::string>{"browser", "mail"}));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"focus", "focus"}));
+  bar.DestroyWindow();
+}
+
+}  // namespace

@@ -2,6 +2,14 @@
 // without TV, kept per user) and what it asks of the content frame.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +144,58 @@ TEST_F(ModeBarWndTest, ButtonsPlacedAndLaunchersCalled) {
   Pump();
   EXPECT_EQ(launched, (std::vector<std::string>{"browser", "mail"}));
   EXPECT_EQ(host.log, (std::vector<std::string>{"focus", "focus"}));
+  bar.DestroyWindow();
+}
+
+// The real xdg-utils with a stub browser and mail program registered for the user through the
+// XDG environment: Internet and Mail start them.
+TEST_F(ModeBarWndTest, InternetAndMailStartTheDesktopsHandlers) {
+  if (access("/usr/bin/xdg-open", X_OK) != 0 || access("/usr/bin/xdg-email", X_OK) != 0)
+    GTEST_SKIP() << "xdg-utils is not installed";
+  const std::string log = path("launched"), stub = path("stub.sh");
+  std::ofstream(stub) << "#!/bin/sh\necho \"$*\" >> '" << log << "'\n";
+  ASSERT_EQ(chmod(stub.c_str(), 0755), 0);
+  ASSERT_EQ(system(("mkdir -p '" + path("data/applications") + "' '" + path("config") + "'").c_str()), 0);
+  for (const char* kind : {"browser", "mail"})
+    std::ofstream(path(std::string("data/applications/stub-") + kind + ".desktop"))
+        << "[Desktop Entry]\nType=Application\nName=stub\nExec=" << stub << " " << kind << " %u\n";
+  std::ofstream(path("config/mimeapps.list"))
+      << "[Default Applications]\nx-scheme-handler/http=stub-browser.desktop\n"
+         "x-scheme-handler/mailto=stub-mail.desktop\n";
+  // xdg-open asks the desktop's handlers only with a display; nothing draws on it.
+  const std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", path("config")}, {"XDG_DATA_HOME", path("data")},
+                                                  {"XDG_DATA_DIRS", path("data")}, {"DISPLAY", ":77"},
+                                                  {"XDG_CURRENT_DESKTOP", ""}, {"BROWSER", ""}};
+  std::map<std::string, std::string> saved;
+  for (const auto& [name, value] : env) {
+    if (const char* old = getenv(name.c_str())) saved[name] = old;
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  FakeHost host;
+  CModeBarWnd bar(host, 1);
+  ASSERT_TRUE(bar.Create(CRect(0, 60, 1024, 100), &view));
+  Pump();
+  Click(bar.Button(CModeBarWnd::kInternet).m_hWnd);
+  Click(bar.Button(CModeBarWnd::kMail).m_hWnd);
+  Pump();
+  std::string launched;
+  // The handlers run on their own: wait for both lines, at most half a minute.
+  for (int i = 0; i < 1500 && std::count(launched.begin(), launched.end(), '\n') < 2; ++i) {
+    usleep(20000);
+    std::ifstream in(log);
+    std::stringstream all;
+    all << in.rdbuf();
+    launched = all.str();
+  }
+  for (const auto& [name, value] : env) {
+    if (saved.count(name)) {
+      setenv(name.c_str(), saved[name].c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  EXPECT_NE(launched.find("browser http://"), std::string::npos) << launched;
+  EXPECT_NE(launched.find("mail mailto:"), std::string::npos) << launched;
   bar.DestroyWindow();
 }
 

@@ -151,6 +151,14 @@ void CProgramWnd::SetEpgMode(int mode) {
 void CProgramWnd::ShowContent(int content) {
   if (content != 1 && content != 2) return;
   m_Content = content;
+  // A cover of the background colour fades away over the change, unless nothing of it shows.
+  CTarvoEPGApp* app = TarvoApp();
+  if (app && app->m_ModeChangeStep == 0 && m_hWnd && IsWindowVisible() && !::IsIconic(::GetAncestorTop(m_hWnd)) &&
+      !app->IsBigVideoWindow()) {
+    CRect r;
+    GetWindowRect(&r);
+    app->StartFade(background_, m_hWnd, r);
+  }
   CFixedSplitterWnd& root = split_[kRoot];
   root.SetMetrics(0, 0, 0, 0);
   const int full = GetSystemMetrics(SM_CYSCREEN);

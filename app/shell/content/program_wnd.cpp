@@ -1,5 +1,8 @@
 #include "app/shell/content/program_wnd.h"
 
+#include <cctype>
+
+#include "app/guide/reserve/reserved_list_wnd.h"
 #include "app/guide/views/date_bar_view.h"
 #include "app/guide/views/epg_bars.h"
 #include "app/guide/views/guide_skin.h"
@@ -201,6 +204,69 @@ void CProgramWnd::RedrawContent() {
 }
 
 void CProgramWnd::ResetPanes() { ResetGuidePanes(doc_); }
+
+namespace {
+int QualitySetting() { return static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_Quality", 0)); }
+
+// "HH:MM" as minutes; a text of another shape counts as 0.
+int MinutesOf(const std::string& t) {
+  if (t.size() < 4 || !std::isdigit(static_cast<unsigned char>(t[0])) || !std::isdigit(static_cast<unsigned char>(t[1])) ||
+      !std::isdigit(static_cast<unsigned char>(t[t.size() - 2])) || !std::isdigit(static_cast<unsigned char>(t.back())))
+    return 0;
+  return (t[0] - '0') * 600 + (t[1] - '0') * 60 + (t[t.size() - 2] - '0') * 10 + (t.back() - '0');
+}
+}  // namespace
+
+guide::ReserveRequest CProgramWnd::RequestFromSearchRow(const std::string (&columns)[5], int quality) {
+  guide::ReserveRequest r;
+  for (char c : columns[0])
+    if (c != '/') r.date += c;
+  r.startMinute = MinutesOf(columns[1]);
+  r.endMinute = MinutesOf(columns[2]);
+  r.channelName = columns[3];
+  r.title = columns[4];
+  r.qualityIndex = quality;
+  return r;
+}
+
+void CProgramWnd::OnReserve() {
+  if (!m_pReservedList) return;
+  if (m_EpgMode == 1) {
+    // Ticked rows are reserved together by the reservation maker, which arrives with its part.
+    CListCtrl& list = results_->m_List;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (((list.GetItemState(i, LVIS_STATEIMAGEMASK) >> 12) & 0xF) != 1) return;
+    ReserveSelectedListItem();
+    return;
+  }
+  SelectedProgram p;
+  if (!grid_ || !grid_->GetSelectedProgram(p)) {
+    m_pReservedList->OpenReserveDialog(nullptr, nullptr, this);
+    return;
+  }
+  guide::ReserveRequest r;
+  r.date = p.date;
+  r.channelName = p.channel;
+  r.startMinute = int(p.start);
+  r.endMinute = int(p.end);
+  r.title = p.title;
+  r.qualityIndex = QualitySetting();
+  m_pReservedList->OpenReserveDialog(&r, nullptr, this);
+}
+
+void CProgramWnd::ReserveSelectedListItem() {
+  if (m_EpgMode != 1 || !m_pReservedList || !results_) return;
+  CListCtrl& list = results_->m_List;
+  const int row = list.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) {
+    m_pReservedList->OpenReserveDialog(nullptr, nullptr, this);
+    return;
+  }
+  std::string columns[5];
+  for (int c = 0; c < 5; ++c) columns[c] = list.GetItemText(row, c);
+  const guide::ReserveRequest r = RequestFromSearchRow(columns, QualitySetting());
+  m_pReservedList->OpenReserveDialog(&r, nullptr, this);
+}
 
 void CProgramWnd::OnSize(UINT type, int cx, int cy) {
   CFrameWnd::OnSize(type, cx, cy);

@@ -5,6 +5,9 @@
 // Panes whose windows the program does not have yet leave their cell empty.
 #pragma once
 
+#include <string>
+
+#include "app/guide/reserve/reserve_form.h"
 #include "app/guide/views/guide_frame.h"
 #include "app/shell/bars/mode_bar_wnd.h"
 #include "app/shell/content/fixed_splitter_wnd.h"
@@ -41,9 +44,14 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // guide is the content.
   void SetEpgMode(int mode) override;
   void ResetPanes() override;
-  // The reservation commands arrive with the reservation maker's part.
-  void OnReserve() override {}
-  void ReserveSelectedListItem() override {}
+  // Command 1053: the programme table's selection (modes 0 and 2) or, in the search list
+  // with no row ticked, the selected row goes to the reservation dialog.
+  void OnReserve() override;
+  // Search list only: the dialog with the selected row, or empty without one.
+  void ReserveSelectedListItem() override;
+  // A search row (start date "YYYY/MM/DD", start and end "HH:MM", channel, title) as a request.
+  static guide::ReserveRequest RequestFromSearchRow(const std::string (&columns)[5], int quality);
+  // The automatic-reservation commands arrive with the automatic-reservation list.
   void MoveAutoReserveConditionUp() override {}
   void MoveAutoReserveConditionDown() override {}
   void DeleteAutoReserveCondition() override {}

@@ -46,6 +46,27 @@ TEST(CornerView, SizeFollowsTheScrollBar) {
   }
 }
 
+TEST(SearchRowRequest, ColumnsBecomeTheRequest) {
+  struct Case {
+    std::string columns[5];
+    std::string date;
+    int start, end;
+  } cases[] = {
+      {{"2026/12/17", "21:00", "22:54", "NHK総合", "映画"}, "20261217", 1260, 1374},
+      {{"2026/12/17", "23:30", "25:10", "BS1", "深夜"}, "20261217", 1410, 1510},  // past midnight
+      {{"2026/12/17", "", "9", "BS1", "x"}, "20261217", 0, 0},                     // no time: 0
+  };
+  for (const Case& c : cases) {
+    const guide::ReserveRequest r = CProgramWnd::RequestFromSearchRow(c.columns, 2);
+    EXPECT_EQ(r.date, c.date);
+    EXPECT_EQ(r.startMinute, c.start) << c.columns[1];
+    EXPECT_EQ(r.endMinute, c.end) << c.columns[2];
+    EXPECT_EQ(r.channelName, c.columns[3]);
+    EXPECT_EQ(r.title, c.columns[4]);
+    EXPECT_EQ(r.qualityIndex, 2);
+  }
+}
+
 class ProgramWndTest : public guidetest::GuideViewTest {
  protected:
   void SetUp() override {

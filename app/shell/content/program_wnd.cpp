@@ -203,7 +203,23 @@ void CProgramWnd::RedrawContent() {
   if (m_hWnd) Invalidate();
 }
 
-void CProgramWnd::ResetPanes() { ResetGuidePanes(doc_); }
+// Only this frame's guide panes: the document's other views (the main view among them) are
+// not made anew for a day change.
+void CProgramWnd::ResetPanes() {
+  KeepGridSelection();
+  for (CView* v : std::initializer_list<CView*>{dates_, corner_, hours_, grid_})
+    if (v) v->OnInitialUpdate();
+  if (search_) search_->FillLists();
+}
+
+void CProgramWnd::KeepGridSelection() {
+  if (CTarvoEPGApp* app = TarvoApp(); app && grid_ && !grid_->m_Columns.empty()) {
+    const GridSelection s = grid_->GetSelection();
+    app->m_Time = s.minute;
+    app->m_Channel = s.column;
+    app->m_ChannelName = s.name;
+  }
+}
 
 namespace {
 int QualitySetting() { return static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_Quality", 0)); }
@@ -282,12 +298,7 @@ BOOL CProgramWnd::OnEraseBkgnd(CDC* dc) {
 
 void CProgramWnd::OnDestroy() {
   // The grid's selection is kept for the next start; the page too.
-  if (CTarvoEPGApp* app = TarvoApp(); app && grid_ && !grid_->m_Columns.empty()) {
-    const GridSelection s = grid_->GetSelection();
-    app->m_Time = s.minute;
-    app->m_Channel = s.column;
-    app->m_ChannelName = s.name;
-  }
+  KeepGridSelection();
   settings::WriteUserDword(settings::kSection, "m_EpgMode", DWORD(m_EpgMode));
   CFrameWnd::OnDestroy();
 }

@@ -43,6 +43,8 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // Modes 0 (programme table), 1 (search list), 2 (automatic reservation), only while the
   // guide is the content.
   void SetEpgMode(int mode) override;
+  // After a day change: the date bar, the corner, the hour column and the grid anew (the
+  // grid's selection kept), the search pane's lists refilled.
   void ResetPanes() override;
   // Command 1053: the programme table's selection (modes 0 and 2) or, in the search list
   // with no row ticked, the selected row goes to the reservation dialog.
@@ -85,6 +87,8 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // Gives the current page's button bar its height at the bottom of its area.
   void Relayout();
   void RedrawContent();
+  // Hands the grid's selection to the application, which keeps it for the next start.
+  void KeepGridSelection();
 
   CDocument* doc_;
   int layout_;

@@ -235,4 +235,25 @@ TEST_F(ProgramWndTest, ContentGuideOrLibrary) {
   Pump();
 }
 
+// A day change makes this frame's panes anew and leaves the document's other views (the main
+// view) alone: their initial update would make every window of the main view again.
+TEST_F(ProgramWndTest, DayChangeResetsOnlyTheGuidePanes) {
+  struct CountingView : CView {
+    void OnInitialUpdate() override { ++updates; }
+    int updates = 0;
+  };
+  CountingView other;
+  doc_->AddView(&other);
+  CProgramWnd* w = Make(0, true, CRect(8, 412, 1001, 700));
+  app_->m_Time = -1;
+  w->ResetPanes();
+  Pump();
+  EXPECT_EQ(other.updates, 0);
+  EXPECT_NE(app_->m_Time, -1);  // the grid's selection handed over
+  EXPECT_FALSE(w->ProgramList()->m_Columns.empty());
+  w->DestroyWindow();
+  Pump();
+  doc_->RemoveView(&other);
+}
+
 }  // namespace

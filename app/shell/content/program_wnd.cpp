@@ -133,7 +133,7 @@ BOOL CProgramWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*) {
   searchButtons_->SetOwnerFrame(this);
   m_EpgMode = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_EpgMode", 0));
   if (m_EpgMode < 0 || m_EpgMode > 2) m_EpgMode = 0;
-  ShowContent(m_Content);
+  ApplyContent();
   return TRUE;
 }
 
@@ -162,10 +162,14 @@ void CProgramWnd::ShowContent(int content) {
     GetWindowRect(&r);
     app->StartFade(background_, m_hWnd, r);
   }
+  ApplyContent();
+}
+
+void CProgramWnd::ApplyContent() {
   CFixedSplitterWnd& root = split_[kRoot];
   root.SetMetrics(0, 0, 0, 0);
   const int full = GetSystemMetrics(SM_CYSCREEN);
-  if (content == 1 && tv_) {
+  if (m_Content == 1 && tv_) {
     root.SetRowSize(0, full);
     SetEpgMode(m_EpgMode);
   } else {

@@ -87,6 +87,8 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // Gives the current page's button bar its height at the bottom of its area.
   void Relayout();
   void RedrawContent();
+  // Lays the root out for the current content (no fade).
+  void ApplyContent();
   // Hands the grid's selection to the application, which keeps it for the next start.
   void KeepGridSelection();
 

@@ -1,7 +1,8 @@
 // The main view: fills the frame's client area in the design's background colour and holds
-// the video view in the video area. The other content windows it lays out arrive with their
-// own parts. Made by the single-document template; it belongs to its window. It is the video
-// view's host: what the video asks of the application, the frame and this view.
+// the video view in the video area, the mode bars along the top and the bottom, the
+// reservation list window and the content frame. Made by the single-document template; it
+// belongs to its window. It is the video view's host: what the video asks of the
+// application, the frame and this view.
 #pragma once
 
 #include "app/shell/bars/mode_control_bar.h"

@@ -12,4 +12,11 @@ bool OpenWithDesktop(const std::string& target) {
   return true;
 }
 
+bool OpenMailProgram() {
+  HANDLE process = StartProcess({"/usr/bin/xdg-email"});
+  if (!process) return false;
+  CloseHandle(process);
+  return true;
+}
+
 }  // namespace plat

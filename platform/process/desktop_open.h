@@ -10,5 +10,7 @@ namespace plat {
 // False when the opener could not be started (not installed); what it then makes of the
 // target is the desktop's business.
 bool OpenWithDesktop(const std::string& target);
+// The user's mail program with a new message (xdg-email); false as above.
+bool OpenMailProgram();
 
 }  // namespace plat

@@ -1,6 +1,8 @@
 #include "app/shell/frame/tarvo_epg_view.h"
 
 #include "app/guide/reserve/reserved_list_wnd.h"
+#include "app/shell/bars/mode_bar_wnd.h"
+#include "app/shell/content/program_wnd.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/settings/settings_readers.h"
@@ -21,6 +23,13 @@ RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiS
 RECT ReservedListArea(int layout, int cx, int cy, settings::UiScale scale) {
   const int w = static_cast<int>(526 * scale.x), h = static_cast<int>(356 * scale.y);
   return layout == 1 ? RECT{0, 48 + h, 23 + w, cy - 40} : RECT{23 + w, 40, cx, 48 + h};
+}
+
+RECT ContentFrameArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale) {
+  const int w = static_cast<int>(526 * scale.x), h = static_cast<int>(356 * scale.y);
+  const int b = bigVideo ? 1 : 0, m = bigVideo ? 35 : 8;
+  if (layout == 1) return RECT{31 + b + w, 48, cx - 23, cy - 40};
+  return RECT{8, 48 + h + m, cx - 23, cy - 40};
 }
 
 CTarvoEPGView::CTarvoEPGView() : app_(TarvoApp()) {
@@ -81,6 +90,10 @@ void CTarvoEPGView::OnInitialUpdate() {
   }
   m_pVideoView = raw;
   CreateReservedList();
+  if (!CreateContentWindows()) {
+    app_->m_ViewCreationFailed = 1;
+    return;
+  }
   if (m_pFrame) m_pFrame->RunStartTasks();
 }
 
@@ -113,12 +126,46 @@ void CTarvoEPGView::CreateReservedList() {
   m_pReservedList = list;
 }
 
+// The content frame (given the reservation list) and the tab bar, which then selects the
+// tab the user had.
+bool CTarvoEPGView::CreateContentWindows() {
+  CRect r;
+  GetClientRect(&r);
+  const settings::UiScale scale = app_->m_Services.Scale();
+  m_pProgramWnd = fw::Adopt(std::make_unique<CProgramWnd>(GetDocument(), m_MultLayout, HasTv()));
+  m_pProgramWnd->m_pReservedList = m_pReservedList;
+  if (!m_pProgramWnd->Create(WS_VISIBLE, ContentFrameArea(m_MultLayout, m_BigVideoWnd, r.right, r.bottom, scale),
+                             this)) {
+    fw::ReleaseAdopted(m_pProgramWnd);
+    m_pProgramWnd = nullptr;
+    return false;
+  }
+  m_pModeBarWnd = fw::Adopt(std::make_unique<CModeBarWnd>(*this, m_MultLayout));
+  if (!m_pModeBarWnd->Create(CRect(0, r.bottom - CModeBarWnd::kHeight, r.right, r.bottom), this)) {
+    fw::ReleaseAdopted(m_pModeBarWnd);
+    m_pModeBarWnd = nullptr;
+    return false;
+  }
+  m_pModeBarWnd->SetContentFrame(m_pProgramWnd);
+  return true;
+}
+
 void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
   app_->m_Services.ComputeUiScale(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   if (m_pModeBar && m_pModeBar->m_hWnd) m_pModeBar->MoveWindow(CRect(0, 0, cx, CModeControlBar::kHeight));
+  const settings::UiScale scale = app_->m_Services.Scale();
+  if (m_pModeBarWnd && m_pModeBarWnd->m_hWnd) {
+    m_pModeBarWnd->MoveWindow(CRect(0, cy - CModeBarWnd::kHeight, cx, cy));
+    m_pModeBarWnd->ShowTabs(!m_BigVideoWnd);
+  }
   if (m_pReservedList && ::IsWindow(m_pReservedList->m_hWnd)) {
-    m_pReservedList->MoveWindow(ReservedListArea(m_MultLayout, cx, cy, app_->m_Services.Scale()));
+    m_pReservedList->MoveWindow(ReservedListArea(m_MultLayout, cx, cy, scale));
+  }
+  if (m_pProgramWnd && m_pProgramWnd->m_hWnd) {
+    // With the large video only the video and the bars show.
+    m_pProgramWnd->MoveWindow(ContentFrameArea(m_MultLayout, m_BigVideoWnd, cx, cy, scale));
+    m_pProgramWnd->ShowWindow(m_BigVideoWnd ? SW_HIDE : SW_SHOWNOACTIVATE);
   }
   if (!m_pVideoView || !m_pVideoView->m_hWnd) return;
   RECT area;

@@ -1,7 +1,8 @@
 // The main view: fills the frame's client area in the design's background colour and holds
-// the video view in the video area. The other content windows it lays out arrive with their
-// own parts. Made by the single-document template; it belongs to its window. It is the video
-// view's host: what the video asks of the application, the frame and this view.
+// the video view in the video area, the mode bars along the top and the bottom, the
+// reservation list window and the content frame. Made by the single-document template; it
+// belongs to its window. It is the video view's host: what the video asks of the
+// application, the frame and this view.
 #pragma once
 
 #include "app/shell/bars/mode_control_bar.h"
@@ -10,12 +11,18 @@
 #include "platform/framework/doc_view.h"
 
 class CMainFrame;
+class CModeBarWnd;
+class CProgramWnd;
 class CReservedListWnd;
 class CTarvoEPGApp;
 class CVideoView;
 
 // Where the reservation list window lies: beside the video (layout 0) or below it (layout 1).
 RECT ReservedListArea(int layout, int cx, int cy, settings::UiScale scale);
+
+// Where the content frame lies: below the video and the list (layout 0) or beside them
+// (layout 1); `bigVideo` moves it by one pixel as it does the video.
+RECT ContentFrameArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale);
 
 // The area the view fills with background colour 2 for a client size: below the video and
 // reservation list (layout 0) or beside them (layout 1), above the tab bar; empty with the
@@ -88,6 +95,8 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   int m_MultLayout = 0;
   COLORREF m_Background[2] = {RGB(0, 0, 0), RGB(0, 0, 0)};
   CReservedListWnd* m_pReservedList = nullptr;  // deletes itself with its window
+  CProgramWnd* m_pProgramWnd = nullptr;         // belongs to its window
+  CModeBarWnd* m_pModeBarWnd = nullptr;         // belongs to its window
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
@@ -96,6 +105,7 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
  private:
   void ReadColours();
   void CreateReservedList();
+  bool CreateContentWindows();
   CTarvoEPGApp* app_;
   CBrush brush_;   // colour 1: the erased background
   CBrush brush2_;  // colour 2: the area beside the video

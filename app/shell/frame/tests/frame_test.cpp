@@ -72,6 +72,28 @@ TEST(ViewBackgroundTest, AreaByLayoutAndScale) {
   }
 }
 
+TEST(ContentFrameAreaTest, ByLayoutAndScale) {
+  struct Case {
+    int layout;
+    bool bigVideo;
+    int cx, cy;
+    settings::UiScale scale;
+    RECT area;
+  };
+  const Case cases[] = {
+      {0, false, 1024, 740, {1.0, 1.0}, {8, 412, 1001, 700}},      // below the video: 993 x 288
+      {1, false, 1024, 740, {1.0, 1.0}, {557, 48, 1001, 700}},     // beside it: 444 x 652
+      {0, true, 1024, 740, {1.0, 1.0}, {8, 439, 1001, 700}},       // the large video's margin
+      {1, true, 1024, 740, {1.0, 1.0}, {558, 48, 1001, 700}},
+      {0, false, 1280, 1024, {1.25, 1.272}, {8, 508, 1257, 984}},  // 356 x 1.272 = 452.8
+      {1, false, 1280, 1024, {1.25, 1.272}, {688, 48, 1257, 984}}, // 526 x 1.25 = 657.5
+  };
+  for (const Case& c : cases) {
+    const RECT r = ContentFrameArea(c.layout, c.bigVideo, c.cx, c.cy, c.scale);
+    EXPECT_EQ(r, c.area) << "layout " << c.layout << " big " << c.bigVideo << " " << c.cx << "x" << c.cy;
+  }
+}
+
 class DocumentTest : public plat::testing::MachineRootTest {};
 
 // The build shows the wait cursor while it reads the table, and gives the cursor back.

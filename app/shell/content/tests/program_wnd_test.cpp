@@ -1,0 +1,259 @@
+// The content frame: the splitter tree of each layout (where every pane lands), the EPG
+// modes and their persistence, guide or library content, the fixed splitter's sizes and
+// the grid's corner.
+#include <gtest/gtest.h>
+
+#include "app/guide/views/date_bar_view.h"
+#include "app/guide/views/epg_bars.h"
+#include "app/guide/views/program_list_view.h"
+#include "app/guide/views/reserve_list_view.h"
+#include "app/guide/views/tests/guide_fixture.h"
+#include "app/guide/views/time_view.h"
+#include "app/shell/content/corner_view.h"
+#include "app/shell/content/program_wnd.h"
+#include "app/shell/kit/lists/list_ctrl_view.h"
+#include "app/shell/settings/settings_readers.h"
+
+namespace {
+
+using namespace guideview;
+
+TEST(FixedSplitterSizes, CellsTakeTheirSizesAndTheLastTheRest) {
+  struct Case {
+    std::vector<int> wanted;
+    int total, gap, border;
+    std::vector<int> sizes;
+  } cases[] = {
+      {{30, 0}, 300, 2, 2, {30, 264}},             // fixed first column, the rest
+      {{1000, 0, 0}, 300, 0, 2, {296, 0, 0}},      // a page given the whole height
+      {{0, 1000, 0}, 300, 0, 2, {0, 296, 0}},
+      {{0, 0, 0}, 300, 0, 2, {0, 0, 296}},
+      {{50, 0}, 20, 2, 2, {14, 0}},                // too small: the first is cut, the last gets none
+      {{10, 0}, 0, 2, 2, {0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CFixedSplitterWnd::Sizes(c.wanted, c.total, c.gap, c.border), c.sizes) << c.total << " " << c.wanted[0];
+}
+
+TEST(CornerView, SizeFollowsTheScrollBar) {
+  struct Case {
+    int bar, cx, cy;
+  } cases[] = {{16, 30, 22}, {20, 30, 22}, {21, 30, 23}, {24, 30, 26}};
+  for (const Case& c : cases) {
+    const SIZE s = CCornerView::CornerSize(c.bar);
+    EXPECT_EQ(s.cx, c.cx) << c.bar;
+    EXPECT_EQ(s.cy, c.cy) << c.bar;
+  }
+}
+
+TEST(SearchRowRequest, ColumnsBecomeTheRequest) {
+  struct Case {
+    std::string columns[5];
+    std::string date;
+    int start, end;
+  } cases[] = {
+      {{"2026/12/17", "21:00", "22:54", "NHK総合", "映画"}, "20261217", 1260, 1374},
+      {{"2026/12/17", "23:30", "25:10", "BS1", "深夜"}, "20261217", 1410, 1510},  // past midnight
+      {{"2026/12/17", "", "9", "BS1", "x"}, "20261217", 0, 0},                     // no time: 0
+  };
+  for (const Case& c : cases) {
+    const guide::ReserveRequest r = CProgramWnd::RequestFromSearchRow(c.columns, 2);
+    EXPECT_EQ(r.date, c.date);
+    EXPECT_EQ(r.startMinute, c.start) << c.columns[1];
+    EXPECT_EQ(r.endMinute, c.end) << c.columns[2];
+    EXPECT_EQ(r.channelName, c.columns[3]);
+    EXPECT_EQ(r.title, c.columns[4]);
+    EXPECT_EQ(r.qualityIndex, 2);
+  }
+}
+
+class ProgramWndTest : public guidetest::GuideViewTest {
+ protected:
+  void SetUp() override {
+    GuideViewTest::SetUp();
+    fw::RegisterFrameworkClasses();
+    BindDesign("TarvoRes00");
+    BuildSample(2026, 12, 17, 3, 4);
+    MakeFrame(1024, 740);
+  }
+  CProgramWnd* Make(int layout, bool tv, const RECT& r) {
+    auto w = std::make_unique<CProgramWnd>(doc_.get(), layout, tv);
+    CProgramWnd* raw = fw::Adopt(std::move(w));
+    EXPECT_TRUE(raw->Create(WS_VISIBLE, r, frame_));
+    Pump();
+    return raw;
+  }
+  // A pane's rectangle in the content frame's client coordinates.
+  static CRect In(CProgramWnd* w, CWnd* pane) {
+    CRect r;
+    pane->GetWindowRect(&r);
+    w->ScreenToClient(&r);
+    return r;
+  }
+  template <class T>
+  static T* Find(CProgramWnd* w) {
+    std::vector<HWND> stack{w->m_hWnd};
+    while (!stack.empty()) {
+      HWND h = stack.back();
+      stack.pop_back();
+      if (auto* t = dynamic_cast<T*>(CWnd::FromHandlePermanent(h)); t && h != w->m_hWnd) return t;
+      for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) stack.push_back(c);
+    }
+    return nullptr;
+  }
+};
+
+// Where the panes land in each layout and page: a table of relations between panes.
+TEST_F(ProgramWndTest, SplitterTreeByLayout) {
+  enum Pane { kModes, kDates, kCorner, kHours, kGrid, kGridBar, kSearch, kResults, kSearchBar };
+  enum Rel { kLeftOf, kAbove, kSameLeft, kSameTop, kSameBottom, kHidden };
+  struct Check {
+    Pane a;
+    Rel rel;
+    Pane b;
+  };
+  struct Case {
+    int layout;
+    RECT frame;  // the main view's place for it on a 1024 x 740 view
+    int mode;
+    std::vector<Check> checks;
+  } cases[] = {
+      {0, {8, 412, 1001, 700}, 0,
+       {{kModes, kLeftOf, kDates}, {kDates, kLeftOf, kCorner}, {kCorner, kLeftOf, kGrid}, {kCorner, kAbove, kHours},
+        {kHours, kSameTop, kGrid}, {kHours, kLeftOf, kGrid}, {kGrid, kAbove, kGridBar}, {kCorner, kSameLeft, kGridBar},
+        {kModes, kSameTop, kDates}, {kSearch, kHidden, kSearch}, {kResults, kHidden, kResults}}},
+      {0, {8, 412, 1001, 700}, 1,
+       {{kModes, kLeftOf, kSearch}, {kSearch, kLeftOf, kResults}, {kResults, kAbove, kSearchBar},
+        {kResults, kSameLeft, kSearchBar}, {kSearch, kSameBottom, kSearchBar}, {kGrid, kHidden, kGrid},
+        {kDates, kHidden, kDates}}},
+      {1, {557, 48, 1001, 700}, 0,
+       {{kModes, kAbove, kDates}, {kDates, kAbove, kCorner}, {kCorner, kLeftOf, kGrid}, {kCorner, kAbove, kHours},
+        {kGrid, kAbove, kGridBar}, {kModes, kSameLeft, kDates}, {kDates, kSameLeft, kCorner},
+        {kSearch, kHidden, kSearch}}},
+      {1, {557, 48, 1001, 700}, 1,
+       {{kModes, kAbove, kSearch}, {kSearch, kLeftOf, kResults}, {kSearch, kAbove, kSearchBar},
+        {kResults, kAbove, kSearchBar}, {kSearch, kSameLeft, kSearchBar}, {kSearch, kSameTop, kResults},
+        {kGrid, kHidden, kGrid}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("layout " + std::to_string(c.layout) + " mode " + std::to_string(c.mode));
+    CProgramWnd* w = Make(c.layout, true, c.frame);
+    w->SetEpgMode(c.mode);
+    Pump();
+    CWnd* panes[] = {Find<CEpgModeView>(w), Find<CDateBarView>(w),      Find<CCornerView>(w),
+                     Find<CTimeView>(w),    Find<CProgramListView>(w), w->Splitter(CProgramWnd::kGridArea).GetPane(1, 0),
+                     Find<CListCtrlView>(w), Find<CReserveListView>(w), nullptr};
+    panes[kSearchBar] = w->Splitter(c.layout == 1 ? CProgramWnd::kSearchOuter : CProgramWnd::kSearchInner).GetPane(1, 0);
+    for (CWnd* p : panes) ASSERT_NE(p, nullptr);
+    for (const Check& k : c.checks) {
+      const CRect a = In(w, panes[k.a]), b = In(w, panes[k.b]);
+      const std::string what = std::to_string(k.a) + " " + std::to_string(k.rel) + " " + std::to_string(k.b);
+      switch (k.rel) {
+        case kLeftOf: EXPECT_LE(a.right, b.left) << what; break;
+        case kAbove: EXPECT_LE(a.bottom, b.top) << what; break;
+        // Panes of different depth in the tree are apart by the nested borders.
+        case kSameLeft: EXPECT_NEAR(a.left, b.left, 4) << what; break;
+        case kSameTop: EXPECT_NEAR(a.top, b.top, 4) << what; break;
+        case kSameBottom: EXPECT_NEAR(a.bottom, b.bottom, 4) << what; break;
+        case kHidden: EXPECT_TRUE(a.IsRectEmpty()) << what; break;
+      }
+    }
+    // The fixed sizes the views ask for; the page's button bar keeps its own height at the bottom.
+    const CRect modes = In(w, panes[kModes]), dates = In(w, panes[kDates]);
+    if (c.layout == 0) {
+      EXPECT_EQ(modes.Width(), GetEpgModeButtonWidth());
+      if (c.mode == 0) {
+        EXPECT_EQ(dates.Width(), CDateBarView::BarSize(false).cx);
+      }
+    } else {
+      EXPECT_EQ(modes.Height(), GetEpgModeButtonHeight());
+      if (c.mode == 0) {
+        EXPECT_EQ(dates.Height(), CDateBarView::BarSize(true).cy);
+      }
+    }
+    const CRect bar = In(w, panes[c.mode == 0 ? kGridBar : kSearchBar]);
+    EXPECT_EQ(bar.Height(), GetEpgButtonBarHeight());
+    CRect client;
+    w->GetClientRect(&client);
+    EXPECT_GE(bar.top, client.Height() - bar.Height() - 8);
+    EXPECT_LE(bar.bottom, client.bottom);
+    if (c.mode == 0) {
+      const SIZE corner = CCornerView::CornerSize();
+      EXPECT_EQ(In(w, panes[kCorner]).Size(), CSize(corner.cx, corner.cy));
+    }
+    w->DestroyWindow();
+    Pump();
+  }
+}
+
+TEST_F(ProgramWndTest, EpgModeIsKeptPerUserAndToggledByItsCommand) {
+  ASSERT_TRUE(settings::WriteUserDword(settings::kSection, "m_EpgMode", 1));
+  CProgramWnd* w = Make(0, true, CRect(8, 412, 1001, 700));
+  EXPECT_EQ(w->GetEpgMode(), 1);
+  EXPECT_EQ(w->GetActiveView(), static_cast<CView*>(w->SearchView()));
+  EXPECT_TRUE(In(w, w->ProgramList()).IsRectEmpty());
+  EXPECT_FALSE(In(w, w->SearchView()).IsRectEmpty());
+
+  struct Step {
+    int setMode;  // -1: command 174 instead
+    int mode;
+  } steps[] = {{-1, 0}, {-1, 1}, {2, 2}, {-1, 2}, {5, 2}, {0, 0}, {2, 2}};
+  for (const Step& s : steps) {
+    if (s.setMode < 0) {
+      w->SendMessage(WM_COMMAND, CProgramWnd::kCmdToggleMode, 0);
+    } else {
+      w->SetEpgMode(s.setMode);
+    }
+    Pump();
+    EXPECT_EQ(w->GetEpgMode(), s.mode) << s.setMode;
+  }
+  w->DestroyWindow();
+  Pump();
+  EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_EpgMode", 9), 2u);
+}
+
+TEST_F(ProgramWndTest, ContentGuideOrLibrary) {
+  CProgramWnd* w = Make(0, true, CRect(8, 412, 1001, 700));
+  CFixedSplitterWnd& root = w->Splitter(CProgramWnd::kRoot);
+  EXPECT_FALSE(In(w, &w->Splitter(CProgramWnd::kGuideArea)).IsRectEmpty());
+  w->ShowContent(2);
+  EXPECT_TRUE(In(w, &w->Splitter(CProgramWnd::kGuideArea)).IsRectEmpty());
+  EXPECT_EQ(CRect(root.CellRect(1, 0)).Height(), In(w, &root).Height());
+  w->SetEpgMode(1);  // ignored while the library is shown
+  EXPECT_EQ(w->GetEpgMode(), 0);
+  w->ShowContent(7);
+  EXPECT_EQ(w->GetContent(), 2);
+  w->ShowContent(1);
+  EXPECT_FALSE(In(w, &w->Splitter(CProgramWnd::kGuideArea)).IsRectEmpty());
+  w->DestroyWindow();
+  Pump();
+
+  // Without TV the guide is never shown.
+  w = Make(0, false, CRect(8, 412, 1001, 700));
+  EXPECT_TRUE(In(w, &w->Splitter(CProgramWnd::kGuideArea)).IsRectEmpty());
+  w->DestroyWindow();
+  Pump();
+}
+
+// A day change makes this frame's panes anew and leaves the document's other views (the main
+// view) alone: their initial update would make every window of the main view again.
+TEST_F(ProgramWndTest, DayChangeResetsOnlyTheGuidePanes) {
+  struct CountingView : CView {
+    void OnInitialUpdate() override { ++updates; }
+    int updates = 0;
+  };
+  CountingView other;
+  doc_->AddView(&other);
+  CProgramWnd* w = Make(0, true, CRect(8, 412, 1001, 700));
+  app_->m_Time = -1;
+  w->ResetPanes();
+  Pump();
+  EXPECT_EQ(other.updates, 0);
+  EXPECT_NE(app_->m_Time, -1);  // the grid's selection handed over
+  EXPECT_FALSE(w->ProgramList()->m_Columns.empty());
+  w->DestroyWindow();
+  Pump();
+  doc_->RemoveView(&other);
+}
+
+}  // namespace

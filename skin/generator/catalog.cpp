@@ -128,19 +128,19 @@ const Stem kFourStates[] = {
 
 // Buttons with up, focus and down images.
 const Stem kThreeStates[] = {
-    {"ALARM_BTN", 88, 30, K::Button, "アラーム", G::None},
+    {"ALARM_BTN", 88, 32, K::Button, "アラーム", G::None},
     {"HELP_BTN", 32, 31, K::Button, "", G::Help},
-    {"INTERNET_BTN", 96, 44, K::Tab, "インターネット", G::Globe},
-    {"MAIL_BTN", 96, 44, K::Tab, "メール", G::Mail},
-    {"MODE_CONFIG", 96, 44, K::Tab, "設定", G::Gear},
-    {"MODE_DVD_BTN", 96, 44, K::Tab, "DVD", G::Disc},
-    {"MODE_FEN_BTN", 96, 44, K::Tab, "ホーム", G::Panel},
-    {"MODE_LIB_BTN", 96, 44, K::Tab, "ライブラリ", G::Movie},
-    {"MODE_TV_BTN", 96, 44, K::Tab, "テレビ", G::Tv},
-    {"SLIDE_BTN", 88, 30, K::Button, "スライド", G::None},
+    {"INTERNET_BTN", 88, 32, K::Button, "インターネット", G::None},
+    {"MAIL_BTN", 88, 32, K::Button, "メール", G::None},
+    {"MODE_CONFIG", 88, 32, K::Button, "設定", G::None},
+    {"MODE_DVD_BTN", 136, 40, K::Tab, "DVD", G::Disc},
+    {"MODE_FEN_BTN", 136, 40, K::Tab, "ホーム", G::Panel},
+    {"MODE_LIB_BTN", 136, 40, K::Tab, "ライブラリ", G::Movie},
+    {"MODE_TV_BTN", 136, 40, K::Tab, "テレビ", G::Tv},
+    {"SLIDE_BTN", 88, 32, K::Button, "スライド", G::None},
     {"SYS_BTN", 32, 31, K::Button, "", G::Close},
-    {"TAB_EPG_BTN", 104, 28, K::Button, "番組表", G::None},
-    {"TAB_LIB_BTN", 104, 28, K::Button, "ライブラリ", G::None},
+    {"TAB_EPG_BTN", 136, 40, K::Button, "番組表", G::None},
+    {"TAB_LIB_BTN", 136, 40, K::Button, "ライブラリ", G::None},
 };
 
 // Mode buttons with a second image set.

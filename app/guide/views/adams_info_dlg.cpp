@@ -12,29 +12,12 @@
 #include "platform/framework/message_box.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/process/desktop_open.h"
 #include "platform/process/process.h"
 
 namespace guideview {
 
-namespace {
-
-// The desktop's handler for documents on the search path; "" when there is none.
-std::string DocumentHandler() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  for (std::size_t at = 0; at <= dirs.size();) {
-    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
-    const std::string dir = dirs.substr(at, end - at);
-    if (!dir.empty() && dir.front() == '/') {
-      const std::string handler = dir + "/xdg-open";
-      if (plat::fs::IsFile(handler)) return handler;
-    }
-    at = end + 1;
-  }
-  return {};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::string> ReadServiceText(const std::string& folder) {
   auto found = plat::fs::FindFiles(folder + "*.mtt");
@@ -56,12 +39,7 @@ std::optional<std::string> ReadServiceText(const std::string& folder) {
 bool OpenDocumentFile(const std::string& path) {
   const std::string host = plat::fs::ToHostPath(path);
   if (host.empty() || !plat::fs::IsFile(host)) return false;
-  const std::string handler = DocumentHandler();
-  if (handler.empty()) return false;
-  HANDLE process = plat::StartProcess({handler, host});
-  if (process == nullptr) return false;
-  plat::CloseHandle(process);
-  return true;
+  return plat::OpenWithDesktop(host);
 }
 
 CAdamsInfoDlg::CAdamsInfoDlg(CWnd* parent) : CDialog(kAdamsInfoTemplate, parent) {

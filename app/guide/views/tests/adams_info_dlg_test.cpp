@@ -71,7 +71,8 @@ TEST_F(AdamsTest, TheDocumentOpensOnlyAsADocument) {
   std::filesystem::create_directories(bin);
   {
     std::ofstream h(bin + "/xdg-open");
-    h << "#!/bin/sh\nprintf '%s' \"$1\" > '" << seen << "'\n";
+    // Written aside and moved in place, so the test never reads a half-written note.
+    h << "#!/bin/sh\nprintf '%s' \"$1\" > '" << seen << ".part' && mv '" << seen << ".part' '" << seen << "'\n";
   }
   std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -81,7 +82,8 @@ TEST_F(AdamsTest, TheDocumentOpensOnlyAsADocument) {
     doc << "<p>info</p>";
   }
   EXPECT_TRUE(OpenDocumentFile(path("info.html")));
-  for (int i = 0; i < 200 && !std::filesystem::exists(seen); ++i) ::usleep(10000);
+  // The handler runs on its own: wait for its note, at most half a minute.
+  for (int i = 0; i < 3000 && !std::filesystem::exists(seen); ++i) ::usleep(10000);
   std::ifstream in(seen);
   std::string given((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(given, path("info.html"));

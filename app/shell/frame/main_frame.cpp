@@ -1,5 +1,6 @@
 #include "app/shell/frame/main_frame.h"
 
+#include "app/shell/bars/mode_bar_wnd.h"
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/busy_query.h"
 #include "app/shell/frame/focus_by_arrow.h"
@@ -171,12 +172,18 @@ void CMainFrame::ApplyFrameSize() {
 
 void CMainFrame::ApplyRequestLayout(int request) {
   if (!m_pView) return;
-  // The tab bar's tab follows the request too, once the mode bars are part of the window.
+  CModeBarWnd* tabs = m_pView->m_pModeBarWnd && m_pView->m_pModeBarWnd->m_hWnd ? m_pView->m_pModeBarWnd : nullptr;
   switch (request) {
     case 0:
-    case 2: m_pView->SetBigVideoWindow(1); break;
     case 1:
-    case 4: m_pView->SetBigVideoWindow(0); break;
+      m_pView->SetBigVideoWindow(request == 0 ? 1 : 0);
+      if (tabs) tabs->SelectTab(1);
+      break;
+    case 2: m_pView->SetBigVideoWindow(1); break;
+    case 4:
+      m_pView->SetBigVideoWindow(0);
+      if (tabs) tabs->SelectTab(2);
+      break;
     default: break;
   }
 }
@@ -261,12 +268,9 @@ LRESULT CMainFrame::OnSysCommand(WPARAM wParam, LPARAM) {
       CloseSequence(false);
       return 0;
     case SC_RESTORE:
-    case SC_MAXIMIZE:
-      return miniPlayer ? 0 : Default();
-    case SC_TASKLIST:
-      return m_RingWnd.m_hWnd ? Default() : 0;
-    default:
-      return Default();
+    case SC_MAXIMIZE: return miniPlayer ? 0 : Default();
+    case SC_TASKLIST: return m_RingWnd.m_hWnd ? Default() : 0;
+    default: return Default();
   }
 }
 
@@ -397,8 +401,7 @@ LRESULT CMainFrame::OnPowerBroadcast(WPARAM wParam, LPARAM) {
     case 4:  // suspend
       if (!m_RingWnd.m_hWnd || recording) return kBroadcastQueryDeny;
       return Default();
-    default:
-      return Default();
+    default: return Default();
   }
 }
 

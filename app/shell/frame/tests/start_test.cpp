@@ -17,6 +17,7 @@
 #include "app/shell/app/single_instance.h"
 #include "app/shell/app/spdif_switch.h"
 #include "app/shell/app/start_request.h"
+#include "app/shell/bars/mode_bar_wnd.h"
 #include "app/shell/covers/ring_wnd.h"
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/main_frame.h"
@@ -464,6 +465,11 @@ TEST_F(StartTest, TheFrameTakesModesAndRequestLayouts) {
     frame->ApplyRequestLayout(c.request);
     EXPECT_EQ(app.m_pView->m_BigVideoWnd, c.after) << "request " << c.request;
     EXPECT_EQ(app.IsBigVideoWindow(), c.after != 0);
+    // The tab bar: the guide for TV requests, the library for the library's.
+    if (c.request == 0 || c.request == 1 || c.request == 4) {
+      ASSERT_NE(app.m_pView->m_pModeBarWnd, nullptr);
+      EXPECT_EQ(app.m_pView->m_pModeBarWnd->GetCurrentTab(), c.request == 4 ? 2 : 1) << "request " << c.request;
+    }
   }
   app.ExitInstance();
   plat::res::SetProgramResources(nullptr);

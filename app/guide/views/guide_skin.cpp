@@ -1,5 +1,6 @@
 #include "app/guide/views/guide_skin.h"
 
+#include "app/shell/app/skin_bitmap.h"
 #include "platform/ui/window.h"
 
 namespace guideview {
@@ -19,12 +20,7 @@ COLORREF GetBackgroundColour2() {
 }
 
 bool LoadSkinBitmap(CBitmap& bitmap, const std::string& name) {
-  auto f = Skin().pfnLoadTarvoResource;
-  if (f == nullptr) return false;
-  HBITMAP h = nullptr;
-  if (!f(&h, name.c_str()) || h == nullptr) return false;
-  bitmap.DeleteObject();
-  return bitmap.Attach(h);
+  return shell::LoadSkinBitmap(Skin().pfnLoadTarvoResource, bitmap, name.c_str());
 }
 
 }  // namespace guideview

@@ -1,5 +1,6 @@
 #include "app/shell/bars/mode_bar_wnd.h"
 
+#include "app/shell/app/skin_bitmap.h"
 #include "app/shell/settings/settings_readers.h"
 #include "platform/process/desktop_open.h"
 #include "platform/process/process.h"
@@ -9,13 +10,11 @@ namespace {
 constexpr const char* kClassName = "TarvoModeBar";
 // The browser is opened as the desktop's handler of web addresses.
 constexpr const char* kBrowserAddress = "http://";
-constexpr const char* kImages[7][3] = {{"TAB_EPG_BTN_U", "TAB_EPG_BTN_D", "TAB_EPG_BTN_F"},
-                                       {"TAB_LIB_BTN_U", "TAB_LIB_BTN_D", "TAB_LIB_BTN_F"},
-                                       {"INTERNET_BTN_U", "INTERNET_BTN_D", "INTERNET_BTN_F"},
-                                       {"MAIL_BTN_U", "MAIL_BTN_D", "MAIL_BTN_F"},
-                                       {"ALARM_BTN_U", "ALARM_BTN_D", "ALARM_BTN_F"},
-                                       {"SLIDE_BTN_U", "SLIDE_BTN_D", "SLIDE_BTN_F"},
-                                       {"MODE_CONFIG_U", "MODE_CONFIG_D", "MODE_CONFIG_F"}};
+constexpr const char* kImages[7][3] = {
+    {"TAB_EPG_BTN_U", "TAB_EPG_BTN_D", "TAB_EPG_BTN_F"},    {"TAB_LIB_BTN_U", "TAB_LIB_BTN_D", "TAB_LIB_BTN_F"},
+    {"INTERNET_BTN_U", "INTERNET_BTN_D", "INTERNET_BTN_F"}, {"MAIL_BTN_U", "MAIL_BTN_D", "MAIL_BTN_F"},
+    {"ALARM_BTN_U", "ALARM_BTN_D", "ALARM_BTN_F"},          {"SLIDE_BTN_U", "SLIDE_BTN_D", "SLIDE_BTN_F"},
+    {"MODE_CONFIG_U", "MODE_CONFIG_D", "MODE_CONFIG_F"}};
 constexpr const char* kDisabled[7] = {nullptr, nullptr, nullptr, nullptr, "NULL", "NULL", nullptr};
 
 }  // namespace
@@ -37,12 +36,8 @@ CModeBarWnd::CModeBarWnd(CModeBarHost& host, int layout) : host_(host), layout_(
   MapCommand(kAlarm, &CModeBarWnd::OnAlarm);
   MapCommand(kSlideShow, &CModeBarWnd::OnSlideShow);
   MapCommand(kSettings, &CModeBarWnd::OnSettings);
-  if (PFN_LoadTarvoResource load = host_.SkinLoader()) {
-    HBITMAP b = nullptr;
-    if (load(&b, "CNT_MODE_BACK") && b) back_.Attach(b);
-    b = nullptr;
-    if (load(&b, "WEND_LOGO") && b) logo_.Attach(b);
-  }
+  shell::LoadSkinBitmap(host_.SkinLoader(), back_, "CNT_MODE_BACK");
+  shell::LoadSkinBitmap(host_.SkinLoader(), logo_, "WEND_LOGO");
 }
 
 BOOL CModeBarWnd::Create(const RECT& r, CWnd* parent, UINT id) {

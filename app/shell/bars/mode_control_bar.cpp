@@ -1,5 +1,6 @@
 #include "app/shell/bars/mode_control_bar.h"
 
+#include "app/shell/app/skin_bitmap.h"
 #include "platform/fs/known_folders.h"
 #include "platform/process/desktop_open.h"
 
@@ -52,10 +53,7 @@ bool CModeControlBar::HasModeButton(int index) const {
 
 int CModeControlBar::OnCreate(CREATESTRUCT* cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
-  if (PFN_LoadTarvoResource load = host_.SkinLoader()) {
-    HBITMAP back = nullptr;
-    if (load(&back, "MODECTRL_BACK") && back) back_.Attach(back);
-  }
+  shell::LoadSkinBitmap(host_.SkinLoader(), back_, "MODECTRL_BACK");
   tips_.Create(this);
   const DWORD style = WS_CHILD | WS_TABSTOP | BS_OWNERDRAW;
   for (int i = 0; i < 4; ++i) {

@@ -1,12 +1,13 @@
 #include "app/shell/bars/skin_pieces.h"
 
+#include "app/shell/app/skin_bitmap.h"
+
 namespace shell {
 
 void SkinPieces::Load(PFN_LoadTarvoResource loader, std::initializer_list<std::string> names) {
   for (const std::string& name : names) {
-    HBITMAP bitmap = nullptr;
-    if (!loader || !loader(&bitmap, name.c_str()) || !bitmap) continue;
-    bitmaps_[name].Attach(bitmap);
+    CBitmap bitmap;
+    if (shell::LoadSkinBitmap(loader, bitmap, name.c_str())) bitmaps_[name] = std::move(bitmap);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/shell/app/skin_bitmap.h"
 #include "platform/framework/doc_view.h"
 
 namespace {
@@ -19,10 +20,8 @@ CSplashBitmapWnd* CSplashBitmapWnd::Current() { return gSplash; }
 
 bool CSplashBitmapWnd::ShowSplashScreen(HWND parent, PFN_LoadTarvoResource loadResource) {
   if (!gEnabled || gSplash || !loadResource) return false;
-  HBITMAP loaded = nullptr;
-  if (!loadResource(&loaded, "QVN-B-SP") || !loaded) return false;
   CBitmap bitmap;
-  bitmap.Attach(loaded);
+  if (!shell::LoadSkinBitmap(loadResource, bitmap, "QVN-B-SP")) return false;
   BITMAP info{};
   bitmap.GetBitmap(&info);
   const int x = (GetSystemMetrics(SM_CXSCREEN) - info.bmWidth) / 2;

@@ -110,8 +110,6 @@ void CMainFrame::RunStartTasks() {
       const int resume = (app_->m_Request.startedAtLogon && m.ring) ? 0 : 1;
       bar->SwitchMode(mode, 1, resume);
       ApplyRequestLayout(request);
-    } else {
-      video->RequestMode(mode, 1);
     }
     video->ShowVideo(TRUE);
     SetActiveView(video);

@@ -220,8 +220,7 @@ video::VideoLayout CTarvoEPGView::Layout() const {
 }
 
 bool CTarvoEPGView::RequestMode(int mode, int leaveFen) {
-  if (m_pModeBar && m_pModeBar->m_hWnd) return m_pModeBar->SwitchMode(mode, leaveFen, 1) != 0;
-  return m_pVideoView && m_pVideoView->RequestMode(mode, 1);
+  return m_pModeBar && m_pModeBar->m_hWnd && m_pModeBar->SwitchMode(mode, leaveFen, 1) != 0;
 }
 
 // --- the mode bars' host ------------------------------------------------------------------------

@@ -68,7 +68,7 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   RECT MainViewRect() const override;
   video::VideoLayout Layout() const override;
   // The one path of a screen-mode change: the mode control bar's switch (leaving the Fen
-  // screen when `leaveFen` is set); the video view's own change while there is no bar.
+  // screen when `leaveFen` is set).
   bool RequestMode(int mode, int leaveFen) override;
 
   // --- the mode bars' host ------------------------------------------------------------------

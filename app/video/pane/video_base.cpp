@@ -1,6 +1,7 @@
 #include "app/video/pane/video_base.h"
 
 #include "app/shell/app/skin_binding.h"
+#include "app/shell/app/skin_bitmap.h"
 #include "app/shell/covers/ring_wnd.h"
 #include "app/shell/kit/buttons/stretch_button.h"
 #include "app/video/pane/pane_rules.h"
@@ -68,13 +69,10 @@ void CVideoBase::ReloadSkin() {
 
 void CVideoBase::BuildRestoreRegion() {
   // Only the drawn shape takes clicks: the up face without the colour of its top-left pixel.
-  HBITMAP up = nullptr;
-  const auto load = shell::BoundSkin().pfnLoadTarvoResource;
+  CBitmap up;
   HRGN shape = nullptr;
-  if (load && load(&up, kRestoreFaces[0]) && up) {
+  if (shell::LoadSkinBitmap(shell::BoundSkin().pfnLoadTarvoResource, up, kRestoreFaces[0]))
     shape = RegionWithoutCornerColour(up);
-    DeleteObject(up);
-  }
   ::SetWindowRgn(m_RestoreButton->m_hWnd, shape, TRUE);
 }
 

@@ -1,17 +1,14 @@
 #include "app/shell/kit/buttons/stretch_button.h"
 
 #include "app/shell/app/skin_binding.h"
+#include "app/shell/app/skin_bitmap.h"
 #include "platform/resources/resources.h"
 
 namespace {
 
 BOOL LoadSkinBitmap(CBitmap& into, const char* name) {
   into.DeleteObject();
-  const auto load = shell::BoundSkin().pfnLoadTarvoResource;
-  HBITMAP bitmap = nullptr;
-  if (!load || !load(&bitmap, name) || !bitmap) return FALSE;
-  into.Attach(bitmap);
-  return TRUE;
+  return shell::LoadSkinBitmap(shell::BoundSkin().pfnLoadTarvoResource, into, name);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/shell/kit/lists/list_skin.h"
 
 #include "app/shell/app/skin_binding.h"
+#include "app/shell/app/skin_bitmap.h"
 
 namespace kit {
 
@@ -33,10 +34,7 @@ bool IsFlatScroll() {
 bool LoadSkinBitmap(CBitmap& bitmap, const char* name) {
   bitmap.DeleteObject();
   const auto* s = Skin();
-  HBITMAP loaded = nullptr;
-  if (!s || !s->pfnLoadTarvoResource || !s->pfnLoadTarvoResource(&loaded, name) || !loaded) return false;
-  bitmap.Attach(loaded);
-  return true;
+  return shell::LoadSkinBitmap(s ? s->pfnLoadTarvoResource : nullptr, bitmap, name);
 }
 
 SIZE BitmapSize(const CBitmap& bitmap) {

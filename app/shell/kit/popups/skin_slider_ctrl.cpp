@@ -1,5 +1,6 @@
 #include "app/shell/kit/popups/skin_slider_ctrl.h"
 
+#include "app/shell/app/skin_bitmap.h"
 #include "app/shell/kit/popups/kit_skin.h"
 
 CSkinSliderCtrl::CSkinSliderCtrl() { MapReflectNotify(NM_CUSTOMDRAW, &CSkinSliderCtrl::OnCustomDraw); }
@@ -15,12 +16,11 @@ CBitmap* CSkinSliderCtrl::GetBitmap(const char* name) {
   if (!name) return nullptr;
   for (CachedBitmap& entry : m_Cache)
     if (entry.name == name) return &entry.bitmap;
-  auto load = kit::Skin().pfnLoadTarvoResource;
-  HBITMAP bitmap = nullptr;
-  if (!load || !load(&bitmap, name) || !bitmap) return nullptr;
+  CBitmap loaded;
+  if (!shell::LoadSkinBitmap(kit::Skin().pfnLoadTarvoResource, loaded, name)) return nullptr;
   CachedBitmap& entry = m_Cache.emplace_back();
   entry.name = name;
-  entry.bitmap.Attach(bitmap);
+  entry.bitmap.Attach(loaded.Detach());
   return &entry.bitmap;
 }
 

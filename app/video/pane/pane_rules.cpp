@@ -1,5 +1,7 @@
 #include "app/video/pane/pane_rules.h"
 
+#include "app/shell/kit/buttons/bbutton_ex.h"
+
 namespace video {
 
 int FrontPanelStateCode(int playState) {
@@ -93,7 +95,7 @@ RECT PanePictureRect(RECT r, int mode, bool bigVideo) {
 }
 
 SurfaceKeyAction MapSurfaceKey(UINT msg, UINT vk, bool alt, bool fullScreen, bool backPane) {
-  const bool remote = vk >= 0x80 && vk <= 0x87;
+  const bool remote = kit::IsRemoteKey(vk);
   if (msg == WM_SYSKEYDOWN)
     return alt && (vk == VK_F4 || remote) ? SurfaceKeyAction::kPostToPane : SurfaceKeyAction::kSwallow;
   if (msg != WM_KEYDOWN) return SurfaceKeyAction::kDefault;

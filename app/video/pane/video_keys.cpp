@@ -1,5 +1,6 @@
 #include "app/video/pane/video_keys.h"
 
+#include "app/shell/kit/buttons/bbutton_ex.h"
 #include "app/video/pane/video_base.h"
 #include "app/video/pane/video_container.h"
 #include "app/video/pane/video_view_base.h"
@@ -9,7 +10,6 @@ namespace video {
 namespace {
 
 bool IsArrow(UINT vk) { return vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN; }
-bool IsRemote(UINT vk) { return vk >= 0x80 && vk <= 0x87; }
 
 VideoKeyAction Op(VideoKeyOp op, int number = 0) { return {op, number, false, false}; }
 VideoKeyAction OnSurface(VideoKeyOp op) { return {op, 0, true, false}; }
@@ -37,19 +37,19 @@ VideoKeyAction KeyDown(const VideoKey& k) {
     case VK_MEDIA_PLAY_PAUSE: return Op(VideoKeyOp::kPlayPause);
     default: break;
   }
-  if (!IsRemote(k.vk)) return Op(VideoKeyOp::kNone);
+  if (!kit::IsRemoteKey(k.vk)) return Op(VideoKeyOp::kNone);
   const int index = int(k.vk - 0x80);
   if (k.ctrl) return Op(VideoKeyOp::kSelectNumber, index + 1);
-  static constexpr VideoKeyOp kPlain[8] = {VideoKeyOp::kNone,     VideoKeyOp::kNone,   VideoKeyOp::kNone,
-                                           VideoKeyOp::kContextMenu, VideoKeyOp::kSkipDown, VideoKeyOp::kSkipUp,
-                                           VideoKeyOp::kNextInput, VideoKeyOp::kNextVoiceMode};
+  static constexpr VideoKeyOp kPlain[8] = {VideoKeyOp::kNone,        VideoKeyOp::kNone,         VideoKeyOp::kNone,
+                                           VideoKeyOp::kContextMenu, VideoKeyOp::kSkipDown,     VideoKeyOp::kSkipUp,
+                                           VideoKeyOp::kNextInput,   VideoKeyOp::kNextVoiceMode};
   return Op(kPlain[index]);
 }
 
 VideoKeyAction SysKeyDown(const VideoKey& k) {
   VideoKeyAction a;
   a.dialogKeys = true;
-  if (!k.alt || !IsRemote(k.vk)) return a;
+  if (!k.alt || !kit::IsRemoteKey(k.vk)) return a;
   switch (k.vk) {
     case 0x84: a.op = k.fenActive ? VideoKeyOp::kNone : VideoKeyOp::kToggleFullScreen; break;
     case 0x85: a.op = VideoKeyOp::kFastRewind; break;
@@ -63,7 +63,7 @@ VideoKeyAction SysKeyDown(const VideoKey& k) {
 }  // namespace
 
 VideoKeyAction MapVideoKey(const VideoKey& k) {
-  if (k.repeat && IsRemote(k.vk)) return Op(VideoKeyOp::kNone);
+  if (k.repeat && kit::IsRemoteKey(k.vk)) return Op(VideoKeyOp::kNone);
   if (k.fenActive && !k.fullScreen) return Op(VideoKeyOp::kNone);
   switch (k.msg) {
     case WM_KEYDOWN: return KeyDown(k);
@@ -123,10 +123,8 @@ BOOL HandleVideoKey(CVideoViewBase* pane, CVideoContainer* container, const MSG&
     case VideoKeyOp::kFastRewind: pane->FastRewind(); break;
     case VideoKeyOp::kPlay: pane->Play(); break;
     case VideoKeyOp::kPlayPause:
-      if (pane->GetPlayState() == 2 && container && container->IsMiniPlayerOpen())
-        pane->Pause();
-      else
-        pane->Play();
+      if (pane->GetPlayState() == 2 && container && container->IsMiniPlayerOpen()) pane->Pause();
+      else pane->Play();
       break;
     case VideoKeyOp::kStop: pane->Stop(0); break;
     case VideoKeyOp::kSelectNumber: pane->SelectNumber(a.number); break;

@@ -1,10 +1,6 @@
 #include "app/shell/kit/popups/slider_popup_dlg.h"
 
-namespace {
-// The remote control's keys and the volume and media keys, which every kit window that can
-// hold the focus passes on.
-bool IsRemoteKey(WPARAM vk) { return (vk >= 0x80 && vk <= 0x87) || (vk >= 0xAD && vk <= 0xB3); }
-}  // namespace
+#include "app/shell/kit/buttons/bbutton_ex.h"
 
 CSliderPopupDlg::CSliderPopupDlg(CWnd* owner) : CDialog(IDD, owner), m_pOwner(owner) {
   SetTemplate(Template());
@@ -38,7 +34,7 @@ LRESULT CSliderPopupDlg::OnActivate(WPARAM wParam, LPARAM) {
 
 BOOL CSliderPopupDlg::PreTranslateMessage(MSG* msg) {
   const bool mine = msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd);
-  if (mine && msg->message == WM_KEYDOWN && IsRemoteKey(msg->wParam)) {
+  if (mine && msg->message == WM_KEYDOWN && (kit::IsRemoteKey(msg->wParam) || kit::IsMediaKey(msg->wParam))) {
     if (m_pOwner && m_pOwner->m_hWnd) m_pOwner->PostMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
     return TRUE;
   }

@@ -116,6 +116,8 @@ void CMainFrame::RunStartTasks() {
     if (mode == 1 || mode == 2) video->SetFocus();
   }
   app_->m_NotReady = 0;
+  systemEvents_ = plat::power::SystemEvents::Start(m_hWnd);
+  deviceEvents_ = plat::devices::DeviceEvents::Start(m_hWnd);
   SetTimer(kKeepAwakeTimer, kKeepAwakeMs);
 }
 
@@ -458,12 +460,16 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 void CMainFrame::KeepAwake() {
   if (!m_pView) return;
+  CVideoView* video = Video();
+  // A running recording keeps the machine from sleeping, behind the ring too (the suspend query
+  // comes too late on a system that only announces its sleep).
+  plat::power::BlockSleep(video && (video->IsRecording(1) || video->IsRecording(2)));
   // Behind the ring the program does not keep the machine awake.
   if (m_RingWnd.IsActive()) {
+    plat::power::ReleaseKeepAwake();
     if (m_RingWnd.setFenPanelActive) m_RingWnd.setFenPanelActive(0, 1);
     return;
   }
-  CVideoView* video = Video();
   if (!video) return;
   plat::power::KeepAwake();
   // A silent reserved recording leaves the display to blank.
@@ -486,6 +492,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CMainFrame::OnDestroy() {
+  systemEvents_.reset();
+  deviceEvents_.reset();
+  plat::power::ReleaseKeepAwake();
+  plat::power::BlockSleep(false);
   KillTimer(kKeepAwakeTimer);
   KillTimer(kCloseRetryTimer);
   app_->MainFrameDestroyed();

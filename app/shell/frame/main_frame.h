@@ -4,11 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "app/shell/covers/ring_wnd.h"
 #include "app/shell/frame/current_program.h"
 #include "app/shell/kit/popups/error_message_dlg.h"
+#include "platform/devices/device_events.h"
 #include "platform/framework/doc_view.h"
+#include "platform/power/system_events.h"
 
 class CTarvoEPGApp;
 class CTarvoEPGView;
@@ -117,4 +120,8 @@ class CMainFrame : public CFrameWnd {
   HICON icon_ = nullptr;  // the program's icon 128
   bool startTasksDone_ = false;
   UINT closeRetryMs_ = 0;  // the wait of a close retried after a dialog; 0 when none waits
+  // logind's sleep, lock and shutdown signals as this window's messages (none without logind).
+  std::unique_ptr<plat::power::SystemEvents> systemEvents_;
+  // Drives and media coming and going, from udev and the drive table.
+  std::unique_ptr<plat::devices::DeviceEvents> deviceEvents_;
 };

@@ -229,14 +229,16 @@ TEST_F(SystemEventsTest, DevicesMediaKeysAndTheScreenSizeReachTheVideoView) {
 }
 
 // The timer keeps the machine and the display awake; a silent reserved recording lets the
-// display sleep; behind the ring nothing is kept awake.
+// display sleep, and blocks sleep while it runs; behind the ring nothing is kept awake.
 TEST_F(SystemEventsTest, KeepAwakeEveryThirtySeconds) {
   Start(true);
   struct Case {
     int reserved;
     bool ring;
     std::string requests;
-  } cases[] = {{0, false, "keep-awake\ndisplay-required\n"}, {1, false, "keep-awake\n"}, {0, true, ""}};
+  } cases[] = {{0, false, "keep-awake\ndisplay-required\n"},
+               {1, false, "sleep-blocked\nkeep-awake\n"},  // a recording runs: nothing may put the machine to sleep
+               {0, true, "sleep-allowed\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "reserved " << c.reserved << " ring " << c.ring);
     recording_ = c.reserved;

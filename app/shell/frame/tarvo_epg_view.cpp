@@ -33,6 +33,8 @@ RECT ContentFrameArea(int layout, bool bigVideo, int cx, int cy, settings::UiSca
 }
 
 CTarvoEPGView::CTarvoEPGView() : app_(TarvoApp()) {
+  MapMessage(WM_NCHITTEST, &CTarvoEPGView::OnNcHitTest);
+  MapMessage(WM_NCLBUTTONDOWN, &CTarvoEPGView::OnNcLButtonDown);
   m_BigVideoWnd = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_BigVideoWnd", 0));
   m_MultLayout = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_MultLayout", 0));
   CFadeWnd::ClearExists();

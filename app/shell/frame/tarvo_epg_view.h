@@ -29,6 +29,10 @@ RECT ContentFrameArea(int layout, bool bigVideo, int cx, int cy, settings::UiSca
 // large-video flag set.
 RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale);
 
+// The sizing code of a point in one of the four corner squares of side `side` of `area`
+// (HTTOPLEFT, HTTOPRIGHT, HTBOTTOMLEFT, HTBOTTOMRIGHT), else HTNOWHERE.
+LRESULT CornerHitCode(const RECT& area, POINT p, int side);
+
 class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHost, public CSleepTimerHost {
   DECLARE_DYNCREATE(CTarvoEPGView)
  public:
@@ -103,6 +107,9 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   void OnSize(UINT type, int cx, int cy) override;
 
  private:
+  // The caption-less frame is sized from the view's corner squares (unless maximised).
+  LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNcLButtonDown(WPARAM wParam, LPARAM lParam);
   void ReadColours();
   void CreateReservedList();
   bool CreateContentWindows();

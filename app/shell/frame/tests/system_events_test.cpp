@@ -341,3 +341,40 @@ TEST_F(SystemEventsTest, CloseOnARingModelHidesThenEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main view's corner squares size the caption-less frame; the edges and the inside do
+// not, and a maximised frame takes the default answers.
+TEST_F(SystemEventsTest, TheViewsCornerSquaresSizeTheFrame) {
+  Start();
+  CRect area;
+  view_->GetClientRect(&area);
+  view_->ClientToScreen(&area);
+  const int s = GetSystemMetrics(SM_CXVSCROLL);
+  struct Case {
+    POINT p;
+    LRESULT code;
+  } cases[] = {
+      {{area.left, area.top}, HTTOPLEFT},
+      {{area.right - 1, area.top + s - 1}, HTTOPRIGHT},
+      {{area.left + s - 1, area.bottom - 1}, HTBOTTOMLEFT},
+      {{area.right - 1, area.bottom - 1}, HTBOTTOMRIGHT},
+      {{area.left + s, area.top}, HTCLIENT},                      // the top edge beside the corner
+      {{area.right - 1, (area.top + area.bottom) / 2}, HTCLIENT},  // the right edge
+      {{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, HTCLIENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+    EXPECT_EQ(SendMessage(view_->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(c.p.x, c.p.y)), c.code);
+  }
+  // A press in a corner starts the frame's resize (the window layer takes the pointer for it).
+  SendMessage(view_->m_hWnd, WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, MAKELPARAM(area.right - 1, area.bottom - 1));
+  Pump();
+  EXPECT_EQ(GetCapture(), frameWnd());
+  ReleaseCapture();
+  ShowWindow(frameWnd(), SW_MAXIMIZE);
+  EXPECT_EQ(SendMessage(view_->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(area.left, area.top)), HTCLIENT) << "maximised";
+}
+
+}  // namespace

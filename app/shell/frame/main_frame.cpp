@@ -360,11 +360,16 @@ LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
-  // The framework has no refusal of its own here: the session may always end.
+  // The framework has no refusal of its own here.
   CVideoView* video = Video();
   if (video) {
     for (int tuner : {1, 2})
       if (video->IsRecording(tuner)) video->StopRecording(tuner);
+    // A finalize cut off by the end of the session would leave a half-finalized disc.
+    if (m_FinalizePending && m_FinalizePending()) {
+      ShowErrorMessage(kMsgFinalizeBeforeSessionEnd, MB_ICONWARNING);
+      return FALSE;
+    }
     if (m_FinalizeHook) m_FinalizeHook(0);
   }
   return TRUE;

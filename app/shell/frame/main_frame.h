@@ -72,6 +72,11 @@ class CMainFrame : public CFrameWnd {
   // Finalizes an unfinalized DVD (ejecting it with 1) and hands the library pane's last played
   // item over; set by the disc parts, none until then.
   std::function<void(int eject)> m_FinalizeHook;
+  // Whether an unfinalized DVD waits for its finalize; set by the disc parts, none until then.
+  // A finalize takes longer than a session end allows: the end is refused with this message.
+  std::function<bool()> m_FinalizePending;
+  static constexpr const char* kMsgFinalizeBeforeSessionEnd =
+      "ディスクのファイナライズが済んでいません.\nプログラムを終了してファイナライズしてから, もう一度終了してください.";
   // Set while the user's session is locked (read when a DVD recording starts).
   int m_SessionLocked = 0;
 

@@ -252,11 +252,22 @@ TEST_F(SystemEventsTest, KeepAwakeEveryThirtySeconds) {
   }
 }
 
-// Session end: recordings stop, the disc is finalized without eject; the end stores the mode
-// and the large-video flag and makes the program not ready.
+// Session end: recordings stop, the last played item is handed over (the finalize step
+// without eject); a disc that still needs its finalize refuses the end with a message instead
+// of a finalize the system would cut off. The end stores the mode and the large-video flag and
+// makes the program not ready.
 TEST_F(SystemEventsTest, SessionEndStopsRecordingsAndStoresTheMode) {
   Start();
+  bool pending = true;
+  frame_->m_FinalizePending = [&pending] { return pending; };
   recording_ = 1;
+  EXPECT_EQ(Send(WM_QUERYENDSESSION, 0), FALSE);
+  EXPECT_EQ(TakeLog(), (Log{"1:stop-recording", "2:stop-recording"})) << "no finalize";
+  ASSERT_NE(frame_->m_ErrorMessageDlg.m_hWnd, nullptr);
+  EXPECT_EQ(GetWindowTextString(frame_->m_ErrorMessageDlg.GetDlgItem(CErrorMessageDlg::IDC_ERROR_TEXT)->m_hWnd),
+            CMainFrame::kMsgFinalizeBeforeSessionEnd);
+  frame_->m_ErrorMessageDlg.DestroyWindow();
+  pending = false;
   EXPECT_EQ(Send(WM_QUERYENDSESSION, 0), TRUE);
   EXPECT_EQ(TakeLog(), (Log{"1:stop-recording", "2:stop-recording", "finalize-0"}));
   frame_->m_CurrentMode = 2;

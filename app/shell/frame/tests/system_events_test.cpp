@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/shell/covers/splash_wnd.h"
@@ -21,6 +23,7 @@
 #include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/power/power.h"
+#include "platform/power/tests/logind_mock.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
 #include "platform/ui/window.h"
@@ -386,6 +389,40 @@ TEST_F(SystemEventsTest, TheViewsCornerSquaresSizeTheFrame) {
   ReleaseCapture();
   ShowWindow(frameWnd(), SW_MAXIMIZE);
   EXPECT_EQ(SendMessage(view_->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(area.left, area.top)), HTCLIENT) << "maximised";
+}
+
+}  // namespace
+
+namespace {
+
+// logind's sleep and lock signals reach the frame's handlers through the bridge it starts.
+TEST_F(SystemEventsTest, LogindSleepAndLockReachTheFrame) {
+  plat::testing::LogindMock logind;
+  const std::string failed = logind.Start();
+  if (!failed.empty()) GTEST_SKIP() << failed;
+  Start();
+  frame_->m_CurrentMode = 1;
+  auto pumpFor = [this](std::size_t count) {
+    for (int i = 0; i < 1000 && log_.size() < count; ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Log calls = TakeLog();
+    std::sort(calls.begin(), calls.end());
+    return calls;
+  };
+  ASSERT_TRUE(logind.EmitManagerSignal("PrepareForSleep", true));
+  EXPECT_EQ(pumpFor(8), (Log{"1:reset", "1:stop", "2:reset", "2:stop", "3:reset", "3:stop", "4:reset", "4:stop"}))
+      << "the query stops playback";
+  ASSERT_TRUE(logind.EmitManagerSignal("PrepareForSleep", false));
+  EXPECT_EQ(pumpFor(2), (Log{"1:reset-in-10000", "2:reset-in-10000"})) << "resume";
+  ASSERT_TRUE(logind.Call("/org/freedesktop/login1/session/c1", "org.freedesktop.login1.Session", "Lock", ""));
+  EXPECT_EQ(pumpFor(1), Log{"1:session-7"});
+  EXPECT_EQ(frame_->m_SessionLocked, 1);
+  ASSERT_TRUE(logind.Call("/org/freedesktop/login1/session/c1", "org.freedesktop.login1.Session", "Unlock", ""));
+  EXPECT_EQ(pumpFor(1), Log{"1:session-8"});
+  EXPECT_EQ(frame_->m_SessionLocked, 0);
+  Stop();
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ class CMainFrame : public CFrameWnd {
   // Device arrival and removal (and node changes, which the application hands over too).
   void OnDeviceChange(UINT message, WPARAM event, LPARAM data);
   // Finalizes an unfinalized DVD (ejecting it with 1) and hands the library pane's last played
-  // item over; set by the disc parts, none until then.
+  // item over (the library pane's part is not here yet).
   std::function<void(int eject)> m_FinalizeHook;
   // Whether an unfinalized DVD waits for its finalize; set by the disc parts, none until then.
   // A finalize takes longer than a session end allows: the end is refused with this message.

@@ -3,6 +3,7 @@
 #include "app/shell/bars/mode_bar_wnd.h"
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/busy_query.h"
+#include "app/shell/frame/frame_slot_host.h"
 #include "app/shell/frame/focus_by_arrow.h"
 #include "app/shell/frame/mode_request.h"
 #include "app/shell/frame/tarvo_epg_app.h"
@@ -117,11 +118,6 @@ void CMainFrame::RunStartTasks() {
   }
   app_->m_NotReady = 0;
   SetTimer(kKeepAwakeTimer, kKeepAwakeMs);
-}
-
-void CMainFrame::StartSlotIfIdle(int t) {
-  if (t < 0) return;
-  ++m_SlotsRequested;
 }
 
 void CMainFrame::RefreshGuide(int newData) {
@@ -313,7 +309,10 @@ void CMainFrame::CloseSequence(bool finalized) {
     ComeBack();
     return;
   }
-  // No reservation slot is armed while the slots are not part of the program.
+  if (video && !finalized && !AskToGiveUpArmedSlots()) {
+    ComeBack();
+    return;
+  }
   if (video && !finalized && m_FinalizeHook) m_FinalizeHook(1);
   // A dialog left open: the program's own error box goes; any other is asked to cancel (never
   // answered No for its user) and the close waits for it, longer each time, instead of
@@ -477,6 +476,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     return;
   }
   if (id != kKeepAwakeTimer) {
+    Slots().OnTimer(id);
     Default();
     return;
   }
@@ -487,6 +487,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 
 void CMainFrame::OnDestroy() {
   KillTimer(kKeepAwakeTimer);
+  Slots().KillTimers();
   KillTimer(kCloseRetryTimer);
   app_->MainFrameDestroyed();
   if (m_RingWnd.m_hWnd) m_RingWnd.DestroyWindow();
@@ -502,9 +503,9 @@ LRESULT CMainFrame::OnEpgUpdated(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnScheduleQuery(WPARAM wParam, LPARAM lParam) {
-  // No reservation slot is busy while the slots are not part of the program.
   CVideoView* video = Video();
-  const int answer = BusyTimeAnswer(m_pView != nullptr, video && video->m_hWnd, {}, lParam);
+  const std::vector<shell::SlotBusy> slots = Slots().BusyStates();
+  const int answer = BusyTimeAnswer(m_pView != nullptr, video && video->m_hWnd, slots, plat::GetLocalTime(), lParam);
   if (answer == 1) PassBusyQueryToScheduler(wParam, lParam);
   return answer;
 }

@@ -48,6 +48,10 @@ class CVideoHost {
   virtual void SetLayout(int) {}
   // The state of the reservation slot of tuner 1 or 2 (0 idle, 5 recording).
   virtual int SlotState(int) const { return 0; }
+  // A recording of a reservation stopped (the scheduler's tuner id 1 or 128): its slot goes
+  // idle. A remote booking's recording stopped before its end is reported.
+  virtual void StopReservationSlot(int) {}
+  virtual void NotifyRemoteReservation(int) {}
   // A message in the error box, with a message-box icon.
   virtual void ShowMessage(const std::string& text, UINT icon) = 0;
   // The frame's arrow-key focus move; whether the focus moved.

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/guide/reserve/owned_reservation.h"
+#include "app/guide/reserve/reserved_list_wnd.h"
 #include "app/shell/frame/busy_query.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "app/video/view/video_view.h"
+#include "include/epgplanlink.h"
 #include "outside/EpgPlanLink/plan_store.h"
 #include "platform/base/time.h"
 #include "platform/testing/window_fixture.h"
@@ -110,6 +113,39 @@ TEST_F(BusyQueryProcessTest, AnotherProcessAsksAFrameWithoutVideoView) {
   MSG m;
   while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
   EXPECT_EQ(Ask(3, 1290), 1);
+}
+
+// Another process asks while slot 0 is armed for a recording from 23:00 to 00:30 the next
+// day, the clock at 23:10: busy at 23:50 and at 00:20, free at 00:40.
+TEST_F(BusyQueryProcessTest, ARecordingOverMidnightIsBusyUntilItsEnd) {
+  plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2030, 5, 10, 23, 10, 0)));
+  guide::OwnedReservation r;
+  r.start() = guide::ToBlock(plat::MakeSystemTime(2030, 5, 10, 23, 0, 0));
+  r.end() = guide::ToBlock(plat::MakeSystemTime(2030, 5, 11, 0, 30, 0));
+  r.rec().tunerId = kEpgTunerFirst;
+  r.rec().quality = kEpgQualityHddStandard;
+  r.rec().period = kEpgPeriodOnce;
+  r.rec().channel = 4;
+  ASSERT_EQ(EpgPlanLink_AddReservation(&r.rec()), 0);
+  CTarvoEPGApp app;
+  {
+    ASSERT_TRUE(app.OpenMainDocument());
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(app.m_pView->m_pReservedList, nullptr);
+    guide::ReservationBook& book = app.m_pView->m_pReservedList->Book();
+    book.RefreshReservations();
+    book.FindNextReservations();
+    frame->StartSlotIfIdle(0);
+    ASSERT_NE(frame->GetSlotState(1), 0);
+    EXPECT_EQ(Ask(0, 23 * 60 + 50), 12);
+    EXPECT_EQ(Ask(0, 20), 12);
+    EXPECT_EQ(Ask(0, 40), 11);
+    frame->DestroyWindow();
+  }
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+  plat::SetTestClock(std::nullopt);
 }
 
 }  // namespace

@@ -119,6 +119,44 @@ TEST_F(SlotsUnitTest, RecordForTheSchedulersComparisons) {
   EXPECT_EQ(slots_->GetSlotState(3), 0);
 }
 
+// Where each quality records: DVD-RAM without space falls back by 4, DVD without space or a
+// failed DVD start by 7 (index 8 with no DVD space gives 1), the disk qualities as they are.
+TEST_F(SlotsUnitTest, DestinationFallbacks) {
+  struct Case {
+    int quality;  // 1-10
+    bool dvdSpace;
+    int dvdStarts;
+    const char* recorded;
+  } const cases[] = {
+      {1, false, 0, "rec1 q0"},  {4, false, 0, "rec1 q3"},  {5, true, 1, "rec1 q4"},  {5, false, 1, "rec1 q0"},
+      {6, false, 1, "rec1 q1"},  {7, true, 1, "rec1 q6"},   {7, false, 1, "rec1 q2"},  {8, true, 1, "dvd1 q7"},
+      {8, false, 1, "rec1 q0"},  {9, true, 1, "dvd1 q8"},   {9, false, 1, "rec1 q1"},  {9, true, 0, "dvd1 q8/rec1 q1"},
+      {10, true, 1, "dvd1 q9"},  {10, false, 0, "rec1 q2"}, {10, true, 0, "dvd1 q9/rec1 q2"},
+  };
+  SYSTEMTIME start = At(21, 0);
+  for (const Case& c : cases) {
+    SetZero(start);
+    SetClock(plat::AddSeconds(start, -90));
+    list_->dvdSpace = c.dvdSpace;
+    Pane(1).dvdStarts = c.dvdStarts;
+    Book({kEpgTunerFirst, start, 5, 12, "NHK", c.quality});
+    DueCheck();
+    log_.clear();
+    Run(90);
+    std::string recorded;
+    for (const std::string& entry : log_) {
+      const std::size_t at = entry.find(" rec1 ") != std::string::npos ? entry.find(" rec1 ") : entry.find(" dvd1 ");
+      if (at == std::string::npos) continue;
+      const std::string call = entry.substr(at + 1, 4) + entry.substr(entry.rfind(" q"), 3);
+      recorded += (recorded.empty() ? "" : "/") + call;
+    }
+    EXPECT_EQ(recorded, c.recorded) << "quality " << c.quality << " space " << c.dvdSpace << " start " << c.dvdStarts;
+    slots_->StopReservationSlot(kEpgTunerFirst);
+    Pane(1).SetRecording(0);
+    start = plat::AddMinutes(start, 10);
+  }
+}
+
 // RCTVX, loaded by name: one line per report, the number with bit 31 and the flag.
 TEST_F(SlotsUnitTest, RemoteReportsReachRctvx) {
   shell::NotifyRemoteReservation(static_cast<int>(0x80001234u));

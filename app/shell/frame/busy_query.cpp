@@ -21,8 +21,8 @@ SYSTEMTIME AskedTime(const SYSTEMTIME& now, LPARAM minutes) {
   return plat::AddSeconds(t, 0);
 }
 
-int BusyTimeAnswer(bool haveMainView, bool haveVideoView, std::span<const shell::SlotBusy> slots,
-                   const SYSTEMTIME& now, LPARAM minutes) {
+int BusyTimeAnswer(bool haveMainView, bool haveVideoView, std::span<const shell::SlotBusy> slots, const SYSTEMTIME& now,
+                   LPARAM minutes) {
   if (!haveMainView || !haveVideoView) return 2;
   // Whole dates: a recording over midnight is still busy at the late minutes of its first day.
   const SYSTEMTIME asked = AskedTime(now, minutes);

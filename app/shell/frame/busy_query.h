@@ -15,8 +15,8 @@ int AskedMinuteOfDay(LPARAM minutes);
 SYSTEMTIME AskedTime(const SYSTEMTIME& now, LPARAM minutes);
 // 2 without the main view or the video view, or when a busy slot ends after the asked
 // time (or has no end); else 1.
-int BusyTimeAnswer(bool haveMainView, bool haveVideoView, std::span<const shell::SlotBusy> slots,
-                   const SYSTEMTIME& now, LPARAM minutes);
+int BusyTimeAnswer(bool haveMainView, bool haveVideoView, std::span<const shell::SlotBusy> slots, const SYSTEMTIME& now,
+                   LPARAM minutes);
 // Passes an accepted question to the scheduler's ordinal 41 (its answer is not used).
 // False when the scheduler library or the ordinal cannot be had.
 bool PassBusyQueryToScheduler(WPARAM wParam, LPARAM lParam);

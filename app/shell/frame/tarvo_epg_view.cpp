@@ -251,6 +251,9 @@ int CTarvoEPGView::SlotState(int n) const { return m_pFrame ? m_pFrame->GetSlotS
 void CTarvoEPGView::StopReservationSlot(int tunerId) {
   if (m_pFrame) m_pFrame->StopReservationSlot(tunerId);
 }
+int CTarvoEPGView::SlotRemoteNumber(int n) const {
+  return m_pFrame && n >= 1 && n <= 2 ? m_pFrame->Slots().Slot(n - 1).remoteNumber : 0;
+}
 void CTarvoEPGView::NotifyRemoteReservation(int number) { shell::NotifyRemoteReservation(number); }
 void CTarvoEPGView::StopCurrentRecording() {
   if (m_pVideoView && m_pVideoView->IsRecording(0)) m_pVideoView->StopRecording(0);

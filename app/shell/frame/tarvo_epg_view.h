@@ -72,6 +72,7 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   bool RequestMode(int mode, int leaveFen) override;
   int SlotState(int n) const override;
   void StopReservationSlot(int tunerId) override;
+  int SlotRemoteNumber(int n) const override;
   void NotifyRemoteReservation(int number) override;
 
   // --- the mode bars' host ------------------------------------------------------------------

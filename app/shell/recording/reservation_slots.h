@@ -24,13 +24,13 @@ class ReservationSlots {
  public:
   static constexpr UINT_PTR kFirstTimer = 1025;
   static constexpr int kSlots = 2;
-  static constexpr int kArmSeconds = 41;        // state 1 -> 2 at start - 41 s
-  static constexpr UINT kPrepareMs = 2000;      // state 2 after 2 s
-  static constexpr UINT kTuneMs = 30000;        // state 3 after 30 s
-  static constexpr UINT kStartMs = 4000;        // state 4 after 4 s
+  static constexpr int kArmSeconds = 41;    // state 1 -> 2 at start - 41 s
+  static constexpr UINT kPrepareMs = 2000;  // state 2 after 2 s
+  static constexpr UINT kTuneMs = 30000;    // state 3 after 30 s
+  static constexpr UINT kStartMs = 4000;    // state 4 after 4 s
   static constexpr UINT kTickMs = 1000;
-  static constexpr int kPickFromSeconds = 45;   // the next reservations picked from end - 45 s
-  static constexpr int kPickUntilSeconds = 5;   // ... to end - 5 s
+  static constexpr int kPickFromSeconds = 45;  // the next reservations picked from end - 45 s
+  static constexpr int kPickUntilSeconds = 5;  // ... to end - 5 s
 
   explicit ReservationSlots(SlotHost& host);
 

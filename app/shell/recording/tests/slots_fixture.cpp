@@ -22,7 +22,8 @@ int FakePane::SelectChannel(ChannelCode code) {
 
 int FakePane::StartRecording(const std::string& name, const std::string&, const SYSTEMTIME&, const SYSTEMTIME&,
                              ChannelCode, int, int quality, const std::string&, int, int, int, int firstFolder) {
-  Write("rec" + std::to_string(GetViewKind()) + " " + name + " q" + std::to_string(quality) + " f" + std::to_string(firstFolder));
+  Write("rec" + std::to_string(GetViewKind()) + " " + name + " q" + std::to_string(quality) + " f" +
+        std::to_string(firstFolder));
   m_Recording = 1;
   return 0;
 }

@@ -34,8 +34,8 @@ class FakePane : public CVideoViewBase {
   int IsRecordingToProgrammeEnd() override { return toProgrammeEnd; }
   void SetRecording(int on) { m_Recording = on; }
 
-  int dvdStarts = 1;       // StartDvdRecording's answer (0: failed)
-  int stopsRefused = 0;    // how many stops leave it recording
+  int dvdStarts = 1;     // StartDvdRecording's answer (0: failed)
+  int stopsRefused = 0;  // how many stops leave it recording
   int toProgrammeEnd = 0;
 
  private:
@@ -60,7 +60,9 @@ class ListHost : public guide::ReserveHost {
     if (slots) slots->StartSlotIfIdle(t);
   }
   int GetSlotState(int n) const override { return slots ? slots->GetSlotState(n) : 0; }
-  bool FillReservationRecord(EpgReservation& r, int t) const override { return slots && slots->FillReservationRecord(r, t); }
+  bool FillReservationRecord(EpgReservation& r, int t) const override {
+    return slots && slots->FillReservationRecord(r, t);
+  }
   int Message(const std::string&, UINT) override { return IDOK; }
   shell::ReservationSlots* slots = nullptr;
 };

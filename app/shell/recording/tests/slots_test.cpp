@@ -128,10 +128,11 @@ TEST_F(SlotsUnitTest, DestinationFallbacks) {
     int dvdStarts;
     const char* recorded;
   } const cases[] = {
-      {1, false, 0, "rec1 q0"},  {4, false, 0, "rec1 q3"},  {5, true, 1, "rec1 q4"},  {5, false, 1, "rec1 q0"},
-      {6, false, 1, "rec1 q1"},  {7, true, 1, "rec1 q6"},   {7, false, 1, "rec1 q2"},  {8, true, 1, "dvd1 q7"},
-      {8, false, 1, "rec1 q0"},  {9, true, 1, "dvd1 q8"},   {9, false, 1, "rec1 q1"},  {9, true, 0, "dvd1 q8/rec1 q1"},
-      {10, true, 1, "dvd1 q9"},  {10, false, 0, "rec1 q2"}, {10, true, 0, "dvd1 q9/rec1 q2"},
+      {1, false, 0, "rec1 q0"}, {4, false, 0, "rec1 q3"},  {5, true, 1, "rec1 q4"},
+      {5, false, 1, "rec1 q0"}, {6, false, 1, "rec1 q1"},  {7, true, 1, "rec1 q6"},
+      {7, false, 1, "rec1 q2"}, {8, true, 1, "dvd1 q7"},   {8, false, 1, "rec1 q0"},
+      {9, true, 1, "dvd1 q8"},  {9, false, 1, "rec1 q1"},  {9, true, 0, "dvd1 q8/rec1 q1"},
+      {10, true, 1, "dvd1 q9"}, {10, false, 0, "rec1 q2"}, {10, true, 0, "dvd1 q9/rec1 q2"},
   };
   SYSTEMTIME start = At(21, 0);
   for (const Case& c : cases) {

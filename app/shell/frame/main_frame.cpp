@@ -102,6 +102,7 @@ void CMainFrame::RunStartTasks() {
   // The start mode, switched to through the mode control bar; the video view becomes the
   // frame's active view.
   if (CVideoView* video = m_pView ? m_pView->VideoView() : nullptr) {
+    Slots().Reset();
     const int request = app_->m_Request.screenRequest;
     int mode = request == 0 ? 1 : request;
     const shell::ModelFlags& m = app_->m_Model;
@@ -111,6 +112,8 @@ void CMainFrame::RunStartTasks() {
       const int resume = (app_->m_Request.startedAtLogon && m.ring) ? 0 : 1;
       bar->SwitchMode(mode, 1, resume);
       ApplyRequestLayout(request);
+      // A reserved recording about to start under silent recording starts without sound.
+      if (video->IsBlankScreenEnabled() && IsTunerBusyWithin(2)) video->EnsureMuted();
     }
     video->ShowVideo(TRUE);
     SetActiveView(video);

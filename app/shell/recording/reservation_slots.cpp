@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/guide/quality/quality.h"
+#include "app/guide/reserve/owned_reservation.h"
 #include "app/video/pane/video_view_base.h"
 #include "app/video/view/video_view.h"
 #include "platform/base/time.h"
@@ -84,11 +85,7 @@ int ReservationSlots::IsTunerBusyWithin(int minutes) const {
   for (int i = 0; i < UsedSlots(); ++i) {
     if (states_[i] != 0) return 1;
     const EpgReservation* next = list->Next(i);
-    if (next && next->start) {
-      ReservationSlot coming;
-      TakeReservation(coming, *next);
-      if (plat::CompareSystemTime(coming.start, limit) < 0) return 1;
-    }
+    if (next && next->start && plat::CompareSystemTime(guide::ToSystemTime(*next->start), limit) < 0) return 1;
   }
   CVideoViewBase* pane = video->GetChildView(CVideoView::kCurrent);
   return pane && pane->IsRecordingToProgrammeEnd() ? 1 : 0;

@@ -74,6 +74,10 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   // The one path of a screen-mode change: the mode control bar's switch (leaving the Fen
   // screen when `leaveFen` is set).
   bool RequestMode(int mode, int leaveFen) override;
+  int SlotState(int n) const override;
+  void StopReservationSlot(int tunerId) override;
+  int SlotRemoteNumber(int n) const override;
+  void NotifyRemoteReservation(int number) override;
 
   // --- the mode bars' host ------------------------------------------------------------------
   bool HasFenScreen() const override;

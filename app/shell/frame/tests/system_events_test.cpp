@@ -12,7 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/guide/reserve/owned_reservation.h"
+#include "app/guide/reserve/reserved_list_wnd.h"
 #include "app/shell/covers/splash_wnd.h"
+#include "app/shell/frame/tests/box_answer.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_view.h"
@@ -20,6 +23,8 @@
 #include "app/video/pane/video_view_base.h"
 #include "app/video/view/mode_change.h"
 #include "app/video/view/video_view.h"
+#include "include/epgplanlink.h"
+#include "platform/base/time.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/power/power.h"
@@ -293,6 +298,38 @@ TEST_F(SystemEventsTest, CloseWhileRecordingIsRefusedAndComesBack) {
   EXPECT_EQ(GetWindowTextString(frame_->m_ErrorMessageDlg.GetDlgItem(CErrorMessageDlg::IDC_ERROR_TEXT)->m_hWnd),
             video::kMsgRecordingText);
   EXPECT_EQ(TakeLog(), Log{}) << "nothing finalized";
+}
+
+// An armed reservation: the close asks whether to give it up; Yes leaves the slot idle with
+// its timer stopped, and the close goes on (on a ring model, behind the ring).
+TEST_F(SystemEventsTest, CloseAsksAboutAnArmedReservation) {
+  Start(true);
+  guide::OwnedReservation r;
+  SYSTEMTIME start = plat::AddMinutes(plat::GetLocalTime(), 3);
+  start.wSecond = start.wMilliseconds = 0;
+  r.start() = guide::ToBlock(start);
+  r.end() = guide::ToBlock(plat::AddMinutes(start, 30));
+  r.rec().tunerId = kEpgTunerFirst;
+  r.rec().quality = kEpgQualityHddStandard;
+  r.rec().period = kEpgPeriodOnce;
+  r.rec().channel = 4;
+  ASSERT_EQ(EpgPlanLink_AddReservation(&r.rec()), 0);
+  ASSERT_NE(view_->m_pReservedList, nullptr);
+  view_->m_pReservedList->Book().RefreshReservations();
+  view_->m_pReservedList->Book().FindNextReservations();
+  frame_->StartSlotIfIdle(0);
+  ASSERT_EQ(frame_->GetSlotState(1), 1);
+  {
+    shelltest::BoxAnswer answer;
+    Send(WM_SYSCOMMAND, SC_CLOSE);
+    Pump();
+  }
+  EXPECT_EQ(shelltest::Seen().text, CMainFrame::kMsgArmedCloseText);
+  EXPECT_EQ(shelltest::Seen().shown, 1);
+  EXPECT_EQ(TakeLog(), Log{"finalize-1"});
+  EXPECT_EQ(frame_->GetSlotState(1), 0);
+  EXPECT_FALSE(KillTimer(frameWnd(), 1025)) << "the slot's timer runs on";
+  EXPECT_FALSE(IsWindowVisible(frameWnd()));
 }
 
 TEST_F(SystemEventsTest, CloseWaitsForAnOpenDialogWithoutAnsweringNo) {

@@ -115,7 +115,9 @@ class CVideoViewTV : public CVideoViewBase {
   enum class LiveStart { kPlay, kModeChange, kAfterRecording, kSession };
   void StartLivePicture(LiveStart caller);
   void SetOverlayUse(int flag) { m_OverlayUse = flag; }
+  int OverlayUse() const { return m_OverlayUse; }
   int SetOverlayMode(int mode);
+  int OverlayMode() const { return m_OverlayMode; }
 
   // Thin engine wrappers: the engine's answer, or the bracketed one without an engine.
   int TV_CaptureStillImage(HANDLE* dib, DWORD* size);  // (0)

@@ -13,6 +13,7 @@
 #include "app/video/pane/video_container.h"
 #include "app/video/tv/tv_rules.h"
 #include "include/mtlcdd.h"
+#include "platform/base/text.h"
 
 IMPLEMENT_DYNCREATE(CVideoViewTV, CVideoViewBase)
 
@@ -181,8 +182,11 @@ CVideoViewTV::CVideoViewTV() : m_TvControls(std::make_unique<TvControls>()) {
   MapMessage(WM_AVDECK_STOPREQUEST, &CVideoViewTV::OnStopRequest);
   MapMessage(WM_AVDECK_CONTINUEREC, &CVideoViewTV::OnContinueRecording);
   for (UINT m : {WM_USER + 200, WM_USER + 206, WM_USER + 208}) MapMessage(m, &CVideoViewTV::OnIgnoredNotice);
-  m_LineTv = settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceTV", "ビデオ");
-  m_LineVideo = settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceVideo", "ビデオ");
+  // The mixer's line names are CP932.
+  m_LineTv = plat::Utf8ToCp932(
+      settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceTV", "ビデオ"));
+  m_LineVideo = plat::Utf8ToCp932(
+      settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceVideo", "ビデオ"));
 }
 
 CVideoViewTV::~CVideoViewTV() = default;
@@ -388,7 +392,7 @@ void CVideoViewTV::ScheduleDriverReset(int ms) {
 // --- engine notices --------------------------------------------------------------------------------
 
 void CVideoViewTV::Display(const char* text, int slot, int seconds) {
-  if (m_pEngine) m_pEngine->DisplayString(text, slot, seconds);
+  if (m_pEngine) m_pEngine->DisplayString(plat::Utf8ToCp932(text).c_str(), slot, seconds);
 }
 
 LRESULT CVideoViewTV::OnPlayStateNotice(WPARAM wp, LPARAM lp) {
@@ -691,6 +695,7 @@ void CVideoViewTV::OnModeChange(int phase) {
       if (m_pEngine && m_pEngine->TV_IsWatchingTV()) {
         SyncStoredMute();
       } else if (m_pEngine) {
+        if (GetChannelNumber() == 0) TuneStartChannel();
         StartLivePicture(LiveStart::kModeChange);
         if (!Services().StoredMute(m_ViewKind != 2)) m_pEngine->TV_SetMute(0);
         SetPreviewMode(0);
@@ -707,6 +712,17 @@ void CVideoViewTV::OnModeChange(int phase) {
       break;
     default: break;  // the container clears its pending step
   }
+}
+
+// The engine keeps the channel it was last tuned to; a fresh one (nothing tuned yet) starts on
+// the table's current channel, else its first.
+void CVideoViewTV::TuneStartChannel() {
+  const chtable::CChannelTable* channels = Services().Channels();
+  if (!channels || channels->GetCount() == 0) return;
+  int number = channels->KeyFromNumber(channels->currentNumber) >= 0 ? channels->currentNumber : 0;
+  for (const chtable::ChannelTableEntry& e : channels->Entries())
+    if (number == 0 && e.key >= 0) number = e.number;
+  if (number) SelectChannel(ChannelCode(number));
 }
 
 void CVideoViewTV::SetInUse(bool on) {

@@ -199,6 +199,7 @@ class CVideoViewTV : public CVideoViewBase {
   void InvalidateLag();
   void FinishEngine(bool finalize);
   bool CanStartLive() const;
+  void TuneStartChannel();
   bool IsEngineAudio() const { return m_pEngine && m_pEngine->Audio_IsExecute(); }
 
   video::CTvServices* m_pServices = nullptr;

@@ -28,7 +28,8 @@ class FakeTvServices : public video::CTvServices {
   int finalizes = 0;
 
   const chtable::CChannelTable* Channels() const override { return &channels; }
-  bool IsConsoleSession() const override { return true; }
+  bool console = true;
+  bool IsConsoleSession() const override { return console; }
   void ShowMessage(const std::string& text, UINT) override { messages.push_back(text); }
   bool IsFinalizeMedium() const override { return finalizeMedium; }
   void Finalize(bool) override {
@@ -190,6 +191,22 @@ TEST_F(TvPaneTest, ChannelChangesAnswerAndARefusedOneDoesNot) {
   EXPECT_EQ(tv_->SelectChannel(0x40001), 1);
   Advance(1000);
   EXPECT_EQ(tv_->ShownChannel(), ChannelCode(0x40001));
+}
+
+TEST_F(TvPaneTest, SessionLockStopsLiveTvAndUnlockInTheConsoleBringsItBack) {
+  StartLive();
+  CAvDeck* engine = tv_->GetEngine();
+  tv_->OnSessionChange(7);
+  EXPECT_FALSE(engine->TV_IsWatchingTV());
+  services_.console = false;  // unlocked in another session: nothing
+  tv_->OnSessionChange(8);
+  EXPECT_FALSE(engine->TV_IsWatchingTV());
+  services_.console = true;
+  tv_->OnSessionChange(8);
+  Advance(1000);
+  EXPECT_TRUE(engine->TV_IsWatchingTV());
+  tv_->UpdateButtons(0);
+  EXPECT_EQ(tv_->GetPlayState(), tv::kStatePlaying);
 }
 
 TEST_F(TvPaneTest, FinalizesBeforeItsWindowGoesAndOnlyOnce) {

@@ -55,9 +55,9 @@ class CTvServices {
   virtual int RecordingTuner() const { return 0; }
   // Whether either tuner pane records to DVD.
   virtual bool AnyTunerRecordsToDvd() const { return false; }
-  // The DVD medium needs finalizing; finalize it (with eject) now.
-  virtual bool IsFinalizeMedium() const { return false; }
-  virtual void Finalize(bool) {}
+  // The DVD medium needs finalizing; finalize it now (with eject: the medium comes out).
+  virtual bool MediumNeedsFinalizing() const { return false; }
+  virtual void FinalizeMedium(bool) {}
 };
 
 }  // namespace video

@@ -74,14 +74,12 @@ void CVideoViewTV::SetRecordFolder(std::string path) {
 
 // --- the live picture ------------------------------------------------------------------------------
 
-bool CVideoViewTV::CanStartLive() const {
-  return Services().IsConsoleSession() && !Services().IsSessionLocked();
-}
+bool CVideoViewTV::CanStartLive() const { return Services().IsConsoleSession() && !Services().IsSessionLocked(); }
 
 void CVideoViewTV::StartLivePicture(LiveStart caller) {
   if (!m_pEngine || !CanStartLive()) return;
   settings::CSettingDlg s;
-  const tv::LiveStartCaller who = caller == LiveStart::kPlay           ? tv::LiveStartCaller::kPlay
+  const tv::LiveStartCaller who = caller == LiveStart::kPlay             ? tv::LiveStartCaller::kPlay
                                   : caller == LiveStart::kModeChange     ? tv::LiveStartCaller::kModeChange
                                   : caller == LiveStart::kAfterRecording ? tv::LiveStartCaller::kRecordingStopped
                                                                          : tv::LiveStartCaller::kSessionUnlocked;

@@ -87,13 +87,15 @@ struct CVideoViewTV::TvControls {
     if (!b2 || !s.second) return;
     const std::string x = N(s.images, "X");
     if (s.secondSingle) b2->SetImages2(s.second, s.second, s.second, x.c_str());
-    else b2->SetImages2(N(s.second, "U").c_str(), N(s.second, "D").c_str(), N(s.second, "F").c_str(),
-                        N(s.second, "X").c_str());
+    else
+      b2->SetImages2(N(s.second, "U").c_str(), N(s.second, "D").c_str(), N(s.second, "F").c_str(),
+                     N(s.second, "X").c_str());
     auto* b3 = dynamic_cast<CTriImageButton*>(b);
     if (!b3 || !s.third) return;
     if (s.thirdSingle) b3->SetImages3(s.third, s.third, s.third, x.c_str());
-    else b3->SetImages3(N(s.third, "U").c_str(), N(s.third, "D").c_str(), N(s.third, "F").c_str(),
-                        N(s.third, "X").c_str());
+    else
+      b3->SetImages3(N(s.third, "U").c_str(), N(s.third, "D").c_str(), N(s.third, "F").c_str(),
+                     N(s.third, "X").c_str());
   }
   void LoadSeekBar() {
     seekBar->SetBackgroundImages("SEEK_BAR_BG_U", "SEEK_BAR_BG_U", "SEEK_BAR_BG_U", "SEEK_BAR_BG_U");
@@ -183,8 +185,8 @@ CVideoViewTV::CVideoViewTV() : m_TvControls(std::make_unique<TvControls>()) {
   MapMessage(WM_AVDECK_CONTINUEREC, &CVideoViewTV::OnContinueRecording);
   for (UINT m : {WM_USER + 200, WM_USER + 206, WM_USER + 208}) MapMessage(m, &CVideoViewTV::OnIgnoredNotice);
   // The mixer's line names are CP932.
-  m_LineTv = plat::Utf8ToCp932(
-      settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceTV", "ビデオ"));
+  m_LineTv =
+      plat::Utf8ToCp932(settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceTV", "ビデオ"));
   m_LineVideo = plat::Utf8ToCp932(
       settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceVideo", "ビデオ"));
 }
@@ -233,7 +235,7 @@ void CVideoViewTV::LoadSkin() {
 void CVideoViewTV::FinishEngine(bool finalize) {
   if (!m_pEngine) return;
   m_pEngine->TV_SetMute(1);
-  if (finalize && Services().IsFinalizeMedium()) Services().Finalize(true);
+  if (finalize && Services().MediumNeedsFinalizing()) Services().FinalizeMedium(true);
   m_pEngine->TV_End();
 }
 
@@ -565,7 +567,7 @@ void CVideoViewTV::UpdateButtons(int flag) {
   tv::ControlState eject;
   eject.enabled = settings::IsVrSupported() && !Services().AnyTunerRecordsToDvd() &&
                   settings::GetRegDword(settings::kMachineKey, nullptr, "m_RecVrRec", 0) != 0 &&
-                  Services().IsFinalizeMedium();
+                  Services().MediumNeedsFinalizing();
   m_TvControls->Apply(kEjectCommand, eject);
   if (m_PlayState == tv::kStateUnknown) {
     DisableControls();
@@ -618,8 +620,7 @@ void CVideoViewTV::UpdateButtons(int flag) {
 
 void CVideoViewTV::UpdateFrontPanel() {
   CVideoViewBase::UpdateFrontPanel();
-  const tv::FrontPanelWords w =
-      tv::DecideFrontPanel(m_PlayState, m_Recording != 0, m_ShownChannel, m_SpeedIndex);
+  const tv::FrontPanelWords w = tv::DecideFrontPanel(m_PlayState, m_Recording != 0, m_ShownChannel, m_SpeedIndex);
   m_FrontPanel.kind = w.kind;
   if (w.third) m_FrontPanel.third = w.third;
   m_FrontPanel.fourth = w.fourth;
@@ -665,7 +666,8 @@ void CVideoViewTV::OnModeChange(int phase) {
       if (m_pEngine) {
         m_pEngine->TV_SetMute(1);
         m_pEngine->TV_Stop();
-        if (Services().RecordingTuner() == m_ViewKind && Services().IsFinalizeMedium()) Services().Finalize(true);
+        if (Services().RecordingTuner() == m_ViewKind && Services().MediumNeedsFinalizing())
+          Services().FinalizeMedium(true);
         m_pEngine->TV_End();
       }
       SetOverlayMode(0);

@@ -17,6 +17,7 @@
 #include "app/video/tv/logic/tv_settings.h"
 #include "app/video/tv/tv_rules.h"
 #include "app/video/tv/video_view_tv.h"
+#include "platform/base/text.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/display_modes.h"
@@ -55,9 +56,10 @@ void CVideoViewTV::SetBufferFolder(std::string path) {
   const tv::BufferFolderPaths p = tv::SetBufferFolder(path, work, m_ViewKind == 2 ? 2 : 1);
   if (path.empty() && settings::IsMachineKeyWritable())
     settings::SetRegString(settings::kMachineKey, "m_VCRPlayBufferDir", p.setting);
+  // The engine takes CP932 paths.
   if (m_pEngine) {
-    m_pEngine->TV_SetBufferPath(p.folder.c_str());
-    m_pEngine->TV_SetVBIFileName(p.vbiFile.c_str());
+    m_pEngine->TV_SetBufferPath(plat::Utf8ToCp932(p.folder).c_str());
+    m_pEngine->TV_SetVBIFileName(plat::Utf8ToCp932(p.vbiFile).c_str());
   }
   plat::fs::CreateDirectories(p.folder);
 }
@@ -68,7 +70,7 @@ void CVideoViewTV::SetRecordFolder(std::string path) {
   const std::string folder = tv::SetRecordFolder(path, work);
   if (path.empty() && settings::IsMachineKeyWritable())
     settings::SetRegString(settings::kMachineKey, "m_VCRRecFileDir", folder);
-  if (m_pEngine) m_pEngine->TV_SetRecordingPath(folder.c_str());
+  if (m_pEngine) m_pEngine->TV_SetRecordingPath(plat::Utf8ToCp932(folder).c_str());
   plat::fs::CreateDirectories(folder);
 }
 

@@ -235,7 +235,7 @@ void CVideoViewTV::LoadSkin() {
 void CVideoViewTV::FinishEngine(bool finalize) {
   if (!m_pEngine) return;
   m_pEngine->TV_SetMute(1);
-  if (finalize && Services().MediumNeedsFinalizing()) Services().FinalizeMedium(true);
+  if (finalize && Services().IsFinalizeMedium()) Services().Finalize(TRUE);
   m_pEngine->TV_End();
 }
 
@@ -567,7 +567,7 @@ void CVideoViewTV::UpdateButtons(int flag) {
   tv::ControlState eject;
   eject.enabled = settings::IsVrSupported() && !Services().AnyTunerRecordsToDvd() &&
                   settings::GetRegDword(settings::kMachineKey, nullptr, "m_RecVrRec", 0) != 0 &&
-                  Services().MediumNeedsFinalizing();
+                  Services().IsFinalizeMedium();
   m_TvControls->Apply(kEjectCommand, eject);
   if (m_PlayState == tv::kStateUnknown) {
     DisableControls();
@@ -666,8 +666,8 @@ void CVideoViewTV::OnModeChange(int phase) {
       if (m_pEngine) {
         m_pEngine->TV_SetMute(1);
         m_pEngine->TV_Stop();
-        if (Services().RecordingTuner() == m_ViewKind && Services().MediumNeedsFinalizing())
-          Services().FinalizeMedium(true);
+        if (Services().RecordingTuner() == m_ViewKind && Services().IsFinalizeMedium())
+          Services().Finalize(TRUE);
         m_pEngine->TV_End();
       }
       SetOverlayMode(0);

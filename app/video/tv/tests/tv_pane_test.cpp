@@ -31,8 +31,8 @@ class FakeTvServices : public video::CTvServices {
   bool console = true;
   bool IsConsoleSession() const override { return console; }
   void ShowMessage(const std::string& text, UINT) override { messages.push_back(text); }
-  bool MediumNeedsFinalizing() const override { return finalizeMedium; }
-  void FinalizeMedium(bool) override {
+  int IsFinalizeMedium() override { return finalizeMedium; }
+  void Finalize(BOOL) override {
     ++finalizes;
     if (onFinalize) onFinalize();
     finalizeMedium = false;

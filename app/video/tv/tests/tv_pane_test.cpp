@@ -90,6 +90,17 @@ class TvPaneTest : public video::testing::PaneTest {
     tv_->GetEngine()->TV_GetPositionAll(&start, &end, &current);
     return end - current;
   }
+  // White pixels of the drawn lag text (its rectangle in the pane: left 77, top 14, 120 x 15).
+  int LagInk() {
+    Pump();
+    const gfx::Canvas shot = Capture();
+    POINT origin{0, 0};
+    ClientToScreen(tv_->m_hWnd, &origin);
+    int ink = 0;
+    for (int y = 14; y < 29; ++y)
+      for (int x = 77; x < 197; ++x) ink += (shot.at(origin.x + x, origin.y + y) & 0xF0F0F0) == 0xF0F0F0;  // white, or nearly at an edge
+    return ink;
+  }
   // Puts the pane in use and lets it start live TV.
   void StartLive() {
     tv_ = MakeTvPane();
@@ -120,17 +131,18 @@ TEST_F(TvPaneTest, LiveTvStartsOnTheFirstChannelWithItsTimers) {
 
 TEST_F(TvPaneTest, PauseShowsTheLagAndBackToLiveClearsIt) {
   StartLive();
-  Advance(60'000);  // a minute of buffer
+  Advance(6'000);  // some buffer (each second of it is encoded into the buffer's file)
   tv_->Pause();
   Advance(1000);
   EXPECT_EQ(tv_->GetPlayState(), tv::kStatePaused);
-  Advance(20'000);
+  Advance(7'000);
   LagTick();
   const int lag = int(Lag());
   ASSERT_GT(lag, 5);
   char expected[16];
   std::snprintf(expected, sizeof expected, "-00:00:%02d", lag);
   EXPECT_EQ(tv_->LagText(), expected);
+  EXPECT_GT(LagInk(), 20);
   EXPECT_TRUE(IsWindowEnabled(tv_->GetControl(CVideoViewTV::kPlayCommand)->m_hWnd));
 
   // Fast forward until the live end: the engine comes back to 1.0 and the text goes.
@@ -139,12 +151,13 @@ TEST_F(TvPaneTest, PauseShowsTheLagAndBackToLiveClearsIt) {
   EXPECT_EQ(tv_->GetPlayState(), tv::kStateFastForward);
   LagTick();
   EXPECT_NE(tv_->LagText(), "");
-  for (int i = 0; i < 60 && tv_->GetPlayState() == tv::kStateFastForward; ++i) Advance(1000);
+  for (int i = 0; i < 30 && tv_->GetPlayState() == tv::kStateFastForward; ++i) Advance(1000);
   LagTick();
   StatusTick();
   EXPECT_EQ(tv_->GetPlayState(), tv::kStatePlaying);
   EXPECT_LE(Lag(), 2.0);
   EXPECT_EQ(tv_->LagText(), "");
+  EXPECT_EQ(LagInk(), 0);
   EXPECT_FALSE(IsWindowEnabled(tv_->GetControl(CVideoViewTV::kFastForwardCommand)->m_hWnd));
 }
 
@@ -153,7 +166,7 @@ TEST_F(TvPaneTest, ChannelChangesAnswerAndARefusedOneDoesNot) {
   CAvDeck* engine = tv_->GetEngine();
   const chtable::ChannelTableEntry second = services_.channels.Entries()[1];
   EXPECT_EQ(tv_->SelectChannel(ChannelCode(second.number)), 1);
-  Advance(1000);  // the engine's +204, then the channel display at once (a 0 ms timer)
+  Advance(200);  // the engine's +204, then the channel display at once (a 0 ms timer)
   EXPECT_EQ(int(engine->TV_GetChannel()), second.key);
   EXPECT_EQ(tv_->ShownChannel(), ChannelCode(second.number));
   EXPECT_EQ(tv_->LastTunerChannel(), second.number);
@@ -161,11 +174,11 @@ TEST_F(TvPaneTest, ChannelChangesAnswerAndARefusedOneDoesNot) {
 
   // Up and down walk the table and wrap.
   tv_->SkipDown();  // channel up: the next entry
-  Advance(1000);
+  Advance(200);
   EXPECT_EQ(tv_->ShownChannel(), ChannelCode(services_.channels.Entries()[2].number));
   for (int i = 0; i < 3; ++i) {
     tv_->SkipUp();  // channel down, the third past the head: the tail
-    Advance(1000);
+    Advance(200);
   }
   EXPECT_EQ(tv_->ShownChannel(), ChannelCode(services_.channels.Entries().back().number));
 
@@ -173,7 +186,7 @@ TEST_F(TvPaneTest, ChannelChangesAnswerAndARefusedOneDoesNot) {
   const DWORD before = engine->TV_GetChannel();
   EXPECT_EQ(tv_->SelectChannel(999), 0);
   EXPECT_EQ(tv_->SelectNumber(999), 0);
-  Advance(1000);
+  Advance(200);
   EXPECT_EQ(engine->TV_GetChannel(), before);
   chtable::CChannelTable none;
   std::swap(none, services_.channels);
@@ -189,7 +202,7 @@ TEST_F(TvPaneTest, ChannelChangesAnswerAndARefusedOneDoesNot) {
 
   // The composite input is its own code.
   EXPECT_EQ(tv_->SelectChannel(0x40001), 1);
-  Advance(1000);
+  Advance(200);
   EXPECT_EQ(tv_->ShownChannel(), ChannelCode(0x40001));
 }
 

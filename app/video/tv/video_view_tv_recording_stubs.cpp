@@ -8,8 +8,8 @@ int CVideoViewTV::StartRecording(const std::string&, const std::string&, const S
                                  ChannelCode, int, int, const std::string&, int, int, int, int) {
   return 0;
 }
-int CVideoViewTV::StartDvdRecording(const std::string&, const std::string&, const SYSTEMTIME&, ChannelCode, int,
-                                    int, int) {
+int CVideoViewTV::StartDvdRecording(const std::string&, const std::string&, const SYSTEMTIME&, ChannelCode, int, int,
+                                    int) {
   return 0;
 }
 int CVideoViewTV::NeedsRecordingSdk() { return 0; }

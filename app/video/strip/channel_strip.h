@@ -13,22 +13,12 @@
 
 #include "app/library/home/panel/fen_panel.h"
 #include "app/video/strip/channel_tile.h"
+#include "app/video/strip/strip_owner.h"
 #include "app/video/strip/strip_logic.h"
 #include "outside/chtable/channel_table.h"
 #include "platform/framework/wnd.h"
 
-class CAvDeck;
 class CGetTVBitmapThread;
-
-// What the strip needs of the program (the main view, through which the video view is
-// reached). Called on the UI thread only.
-class CChannelStripOwner {
- public:
-  virtual ~CChannelStripOwner() = default;
-  // The engine of the video view's free TV pane, its buttons brought up to date; null when
-  // every TV pane records or there is none.
-  virtual CAvDeck* FreeTvEngine() = 0;
-};
 
 class CChannelStrip : public CFenPanel {
  public:

@@ -120,8 +120,11 @@ void CFenPanelWnd::OnTimer(UINT_PTR id) {
     return;
   }
   if (!IsWindowVisible()) return;
-  if (m_pStrip) m_pStrip->Tick();
-  Invalidate(FALSE);
+  if (!m_pStrip) return;
+  m_pStrip->Tick();
+  // Only the band moves; the rest of the panel stays as painted.
+  CRect band(0, m_Top, m_Width, m_Top + m_Skin.tileHeight);
+  InvalidateRect(&band, FALSE);
 }
 
 void CFenPanelWnd::OnPaint() {

@@ -1,5 +1,8 @@
 #include "app/video/strip/channel_strip.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/video/strip/grab_thread.h"
 #include "include/avdeck.h"
 #include "platform/gfx/dc.h"
@@ -104,7 +107,9 @@ void CChannelStrip::OnGrabDone() {
   if (r.status == kStatusIdle && engine && m_pOwner && m_pOwner->FreeTvEngine() == engine)
     engine->TV_TVVelsipPreviewTV(m_LiveWindow, kLiveSize, kLiveSize);
   m_PreviewTile = m_GrabNext < TileCount() ? m_GrabNext : 0;
-  ::ShowWindow(m_LiveWindow, SW_SHOWNA);
+  // Shown by the next painting, once it stands over the new preview tile: here it still
+  // stands over the tile just filed, and would show the next channel there.
+  m_ShowLive = true;
 }
 
 void CChannelStrip::MoveLiveWindow(int x, int y) {
@@ -118,6 +123,7 @@ void CChannelStrip::Paint(CDC* dc, int x, int y, int width, int offset, const Fe
   m_TotalWidth = band.Total();
   if (!dc || !skin || band.Total() <= 0) {
     MoveLiveWindow(-band.unit, y + 1);
+    if (std::exchange(m_ShowLive, false)) ::ShowWindow(m_LiveWindow, SW_SHOWNA);
     return;
   }
   const int cell = band.Cell(), u = band.unit;
@@ -141,6 +147,7 @@ void CChannelStrip::Paint(CDC* dc, int x, int y, int width, int offset, const Fe
     dx += w;
   }
   if (!previewShown) MoveLiveWindow(-u, y + 1);
+  if (std::exchange(m_ShowLive, false)) ::ShowWindow(m_LiveWindow, SW_SHOWNA);
 }
 
 void CChannelStrip::OnClick(int x, HWND notify) {

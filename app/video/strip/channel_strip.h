@@ -81,5 +81,6 @@ class CChannelStrip : public CFenPanel {
   HWND m_LiveWindow = nullptr;
   HWND m_HostWindow = nullptr;
   bool m_LiveAttached = false;
+  bool m_ShowLive = false;  // after a grab, once painted over the new preview tile
   POINT m_LivePos{-1, -1};
 };

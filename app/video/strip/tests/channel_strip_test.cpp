@@ -129,6 +129,7 @@ class ChannelStripTest : public plat::testing::WindowTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_FALSE(strip_->IsGrabbing());
+    Paint();
   }
   // The channel number posted to the main frame by the last click; 0 when none.
   int PostedChannel() {
@@ -242,7 +243,18 @@ TEST_F(ChannelStripTest, GrabsFileStillsTuneTheNextChannelAndStayOffWindowsOnThe
   // No session yet: no still; a session starts and the live picture goes into its window.
   ASSERT_TRUE(s.StartGrab());
   EXPECT_FALSE(IsWindowVisible(s.LiveWindow()));
-  FinishGrab();
+  for (int i = 0; i < 5000 && s.IsGrabbing(); ++i) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(s.IsGrabbing());
+  // The live picture, now of the next channel, shows only once it stands over that tile.
+  EXPECT_FALSE(IsWindowVisible(s.LiveWindow()));
+  Paint();
+  RECT live{};
+  GetWindowRect(s.LiveWindow(), &live);
+  EXPECT_EQ(live.left, 2 * 288 + 96 + 1);
+  EXPECT_EQ(live.top, 1);
   EXPECT_FALSE(s.Tile(0).HasStill());
   EXPECT_EQ(s.PreviewTile(), 2);  // the tile after the next-grab base (1)
   EXPECT_EQ(engine->TV_GetChannel(), s.Tile(2).Key());

@@ -63,7 +63,7 @@ TEST_F(FenPanelTest, TheTvRowHoldsTheStripOfTheChannelTable) {
   ASSERT_NE(panel_->Strip(), nullptr);
   EXPECT_GT(panel_->Strip()->TileCount(), 2);
   EXPECT_EQ(panel_->BandsTop(), (688 - 6 * 96) / 2);
-  // The first tile's caption part (the third unit) is drawn, and every animation step moves it.
+  // The band is laid out in cells of the base bitmap's size, and every animation step moves it.
   EXPECT_EQ(panel_->Strip()->GetTotalWidth(), panel_->Strip()->TileCount() * 3 * 96);
   const int before = panel_->Strip()->Offset();
   SendMessage(panel_->m_hWnd, WM_TIMER, CFenPanelWnd::kAnimationTimer, 0);

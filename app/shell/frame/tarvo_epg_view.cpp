@@ -165,6 +165,7 @@ void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
     m_pModeBarWnd->MoveWindow(CRect(0, cy - CModeBarWnd::kHeight, cx, cy));
     m_pModeBarWnd->ShowTabs(!m_BigVideoWnd);
   }
+  if (LayoutFenScreen(cx, cy)) return;
   if (m_pReservedList && ::IsWindow(m_pReservedList->m_hWnd)) {
     m_pReservedList->MoveWindow(ReservedListArea(m_MultLayout, cx, cy, scale));
   }
@@ -278,5 +279,6 @@ void CTarvoEPGView::OnDraw(CDC* dc) {
   CRect r;
   GetClientRect(&r);
   const RECT area = ViewBackgroundArea(m_MultLayout, m_BigVideoWnd != 0, r.right, r.bottom, app_->m_Services.Scale());
+  if (m_pFenPanel) return;
   if (area.right > area.left && area.bottom > area.top) dc->FillRect(area, brush2_);
 }

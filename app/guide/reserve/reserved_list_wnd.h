@@ -20,6 +20,9 @@
 // Posted by a list page's close button: back to the reservation face.
 constexpr UINT WM_APP_SHOW_RESERVATIONS = WM_APP + 501;
 
+class CChannelListDlg;
+class CListPanelDlg;
+
 class CReservedListWnd : public CWnd, public guide::ReserveHost {
  public:
   static constexpr UINT kWindowId = 0xE900;
@@ -73,6 +76,17 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
   void ShowReservationLists();
   void HideReservationLists();
   void ShowListPageForMode();
+  // The list page of the current screen mode (TV modes 0 and 1: the channel page); null for
+  // the others and before the window exists.
+  CListPanelDlg* GetListPageForMode() const;
+  // The channel page's steps, each nothing before the window exists.
+  void RebuildChannelList();
+  void CountExternalInputs();
+  BOOL RefreshChannelTitles();
+  void HighlightCurrentSource();
+  // The first time the mode's page is shown after a mode change: fits its columns.
+  void FillListPageOnce();
+  CChannelListDlg* ChannelPage() const { return channelPage_.get(); }
   void RefreshReservations();
   // The list of the selected tab.
   CListCtrl& CurrentList();
@@ -120,6 +134,8 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
   LRESULT OnShowReservations(WPARAM, LPARAM);
   LRESULT OnImeSetContext(WPARAM, LPARAM);
   void MakeChildren();
+  // Gives the shown page the whole client area (hidden in the reservation face).
+  void FitListPage();
   void FillLists();
   void ScheduleMemos();
   void ShowDueMemos();
@@ -146,4 +162,6 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
   bool heading_ = false;
   int face_ = 0;
   int shownPageMode_ = -1;
+  std::unique_ptr<CChannelListDlg> channelPage_;
+  bool channelPageFilled_ = false;
 };

@@ -12,6 +12,7 @@
 #include "app/guide/reserve/dvd_media_check.h"
 #include "app/guide/reserve/reserve_context.h"
 #include "app/shell/kit/buttons/scaled_button.h"
+#include "app/shell/kit/lists/list_panel_dlg.h"
 #include "app/shell/kit/lists/report_list_ctrl.h"
 #include "platform/framework/common_controls.h"
 #include "platform/framework/gdi.h"
@@ -21,9 +22,8 @@
 constexpr UINT WM_APP_SHOW_RESERVATIONS = WM_APP + 501;
 
 class CChannelListDlg;
-class CListPanelDlg;
 
-class CReservedListWnd : public CWnd, public guide::ReserveHost {
+class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPageOwner {
  public:
   static constexpr UINT kWindowId = 0xE900;
   static constexpr UINT_PTR kRefreshTimer = 386;
@@ -57,6 +57,7 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
     std::function<void(UINT)> moveFocusByArrow;
     std::function<bool()> wideLayout;                                // the main view's layout code
     std::function<void(int)> notifyRemote;
+    std::function<CWnd*()> videoView;  // the list pages' keys and focus go to it
     const chtable::CChannelTable* channels = nullptr;
     std::vector<std::string> folderCaptions;
   };
@@ -103,6 +104,8 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
   int Message(const std::string& text, UINT type) override;
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  // IListPageOwner
+  CWnd* GetListPageVideoView() const override { return hooks_.videoView ? hooks_.videoView() : nullptr; }
 
   // The column widths the window keeps for the next start: a width changed in any of the
   // three lists since they were made (the current list first), else the one read.

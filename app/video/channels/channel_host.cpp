@@ -48,20 +48,27 @@ class ProgramHost : public CChannelHost {
     return list && list->m_hWnd ? list->GetListPageForMode() : nullptr;
   }
   bool CurrentTitle(int number, std::string& title) const override {
-    CTarvoEPGApp* app = TarvoApp();
-    if (!app) return false;
-    // The main frame's lookup; before the frame exists the same one on the document.
-    shell::CurrentProgram now;
-    if (CMainFrame* frame = app->MainFrame()) {
-      now = frame->FindCurrentProgram(number);
-    } else if (app->m_pDoc) {
-      now = shell::FindCurrentProgram(app->m_pDoc->m_EpgTable, number, plat::GetLocalTime());
-    }
+    // The main frame's lookup, on the document the channel windows read.
+    const CTarvoEPGDoc* doc = GuideDocument();
+    if (!doc) return false;
+    const shell::CurrentProgram now = shell::FindCurrentProgram(doc->m_EpgTable, number, plat::GetLocalTime());
     if (!now.program) return false;
     title = now.program->text;
     return true;
   }
 };
+
+}  // namespace
+
+const CTarvoEPGDoc* GuideDocument() {
+  CTarvoEPGApp* app = TarvoApp();
+  if (!app) return nullptr;
+  if (app->m_pDoc) return app->m_pDoc;
+  // The start tasks run inside the template's open, before the application takes the document.
+  return app->m_pView ? dynamic_cast<const CTarvoEPGDoc*>(app->m_pView->GetDocument()) : nullptr;
+}
+
+namespace {
 
 ProgramHost gProgramHost;
 CChannelHost* gBound = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/base/win_types.h"
 
 class CListPanelDlg;
+class CTarvoEPGDoc;
 
 namespace video {
 
@@ -37,5 +38,9 @@ class CChannelHost {
 CChannelHost& ChannelHost();
 // Binds a host (null: the program's again).
 void SetChannelHost(CChannelHost* host);
+
+// The program's document (the guide): the application's, or during the start, before the
+// application holds it, the main view's. Null without either.
+const CTarvoEPGDoc* GuideDocument();
 
 }  // namespace video

@@ -108,7 +108,8 @@ void CChannelListDlg::Fill() {
   CTarvoEPGApp* app = TarvoApp();
   if (!app) return;
   std::map<int, std::string> guideNames;
-  if (app->m_pDoc) guideNames = video::GuideNameTable(guide::GuideChannelNames(app->m_pDoc->m_EpgTable));
+  if (const CTarvoEPGDoc* doc = video::GuideDocument())
+    guideNames = video::GuideNameTable(guide::GuideChannelNames(doc->m_EpgTable));
   if (!app->m_ChannelTable.loaded) return;
   const video::CChannelHost& host = video::ChannelHost();
   // Each entry goes in front: the last entry of the table comes first.

@@ -56,7 +56,8 @@ void CChannelPanelWnd::BuildPanels() {
   const CTarvoEPGApp* app = TarvoApp();
   if (!app) return;
   std::map<int, std::string> names;
-  if (app->m_pDoc) names = video::GuideNameTable(guide::GuideChannelNames(app->m_pDoc->m_EpgTable));
+  if (const CTarvoEPGDoc* doc = video::GuideDocument())
+    names = video::GuideNameTable(guide::GuideChannelNames(doc->m_EpgTable));
   for (const chtable::ChannelTableEntry& e : app->m_ChannelTable.Entries()) {
     chtable::ChannelTableEntry copy = e;
     copy.name = video::GuideNameOr(names, e.number, e.name);

@@ -159,4 +159,30 @@ TEST_F(ChannelListTest, ThePageOfTheTvModesOnly) {
   EXPECT_EQ(list_->GetListPageForMode(), nullptr);
 }
 
+// The reservation list window hands the page its video view: remote-control keys go there, and
+// a page closing after the video view has gone asks nothing of the freed view.
+TEST_F(ChannelListTest, RemoteKeysReachTheVideoView) {
+  struct Video : CWnd {
+    Video() { MapMessage(WM_KEYDOWN, &Video::OnKey); }
+    LRESULT OnKey(WPARAM wp, LPARAM) { return keys.push_back(UINT(wp)), 0; }
+    std::vector<UINT> keys;
+  };
+  auto video = std::make_unique<Video>();
+  ASSERT_TRUE(video->CreateEx(0, fw::kDialogClass, "video", WS_CHILD | WS_VISIBLE, RECT{500, 0, 800, 200}, frame_, 9));
+  list_ = new CReservedListWnd();
+  list_->hooks().screenMode = [] { return 0; };
+  list_->hooks().videoView = [v = video.get()] { return static_cast<CWnd*>(v); };
+  ASSERT_TRUE(list_->Create(WS_VISIBLE, RECT{0, 0, 420, 400}, frame_));
+  list_->ShowListPageForMode();
+  page_ = list_->ChannelPage();
+  page_->GetList()->SetFocus();
+  Key(0x81);
+  Pump();
+  EXPECT_EQ(video->keys, std::vector<UINT>{0x81});
+  // At the program's end the video view goes first, its object with it.
+  video->DestroyWindow();
+  video.reset();
+  list_->DestroyWindow();
+}
+
 }  // namespace

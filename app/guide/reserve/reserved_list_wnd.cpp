@@ -364,7 +364,8 @@ void CReservedListWnd::FillListPageOnce() {
   // The reservation lists take the widths that suit the list beside the channel page.
   static const int kWs[kColumns] = {19, 8, 5, 5, 7, 5, 7, 7, 7, 7, 11, 10, 7};
   for (CReportListCtrl& list : lists_)
-    for (int c = 0; c < kColumns; ++c) list.SetColumnWidth(c, list.GetStringWidth(std::string(std::size_t(kWs[c]), 'W')));
+    for (int c = 0; c < kColumns; ++c)
+      list.SetColumnWidth(c, list.GetStringWidth(std::string(std::size_t(kWs[c]), 'W')));
 }
 
 LRESULT CReservedListWnd::OnShowReservations(WPARAM, LPARAM) {

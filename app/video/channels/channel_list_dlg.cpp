@@ -143,7 +143,8 @@ void CChannelListDlg::FillRows() {
   }
   for (int j = 1; j <= m_CompositeCount; ++j)
     list->InsertItem(row++, video::InputText(video::kCompositeKind, j, m_CompositeCount));
-  for (int j = 1; j <= m_SVideoCount; ++j) list->InsertItem(row++, video::InputText(video::kSVideoKind, j, m_SVideoCount));
+  for (int j = 1; j <= m_SVideoCount; ++j)
+    list->InsertItem(row++, video::InputText(video::kSVideoKind, j, m_SVideoCount));
   UpdateData(FALSE);
 }
 

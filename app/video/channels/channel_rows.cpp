@@ -13,7 +13,9 @@ std::string Format(const char* format, auto... args) {
 }
 }  // namespace
 
-std::string ChannelText(unsigned number, const std::string& name) { return Format("%02d  %s", int(number), name.c_str()); }
+std::string ChannelText(unsigned number, const std::string& name) {
+  return Format("%02d  %s", int(number), name.c_str());
+}
 
 std::string ChannelRowText(unsigned number, const std::string& name, const std::string& title) {
   return Format("%02d  %s  %s", int(number), name.c_str(), title.c_str());

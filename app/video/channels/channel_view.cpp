@@ -47,7 +47,8 @@ void CChannelView::OnInitialUpdate() {
   const auto* doc = dynamic_cast<const CTarvoEPGDoc*>(GetDocument());
   const CTarvoEPGApp* app = TarvoApp();
   if (doc == nullptr || app == nullptr) return;
-  const guide::CEpgDay* day = doc->m_EpgTable.GetDayAt(std::size_t(app->m_CurrentEpgDay < 0 ? 0 : app->m_CurrentEpgDay));
+  const guide::CEpgDay* day =
+      doc->m_EpgTable.GetDayAt(std::size_t(app->m_CurrentEpgDay < 0 ? 0 : app->m_CurrentEpgDay));
   const int w = doc->m_ChannelColumnWidth, h = doc->m_HeaderHeight;
   if (day) {
     int x = 0;

@@ -57,8 +57,8 @@ class ChannelListTest : public channelstest::ChannelsTest {
 
 TEST_F(ChannelListTest, ChannelsLastEntryFirstThenTheInputs) {
   MakeWindow();
-  EXPECT_EQ(Column(0), (std::vector<std::string>{"12  file twelve", "03  ガイド三", "01  file one", "V1  コンポジット入力1",
-                                                 "V2  コンポジット入力2", "S1  S端子入力"}));
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"12  file twelve", "03  ガイド三", "01  file one",
+                                                 "V1  コンポジット入力1", "V2  コンポジット入力2", "S1  S端子入力"}));
   EXPECT_EQ(Column(1), (std::vector<std::string>{"映画", "", "朝のニュース", "", "", ""}));
   EXPECT_EQ(page_->m_RowTexts,
             (std::vector<std::string>{"12  file twelve  映画", "03  ガイド三  ", "01  file one  朝のニュース"}));
@@ -69,7 +69,8 @@ TEST_F(ChannelListTest, ChannelsLastEntryFirstThenTheInputs) {
   settings::SetRegDword(settings::kMachineKey, "m_SVideoNoSupport", 1);
   list_->CountExternalInputs();
   page_->Refresh();
-  EXPECT_EQ(Column(0), (std::vector<std::string>{"12  file twelve", "03  ガイド三", "01  file one", "V1  コンポジット入力"}));
+  EXPECT_EQ(Column(0),
+            (std::vector<std::string>{"12  file twelve", "03  ガイド三", "01  file one", "V1  コンポジット入力"}));
 }
 
 TEST_F(ChannelListTest, EachRowTunesItsSource) {
@@ -108,8 +109,8 @@ TEST_F(ChannelListTest, HighlightOnTheSourceShown) {
   struct Case {
     int source;
     int row;  // -1: the highlight stays where it was
-  } cases[] = {{1, 2}, {12, 0}, {0x40002, 4}, {0x50001, 5}, {3, 1},
-               {0x40003, -1}, {0x50002, -1}, {7, -1}, {0x40001, 3}};
+  } cases[] = {{1, 2},        {12, 0},       {0x40002, 4}, {0x50001, 5}, {3, 1},
+               {0x40003, -1}, {0x50002, -1}, {7, -1},      {0x40001, 3}};
   int last = -1;
   for (const Case& c : cases) {
     host_.channel = c.source;

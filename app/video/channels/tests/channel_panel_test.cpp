@@ -69,8 +69,8 @@ TEST_F(ChannelPanelTest, LabelsGuideNamesAndOutsideNumbers) {
   settings::SetRegDword(settings::kMachineKey, "m_SVideoNoSupport", 0);
   LoadChannels({{3, "file three"}, {4, "file four"}, {0x40002, "composite"}, {0x40001, "v"}, {0x50001, "s"}});
   // Numbers from downloaded data: negative and huge texts are no index.
-  SetGuideChannels(0, {{" 03 ", "ガイド三"}, {" 04 ", ""}, {" -7 ", "minus"}, {" 99999999999 ", "huge"},
-                       {" 2147483647 ", "max"}});
+  SetGuideChannels(
+      0, {{" 03 ", "ガイド三"}, {" 04 ", ""}, {" -7 ", "minus"}, {" 99999999999 ", "huge"}, {" 2147483647 ", "max"}});
   host_.titles = {{3, "ニュース  "}};
   struct Case {
     WORD composite, svideo;

@@ -16,12 +16,16 @@ TEST(ChannelRows, Texts) {
     int kind, n, count;
     const char* text;
   } cases[] = {
-      {kCompositeKind, 1, 1, "V1  コンポジット入力"},  {kCompositeKind, 1, 0, "V1  コンポジット入力"},
-      {kCompositeKind, 2, 2, "V2  コンポジット入力2"}, {kCompositeKind, 1, 3, "V1  コンポジット入力1"},
-      {kSVideoKind, 1, 1, "S1  S端子入力"},            {kSVideoKind, 2, 2, "S2  S端子入力2"},
+      {kCompositeKind, 1, 1, "V1  コンポジット入力"},
+      {kCompositeKind, 1, 0, "V1  コンポジット入力"},
+      {kCompositeKind, 2, 2, "V2  コンポジット入力2"},
+      {kCompositeKind, 1, 3, "V1  コンポジット入力1"},
+      {kSVideoKind, 1, 1, "S1  S端子入力"},
+      {kSVideoKind, 2, 2, "S2  S端子入力2"},
       {kSVideoKind, 1, 0, "S1  S端子入力"},
   };
-  for (const Case& c : cases) EXPECT_EQ(InputText(c.kind, c.n, c.count), c.text) << c.kind << " " << c.n << " " << c.count;
+  for (const Case& c : cases)
+    EXPECT_EQ(InputText(c.kind, c.n, c.count), c.text) << c.kind << " " << c.n << " " << c.count;
 }
 
 TEST(ChannelRows, RowSourceForChannelsThenCompositeThenSVideo) {
@@ -49,10 +53,10 @@ TEST(ChannelRows, SourceRowWithinTheCountsOnly) {
     int source;
     int row;
   } cases[] = {
-      {12, 0},       {1, 3},         {3, 2},  // 3 and 0x10003 share the low word: the last row
-      {5, -1},       {0, -1},        {0x40001, 4},  {0x40002, 5}, {0x40003, -1},  // beyond two composite inputs
-      {0x40000, -1}, {0x50001, 6},   {0x50002, -1},                               // beyond one S-video input
-      {0x60001, -1}, {0x10003, -1},  {-1, -1},
+      {12, 0},       {1, 3},        {3, 2},  // 3 and 0x10003 share the low word: the last row
+      {5, -1},       {0, -1},       {0x40001, 4},  {0x40002, 5}, {0x40003, -1},  // beyond two composite inputs
+      {0x40000, -1}, {0x50001, 6},  {0x50002, -1},                               // beyond one S-video input
+      {0x60001, -1}, {0x10003, -1}, {-1, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(SourceRow(c.source, numbers, 2, 1), c.row) << std::hex << c.source;
   EXPECT_EQ(SourceRow(0x50001, numbers, 2, 0), -1);

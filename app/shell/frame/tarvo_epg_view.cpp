@@ -123,6 +123,7 @@ void CTarvoEPGView::CreateReservedList() {
   hooks.moveFocusByArrow = [](UINT vk) { CMainFrame::MoveFocusByArrow(vk); };
   hooks.wideLayout = [this] { return m_MultLayout != 0; };
   hooks.channels = &app_->m_ChannelTable;
+  hooks.videoView = [this] { return static_cast<CWnd*>(m_pVideoView); };
   CRect r;
   GetClientRect(&r);
   if (!list->Create(WS_VISIBLE, ReservedListArea(m_MultLayout, r.right, r.bottom, app_->m_Services.Scale()), this)) {
@@ -209,6 +210,14 @@ HWND CTarvoEPGView::MainFrameWindow() const { return m_pFrame ? m_pFrame->m_hWnd
 int CTarvoEPGView::CurrentMode() const { return m_pFrame ? m_pFrame->m_CurrentMode : -1; }
 void CTarvoEPGView::SetLayout(int mode) {
   if (m_pFrame) m_pFrame->SetLayout(mode);
+  // The list window shows the mode's page (the channels in the TV modes) as the mode changes,
+  // until the panes' own mode change asks for it.
+  if (m_pReservedList && m_pReservedList->m_hWnd) {
+    m_pReservedList->RebuildChannelList();
+    m_pReservedList->CountExternalInputs();
+    m_pReservedList->ShowListPageForMode();
+    m_pReservedList->FillListPageOnce();
+  }
 }
 void CTarvoEPGView::ShowMessage(const std::string& text, UINT icon) {
   if (m_pFrame) m_pFrame->ShowErrorMessage(text, icon);

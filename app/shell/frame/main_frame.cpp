@@ -49,6 +49,11 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
   m_FinalizeHook = [this](int eject) {
     if (CVideoView* video = Video()) video->Finalize(eject);
   };
+  // The session's end is refused while a medium still needs finalizing.
+  m_FinalizePending = [this] {
+    CVideoView* video = Video();
+    return video && video->IsFinalizeMedium() != 0;
+  };
 }
 
 CMainFrame::~CMainFrame() {
@@ -322,7 +327,10 @@ void CMainFrame::CloseSequence(bool finalized) {
     ComeBack();
     return;
   }
-  if (video && !finalized && m_FinalizeHook) m_FinalizeHook(1);
+  if (video && !finalized && m_FinalizeHook) {
+    m_FinalizeHook(1);
+    closeFinalizeOffered_ = true;
+  }
   // A dialog left open: the program's own error box goes; any other is asked to cancel (never
   // answered No for its user) and the close waits for it, longer each time, instead of
   // finalizing again in a loop.
@@ -363,7 +371,7 @@ void CMainFrame::StoreModeForNextStart(int mode) {
 LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
   StoreModeForNextStart(m_CurrentMode);
   // The tuners end (and a DVD is finalized) while every window is still there.
-  if (CVideoView* video = Video()) video->ShutdownTvPanes();
+  if (CVideoView* video = Video()) video->ShutdownTvPanes(!closeFinalizeOffered_);
   return Default();
 }
 

@@ -137,7 +137,9 @@ class CMainFrame : public CFrameWnd {
   CRgn region_;
   HICON icon_ = nullptr;  // the program's icon 128
   bool startTasksDone_ = false;
-  UINT closeRetryMs_ = 0;  // the wait of a close retried after a dialog; 0 when none waits
+  UINT closeRetryMs_ = 0;
+  // The close sequence has offered the finalize: the tuners' end does not offer it again.
+  bool closeFinalizeOffered_ = false;  // the wait of a close retried after a dialog; 0 when none waits
   // logind's sleep, lock and shutdown signals as this window's messages (none without logind).
   std::unique_ptr<plat::power::SystemEvents> systemEvents_;
   // Drives and media coming and going, from udev and the drive table.

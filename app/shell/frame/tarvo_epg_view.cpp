@@ -267,6 +267,29 @@ int CTarvoEPGView::SlotRemoteNumber(int n) const {
   return m_pFrame && n >= 1 && n <= 2 ? m_pFrame->Slots().Slot(n - 1).remoteNumber : 0;
 }
 void CTarvoEPGView::NotifyRemoteReservation(int number) { shell::NotifyRemoteReservation(number); }
+bool CTarvoEPGView::IsSessionLocked() const { return m_pFrame && m_pFrame->m_SessionLocked; }
+void CTarvoEPGView::CloseEpgClientWindow() { CMainFrame::CloseEpgClientWindow(); }
+void CTarvoEPGView::ReRegisterRepeating(int slot) {
+  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->Book().ReRegisterRepeating(slot);
+}
+void CTarvoEPGView::FindNextReservations() {
+  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->Book().FindNextReservations();
+}
+void CTarvoEPGView::RefreshChannelListTitles() {
+  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->RefreshChannelTitles();
+}
+void CTarvoEPGView::HighlightCurrentSource() {
+  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->HighlightCurrentSource();
+}
+void CTarvoEPGView::RebuildChannelListPage() {
+  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->RebuildChannelList();
+}
+void CTarvoEPGView::ShowListPageForMode() {
+  if (!m_pReservedList || !m_pReservedList->m_hWnd) return;
+  m_pReservedList->CountExternalInputs();
+  m_pReservedList->ShowListPageForMode();
+  m_pReservedList->FillListPageOnce();
+}
 void CTarvoEPGView::StopCurrentRecording() {
   if (m_pVideoView && m_pVideoView->IsRecording(0)) m_pVideoView->StopRecording(0);
 }

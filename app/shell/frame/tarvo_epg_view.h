@@ -84,6 +84,14 @@ class CTarvoEPGView : public CView,
   void StopReservationSlot(int tunerId) override;
   int SlotRemoteNumber(int n) const override;
   void NotifyRemoteReservation(int number) override;
+  bool IsSessionLocked() const override;
+  void CloseEpgClientWindow() override;
+  void ReRegisterRepeating(int slot) override;
+  void FindNextReservations() override;
+  void RefreshChannelListTitles() override;
+  void HighlightCurrentSource() override;
+  void RebuildChannelListPage() override;
+  void ShowListPageForMode() override;
 
   // --- the mode bars' host ------------------------------------------------------------------
   bool HasFenScreen() const override;

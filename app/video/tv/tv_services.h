@@ -29,7 +29,7 @@ class CTvServices {
   // A message in the error box, with a message-box icon.
   virtual void ShowMessage(const std::string&, UINT) {}
   // The reservation slot of tuner 1 or 2: its state (0 idle, 5 recording) and its remote
-  // booking number (0 none); reporting that booking as ended.
+  // booking number (0 none); reporting that booking (by its number) as stopped early.
   virtual int SlotState(int) const { return 0; }
   virtual int SlotRemoteNumber(int) const { return 0; }
   virtual void NotifyRemoteReservation(int) {}

@@ -152,7 +152,7 @@ void CVideoViewTV::Stop(int flag) {
   if (m_pEngine) m_pEngine->TV_Stop();
   if (m_Recording) {
     const int tuner = m_ViewKind == 2 ? 2 : 1;
-    if (Services().SlotRemoteNumber(tuner)) Services().NotifyRemoteReservation(tuner);
+    if (const int number = Services().SlotRemoteNumber(tuner)) Services().NotifyRemoteReservation(number);
     if (Services().SlotState(tuner) == 5) Services().ReRegisterRepeating(m_ViewKind - 1);
     Services().FindNextReservations();
     StopRecording();

@@ -239,9 +239,9 @@ void CVideoViewTV::FinishEngine(bool finalize) {
   m_pEngine->TV_End();
 }
 
-void CVideoViewTV::Shutdown() {
+void CVideoViewTV::Shutdown(bool finalize) {
   if (m_ShutDown) return;
-  FinishEngine(true);
+  FinishEngine(finalize);
   m_ShutDown = true;
 }
 

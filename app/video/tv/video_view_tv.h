@@ -99,8 +99,9 @@ class CVideoViewTV : public CVideoViewBase {
   int IsInUse() const { return m_InUse; }
   // Ends the engine before the window goes: mutes, finalizes an unfinalized DVD (a modal
   // dialog, so never from inside the window's destruction) and ends the TV session. The
-  // destruction does the same only when this was not called.
-  void Shutdown();
+  // destruction does the same only when this was not called. Without `finalize` the medium
+  // is left as it is (the close sequence has offered the finalize already).
+  void Shutdown(bool finalize = true);
   void SetBufferFolder(std::string path);
   void SetRecordFolder(std::string path);
   void SeekLater();

@@ -74,6 +74,19 @@ class CVideoHost {
   // The Fen home screen shows, and its panel takes up its activity again.
   virtual bool IsFenActive() const { return false; }
   virtual void ReactivateFenPanel() {}
+
+  // --- what the TV panes ask of the main frame and the reservation list -------------------
+  // The session is locked (the frame's flag).
+  virtual bool IsSessionLocked() const { return false; }
+  virtual void CloseEpgClientWindow() {}
+  // The reservation list: a repeating reservation of slot t registered again, the next
+  // reservations picked, and its channel list page (titles, highlight, rows, the mode's page).
+  virtual void ReRegisterRepeating(int) {}
+  virtual void FindNextReservations() {}
+  virtual void RefreshChannelListTitles() {}
+  virtual void HighlightCurrentSource() {}
+  virtual void RebuildChannelListPage() {}
+  virtual void ShowListPageForMode() {}
 };
 
 }  // namespace video

@@ -243,8 +243,19 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   int StoredMute(bool main) const override { return main ? mainMute_ : secondMute_; }
   int RecordingTuner() const override;
   bool AnyTunerRecordsToDvd() const override;
-  // Ends the TV panes' engines (finalizing an unfinalized DVD) before the windows go.
-  void ShutdownTvPanes();
+  int SlotRemoteNumber(int tuner) const override;
+  void NotifyRemoteReservation(int number) override;
+  bool IsSessionLocked() const override;
+  void CloseEpgClientWindow() override;
+  void ReRegisterRepeating(int slot) override;
+  void FindNextReservations() override;
+  void RefreshChannelListTitles() override;
+  void HighlightCurrentSource() override;
+  void RebuildChannelListPage() override;
+  void ShowListPageForMode() override;
+  // Ends the TV panes' engines (finalizing an unfinalized DVD unless told not to) before the
+  // windows go.
+  void ShutdownTvPanes(bool finalize = true);
 
   // Makes a pane of the container (the tests give their own); null when it cannot be made.
   using PaneFactory = std::function<std::unique_ptr<CVideoViewBase>(int engineIndex, int kind)>;

@@ -10,6 +10,32 @@ void CVideoView::ShowMessage(const std::string& text, UINT icon) {
 }
 
 int CVideoView::SlotState(int tuner) const { return host_ ? host_->SlotState(tuner) : 0; }
+int CVideoView::SlotRemoteNumber(int tuner) const { return host_ ? host_->SlotRemoteNumber(tuner) : 0; }
+void CVideoView::NotifyRemoteReservation(int number) {
+  if (host_) host_->NotifyRemoteReservation(number);
+}
+bool CVideoView::IsSessionLocked() const { return host_ && host_->IsSessionLocked(); }
+void CVideoView::CloseEpgClientWindow() {
+  if (host_) host_->CloseEpgClientWindow();
+}
+void CVideoView::ReRegisterRepeating(int slot) {
+  if (host_) host_->ReRegisterRepeating(slot);
+}
+void CVideoView::FindNextReservations() {
+  if (host_) host_->FindNextReservations();
+}
+void CVideoView::RefreshChannelListTitles() {
+  if (host_) host_->RefreshChannelListTitles();
+}
+void CVideoView::HighlightCurrentSource() {
+  if (host_) host_->HighlightCurrentSource();
+}
+void CVideoView::RebuildChannelListPage() {
+  if (host_) host_->RebuildChannelListPage();
+}
+void CVideoView::ShowListPageForMode() {
+  if (host_) host_->ShowListPageForMode();
+}
 
 int CVideoView::RecordingTuner() const {
   // The main TV pane records to DVD (the format and finalize workers use it too).
@@ -20,9 +46,9 @@ bool CVideoView::AnyTunerRecordsToDvd() const {
   return (mainTv_ && mainTv_->IsRecordingToDvd()) || (secondTv_ && secondTv_->IsRecordingToDvd());
 }
 
-void CVideoView::ShutdownTvPanes() {
+void CVideoView::ShutdownTvPanes(bool finalize) {
   for (CVideoViewBase* pane : {mainTv_, secondTv_})
-    if (auto* tv = dynamic_cast<CVideoViewTV*>(pane); tv && tv->m_hWnd) tv->Shutdown();
+    if (auto* tv = dynamic_cast<CVideoViewTV*>(pane); tv && tv->m_hWnd) tv->Shutdown(finalize);
 }
 
 void CVideoView::PutTvPaneInUse(CVideoViewBase* pane, bool on) {

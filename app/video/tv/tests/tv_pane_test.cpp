@@ -255,6 +255,16 @@ TEST_F(TvPaneTest, FinalizesBeforeItsWindowGoesAndOnlyOnce) {
   DestroyWindow(tv_->m_hWnd);
   Pump();
   EXPECT_EQ(services_.finalizes, 2);
+
+  // The close sequence has offered the finalize already: the end leaves the medium alone,
+  // and so does the destruction after it.
+  tv_ = MakeTvPane();
+  ASSERT_NE(tv_, nullptr);
+  services_.finalizeMedium = true;
+  tv_->Shutdown(false);
+  DestroyWindow(tv_->m_hWnd);
+  Pump();
+  EXPECT_EQ(services_.finalizes, 2);
 }
 
 TEST_F(TvPaneTest, FullScreenRestoresOnlyADisplayModeItSwitched) {

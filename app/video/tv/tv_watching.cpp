@@ -15,6 +15,7 @@
 #include "app/video/tv/tv_pane_logic.h"
 #include "app/video/tv/tv_rules.h"
 #include "app/video/tv/video_view_tv.h"
+#include "platform/base/text.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/display_modes.h"
@@ -68,7 +69,8 @@ void CVideoViewTV::SetRecordFolder(std::string path) {
     path = plat::fs::JoinPath(path, "Record");
     if (settings::IsMachineKeyWritable()) settings::SetRegString(settings::kMachineKey, "m_VCRRecFileDir", path);
   }
-  if (m_pEngine) m_pEngine->TV_SetRecordingPath(path.c_str());
+  // The engine takes CP932 paths: a folder with Japanese names (a reservation's) must reach it whole.
+  if (m_pEngine) m_pEngine->TV_SetRecordingPath(plat::Utf8ToCp932(path).c_str());
   plat::fs::CreateDirectories(path);
 }
 

@@ -354,6 +354,8 @@ void CMainFrame::StoreModeForNextStart(int mode) {
 
 LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
   StoreModeForNextStart(m_CurrentMode);
+  // The tuners end (and a DVD is finalized) while every window is still there.
+  if (CVideoView* video = Video()) video->ShutdownTvPanes();
   return Default();
 }
 

@@ -275,7 +275,8 @@ void CVideoViewBase::ToggleFullScreen() {
     SetScreenFit(0);
     PlaceVideoInPane();
     m_pContainer->UpdateMiniPlayerSurface();
-    if (noTunerRecords && !fenRequest) SwitchResolution(false);
+    // The pane restores only a mode it switched, whether or not a tuner records now.
+    if (!fenRequest) SwitchResolution(false);
     if (m_pContainer->IsFenActive()) {
       m_pContainer->RequestMode(5, 0);
       OnModeChange(1);

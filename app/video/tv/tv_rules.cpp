@@ -7,8 +7,8 @@
 namespace video::tv {
 
 int StateFromStatus(int status, int current) {
-  static constexpr int kStates[8] = {kStateStopped, kStatePlaying,  kStateFastForward,   kStateRewind,
-                                     kStatePaused,  kStatePreview,  kStateRecordingOnly, kStateStopped};
+  static constexpr int kStates[8] = {kStateStopped, kStatePlaying, kStateFastForward,   kStateRewind,
+                                     kStatePaused,  kStatePreview, kStateRecordingOnly, kStateStopped};
   return status >= 0 && status <= 7 ? kStates[status] : current;
 }
 

@@ -10,8 +10,8 @@
 namespace video::tv {
 
 // Pane states (the play state as the TV pane sets it).
-inline constexpr int kStateUnknown = 0, kStateStopped = 1, kStatePlaying = 2, kStatePaused = 3,
-                     kStateFastForward = 4, kStateRewind = 5, kStateRecordingOnly = 6, kStatePreview = 7;
+inline constexpr int kStateUnknown = 0, kStateStopped = 1, kStatePlaying = 2, kStatePaused = 3, kStateFastForward = 4,
+                     kStateRewind = 5, kStateRecordingOnly = 6, kStatePreview = 7;
 
 // The engine status -> pane state; a status above 7 keeps `current`.
 int StateFromStatus(int status, int current);
@@ -21,9 +21,9 @@ enum class StatusSource { kTv, kFile, kMode };
 StatusSource StatusSourceOf(int mode);
 
 struct StateInput {
-  int mode = 0;        // TV_GetVCRMode's mode
-  int status = 0;      // from the source StatusSourceOf(mode) names (unused for kMode)
-  double speed = 1.0;  // TV_GetSpeed, read in the playing state only
+  int mode = 0;                   // TV_GetVCRMode's mode
+  int status = 0;                 // from the source StatusSourceOf(mode) names (unused for kMode)
+  double speed = 1.0;             // TV_GetSpeed, read in the playing state only
   int state = 0, speedIndex = 1;  // the pane's before
   double speed2 = 1.2, speed3 = 2.5;
 };

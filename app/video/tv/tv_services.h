@@ -55,9 +55,10 @@ class CTvServices {
   virtual int RecordingTuner() const { return 0; }
   // Whether either tuner pane records to DVD.
   virtual bool AnyTunerRecordsToDvd() const { return false; }
-  // The DVD medium needs finalizing; finalize it (with eject) now.
-  virtual bool IsFinalizeMedium() const { return false; }
-  virtual void Finalize(bool) {}
+  // The DVD medium needs finalizing; finalize it now (with eject: the medium comes out). The
+  // shapes are the video view's own DVD writer's, which answers them.
+  virtual int IsFinalizeMedium() { return 0; }
+  virtual void Finalize(BOOL) {}
 };
 
 }  // namespace video

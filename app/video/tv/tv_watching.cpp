@@ -1,18 +1,20 @@
 // Watching and time shift on the TV pane: settings, the live picture's start, transport,
 // lag text and seek bar, channels and inputs, voice, mute, preview mode, resolution, picture.
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <optional>
 
 #include "app/shell/kit/buttons/bbutton_ex.h"
 #include "app/shell/kit/popups/skin_slider_ctrl.h"
 #include "app/shell/mixer/mixer_lines.h"
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
-#include "app/video/pane/pane_rules.h"
 #include "app/video/pane/video_base.h"
 #include "app/video/pane/video_container.h"
-#include "app/video/tv/tv_pane_logic.h"
+#include "app/video/tv/logic/live_start.h"
+#include "app/video/tv/logic/time_shift.h"
+#include "app/video/tv/logic/tv_channels.h"
+#include "app/video/tv/logic/tv_picture.h"
+#include "app/video/tv/logic/tv_settings.h"
 #include "app/video/tv/tv_rules.h"
 #include "app/video/tv/video_view_tv.h"
 #include "platform/base/text.h"
@@ -33,14 +35,11 @@ constexpr UINT kExclamation = 0x30;
 int CVideoViewTV::ApplySettings() {
   settings::CSettingDlg s;
   SetVoiceMode(s.m_VoiceMode + 1);
-  SetPlaySpeedValue(1, 1.0);
-  SetPlaySpeedValue(2, s.m_VCRPlaySpeed2 * 0.1);
-  SetPlaySpeedValue(3, s.m_VCRPlaySpeed3 * 0.1);
+  for (int i = 1; i <= 3; ++i) SetPlaySpeedValue(i, tv::SpeedForIndex(i, s.m_VCRPlaySpeed2, s.m_VCRPlaySpeed3));
   m_SeekBarSec = s.m_VCRSeekBarSec;
-  m_BufferMinutes = s.m_VCRPlayBufferMin;
-  if (m_BufferMinutes < 1) {
-    m_BufferMinutes = 5;
-    s.m_VCRPlayBufferMin = 5;
+  m_BufferMinutes = tv::BufferMinutes(s.m_VCRPlayBufferMin);
+  if (m_BufferMinutes != s.m_VCRPlayBufferMin) {
+    s.m_VCRPlayBufferMin = m_BufferMinutes;
     s.StoreSettings();
   }
   if (m_pEngine) m_pEngine->TV_SetBufferSizeMins(m_BufferMinutes);
@@ -49,56 +48,56 @@ int CVideoViewTV::ApplySettings() {
   return 1;
 }
 
+// The VBI file goes with the buffer: into this tuner's buffer folder, so that the two tuners
+// never share one and an empty setting does not put it in the current folder.
 void CVideoViewTV::SetBufferFolder(std::string path) {
-  if (path.empty()) {
-    settings::GetWorkFolder(path);
-    path = plat::fs::JoinPath(path, "Buffer");
-    if (settings::IsMachineKeyWritable()) settings::SetRegString(settings::kMachineKey, "m_VCRPlayBufferDir", path);
-  }
-  const tv::TunerFolders f = tv::TunerFoldersOf(path, m_ViewKind == 2 ? 2 : 1);
+  std::string work;
+  if (path.empty()) settings::GetWorkFolder(work);
+  const tv::BufferFolderPaths p = tv::SetBufferFolder(path, work, m_ViewKind == 2 ? 2 : 1);
+  if (path.empty() && settings::IsMachineKeyWritable())
+    settings::SetRegString(settings::kMachineKey, "m_VCRPlayBufferDir", p.setting);
+  // The engine takes CP932 paths.
   if (m_pEngine) {
-    m_pEngine->TV_SetBufferPath(f.buffer.c_str());
-    m_pEngine->TV_SetVBIFileName(f.vbi.c_str());
+    m_pEngine->TV_SetBufferPath(plat::Utf8ToCp932(p.folder).c_str());
+    m_pEngine->TV_SetVBIFileName(plat::Utf8ToCp932(p.vbiFile).c_str());
   }
-  plat::fs::CreateDirectories(f.buffer);
+  plat::fs::CreateDirectories(p.folder);
 }
 
 void CVideoViewTV::SetRecordFolder(std::string path) {
-  if (path.empty()) {
-    settings::GetWorkFolder(path);
-    path = plat::fs::JoinPath(path, "Record");
-    if (settings::IsMachineKeyWritable()) settings::SetRegString(settings::kMachineKey, "m_VCRRecFileDir", path);
-  }
-  // The engine takes CP932 paths: a folder with Japanese names (a reservation's) must reach it whole.
-  if (m_pEngine) m_pEngine->TV_SetRecordingPath(plat::Utf8ToCp932(path).c_str());
-  plat::fs::CreateDirectories(path);
+  std::string work;
+  if (path.empty()) settings::GetWorkFolder(work);
+  const std::string folder = tv::SetRecordFolder(path, work);
+  if (path.empty() && settings::IsMachineKeyWritable())
+    settings::SetRegString(settings::kMachineKey, "m_VCRRecFileDir", folder);
+  if (m_pEngine) m_pEngine->TV_SetRecordingPath(plat::Utf8ToCp932(folder).c_str());
+  plat::fs::CreateDirectories(folder);
 }
 
 // --- the live picture ------------------------------------------------------------------------------
 
-bool CVideoViewTV::CanStartLive() const {
-  return Services().IsConsoleSession() && !Services().IsSessionLocked();
-}
+bool CVideoViewTV::CanStartLive() const { return Services().IsConsoleSession() && !Services().IsSessionLocked(); }
 
 void CVideoViewTV::StartLivePicture(LiveStart caller) {
   if (!m_pEngine || !CanStartLive()) return;
   settings::CSettingDlg s;
-  if (caller != LiveStart::kSession) {
+  const tv::LiveStartCaller who = caller == LiveStart::kPlay             ? tv::LiveStartCaller::kPlay
+                                  : caller == LiveStart::kModeChange     ? tv::LiveStartCaller::kModeChange
+                                  : caller == LiveStart::kAfterRecording ? tv::LiveStartCaller::kRecordingStopped
+                                                                         : tv::LiveStartCaller::kSessionUnlocked;
+  const bool mini = m_pContainer && m_pContainer->IsMiniPlayerOpen();
+  const tv::LiveStart start =
+      tv::ChooseLiveStart(who, mini, s.m_VCRPlayRtTvplay != 0, s.m_VCRPlayTsMinitv != 0, m_OverlayUse != 0);
+  if (start.setLevelsFirst) {
     m_pEngine->TV_SetRecLevel(s.m_RecLevel);
     m_pEngine->TV_SetAudioSamplingRate(s.m_RecAudio);
   }
-  const bool mini = m_pContainer && m_pContainer->IsMiniPlayerOpen();
-  if (s.m_VCRPlayRtTvplay) {
-    if (m_OverlayUse) m_pEngine->TV_StartRT_Preview();
-    else m_pEngine->TV_StartPreview_NoTS();
-    m_TimeShift = 1;
-  } else if (caller == LiveStart::kPlay && mini && !s.m_VCRPlayTsMinitv) {
-    m_pEngine->TV_StartPreview_NoTS();
-    m_TimeShift = 0;
-  } else {
-    m_pEngine->TV_WatchTV();
-    m_TimeShift = caller == LiveStart::kModeChange ? 1 : 0;
+  switch (start.call) {
+    case tv::LiveStart::kStartRTPreview: m_pEngine->TV_StartRT_Preview(); break;
+    case tv::LiveStart::kStartPreviewNoTS: m_pEngine->TV_StartPreview_NoTS(); break;
+    case tv::LiveStart::kWatchTV: m_pEngine->TV_WatchTV(); break;
   }
+  m_TimeShift = start.timeShift;
 }
 
 // --- transport ----------------------------------------------------------------------------------------
@@ -179,18 +178,24 @@ void CVideoViewTV::FastRewind() {
 
 // --- lag and seek bar ------------------------------------------------------------------------------------
 
+namespace {
+tv::TvPositions Positions(CAvDeck* engine) {
+  tv::TvPositions p;
+  engine->TV_GetPositionAll(&p.start, &p.end, &p.current);
+  return p;
+}
+}  // namespace
+
 void CVideoViewTV::OnLagTick() {
   if (!m_pEngine) return;
   const double speed = m_pEngine->TV_GetSpeed();
-  double start = 0, end = 0, current = 0;
-  m_pEngine->TV_GetPositionAll(&start, &end, &current);
-  m_AtBufferStart = m_Recording ? current == 0 : start >= current;
-  m_AtLiveEdge = current + 2 >= end;
-  const std::string text =
-      tv::LagTextFor(m_PlayState, speed, end - current, m_AtBufferStart != 0, m_AtLiveEdge != 0);
-  m_FrontPanel.position = text.empty() ? 0 : std::floor(end - current);
-  if (text != m_LagText) {
-    m_LagText = text;
+  const tv::TvPositions p = Positions(m_pEngine);
+  m_AtBufferStart = tv::IsAtBufferStart(p, m_Recording != 0);
+  m_AtLiveEdge = tv::IsAtLiveEdge(p);
+  const tv::LagDisplay lag = tv::LagText(m_PlayState, speed, m_Recording != 0, p);
+  m_FrontPanel.position = lag.panelPosition;
+  if (lag.text != m_LagText) {
+    m_LagText = lag.text;
     InvalidateLag();
   }
   UpdateSeekBar();
@@ -201,10 +206,8 @@ void CVideoViewTV::UpdateSeekBar() {
   if (!bar || !bar->m_hWnd) return;
   int pos = 0;
   if (m_pEngine && m_PlayState >= tv::kStatePlaying && m_PlayState <= tv::kStateRewind) {
-    double start = 0, end = 0, current = 0;
-    m_pEngine->TV_GetPositionAll(&start, &end, &current);
-    const tv::SeekBarScale s =
-        tv::SeekBarScaleFor(m_Recording != 0, start, end, current, m_BufferMinutes, m_SeekBarSec);
+    const tv::SeekBarSetting s =
+        tv::UpdateSeekBar(m_PlayState, m_Recording != 0, Positions(m_pEngine), m_BufferMinutes, m_SeekBarSec);
     bar->SetRange(s.minimum, s.maximum, FALSE);
     bar->SetPageSize(s.page);
     pos = s.position;
@@ -218,42 +221,35 @@ void CVideoViewTV::UpdateSeekBar() {
 
 void CVideoViewTV::OnSeekBarScroll(int code) {
   CSkinSliderCtrl* bar = static_cast<CSkinSliderCtrl*>(GetControl(kSeekBar));
-  const tv::ScrollStep step = tv::NextScrollStep(m_LastScrollCode, code);
+  const tv::ScrollStep step = tv::OnSeekBarScroll(m_LastScrollCode, code);
   if (step.pause) Pause();
   if (step.seek && bar) SeekTo(bar->GetPos(), bar->GetRangeMax(), step.seekCode);
   if (step.play) Play();
-  m_LastScrollCode = step.keep;
+  m_LastScrollCode = step.lastCode;
 }
 
 void CVideoViewTV::SeekTo(int thumb, int maximum, int code) {
   if (!m_pEngine) return;
-  double start = 0, end = 0, current = 0;
-  m_pEngine->TV_GetPositionAll(&start, &end, &current);
-  double target = 0;
-  if (!tv::SeekTarget(m_Recording != 0, start, end, current, m_BufferMinutes, m_SeekBarSec, thumb, maximum, code,
-                      &target))
-    return;
-  m_pEngine->TV_SetPosition(target);
+  const std::optional<double> target =
+      tv::SeekTo(thumb, maximum, code, m_Recording != 0, Positions(m_pEngine), m_BufferMinutes, m_SeekBarSec);
+  if (!target) return;
+  m_pEngine->TV_SetPosition(*target);
   UpdateSeekBar();
 }
 
 void CVideoViewTV::SeekLater() {
   if (!m_pEngine) return;
-  double start = 0, end = 0, current = 0;
-  m_pEngine->TV_GetPositionAll(&start, &end, &current);
-  double target = 0;
-  if (!tv::SeekButtonTarget(m_Recording != 0, true, start, end, current, m_SeekBarSec, &target)) return;
-  m_pEngine->TV_SetPosition(target);
+  const std::optional<double> target = tv::SeekLater(m_Recording != 0, Positions(m_pEngine), m_SeekBarSec);
+  if (!target) return;
+  m_pEngine->TV_SetPosition(*target);
   UpdateSeekBar();
 }
 
 void CVideoViewTV::SeekEarlier() {
   if (!m_pEngine) return;
-  double start = 0, end = 0, current = 0;
-  m_pEngine->TV_GetPositionAll(&start, &end, &current);
-  double target = 0;
-  if (!tv::SeekButtonTarget(m_Recording != 0, false, start, end, current, m_SeekBarSec, &target)) return;
-  m_pEngine->TV_SetPosition(target);
+  const std::optional<double> target = tv::SeekEarlier(m_Recording != 0, Positions(m_pEngine), m_SeekBarSec);
+  if (!target) return;
+  m_pEngine->TV_SetPosition(*target);
   UpdateSeekBar();
 }
 
@@ -264,16 +260,12 @@ int CVideoViewTV::SelectChannel(ChannelCode code) {
     Services().ShowMessage(kRecordingRefusal, kExclamation);
     return 0;
   }
-  if (tv::IsInputSource(code)) {
-    if (!m_pEngine) return 0;
-    m_pEngine->TV_Pellatune(int(code));
-    return 1;
-  }
+  static const chtable::CChannelTable kNoChannels;
   const chtable::CChannelTable* channels = Services().Channels();
-  const int key = channels ? channels->KeyFromNumber(int(code)) : -1;
+  const std::optional<int> key = tv::SelectChannel(int(code), channels ? *channels : kNoChannels);
   // Nothing tuned is a failure: the caller keeps what it showed before.
-  if (key < 0 || !m_pEngine) return 0;
-  m_pEngine->TV_Pellatune(key);
+  if (!key || !m_pEngine) return 0;
+  m_pEngine->TV_Pellatune(*key);
   return 1;
 }
 
@@ -289,22 +281,14 @@ void CVideoViewTV::ShowChannel(ChannelCode code) {
 }
 
 void CVideoViewTV::SkipUp() {
-  if (!tv::IsInputSource(m_ShownChannel)) {
-    if (const chtable::CChannelTable* channels = Services().Channels()) {
-      const int next = tv::StepChannel(*channels, int(m_ShownChannel & 0xFFFF), tv::ChannelStep::kUp);
-      if (next >= 0) SelectChannel(ChannelCode(next));
-    }
-  }
+  if (const chtable::CChannelTable* channels = Services().Channels())
+    if (const std::optional<int> next = tv::SkipUp(int(m_ShownChannel), *channels)) SelectChannel(ChannelCode(*next));
   UpdateButtons(0);
 }
 
 void CVideoViewTV::SkipDown() {
-  if (!tv::IsInputSource(m_ShownChannel)) {
-    if (const chtable::CChannelTable* channels = Services().Channels()) {
-      const int next = tv::StepChannel(*channels, int(m_ShownChannel & 0xFFFF), tv::ChannelStep::kDown);
-      if (next >= 0) SelectChannel(ChannelCode(next));
-    }
-  }
+  if (const chtable::CChannelTable* channels = Services().Channels())
+    if (const std::optional<int> next = tv::SkipDown(int(m_ShownChannel), *channels)) SelectChannel(ChannelCode(*next));
   UpdateButtons(0);
 }
 
@@ -312,22 +296,19 @@ void CVideoViewTV::NextInput() {
   if (!m_pEngine) return;
   WORD composite = 0, svideo = 0;
   m_pEngine->TV_GetVideoInNum(&composite, &svideo);
-  if (settings::IsSVideoUnsupported()) svideo = 0;
-  const tv::NextSource next = tv::NextInputOf(GetChannelNumber(), composite, svideo);
-  switch (next.kind) {
-    case tv::NextSource::kNone: break;
-    case tv::NextSource::kInput: SelectChannel(next.code); break;
-    case tv::NextSource::kTuner:
-      if (m_LastTunerChannel) SelectChannel(ChannelCode(m_LastTunerChannel));
-      else m_pEngine->TV_NextChannel();
-      break;
+  const tv::InputStep step = tv::NextInput(int(GetChannelNumber()), composite, svideo,
+                                           settings::IsSVideoUnsupported() != FALSE, m_LastTunerChannel);
+  switch (step.kind) {
+    case tv::InputStep::kNothing: break;
+    case tv::InputStep::kSelect: SelectChannel(ChannelCode(step.code)); break;
+    case tv::InputStep::kNextChannel: m_pEngine->TV_NextChannel(); break;
   }
 }
 
 // --- voice, mute, volume ---------------------------------------------------------------------------------------
 
 void CVideoViewTV::SetVoiceMode(int mode) {
-  if (mode < 1 || mode > 3) mode = 1;
+  mode = tv::SetVoiceMode(mode);
   m_VoiceMode = mode;
   if (m_pEngine) m_pEngine->TV_SetVoiceMode(mode);
   if (auto* b = dynamic_cast<CBButtonEx2*>(GetControl(kVoiceCommand)); b && b->m_Mode != mode - 1) {
@@ -337,8 +318,7 @@ void CVideoViewTV::SetVoiceMode(int mode) {
 }
 
 void CVideoViewTV::NextVoiceMode() {
-  const int now = m_pEngine ? m_pEngine->TV_GetVoiceMode() : m_VoiceMode;
-  SetVoiceMode(now >= 3 ? 1 : now + 1);
+  SetVoiceMode(tv::NextVoiceMode(m_pEngine ? m_pEngine->TV_GetVoiceMode() : m_VoiceMode));
 }
 
 int CVideoViewTV::ToggleMute() {
@@ -408,23 +388,28 @@ void CVideoViewTV::SetPreviewMode(int on) {
 void CVideoViewTV::SwitchResolution(bool on) {
   // Restores only a mode this pane switched away from: leaving full screen after an entry
   // that did not switch (a tuner was recording) must not restore a mode never saved.
-  if (!on) {
-    if (!m_ResolutionSwitched) return;
-    DEVMODE mode{};
-    mode.dmPelsWidth = m_SavedMode.width, mode.dmPelsHeight = m_SavedMode.height;
-    mode.dmBitsPerPel = m_SavedMode.bitsPerPixel, mode.dmDisplayFrequency = m_SavedMode.frequency;
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL | DM_DISPLAYFREQUENCY;
-    ChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_UPDATEREGISTRY, nullptr);
-    m_ResolutionSwitched = false;
-    return;
+  const bool allowed =
+      m_pContainer && m_pContainer->PanelFitCapability() && m_pContainer->IsDspSqueeze() && !m_Recording;
+  bool switched = m_ResolutionSwitched;
+  switch (tv::SwitchResolution(on, allowed, switched)) {
+    case tv::ResolutionStep::kNone: break;
+    case tv::ResolutionStep::kSaveAndSwitch: {
+      DEVMODE current{};
+      if (!EnumDisplaySettings(nullptr, ENUM_CURRENT_SETTINGS, &current)) return;
+      m_SavedMode = {current.dmPelsWidth, current.dmPelsHeight, current.dmBitsPerPel, current.dmDisplayFrequency};
+      switched = SetDisplayMode1024x768() != 0;
+      break;
+    }
+    case tv::ResolutionStep::kRestore: {
+      DEVMODE mode{};
+      mode.dmPelsWidth = m_SavedMode.width, mode.dmPelsHeight = m_SavedMode.height;
+      mode.dmBitsPerPel = m_SavedMode.bitsPerPixel, mode.dmDisplayFrequency = m_SavedMode.frequency;
+      mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL | DM_DISPLAYFREQUENCY;
+      ChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_UPDATEREGISTRY, nullptr);
+      break;
+    }
   }
-  if (!m_pContainer || !m_pContainer->PanelFitCapability() || !m_pContainer->IsDspSqueeze() || m_Recording ||
-      m_ResolutionSwitched)
-    return;
-  DEVMODE current{};
-  if (!EnumDisplaySettings(nullptr, ENUM_CURRENT_SETTINGS, &current)) return;
-  m_SavedMode = {current.dmPelsWidth, current.dmPelsHeight, current.dmBitsPerPel, current.dmDisplayFrequency};
-  m_ResolutionSwitched = SetDisplayMode1024x768() != 0;
+  m_ResolutionSwitched = switched;
 }
 
 void CVideoViewTV::SetVideoSize(int cx, int cy) {
@@ -435,12 +420,11 @@ void CVideoViewTV::SetVideoSize(int cx, int cy) {
 
 void CVideoViewTV::GetVideoRect(RECT* rect, int mode) {
   if (!rect) return;
-  tv::PictureFacts f;
-  f.mode = mode;
-  f.bigVideo = m_pContainer && m_pContainer->IsBigVideo();
-  f.squeeze2 = settings::GetRegDword(nullptr, settings::kSection, "m_DspSqueeze2", 0) != 0;
-  f.aspectCode = Services().DisplayAspectCode();
-  f.screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  f.screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  *rect = tv::PictureRect(*rect, f);
+  tv::PictureSettings s;
+  s.bigVideo = m_pContainer && m_pContainer->IsBigVideo();
+  s.dspSqueeze2 = settings::GetRegDword(nullptr, settings::kSection, "m_DspSqueeze2", 0) != 0;
+  s.aspectCode = Services().DisplayAspectCode();
+  s.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  s.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  *rect = tv::GetVideoRect(*rect, mode, s);
 }

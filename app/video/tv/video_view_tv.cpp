@@ -13,6 +13,7 @@
 #include "app/video/pane/video_container.h"
 #include "app/video/tv/tv_rules.h"
 #include "include/mtlcdd.h"
+#include "platform/base/text.h"
 
 IMPLEMENT_DYNCREATE(CVideoViewTV, CVideoViewBase)
 
@@ -86,13 +87,15 @@ struct CVideoViewTV::TvControls {
     if (!b2 || !s.second) return;
     const std::string x = N(s.images, "X");
     if (s.secondSingle) b2->SetImages2(s.second, s.second, s.second, x.c_str());
-    else b2->SetImages2(N(s.second, "U").c_str(), N(s.second, "D").c_str(), N(s.second, "F").c_str(),
-                        N(s.second, "X").c_str());
+    else
+      b2->SetImages2(N(s.second, "U").c_str(), N(s.second, "D").c_str(), N(s.second, "F").c_str(),
+                     N(s.second, "X").c_str());
     auto* b3 = dynamic_cast<CTriImageButton*>(b);
     if (!b3 || !s.third) return;
     if (s.thirdSingle) b3->SetImages3(s.third, s.third, s.third, x.c_str());
-    else b3->SetImages3(N(s.third, "U").c_str(), N(s.third, "D").c_str(), N(s.third, "F").c_str(),
-                        N(s.third, "X").c_str());
+    else
+      b3->SetImages3(N(s.third, "U").c_str(), N(s.third, "D").c_str(), N(s.third, "F").c_str(),
+                     N(s.third, "X").c_str());
   }
   void LoadSeekBar() {
     seekBar->SetBackgroundImages("SEEK_BAR_BG_U", "SEEK_BAR_BG_U", "SEEK_BAR_BG_U", "SEEK_BAR_BG_U");
@@ -181,8 +184,11 @@ CVideoViewTV::CVideoViewTV() : m_TvControls(std::make_unique<TvControls>()) {
   MapMessage(WM_AVDECK_STOPREQUEST, &CVideoViewTV::OnStopRequest);
   MapMessage(WM_AVDECK_CONTINUEREC, &CVideoViewTV::OnContinueRecording);
   for (UINT m : {WM_USER + 200, WM_USER + 206, WM_USER + 208}) MapMessage(m, &CVideoViewTV::OnIgnoredNotice);
-  m_LineTv = settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceTV", "ビデオ");
-  m_LineVideo = settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceVideo", "ビデオ");
+  // The mixer's line names are CP932.
+  m_LineTv =
+      plat::Utf8ToCp932(settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceTV", "ビデオ"));
+  m_LineVideo = plat::Utf8ToCp932(
+      settings::GetRegString(settings::kMachineKey, settings::kSection, "m_AudioDeviceVideo", "ビデオ"));
 }
 
 CVideoViewTV::~CVideoViewTV() = default;
@@ -229,7 +235,7 @@ void CVideoViewTV::LoadSkin() {
 void CVideoViewTV::FinishEngine(bool finalize) {
   if (!m_pEngine) return;
   m_pEngine->TV_SetMute(1);
-  if (finalize && Services().IsFinalizeMedium()) Services().Finalize(true);
+  if (finalize && Services().IsFinalizeMedium()) Services().Finalize(TRUE);
   m_pEngine->TV_End();
 }
 
@@ -388,7 +394,7 @@ void CVideoViewTV::ScheduleDriverReset(int ms) {
 // --- engine notices --------------------------------------------------------------------------------
 
 void CVideoViewTV::Display(const char* text, int slot, int seconds) {
-  if (m_pEngine) m_pEngine->DisplayString(text, slot, seconds);
+  if (m_pEngine) m_pEngine->DisplayString(plat::Utf8ToCp932(text).c_str(), slot, seconds);
 }
 
 LRESULT CVideoViewTV::OnPlayStateNotice(WPARAM wp, LPARAM lp) {
@@ -614,8 +620,7 @@ void CVideoViewTV::UpdateButtons(int flag) {
 
 void CVideoViewTV::UpdateFrontPanel() {
   CVideoViewBase::UpdateFrontPanel();
-  const tv::FrontPanelWords w =
-      tv::DecideFrontPanel(m_PlayState, m_Recording != 0, m_ShownChannel, m_SpeedIndex);
+  const tv::FrontPanelWords w = tv::DecideFrontPanel(m_PlayState, m_Recording != 0, m_ShownChannel, m_SpeedIndex);
   m_FrontPanel.kind = w.kind;
   if (w.third) m_FrontPanel.third = w.third;
   m_FrontPanel.fourth = w.fourth;
@@ -661,7 +666,8 @@ void CVideoViewTV::OnModeChange(int phase) {
       if (m_pEngine) {
         m_pEngine->TV_SetMute(1);
         m_pEngine->TV_Stop();
-        if (Services().RecordingTuner() == m_ViewKind && Services().IsFinalizeMedium()) Services().Finalize(true);
+        if (Services().RecordingTuner() == m_ViewKind && Services().IsFinalizeMedium())
+          Services().Finalize(TRUE);
         m_pEngine->TV_End();
       }
       SetOverlayMode(0);
@@ -691,6 +697,7 @@ void CVideoViewTV::OnModeChange(int phase) {
       if (m_pEngine && m_pEngine->TV_IsWatchingTV()) {
         SyncStoredMute();
       } else if (m_pEngine) {
+        if (GetChannelNumber() == 0) TuneStartChannel();
         StartLivePicture(LiveStart::kModeChange);
         if (!Services().StoredMute(m_ViewKind != 2)) m_pEngine->TV_SetMute(0);
         SetPreviewMode(0);
@@ -707,6 +714,17 @@ void CVideoViewTV::OnModeChange(int phase) {
       break;
     default: break;  // the container clears its pending step
   }
+}
+
+// The engine keeps the channel it was last tuned to; a fresh one (nothing tuned yet) starts on
+// the table's current channel, else its first.
+void CVideoViewTV::TuneStartChannel() {
+  const chtable::CChannelTable* channels = Services().Channels();
+  if (!channels || channels->GetCount() == 0) return;
+  int number = channels->KeyFromNumber(channels->currentNumber) >= 0 ? channels->currentNumber : 0;
+  for (const chtable::ChannelTableEntry& e : channels->Entries())
+    if (number == 0 && e.key >= 0) number = e.number;
+  if (number) SelectChannel(ChannelCode(number));
 }
 
 void CVideoViewTV::SetInUse(bool on) {

@@ -88,11 +88,11 @@ class CVideoViewTV : public CVideoViewBase {
   void RecordNow() override;
   void Eject() override;
   void StopRecording() override;
-  int StartRecording(const std::string& name, const std::string& title, const SYSTEMTIME& start,
-                     const SYSTEMTIME& end, ChannelCode channel, int zero, int quality, const std::string& folder,
-                     int period, int link1, int link2, int firstFolderIsBase) override;
-  int StartDvdRecording(const std::string& name, const std::string& title, const SYSTEMTIME& start,
-                        ChannelCode channel, int zero, int quality, int flag) override;
+  int StartRecording(const std::string& name, const std::string& title, const SYSTEMTIME& start, const SYSTEMTIME& end,
+                     ChannelCode channel, int zero, int quality, const std::string& folder, int period, int link1,
+                     int link2, int firstFolderIsBase) override;
+  int StartDvdRecording(const std::string& name, const std::string& title, const SYSTEMTIME& start, ChannelCode channel,
+                        int zero, int quality, int flag) override;
   int NeedsRecordingSdk() override;
 
   // --- the pane's own ----------------------------------------------------------------------------
@@ -119,15 +119,17 @@ class CVideoViewTV : public CVideoViewBase {
   enum class LiveStart { kPlay, kModeChange, kAfterRecording, kSession };
   void StartLivePicture(LiveStart caller);
   void SetOverlayUse(int flag) { m_OverlayUse = flag; }
+  int OverlayUse() const { return m_OverlayUse; }
   int SetOverlayMode(int mode);
+  int OverlayMode() const { return m_OverlayMode; }
 
   // Thin engine wrappers: the engine's answer, or the bracketed one without an engine.
   int TV_CaptureStillImage(HANDLE* dib, DWORD* size);  // (0)
   void TV_Pellatune(int key);
   void TV_FreeDibHandle(HANDLE dib);
-  int TV_GetStatus();          // (0)
-  int TV_IsResetDriver();      // (0)
-  int IsWTunerCtrl();          // (0)
+  int TV_GetStatus();      // (0)
+  int TV_IsResetDriver();  // (0)
+  int IsWTunerCtrl();      // (0)
   void TV_GetVideoInNum(WORD* composite, WORD* svideo);
   void PreviewInWindow(HWND window, int cx, int cy);
   void StopPreview();
@@ -201,6 +203,7 @@ class CVideoViewTV : public CVideoViewBase {
   void InvalidateLag();
   void FinishEngine(bool finalize);
   bool CanStartLive() const;
+  void TuneStartChannel();
   bool IsEngineAudio() const { return m_pEngine && m_pEngine->Audio_IsExecute(); }
 
   video::CTvServices* m_pServices = nullptr;

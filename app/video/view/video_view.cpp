@@ -6,6 +6,7 @@
 #include "app/video/pane/video_base.h"
 #include "app/video/pane/video_keys.h"
 #include "app/video/pane/video_view_base.h"
+#include "app/video/tv/video_view_tv.h"
 #include "app/video/view/mode_change.h"
 #include "include/avdeck.h"
 #include "include/mtlcdd.h"
@@ -58,9 +59,11 @@ BOOL CVideoView::Create(DWORD style, const RECT& r, CWnd* parent, UINT id) {
 CVideoViewBase* CVideoView::MakePane(int engineIndex, int kind, int initExtra) {
   std::unique_ptr<CVideoViewBase> made;
   if (paneFactory_) made = paneFactory_(engineIndex, kind);
+  else if (kind == kMainTv || kind == kSecondTv) made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewTV));
   else made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewBase));
   if (!made) return nullptr;
   CVideoViewBase* pane = made.get();
+  if (auto* tv = dynamic_cast<CVideoViewTV*>(pane)) tv->SetTvServices(this);
   pane->SetContainer(this);
   pane->SetEngineIndex(engineIndex);
   pane->SetInitExtra(initExtra);
@@ -109,12 +112,14 @@ int CVideoView::OnCreate(CREATESTRUCT* cs) {
   library_->SetViewKind(kLibrary);
   ActivateView(shownTv_ ? shownTv_ : dvd_);
   ShowPane(current_, true);
-  if (current_ == shownTv_) ShowTvPicture(shownTv_, true);
+  // A TV pane starts its picture in the first mode change.
+  if (current_ == shownTv_ && !dynamic_cast<CVideoViewTV*>(shownTv_)) ShowTvPicture(shownTv_, true);
   return 0;
 }
 
 void CVideoView::OnDestroy() {
   if (current_ && surface_ && current_->IsFullScreen()) current_->ToggleFullScreen();
+  ShutdownTvPanes();  // when the owner did not before destroying
   DestroyPanes();
   CView::OnDestroy();
 }
@@ -253,16 +258,16 @@ void CVideoView::OnModeChange(int phase) {
         ShowPane(dvd_, false);
         ShowPane(library_, false);
         ActivateView(shownTv_);
-        ShowTvPicture(shownTv_, true);
+        PutTvPaneInUse(shownTv_, true);
         if (tunerCount_ < 2) dualView_ = FALSE;
       } else if (target == video::kModeDvd || target == video::kModeAudioCd) {
-        ShowTvPicture(shownTv_, false);
+        PutTvPaneInUse(shownTv_, false);
         ShowPane(shownTv_, false);
         ShowPane(dvd_, true);
         ShowPane(library_, false);
         ActivateView(dvd_);
       } else if (target == video::kModeLibrary) {
-        ShowTvPicture(shownTv_, false);
+        PutTvPaneInUse(shownTv_, false);
         ShowPane(mainTv_, false);
         ShowPane(secondTv_, false);
         ShowPane(dvd_, false);
@@ -312,8 +317,10 @@ void CVideoView::SetDualView(BOOL on) {
 // arrangement chooses the partner, tells the main view and lays the panes out.
 void CVideoView::ArrangeDualView() {
   if (!host_ || !host_->HasMainView()) return;
+  CVideoViewBase* oldPartner = partner_;
   if (tunerCount_ >= 2 && shownTv_) partner_ = shownTv_ == mainTv_ ? secondTv_ : mainTv_;
   else partner_ = shownTv_;
+  ArrangeTvOverlay(oldPartner);
   host_->SetVideoLayout(dualView_ != FALSE);
   Layout();
 }
@@ -326,8 +333,10 @@ void CVideoView::SwitchTuner(int n) {
   ShowPane(shownTv_, false);
   shownTv_ = next;
   const int mode = CurrentMode();
-  if (mode == video::kModeTvLarge || mode == video::kModeTv) ActivateView(shownTv_);
+  const bool tvScreen = mode == video::kModeTvLarge || mode == video::kModeTv;
+  if (tvScreen) ActivateView(shownTv_);
   ArrangeDualView();
+  if (tvScreen) PutTvPaneInUse(shownTv_, true);
   ShowPane(shownTv_, shownTv_ == current_);
   if (current_ && current_->m_hWnd) current_->SetFocus();
 }

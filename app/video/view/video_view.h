@@ -4,7 +4,8 @@
 // library's requests, mirrors its commands to the main frame and answers what the rest of the
 // program asks of the video, forwarding to the right pane.
 //
-// Until the TV, DVD and library panes have their own classes, every pane is the pane base.
+// The TV panes are CVideoViewTV; until the DVD and library panes have their own classes, they
+// are the pane base.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/video/pane/video_container.h"
+#include "app/video/tv/tv_services.h"
 #include "app/video/view/facade_logic.h"
 #include "app/video/view/video_host.h"
 #include "app/video/view/wave_volume.h"
@@ -26,7 +28,7 @@ inline constexpr UINT WM_VIDEO_LIBRARY_REQUEST = WM_USER + 3975;
 // The mini player has closed: wParam nonzero asks the main frame to close.
 inline constexpr UINT WM_VIDEO_MINI_CLOSED = WM_APP + 9;
 
-class CVideoView : public CView, public CVideoContainer {
+class CVideoView : public CView, public CVideoContainer, public video::CTvServices {
   DECLARE_DYNCREATE(CVideoView)
  public:
   // Pane kinds (GetChildView).
@@ -173,6 +175,16 @@ class CVideoView : public CView, public CVideoContainer {
   HBITMAP LoadSkinBitmap(const char* name) const override;
   void GetVideoColours(COLORREF* background, COLORREF* text) const override;
 
+  // --- what the TV panes ask of the program (video_view_tv_panes.cpp) --------------------------
+  const chtable::CChannelTable* Channels() const override;
+  void ShowMessage(const std::string& text, UINT icon) override;
+  int SlotState(int tuner) const override;
+  int StoredMute(bool main) const override { return main ? mainMute_ : secondMute_; }
+  int RecordingTuner() const override;
+  bool AnyTunerRecordsToDvd() const override;
+  // Ends the TV panes' engines (finalizing an unfinalized DVD) before the windows go.
+  void ShutdownTvPanes();
+
   // Makes a pane of the container (the tests give their own); null when it cannot be made.
   using PaneFactory = std::function<std::unique_ptr<CVideoViewBase>(int engineIndex, int kind)>;
   void SetPaneFactory(PaneFactory f) { paneFactory_ = std::move(f); }
@@ -202,6 +214,11 @@ class CVideoView : public CView, public CVideoContainer {
   void ShowTvPicture(CVideoViewBase* pane, bool on);
   int CurrentMode() const;
   CVideoViewBase* PaneOf(int n) const;  // tuner selector
+  // A TV pane put in or out of use; a pane of another class (the tests') shows its engine's
+  // live picture instead.
+  void PutTvPaneInUse(CVideoViewBase* pane, bool on);
+  // The overlay modes of the TV panes after the dual view's arrangement changed the partner.
+  void ArrangeTvOverlay(CVideoViewBase* oldPartner);
 
   video::CVideoHost* host_ = nullptr;
   PaneFactory paneFactory_;

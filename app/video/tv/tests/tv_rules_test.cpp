@@ -107,9 +107,9 @@ TEST(TvPaneState, PlayStateNotices) {
 std::string Row(const ButtonMatrix& m) {
   auto c = [](const ControlState& s) { return !s.visible ? '-' : s.pressed ? 'P' : s.enabled ? 'E' : '.'; };
   std::string r;
-  for (const ControlState* s : {&m.play, &m.stop, &m.record, &m.fastForward, &m.rewind, &m.speed[0], &m.speed[1],
-                                &m.speed[2], &m.seekBar, &m.seekEarlier, &m.seekLater, &m.channelUp, &m.channelDown,
-                                &m.voice})
+  for (const ControlState* s :
+       {&m.play, &m.stop, &m.record, &m.fastForward, &m.rewind, &m.speed[0], &m.speed[1], &m.speed[2], &m.seekBar,
+        &m.seekEarlier, &m.seekLater, &m.channelUp, &m.channelDown, &m.voice})
     r += c(*s);
   return r;
 }
@@ -161,12 +161,9 @@ TEST(TvPaneFrontPanel, Words) {
     bool zero;
   };
   const Case cases[] = {
-      {kStatePlaying, false, 8, 1, 2, 0, 8, true},
-      {kStatePlaying, false, 8, 2, 2, 0, 8, false},
-      {kStatePaused, false, 0x40001, 1, 2, 0, 254, false},
-      {kStatePlaying, false, 0x50001, 1, 2, 0, 255, true},
-      {kStateRecordingOnly, true, 12, 1, 3, 3, 12, false},
-      {kStatePlaying, true, 12, 1, 3, 4, 12, true},
+      {kStatePlaying, false, 8, 1, 2, 0, 8, true},         {kStatePlaying, false, 8, 2, 2, 0, 8, false},
+      {kStatePaused, false, 0x40001, 1, 2, 0, 254, false}, {kStatePlaying, false, 0x50001, 1, 2, 0, 255, true},
+      {kStateRecordingOnly, true, 12, 1, 3, 3, 12, false}, {kStatePlaying, true, 12, 1, 3, 4, 12, true},
   };
   for (const Case& c : cases) {
     const FrontPanelWords w = DecideFrontPanel(c.state, c.recording, c.shown, c.speedIndex);

@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "app/video/discs/dialogs/disc_access.h"
 #include "app/video/pane/video_container.h"
 #include "app/video/tv/tv_services.h"
 #include "app/video/view/facade_logic.h"
+#include "app/video/view/finalize_mutex.h"
 #include "app/video/view/video_host.h"
 #include "app/video/view/wave_volume.h"
 #include "platform/framework/doc_view.h"
@@ -152,6 +154,62 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   int IsAudioCdMode() const { return mediaBusy_; }
   void SetMediaBusy(int busy) { mediaBusy_ = busy; }
 
+  // --- DVD media: the recording pane's writer (dvd_media.cpp) --------------------------------
+  // The recording pane is the main TV pane while its window exists. Without it each call
+  // answers as noted in brackets.
+  CVideoViewBase* RecordingPane() const;
+  int StartDvdCaptureNoTs(const char* path, WORD kbps, int resolution, bool flag, int level, int mediaType,
+                          int lpcm);  // [-1]
+  int StartDvdCapture(const char* path, WORD kbps, int resolution, bool flag, int level, int mediaType,
+                      int lpcm);                                        // [-1]
+  int StartFileDvdPreview(const char* path, int mediaType, int lpcm);  // [-1]
+  int SetProgramInfo(const char* title, int y, int mo, int d, int h, int mi, int s);  // [-1]
+  int SetPvrMenuInformation(int menu, const char* text, const char* title, int y, int mo, int d, int h, int mi,
+                            int s);  // [-1]
+  int LockDevice();                  // [-1]
+  int StartFormat(int type);         // [-1]
+  int EndFormat();                   // [-1]
+  int GetFormatPercentage();         // [0]
+  int StartFinalize();               // [-1]
+  int EndFinalize();                 // [-1]
+  int GetFinalizePercentage();       // [0]
+  int IsFinalizeMedium();            // [0]
+  int IsRecordingSdkInitialized();   // [-1, which counts as initialised]
+  DWORD GetRecFreeBlocks();          // [0]
+  int IsAnyRecordingToDvd() const;
+  int IsAnyUsingDvd() const;
+  // 0 writable, 1 needs formatting, 2 blank, 3 finalized, -1 no medium; while a pane records
+  // to or uses the DVD the engine is not asked and the kept media type is answered.
+  int CheckDvdRecordingDrive(int drive, int* mediaType);
+  // Free 2048-byte blocks of a drive, of the DVD recording drive m_VCRRecFileDrv3.
+  DWORD GetFreeBlocks(int drive);
+  DWORD GetDvdFreeBlocks();
+  int LoadRecordingSdk();
+  int UnloadRecordingSdk();
+  // 0 when the tray opened (the recording support is unloaded then, when it may be).
+  int OpenTray(int drive);
+  int EjectMedium();
+  bool AcquireFinalizeMutex();
+  // Finalizes a medium that needs it under the finalize mutex; with eject, a finalized medium
+  // is ejected and the time stored in m_FEETime.
+  void Finalize(BOOL eject);
+  bool IsFinalizing() const { return finalizing_; }
+  // The current pane's DVD media type (0 -VR, else +VR).
+  int GetDvdMediaType() const;
+  // The DVD engine's parental password, compared where it is read and never handed out
+  // (CheckParentalPassword: 1 same, 0 not, -1 unreadable). Typed texts are UTF-8.
+  int CheckParentalPassword(const std::string& typed) const;
+  int ParentalPasswordState() const;  // 1 set, 0 none, -1 unreadable
+  int SetParentalPassword(const std::string& password);
+  // What the disc dialogs reach through the view.
+  discs::DiscOperation FormatOperation();
+  discs::DiscOperation FinalizeOperation();
+  discs::ParentalPasswordAccess ParentalPassword();
+  // After a format: the drive check again once a second, at most 30 times, until it answers 0;
+  // `done` gets the last answer. Runs on a timer of the view, so the UI keeps answering.
+  static constexpr UINT_PTR kDriveRecheckTimer = 0x5107;
+  void RecheckDvdDrive(int drive, std::function<void(int answer, int mediaType)> done);
+
   // --- what the panes ask of the container and of the program ------------------------------
   HWND ContainerWnd() const override { return m_hWnd; }
   CVideoViewBase* CurrentPane() const override { return current_; }
@@ -245,4 +303,12 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   BOOL dualView_ = FALSE;
   int tunerCount_ = 0;  // found at creation
   bool waitCursor_ = false;
+  // DVD media (dvd_media.cpp).
+  static void OnDriveRecheckTimer(HWND hwnd, UINT, UINT_PTR, DWORD);
+  video::FinalizeMutex finalizeMutex_;
+  bool finalizing_ = false;
+  struct DriveRecheck {
+    int drive = 0, left = 0;
+    std::function<void(int, int)> done;
+  } recheck_;
 };

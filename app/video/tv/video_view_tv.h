@@ -8,6 +8,7 @@
 // time shift; recording/ the recording operations (see below).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -261,7 +262,7 @@ class CVideoViewTV : public CVideoViewBase {
   };
   RecordingPart& Rec();
   void ToggleProgrammeEnd(ChannelCode channel, const SYSTEMTIME& now);
-  bool PrepareDvdMedium();
+  void PrepareDvdMedium(std::function<void(bool)> ready);
   void ReportRecordingPiece();
   void FinishStartAttempt(HWND frame);
   void RestartWatchAfterFailedStop(bool programmeEnd);

@@ -1,11 +1,11 @@
 // What the TV pane's recording asks of the program beyond CTvServices: the programme guide's
 // quality answers and reservation list, the main frame's current programme and slots, the
 // library's categories, the video view's DVD operations on the recording pane, and the
-// DVD prompts. The object that gives the pane its CTvServices implements this as well (the
-// pane finds it there); the defaults answer as a program without a main view, reservation
-// list, library or recording pane would.
+// DVD prompts. The pane reaches it through CTvServices::RecordingServices; the defaults
+// answer as a program without a main view, reservation list, library or recording pane would.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -66,8 +66,11 @@ class CTvRecordingServices {
 
   // --- DVD prompts -----------------------------------------------------------------------------------
   // The format confirmation (708) and the format with its progress (688): IDOK to go on / done.
-  virtual int ConfirmFormat() { return IDCANCEL; }
+  virtual int ConfirmFormat(int) { return IDCANCEL; }
   virtual int RunFormat() { return IDCANCEL; }
+  // After a format: the drive check again until the medium is ready (at most 30 s) without
+  // holding the user interface; `done` gets the last answer and media type.
+  virtual void RecheckDvdDrive(int, std::function<void(int, int)> done) { done(-1, 0); }
   // A question with the warning icon and Yes/No: IDYES or IDNO.
   virtual int AskYesNo(const std::string&, const std::string&) { return IDNO; }
   virtual void ShowWarning(const std::string&, const std::string&) {}

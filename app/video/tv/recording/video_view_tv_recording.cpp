@@ -2,6 +2,7 @@
 // files and directly to DVD media, the stop, the continuation in a new file, the free-space
 // watch and the eject.
 #include <cstdlib>
+#include <functional>
 
 #include "app/shell/settings/drive_search.h"
 #include "app/shell/settings/setting_dlg.h"
@@ -15,7 +16,6 @@
 #include "app/video/tv/tv_rules.h"
 #include "app/video/tv/video_view_tv.h"
 #include "include/mtlcdd.h"
-#include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/fs/files.h"
 
@@ -35,14 +35,9 @@ constexpr std::int64_t kTenYears = 3650;
 
 video::CTvRecordingServices& RecordingServicesOf(video::CTvServices* services) {
   static video::CTvRecordingServices none;
-  auto* s = dynamic_cast<video::CTvRecordingServices*>(services);
+  video::CTvRecordingServices* s = services ? services->RecordingServices() : nullptr;
   return s ? *s : none;
 }
-
-// The drive re-check after a format: a timer of its own that only wakes the wait.
-constexpr UINT_PTR kDriveCheckTimer = 4231;
-int gDriveCheckTicks = 0;
-void DriveCheckTick(HWND, UINT, UINT_PTR, DWORD) { ++gDriveCheckTicks; }
 
 int WarnMinutes(const settings::CSettingDlg& s) { return s.m_VCRRecWarnMin > 0 ? s.m_VCRRecWarnMin : 5; }
 
@@ -106,50 +101,38 @@ void CVideoViewTV::OnProgrammeEndTick() {
 }
 
 // The medium in the DVD recorder made ready for a direct recording, formatting it when the
-// user agrees; false when it is not ready.
-bool CVideoViewTV::PrepareDvdMedium() {
+// user agrees. After a format the drive is asked again on the video view's timer and
+// `ready` runs then; otherwise it runs at once.
+void CVideoViewTV::PrepareDvdMedium(std::function<void(bool)> ready) {
   video::CTvRecordingServices& r = RecordingServicesOf(m_pServices);
-  const settings::CSettingDlg s;
+  const int drive = settings::CSettingDlg().m_VCRRecFileDrv3;
   if (NeedsRecordingSdk()) r.LoadRecordingSdk();
   int type = 0;
-  switch (r.CheckDvdRecordingDrive(s.m_VCRRecFileDrv3, &type)) {
-    case 0: return true;
+  switch (r.CheckDvdRecordingDrive(drive, &type)) {
+    case 0: return ready(true);
     case 1:
       SetDvdMediaType(type);
-      if (r.ConfirmFormat() != IDOK) return false;
+      if (r.ConfirmFormat(type) != IDOK) return ready(false);
       break;
     case 2:
-      if (r.AskYesNo(kBlankMedium, kFormatTitle) != IDYES) return false;
+      if (r.AskYesNo(kBlankMedium, kFormatTitle) != IDYES) return ready(false);
       SetDvdMediaType(type);
       break;
-    default: return false;
+    default: return ready(false);
   }
   if (r.RunFormat() != IDOK) {
     r.ShowWarning(kFormatFailed, kFormatTitle);
-    return false;
+    return ready(false);
   }
-  // The drive may need a while to report the new medium: it is asked once a second, at most
-  // 30 times, while the program's messages go on (a second press of the button meanwhile
-  // does nothing).
+  // A second press of the button while the drive is awaited does nothing.
   Rec().waitingForDrive = true;
   const HWND self = m_hWnd;
-  int checks = 0;
-  bool ready = r.CheckDvdRecordingDrive(s.m_VCRRecFileDrv3, &type) == 0;
-  if (!ready) {
-    ::SetTimer(self, kDriveCheckTimer, 1000, &DriveCheckTick);
-    fw::RunModalLoop([&] {
-      if (!::IsWindow(self)) return true;
-      if (gDriveCheckTicks == 0) return false;
-      gDriveCheckTicks = 0;
-      ready = r.CheckDvdRecordingDrive(s.m_VCRRecFileDrv3, &type) == 0;
-      return ready || ++checks >= 30;
-    });
-    if (!::IsWindow(self)) return false;
-    ::KillTimer(self, kDriveCheckTimer);
-  }
-  Rec().waitingForDrive = false;
-  r.RefreshReservations();
-  return ready;
+  r.RecheckDvdDrive(drive, [this, self, &r, ready](int answer, int) {
+    if (!::IsWindow(self)) return;
+    Rec().waitingForDrive = false;
+    r.RefreshReservations();
+    ready(answer == 0);
+  });
 }
 
 void CVideoViewTV::RecordNow() {
@@ -187,13 +170,15 @@ void CVideoViewTV::RecordNow() {
   const std::string title = r.FindCurrentProgram(int(channel));
   const settings::CSettingDlg s;
   const int quality = s.m_Quality;
+  const auto start = [this, name, title, now, channel, quality](bool dvdReady) {
+    if (dvdReady && StartDvdRecording(name, title, now, channel, 0, quality + video::kDvdQualityOffset, 1)) return;
+    StartRecording(name, title, now, plat::AddDays(now, kTenYears), channel, 0, quality, "", 0, 0, 0, 1);
+  };
   if (s.m_RecVrRec && m_pContainer && m_pContainer->HasMainView()) {
-    const HWND self = m_hWnd;
-    const bool ready = PrepareDvdMedium();
-    if (!::IsWindow(self)) return;  // the pane went while the drive was awaited
-    if (ready && StartDvdRecording(name, title, now, channel, 0, quality + video::kDvdQualityOffset, 1)) return;
+    PrepareDvdMedium(start);
+  } else {
+    start(false);
   }
-  StartRecording(name, title, now, plat::AddDays(now, kTenYears), channel, 0, quality, "", 0, 0, 0, 1);
 }
 
 // --- starting ------------------------------------------------------------------------------------------

@@ -54,6 +54,7 @@ class FakeServices : public video::CTvServices, public video::CTvRecordingServic
   void ShowMessage(const std::string& text, UINT) override { messages.push_back(text); }
   int SlotState(int) const override { return slotState; }
   bool AnyTunerRecordsToDvd() const override { return false; }
+  video::CTvRecordingServices* RecordingServices() override { return this; }
 
   // CTvRecordingServices
   bool HasRecordingDrive() const override { return true; }

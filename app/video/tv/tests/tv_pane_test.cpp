@@ -114,8 +114,14 @@ class TvPaneTest : public video::testing::PaneTest {
 };
 
 TEST_F(TvPaneTest, LiveTvStartsOnTheFirstChannelWithItsTimers) {
-  StartLive();
+  tv_ = MakeTvPane();
+  ASSERT_NE(tv_, nullptr);
+  tv_->ScheduleDriverReset(60000);  // not in use: no reset
+  EXPECT_EQ(tv_->TimerOf(CVideoViewTV::kDriverResetTimer), 0u);
+  tv_->SetInUse(true);
+  Advance(1000);
   CAvDeck* engine = tv_->GetEngine();
+  EXPECT_EQ(tv_->ShownChannel(), ChannelCode(services_.channels.currentNumber));
   EXPECT_TRUE(engine->TV_IsWatchingTV());
   tv_->UpdateButtons(0);
   EXPECT_EQ(tv_->GetPlayState(), tv::kStatePlaying);
@@ -126,6 +132,11 @@ TEST_F(TvPaneTest, LiveTvStartsOnTheFirstChannelWithItsTimers) {
   EXPECT_TRUE(IsWindowVisible(tv_->GetControl(CVideoViewTV::kSeekBar)->m_hWnd));
   LagTick();
   EXPECT_EQ(tv_->LagText(), "");
+  // A running timer is not started again: the second, immediate reset does not replace the first.
+  tv_->ScheduleDriverReset(60000);
+  tv_->ScheduleDriverReset(0);
+  Pump();
+  EXPECT_NE(tv_->TimerOf(CVideoViewTV::kDriverResetTimer), 0u);
   if (const char* dir = std::getenv("TARVO_PANE_SHOTS")) plat::ui::SaveScreenshot(std::string(dir) + "/tv_live.png");
 }
 

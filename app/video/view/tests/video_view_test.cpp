@@ -10,6 +10,7 @@
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/pane/video_base.h"
 #include "app/video/pane/video_view_base.h"
+#include "app/video/tv/video_view_tv.h"
 #include "app/video/view/mode_change.h"
 #include "platform/registry/registry.h"
 #include "platform/framework/dialog.h"
@@ -68,11 +69,11 @@ class VideoViewTest : public plat::testing::WindowTest {
     WindowTest::TearDown();
   }
   // The video view of the small layout over LogPanes.
-  void Make(CVideoView* view = nullptr) {
+  void Make(CVideoView* view = nullptr, bool logPanes = true) {
     view_ = view ? view : new CVideoView;
     host_.view = view_;
     view_->SetHost(&host_);
-    view_->SetPaneFactory([this](int, int) { return std::make_unique<LogPane>(&log_); });
+    if (logPanes) view_->SetPaneFactory([this](int, int) { return std::make_unique<LogPane>(&log_); });
     ASSERT_TRUE(view_->Create(WS_VISIBLE, RECT{23, 48, 549, 404}, CWnd::FromHandle(parent_), 0));
     Pump();
     log_.clear();
@@ -293,6 +294,28 @@ TEST_F(VideoViewTest, ShowVideoFalseDoesNotHideTheVideoInFullScreen) {
   EXPECT_TRUE(view_->IsVideoHidden());
   view_->ShowVideo(TRUE);
   EXPECT_TRUE(IsWindowVisible(surface));
+}
+
+// Without a factory the view makes its own panes: TV panes for both tuners, which a change to
+// the TV screen puts in use and starts, and which the view ends before their windows go.
+TEST_F(VideoViewTest, TheViewsOwnTvPanesStartInAChangeToTvAndEndBeforeTheWindowsGo) {
+  Make(nullptr, false);
+  auto* main = dynamic_cast<CVideoViewTV*>(view_->GetChildView(1));
+  auto* second = dynamic_cast<CVideoViewTV*>(view_->GetChildView(2));
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(dynamic_cast<CVideoViewTV*>(view_->GetChildView(3)), nullptr);
+  host_.mode = 5;
+  ASSERT_TRUE(view_->RequestMode(1, 1));
+  for (int i = 0; i < 8 && view_->RunIdleModeStep(); ++i) Pump();
+  EXPECT_TRUE(main->IsInUse());
+  EXPECT_FALSE(second->IsInUse());
+  EXPECT_TRUE(main->GetEngine()->TV_IsWatchingTV());
+  EXPECT_NE(main->TimerOf(CVideoViewTV::kStatusTimer), 0u);
+  // No channel table here: a number tunes nothing and says so.
+  EXPECT_EQ(view_->SelectChannel(1, 1), 0);
+  view_->ShutdownTvPanes();
+  EXPECT_FALSE(main->GetEngine()->TV_IsWatchingTV());
 }
 
 }  // namespace

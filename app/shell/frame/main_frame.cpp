@@ -44,6 +44,10 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
   for (UINT msg :
        {shell::WM_APP_DVD_AUDIO, shell::WM_APP_OPEN_CONTENT, shell::WM_APP_SELECT_CHANNEL, shell::WM_APP_IGNORED})
     MapMessage(msg, &CMainFrame::OnNotYet);
+  // The disc parts: a medium that still needs finalizing is finalized, with eject at the close.
+  m_FinalizeHook = [this](int eject) {
+    if (CVideoView* video = Video()) video->Finalize(eject);
+  };
 }
 
 CMainFrame::~CMainFrame() {

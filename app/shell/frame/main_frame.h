@@ -67,7 +67,7 @@ class CMainFrame : public CFrameWnd {
   // Device arrival and removal (and node changes, which the application hands over too).
   void OnDeviceChange(UINT message, WPARAM event, LPARAM data);
   // Finalizes an unfinalized DVD (ejecting it with 1) and hands the library pane's last played
-  // item over; set by the disc parts, none until then.
+  // item over (the library pane's part is not here yet).
   std::function<void(int eject)> m_FinalizeHook;
   // Set while the user's session is locked (read when a DVD recording starts).
   int m_SessionLocked = 0;

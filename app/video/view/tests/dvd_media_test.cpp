@@ -11,6 +11,7 @@
 #include "app/shell/app/eject_window.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/discs/dialogs/disc_progress_dlg.h"
+#include "app/video/discs/dialogs/format_confirm_dlg.h"
 #include "app/video/discs/dialogs/tests/dialog_steps.h"
 #include "app/video/pane/video_view_base.h"
 #include "app/video/view/video_view.h"
@@ -182,14 +183,24 @@ CDiscProgressDlg* StartedProgressDialog() {
   return dlg && dlg->IsStarted() ? dlg : nullptr;
 }
 
+// As on the demo machine: D: holds a DVD-Video folder, which the recorder must format first.
 TEST_F(DvdMediaTest, FormatRecordAndFinalizeWithEjectThroughTheDialogs) {
   Optical('D', "");
+  std::filesystem::create_directories(path("dvd-D/VIDEO_TS"));
+  std::ofstream(path("dvd-D/VIDEO_TS/VTS_01_1.VOB")) << "video";
   ASSERT_EQ(settings::WriteUserDword(settings::kSection, "m_VCRRecFileDrv3", kDrive), TRUE);
   Make(true);
   ASSERT_EQ(view_->LoadRecordingSdk(), 0);
   int type = 0;
-  ASSERT_EQ(view_->CheckDvdRecordingDrive(kDrive, &type), 2);  // blank
+  ASSERT_EQ(view_->CheckDvdRecordingDrive(kDrive, &type), 1);  // needs formatting
   view_->GetChildView(CVideoView::kCurrent)->SetDvdMediaType(1);
+
+  CDvdFormatConfirmDlg confirm(view_->GetDvdMediaType());
+  discs::testing::StartSteps({[&] {
+    Click(confirm.GetDlgItem(IDOK)->m_hWnd);  // "はい"
+    return true;
+  }});
+  ASSERT_EQ(confirm.DoModal(), IDOK);
 
   // The format: ten seconds of the media clock, then the dialog's own poll sees 100 %.
   CDvdFormatDlg format(view_->FormatOperation());
@@ -200,6 +211,7 @@ TEST_F(DvdMediaTest, FormatRecordAndFinalizeWithEjectThroughTheDialogs) {
   }});
   ASSERT_EQ(format.DoModal(), IDOK);
   EXPECT_EQ(MediumState('D'), "formatted 1");
+  EXPECT_FALSE(std::filesystem::exists(path("dvd-D/VIDEO_TS")));
 
   // The drive check after the format runs on the view's timer.
   int answer = -9;

@@ -137,8 +137,7 @@ void CVideoViewTV::PrepareDvdMedium(std::function<void(bool)> ready) {
 
 void CVideoViewTV::RecordNow() {
   const bool continuation = m_Continuing != 0;
-  if (!continuation && m_pContainer && m_pContainer->IsMiniPlayerOpen()) return;
-  if (Rec().waitingForDrive) return;
+  if (!continuation && ((m_pContainer && m_pContainer->IsMiniPlayerOpen()) || Rec().waitingForDrive)) return;
   const std::int64_t nowUnix = plat::UnixNow();
   const SYSTEMTIME now = plat::LocalTimeFromUnix(nowUnix);
   const ChannelCode channel = GetChannelNumber();

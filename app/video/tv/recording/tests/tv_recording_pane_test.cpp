@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -86,6 +87,20 @@ class FakeServices : public video::CTvServices, public video::CTvRecordingServic
   }
   void AcquireFinalizeMutex() override { ++mutexes; }
   void SetMediaBusy() override { ++busy; }
+  // The blank-medium question, the format and the drive check after it.
+  int yesNo = IDNO;
+  std::function<int()> format;
+  std::vector<std::string> questions;
+  int AskYesNo(const std::string& text, const std::string&) override {
+    questions.push_back(text);
+    return yesNo;
+  }
+  int RunFormat() override { return format ? format() : IDCANCEL; }
+  void RecheckDvdDrive(int drive, std::function<void(int, int)> done) override {
+    int type = 0;
+    const int answer = CheckDvdRecordingDrive(drive, &type);
+    done(answer, type);
+  }
 };
 
 // The library as the link sees it: keeps what it was asked to file.
@@ -154,6 +169,18 @@ class TvRecordingTest : public video::testing::PaneTest {
                                                 0, true, true));
     plat::testing::WriteFile(base + ".ep1",
                              epggen::EncodeEpgFile(epggen::DetailFile(entry->name, {{1, "詳細"}}), 4, true, true));
+  }
+  // The DVD recorder E: with direct recording to DVD preferred.
+  void DvdRecorder() {
+    std::filesystem::create_directories(path("drives/e"));
+    plat::fs::DriveInfo dvd;
+    dvd.letter = 'E';
+    dvd.kind = plat::fs::DriveKind::Optical;
+    dvd.hostFolder = path("drives/e");
+    dvd.fileSystem = "UDF";
+    ASSERT_TRUE(plat::fs::SetDrive(dvd));
+    Machine("m_VCRRecFileDrv3", 4);
+    Machine("m_RecVrRec", 1);
   }
   void StartLive() {
     auto* pane = fw::Adopt(std::make_unique<CVideoViewTV>());
@@ -274,17 +301,37 @@ TEST_F(TvRecordingTest, AContinuedReservedRecordingKeepsItsFolderAndLibraryValue
   }
 }
 
+TEST_F(TvRecordingTest, ABlankDvdIsFormattedWhenTheUserAgreesAndRecordedDirectly) {
+  DvdRecorder();
+  StartLive();
+  // No: the recording goes to the hard disk.
+  Send(WM_COMMAND, CVideoViewTV::kRecordCommand, 0);
+  EXPECT_EQ(services_.questions, std::vector<std::string>{"ブランクメディアです.\nメディアをフォーマットしますか?"});
+  ASSERT_TRUE(tv_->IsRecording());
+  EXPECT_FALSE(tv_->IsRecordingToDvd());
+  tv_->Stop(0);
+  Pump();
+  // Yes: the format runs, the drive is asked again and the recording goes to the DVD.
+  services_.yesNo = IDYES;
+  services_.format = [this] {
+    plat::testing::WriteFile(path("drives/e/.avdeck-medium"), "formatted 1\n");
+    return IDOK;
+  };
+  Send(WM_COMMAND, CVideoViewTV::kRecordCommand, 0);
+  ASSERT_TRUE(tv_->IsRecording());
+  EXPECT_TRUE(tv_->IsRecordingToDvd());
+  Advance(2000);
+  tv_->Stop(0);
+  Pump();
+  EXPECT_FALSE(tv_->IsRecording());
+  EXPECT_EQ(services_.locks, 1);
+  EXPECT_TRUE(std::filesystem::exists(path("drives/e/DVD_RTAV")));
+}
+
 TEST_F(TvRecordingTest, AContinuedDvdRecordingGoesOnAsAFileThatReachesTheLibrary) {
-  // A formatted +VR medium in the DVD recorder E:.
-  plat::fs::DriveInfo dvd;
-  dvd.letter = 'E';
-  dvd.kind = plat::fs::DriveKind::Optical;
-  dvd.hostFolder = path("drives/e");
-  dvd.fileSystem = "UDF";
-  ASSERT_TRUE(plat::fs::SetDrive(dvd));
+  // A formatted +VR medium in the DVD recorder.
   plat::testing::WriteFile(path("drives/e/.avdeck-medium"), "formatted 1\n");
-  Machine("m_VCRRecFileDrv3", 4);
-  Machine("m_RecVrRec", 1);
+  DvdRecorder();
   StartLive();
   Programme(channel_, "とても長い題名の朝のニュース番組");
   Send(WM_COMMAND, CVideoViewTV::kRecordCommand, 0);

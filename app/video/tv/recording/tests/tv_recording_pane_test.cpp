@@ -86,6 +86,11 @@ class FakeServices : public video::CTvServices, public video::CTvRecordingServic
     return engine->TV_LockDevice();
   }
   void AcquireFinalizeMutex() override { ++mutexes; }
+  std::vector<int> trays;
+  int OpenTray(int drive) override {
+    trays.push_back(drive);
+    return 0;
+  }
   void SetMediaBusy() override { ++busy; }
   // The blank-medium question, the format and the drive check after it.
   int yesNo = IDNO;
@@ -409,6 +414,34 @@ TEST_F(TvRecordingTest, AOneTouchRecordingStopsBeforeTheDiskIsFull) {
   EXPECT_FALSE(tv_->IsRecording());
   EXPECT_EQ(services_.messages, std::vector<std::string>{"ディスクの空き容量が少なくなったので録画を停止しました."});
   ASSERT_EQ(library_.filed.size(), 1u);
+}
+
+TEST_F(TvRecordingTest, EjectRefusesWhileRecordingOrPreparingAndOpensTheTrayOtherwise) {
+  Machine("m_VRSupport", 1);
+  Machine("m_VCRRecFileDrv3", 4);
+  StartLive();
+  struct Case {
+    int slot;
+    bool recording;
+    const char* message;  // nullptr: the tray opens
+  } cases[] = {
+      {0, true, "録画中です. 先に録画を停止してください."},
+      {5, false, "録画中です. 先に録画を停止してください."},
+      {2, false, "録画準備中です."},
+      {0, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    services_.slotState = c.slot;
+    services_.messages.clear();
+    services_.trays.clear();
+    if (c.recording) Send(WM_COMMAND, CVideoViewTV::kRecordCommand, 0);
+    ASSERT_EQ(tv_->IsRecording() != 0, c.recording);
+    tv_->Eject();
+    EXPECT_EQ(services_.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(services_.trays, c.message ? std::vector<int>{} : std::vector<int>{4});
+    if (c.recording) tv_->Stop(0);
+    Pump();
+  }
 }
 
 }  // namespace

@@ -48,6 +48,12 @@ class CVideoHost {
   virtual void SetLayout(int) {}
   // The state of the reservation slot of tuner 1 or 2 (0 idle, 5 recording).
   virtual int SlotState(int) const { return 0; }
+  // A recording of a reservation stopped (the scheduler's tuner id 1 or 128): its slot goes
+  // idle. The remote booking number of tuner 1's or 2's slot (0 none); a remote booking's
+  // recording stopped before its end is reported with that number.
+  virtual void StopReservationSlot(int) {}
+  virtual int SlotRemoteNumber(int) const { return 0; }
+  virtual void NotifyRemoteReservation(int) {}
   // A message in the error box, with a message-box icon.
   virtual void ShowMessage(const std::string& text, UINT icon) = 0;
   // The frame's arrow-key focus move; whether the focus moved.

@@ -42,7 +42,7 @@ std::string CVideoViewRecording::FindCurrentProgram(int channel) const {
 }
 
 void CVideoViewRecording::StopReservationSlot(int tunerId) {
-  if (Program()) Program()->StopReservationSlot(tunerId);
+  if (view_.Host()) view_.Host()->StopReservationSlot(tunerId);
 }
 
 std::optional<std::string> CVideoViewRecording::LibraryCategoryFolder(const std::string& name) const {

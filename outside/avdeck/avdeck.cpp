@@ -123,7 +123,7 @@ int CAvDeck::TV_CaptureStillImage(HANDLE* dib, DWORD* size) {
     Lock l(d_->mu);
     if (!d_->session || d_->live == Impl::Live::kNone) return -1;
     pic.Resize(320, 240);
-    avdeck::DrawBroadcast(pic, d_->tuned, media::NowMs(), plat::UnixNow());
+    d_->shownCard.Draw(pic, d_->tuned, media::NowMs(), plat::UnixNow());
   }
   // A packed DIB: header, then bottom-up 24-bit rows padded to four bytes.
   const int w = pic.width(), h = pic.height(), stride = (w * 3 + 3) & ~3;

@@ -4,7 +4,6 @@
 
 #include "outside/chtable/channel_table.h"
 #include "platform/base/time.h"
-#include "platform/media/test_card.h"
 
 namespace avdeck {
 namespace {
@@ -54,35 +53,38 @@ DWORD NextChannelKey(DWORD channel) {
   return DWORD(keys.front());
 }
 
-void DrawBroadcast(gfx::Canvas& out, const Tuned& tuned, std::int64_t ms, std::int64_t unixSeconds) {
+void BroadcastCard::Draw(gfx::Canvas& out, const Tuned& tuned, std::int64_t ms, std::int64_t unixSeconds) {
   if (!tuned.signal) {
     out.Fill(out.bounds(), 0xFF000000);  // no signal: black, no card
     return;
   }
-  media::DrawTestCard(out, tuned.name, ms, Clock(unixSeconds));
+  if (clock_.empty() || unixSeconds != clockSeconds_) {
+    clock_ = Clock(unixSeconds);
+    clockSeconds_ = unixSeconds;
+  }
+  card_.Draw(out, tuned.name, ms, clock_);
 }
 
 bool BroadcastEncoder::Open(const std::string& hostPath, const media::MpegSettings& s, std::int64_t startMs) {
   startMs_ = startMs;
-  card_.Resize(s.width, s.height);
+  picture_.Resize(s.width, s.height);
   return writer_.Open(hostPath, s);
 }
 
 bool BroadcastEncoder::WriteUpTo(std::int64_t nowMs, const Tuned& tuned, std::int64_t unixAtStart) {
   if (!writer_.isOpen()) return false;
   const int rate = writer_.settings().audioRate;
-  std::vector<std::int16_t> tone;
   for (;;) {
     const std::int64_t n = writer_.videoFrames();
     const std::int64_t at = startMs_ + n * kFrameMs;
     if (at >= nowMs) return true;
-    DrawBroadcast(card_, tuned, at, unixAtStart + (at - startMs_) / 1000);
-    if (!writer_.WriteVideo(card_)) return false;
+    card_.Draw(picture_, tuned, at, unixAtStart + (at - startMs_) / 1000);
+    if (!writer_.WriteVideo(picture_)) return false;
     // Each picture carries the sound up to the next one (whole samples, no drift).
     const std::int64_t from = n * kFrameMs * rate / 1000, to = (n + 1) * kFrameMs * rate / 1000;
-    tone.assign(std::size_t(to - from) * 2, 0);
-    if (tuned.signal) media::FillTone(tone.data(), int(to - from), 2, rate, 440.0 + 110 * (tuned.channel % 8), from);
-    if (!writer_.WriteAudio(tone.data(), int(to - from))) return false;
+    tone_.assign(std::size_t(to - from) * 2, 0);
+    if (tuned.signal) media::FillTone(tone_.data(), int(to - from), 2, rate, 440.0 + 110 * (tuned.channel % 8), from);
+    if (!writer_.WriteAudio(tone_.data(), int(to - from))) return false;
   }
 }
 

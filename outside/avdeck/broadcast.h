@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/canvas.h"
 #include "platform/media/mpeg_writer.h"
+#include "platform/media/test_card.h"
 
 namespace avdeck {
 
@@ -25,8 +27,18 @@ Tuned Tune(DWORD channel);
 // The key after `channel` in table order (the first after the last).
 DWORD NextChannelKey(DWORD channel);
 
-// The card for `tuned` at media time `ms`; the clock text is the local time `unixSeconds`.
-void DrawBroadcast(gfx::Canvas& out, const Tuned& tuned, std::int64_t ms, std::int64_t unixSeconds);
+// Draws the picture of a tuned channel frame after frame: the card for `tuned` at media time
+// `ms` with the local time `unixSeconds` as its clock, or black without a signal. What stays
+// the same between frames (the card's still parts, the clock text) is kept.
+class BroadcastCard {
+ public:
+  void Draw(gfx::Canvas& out, const Tuned& tuned, std::int64_t ms, std::int64_t unixSeconds);
+
+ private:
+  media::TestCard card_;
+  std::int64_t clockSeconds_ = 0;
+  std::string clock_;
+};
 
 class BroadcastEncoder {
  public:
@@ -41,7 +53,9 @@ class BroadcastEncoder {
 
  private:
   media::MpegWriter writer_;
-  gfx::Canvas card_;
+  BroadcastCard card_;
+  gfx::Canvas picture_;
+  std::vector<std::int16_t> tone_;
   std::int64_t startMs_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "include/avdeck.h"
 #include "outside/avdeck/broadcast.h"
 #include "outside/avdeck/medium.h"
+#include "platform/gfx/dc.h"
 #include "platform/media/filter_graph.h"
 #include "platform/media/video_window.h"
 
@@ -49,6 +50,12 @@ struct CAvDeck::Impl {
   bool recording = false, recordAndPlay = false, recordToDisc = false;
   std::string recordName;  // as given (system path relative to the recording path)
   std::int64_t lastPictureMs = -1000;
+  avdeck::BroadcastCard shownCard;  // the shown picture and the stills
+  gfx::Canvas shownPicture;
+  struct FontDeleter {
+    void operator()(gfx::FontObject* f) const { DeleteObject(f); }
+  };
+  std::unique_ptr<gfx::FontObject, FontDeleter> slotFont;  // the on-screen texts'
   HWND previewWindow = nullptr;
   std::unique_ptr<media::VideoWindow> previewRenderer;
   std::string slots[4];

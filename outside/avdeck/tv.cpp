@@ -75,20 +75,20 @@ void Impl::ShowPicture(std::int64_t now) {
   // moment is drawn again rather than decoded.
   const double behind = LiveEdge(now) - Current(now);
   const std::int64_t at = now - std::int64_t(behind * 1000);
-  gfx::Canvas pic(320, 240);
-  avdeck::DrawBroadcast(pic, tuned, at, plat::UnixNow() - std::int64_t(behind));
+  gfx::Canvas& pic = shownPicture;
+  if (pic.empty()) pic.Resize(320, 240);
+  shownCard.Draw(pic, tuned, at, plat::UnixNow() - std::int64_t(behind));
   for (int slot = 1; slot <= 3; ++slot) {
     if (slots[slot].empty() || (slotUntil[slot] && now >= slotUntil[slot])) continue;
+    if (!slotFont) slotFont.reset(CreateFont(-18, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "MS PGothic"));
     gfx::DeviceContext dc(&pic, {0, 0}, gfx::Region(pic.bounds()));
-    HFONT font = CreateFont(-18, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "MS PGothic");
-    HGDIOBJ old = SelectObject(&dc, font);
+    HGDIOBJ old = SelectObject(&dc, slotFont.get());
     SetBkMode(&dc, TRANSPARENT);
     SetTextColor(&dc, RGB(0, 255, 0));
     RECT r{8, 6, 312, 234};
     const UINT align = slot == 1 ? DT_LEFT : slot == 2 ? DT_RIGHT : DT_LEFT | DT_BOTTOM;
     DrawText(&dc, slots[slot].c_str(), -1, &r, align | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(&dc, old);
-    DeleteObject(font);
   }
   if (window) window->SetPicture(pic);
   if (previewRenderer) previewRenderer->SetPicture(pic);

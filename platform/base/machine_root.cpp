@@ -91,8 +91,19 @@ bool IsAdministrator() {
 }
 
 std::string CurrentUserName() {
-  std::optional<std::string> name = UserNameOfId(::geteuid());
-  return name && !name->empty() ? *name : "uid" + std::to_string(::geteuid());
+  // Looked up once per user id: every registry call of the user asks, and the account
+  // database is read from disk each time.
+  static std::mutex mutex;
+  static uid_t known = uid_t(-1);
+  static std::string name;
+  const uid_t uid = ::geteuid();
+  std::lock_guard lock(mutex);
+  if (uid != known || name.empty()) {
+    std::optional<std::string> found = UserNameOfId(uid);
+    name = found && !found->empty() ? *found : "uid" + std::to_string(uid);
+    known = uid;
+  }
+  return name;
 }
 
 int CurrentSessionId() {

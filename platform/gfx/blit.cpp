@@ -102,28 +102,51 @@ std::vector<Tap> Taps(int srcLen, int dstLen, bool smooth) {
 Canvas Resample(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h, bool smooth) {
   Canvas out(w, h);
   std::vector<Tap> tx = Taps(sw, w, smooth), ty = Taps(sh, h, smooth);
-  auto sample = [&](int x, int y) -> Pixel {
-    x = std::clamp(x + sx, 0, src.width() - 1);
-    y = std::clamp(y + sy, 0, src.height() - 1);
-    return src.at(x, y);
-  };
+  const int maxX = src.width() - 1, maxY = src.height() - 1;
   if (!smooth) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) out.row(y)[x] = sample(tx[x].first, ty[y].first);
+    for (int y = 0; y < h; ++y) {
+      const Pixel* in = src.row(std::clamp(ty[y].first + sy, 0, maxY));
+      for (int x = 0; x < w; ++x) out.row(y)[x] = in[std::clamp(tx[x].first + sx, 0, maxX)];
+    }
     return out;
   }
+  // Two passes with the same sums as one: each source row is weighted across (four 32-bit
+  // channel sums a pixel, kept whole), then the rows down; the result is rounded once.
+  // The rows a destination row needs move forward only, so a ring of them is enough.
+  std::size_t ring = 1;
+  for (const Tap& t : ty) ring = std::max(ring, t.weights.size());
+  std::vector<std::uint32_t> rows(ring * std::size_t(w) * 4);
+  std::vector<int> rowOf(ring, -1);
+  auto across = [&](int y) -> const std::uint32_t* {
+    std::uint32_t* acc = rows.data() + std::size_t(y % int(ring)) * std::size_t(w) * 4;
+    if (rowOf[std::size_t(y % int(ring))] == y) return acc;
+    rowOf[std::size_t(y % int(ring))] = y;
+    const Pixel* in = src.row(std::clamp(y + sy, 0, maxY));
+    for (int x = 0; x < w; ++x, acc += 4) {
+      acc[0] = acc[1] = acc[2] = acc[3] = 0;
+      for (std::size_t i = 0; i < tx[x].weights.size(); ++i) {
+        const std::uint32_t wgt = std::uint32_t(tx[x].weights[i]);
+        const Pixel p = in[std::clamp(tx[x].first + int(i) + sx, 0, maxX)];
+        for (int c = 0; c < 4; ++c) acc[c] += wgt * ((p >> (8 * c)) & 0xFF);
+      }
+    }
+    return rows.data() + std::size_t(y % int(ring)) * std::size_t(w) * 4;
+  };
+  std::vector<const std::uint32_t*> use;
   for (int y = 0; y < h; ++y) {
+    use.clear();
+    for (std::size_t j = 0; j < ty[y].weights.size(); ++j) use.push_back(across(ty[y].first + int(j)));
+    Pixel* o = out.row(y);
     for (int x = 0; x < w; ++x) {
       std::uint64_t acc[4] = {};
-      for (std::size_t j = 0; j < ty[y].weights.size(); ++j)
-        for (std::size_t i = 0; i < tx[x].weights.size(); ++i) {
-          std::uint64_t wgt = std::uint64_t(ty[y].weights[j]) * tx[x].weights[i];
-          Pixel p = sample(tx[x].first + int(i), ty[y].first + int(j));
-          for (int c = 0; c < 4; ++c) acc[c] += wgt * ((p >> (8 * c)) & 0xFF);
-        }
+      for (std::size_t j = 0; j < use.size(); ++j) {
+        const std::uint64_t wgt = std::uint64_t(ty[y].weights[j]);
+        const std::uint32_t* a = use[j] + std::size_t(x) * 4;
+        for (int c = 0; c < 4; ++c) acc[c] += wgt * a[c];
+      }
       Pixel p = 0;
       for (int c = 0; c < 4; ++c) p |= Pixel((acc[c] + (1ULL << 31)) >> 32) << (8 * c);
-      out.row(y)[x] = p;
+      o[x] = p;
     }
   }
   return out;

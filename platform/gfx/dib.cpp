@@ -113,6 +113,10 @@ void DecodeDib(const DibFormat& fmt, const void* bits, Canvas& out) {
   for (int y = 0; y < fmt.height; ++y) {
     const BYTE* src = base + std::size_t(fmt.bottomUp ? fmt.height - 1 - y : y) * fmt.stride;
     Pixel* dst = out.row(y);
+    if (fmt.bitCount == 32 && fmt.compression == BI_RGB) {  // already the canvas's own words
+      std::memcpy(dst, src, std::size_t(fmt.width) * sizeof(Pixel));
+      continue;
+    }
     for (int x = 0; x < fmt.width; ++x) {
       switch (fmt.bitCount) {
         case 1: dst[x] = paletteColor((src[x >> 3] >> (7 - (x & 7))) & 1); break;

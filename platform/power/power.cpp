@@ -10,6 +10,7 @@
 
 #include "platform/base/machine_root.h"
 #include "platform/base/time.h"
+#include "platform/power/system_events.h"
 #include "platform/process/process.h"
 
 namespace plat::power {
@@ -81,12 +82,28 @@ bool Request(Action action) {
   return RunSystemctl(verb);
 }
 
+namespace {
+
+// The locks this process holds; taken and released on the user-interface thread.
+Inhibitor& KeepAwakeLock() {
+  static Inhibitor lock;
+  return lock;
+}
+
+Inhibitor& SleepBlock() {
+  static Inhibitor lock;
+  return lock;
+}
+
+}  // namespace
+
 void KeepAwake() {
   if (IsRecording()) {
     Record("keep-awake");
     return;
   }
-  // An idle and sleep inhibitor that lasts 90 seconds, renewed at most once a minute.
+  if (KeepAwakeLock().Take("idle", "Tarvo is running", "block")) return;
+  // Without logind's bus: an idle and sleep inhibitor that lasts 90 seconds, renewed at most once a minute.
   static std::mutex mu;
   static std::int64_t lastStart = 0;
   std::lock_guard lock(mu);
@@ -97,6 +114,22 @@ void KeepAwake() {
                                        "--why=A recording is due", "--mode=block", "/bin/sleep", "90"},
                                       {.show = false});
   if (process != nullptr) plat::CloseHandle(process);
+}
+
+void ReleaseKeepAwake() { KeepAwakeLock().Release(); }
+
+void BlockSleep(bool on) {
+  static bool blocked = false;
+  if (IsRecording()) {
+    if (on != blocked) Record(on ? "sleep-blocked" : "sleep-allowed");
+    blocked = on;
+    return;
+  }
+  blocked = on;
+  if (on)
+    SleepBlock().Take("sleep", "A recording runs", "block");
+  else
+    SleepBlock().Release();
 }
 
 void RequestDisplay() {

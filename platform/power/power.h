@@ -25,8 +25,14 @@ bool MayRequest(Action action);
 bool Request(Action action);
 
 // Keeps the system from sleeping for about the next minute (not continuous: callers repeat
-// it while they need it).
+// it while they need it). Where logind answers, an idle inhibitor is taken instead and held
+// until ReleaseKeepAwake.
 void KeepAwake();
+void ReleaseKeepAwake();
+
+// While on, logind lets nothing put the machine to sleep (a "sleep" block inhibitor); the
+// recorder's lines are "sleep-blocked" and "sleep-allowed", written when it changes.
+void BlockSleep(bool on);
 
 // Wakes the display and keeps it from blanking for about the next minute (as a key press
 // would); the recorder's line is "display-required".

@@ -149,12 +149,15 @@ void ReservationBook::FindNextReservations() {
   for (int t = 0; t < tuners_; ++t) {
     EmptyEntry(*next_[static_cast<std::size_t>(t)], t);
     const int tunerId = GetTunerId(t + 1);
+    // While the tuner's slot records, the reservation it records (the one begun) is not its next.
+    const bool recording = host_.GetSlotState(t + 1) == 5;
     EpgTimeBlock candidate = next_[static_cast<std::size_t>(t)]->start();
     for (const auto& owned : loaded_) {
       const EpgReservation& r = owned->rec();
       if (IsMemo(r) || r.tunerId != tunerId) continue;
       // One whose end has passed is never started, so it must not hold back the later ones.
       if (plat::CompareSystemTime(ToSystemTime(*r.end), now) <= 0) continue;
+      if (recording && plat::CompareSystemTime(ToSystemTime(*r.start), now) <= 0) continue;
       EpgTimeBlock start = *r.start;
       start.second = 0;
       if (CompareBlocks(start, candidate) < 0) {

@@ -1,6 +1,7 @@
 #include "app/shell/frame/busy_query.h"
 
 #include "include/epgplanlink.h"
+#include "platform/base/time.h"
 #include "platform/process/library.h"
 
 int AskedMinuteOfDay(LPARAM minutes) {
@@ -8,11 +9,25 @@ int AskedMinuteOfDay(LPARAM minutes) {
   return static_cast<int>((m / 60 % 24) * 60 + m % 60);
 }
 
-int BusyTimeAnswer(bool haveMainView, bool haveVideoView, std::span<const SlotBusyState> slots, LPARAM minutes) {
+SYSTEMTIME AskedTime(const SYSTEMTIME& now, LPARAM minutes) {
+  const int asked = (AskedMinuteOfDay(minutes) % 1440 + 1440) % 1440;
+  SYSTEMTIME t = now;
+  t.wHour = static_cast<WORD>(asked / 60);
+  t.wMinute = static_cast<WORD>(asked % 60);
+  t.wSecond = t.wMilliseconds = 0;
+  const std::int64_t away = plat::SecondsBetween(now, t);
+  if (away > 12 * 3600) return plat::AddDays(t, -1);
+  if (away <= -12 * 3600) return plat::AddDays(t, 1);
+  return plat::AddSeconds(t, 0);
+}
+
+int BusyTimeAnswer(bool haveMainView, bool haveVideoView, std::span<const shell::SlotBusy> slots, const SYSTEMTIME& now,
+                   LPARAM minutes) {
   if (!haveMainView || !haveVideoView) return 2;
-  const int asked = AskedMinuteOfDay(minutes);
-  for (const SlotBusyState& slot : slots)
-    if (slot.busy && asked < slot.endMinuteOfDay) return 2;
+  // Whole dates: a recording over midnight is still busy at the late minutes of its first day.
+  const SYSTEMTIME asked = AskedTime(now, minutes);
+  for (const shell::SlotBusy& slot : slots)
+    if (slot.busy && (!slot.end || plat::CompareSystemTime(asked, *slot.end) < 0)) return 2;
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "app/shell/bars/mode_bar_wnd.h"
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/busy_query.h"
+#include "app/shell/frame/frame_slot_host.h"
 #include "app/shell/frame/focus_by_arrow.h"
 #include "app/shell/frame/mode_request.h"
 #include "app/shell/frame/tarvo_epg_app.h"
@@ -105,6 +106,7 @@ void CMainFrame::RunStartTasks() {
   // The start mode, switched to through the mode control bar; the video view becomes the
   // frame's active view.
   if (CVideoView* video = m_pView ? m_pView->VideoView() : nullptr) {
+    Slots().Reset();
     const int request = app_->m_Request.screenRequest;
     int mode = request == 0 ? 1 : request;
     const shell::ModelFlags& m = app_->m_Model;
@@ -114,18 +116,17 @@ void CMainFrame::RunStartTasks() {
       const int resume = (app_->m_Request.startedAtLogon && m.ring) ? 0 : 1;
       bar->SwitchMode(mode, 1, resume);
       ApplyRequestLayout(request);
+      // A reserved recording about to start under silent recording starts without sound.
+      if (video->IsBlankScreenEnabled() && IsTunerBusyWithin(2)) video->EnsureMuted();
     }
     video->ShowVideo(TRUE);
     SetActiveView(video);
     if (mode == 1 || mode == 2) video->SetFocus();
   }
   app_->m_NotReady = 0;
+  systemEvents_ = plat::power::SystemEvents::Start(m_hWnd);
+  deviceEvents_ = plat::devices::DeviceEvents::Start(m_hWnd);
   SetTimer(kKeepAwakeTimer, kKeepAwakeMs);
-}
-
-void CMainFrame::StartSlotIfIdle(int t) {
-  if (t < 0) return;
-  ++m_SlotsRequested;
 }
 
 void CMainFrame::RefreshGuide(int newData) {
@@ -317,7 +318,10 @@ void CMainFrame::CloseSequence(bool finalized) {
     ComeBack();
     return;
   }
-  // No reservation slot is armed while the slots are not part of the program.
+  if (video && !finalized && !AskToGiveUpArmedSlots()) {
+    ComeBack();
+    return;
+  }
   if (video && !finalized && m_FinalizeHook) m_FinalizeHook(1);
   // A dialog left open: the program's own error box goes; any other is asked to cancel (never
   // answered No for its user) and the close waits for it, longer each time, instead of
@@ -364,11 +368,16 @@ LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
-  // The framework has no refusal of its own here: the session may always end.
+  // The framework has no refusal of its own here.
   CVideoView* video = Video();
   if (video) {
     for (int tuner : {1, 2})
       if (video->IsRecording(tuner)) video->StopRecording(tuner);
+    // A finalize cut off by the end of the session would leave a half-finalized disc.
+    if (m_FinalizePending && m_FinalizePending()) {
+      ShowErrorMessage(kMsgFinalizeBeforeSessionEnd, MB_ICONWARNING);
+      return FALSE;
+    }
     if (m_FinalizeHook) m_FinalizeHook(0);
   }
   return TRUE;
@@ -464,12 +473,16 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 void CMainFrame::KeepAwake() {
   if (!m_pView) return;
+  CVideoView* video = Video();
+  // A running recording keeps the machine from sleeping, behind the ring too (the suspend query
+  // comes too late on a system that only announces its sleep).
+  plat::power::BlockSleep(video && (video->IsRecording(1) || video->IsRecording(2)));
   // Behind the ring the program does not keep the machine awake.
   if (m_RingWnd.IsActive()) {
+    plat::power::ReleaseKeepAwake();
     if (m_RingWnd.setFenPanelActive) m_RingWnd.setFenPanelActive(0, 1);
     return;
   }
-  CVideoView* video = Video();
   if (!video) return;
   plat::power::KeepAwake();
   // A silent reserved recording leaves the display to blank.
@@ -483,6 +496,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     return;
   }
   if (id != kKeepAwakeTimer) {
+    Slots().OnTimer(id);
     Default();
     return;
   }
@@ -492,7 +506,12 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CMainFrame::OnDestroy() {
+  systemEvents_.reset();
+  deviceEvents_.reset();
+  plat::power::ReleaseKeepAwake();
+  plat::power::BlockSleep(false);
   KillTimer(kKeepAwakeTimer);
+  Slots().KillTimers();
   KillTimer(kCloseRetryTimer);
   app_->MainFrameDestroyed();
   if (m_RingWnd.m_hWnd) m_RingWnd.DestroyWindow();
@@ -508,9 +527,9 @@ LRESULT CMainFrame::OnEpgUpdated(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnScheduleQuery(WPARAM wParam, LPARAM lParam) {
-  // No reservation slot is busy while the slots are not part of the program.
   CVideoView* video = Video();
-  const int answer = BusyTimeAnswer(m_pView != nullptr, video && video->m_hWnd, {}, lParam);
+  const std::vector<shell::SlotBusy> slots = Slots().BusyStates();
+  const int answer = BusyTimeAnswer(m_pView != nullptr, video && video->m_hWnd, slots, plat::GetLocalTime(), lParam);
   if (answer == 1) PassBusyQueryToScheduler(wParam, lParam);
   return answer;
 }

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "app/shell/covers/ring_wnd.h"
 #include "app/shell/frame/current_program.h"
 #include "app/shell/kit/popups/error_message_dlg.h"
+#include "platform/devices/device_events.h"
+#include "app/shell/recording/reservation_slots.h"
 #include "platform/framework/doc_view.h"
+#include "platform/power/system_events.h"
 
 class CTarvoEPGApp;
 class CTarvoEPGView;
@@ -55,11 +59,18 @@ class CMainFrame : public CFrameWnd {
   BOOL ShowErrorMessage(const std::string& text, UINT flags) { return m_ErrorMessageDlg.ShowMessage(text, flags); }
   BOOL ShowErrorMessageId(UINT stringId, UINT flags) { return m_ErrorMessageDlg.ShowMessageId(stringId, flags); }
 
-  // The reservation list's hand-over: starts reservation slot t (0-based) unless it is
-  // active. The slots come with the recording part; until then a due reservation is only
-  // noted.
+  // The reservation slots, one per tuner (t 0-based, n the tuner number 1 or 2): the
+  // reservation list's hand-over arms slot t unless it is active; a stopped recording's
+  // tuner id idles its slot.
   void StartSlotIfIdle(int t);
-  int m_SlotsRequested = 0;
+  void StartReservationSlot(int t);
+  void StopReservationSlot(int tunerId);
+  int GetSlotState(int n);
+  bool FillReservationRecord(EpgReservation& r, int t);
+  int IsTunerBusyWithin(int minutes);
+  shell::ReservationSlots& Slots();
+  static constexpr const char* kMsgArmedCloseText =
+      "予約した録画が間もなく開始します.\nこの録画予約を取り消して, アプリケーションを終了しますか?";
 
   // The remote control's arrow keys move the focus between the program's windows.
   static int MoveFocusByArrow(UINT vk);
@@ -69,6 +80,11 @@ class CMainFrame : public CFrameWnd {
   // Finalizes an unfinalized DVD (ejecting it with 1) and hands the library pane's last played
   // item over (the library pane's part is not here yet).
   std::function<void(int eject)> m_FinalizeHook;
+  // Whether an unfinalized DVD waits for its finalize; set by the disc parts, none until then.
+  // A finalize takes longer than a session end allows: the end is refused with this message.
+  std::function<bool()> m_FinalizePending;
+  static constexpr const char* kMsgFinalizeBeforeSessionEnd =
+      "ディスクのファイナライズが済んでいません.\nプログラムを終了してファイナライズしてから, もう一度終了してください.";
   // Set while the user's session is locked (read when a DVD recording starts).
   int m_SessionLocked = 0;
 
@@ -112,9 +128,18 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnScheduleQuery(WPARAM wParam, LPARAM lParam);
   // The messages of parts that are not here yet: taken and left alone.
   LRESULT OnNotYet(WPARAM wParam, LPARAM lParam);
+  // The close's question for each armed slot; false when the user keeps a reservation.
+  bool AskToGiveUpArmedSlots();
+  class SlotHost;
+  std::unique_ptr<SlotHost> slotHost_;
+  std::unique_ptr<shell::ReservationSlots> slots_;
   CTarvoEPGApp* app_;
   CRgn region_;
   HICON icon_ = nullptr;  // the program's icon 128
   bool startTasksDone_ = false;
   UINT closeRetryMs_ = 0;  // the wait of a close retried after a dialog; 0 when none waits
+  // logind's sleep, lock and shutdown signals as this window's messages (none without logind).
+  std::unique_ptr<plat::power::SystemEvents> systemEvents_;
+  // Drives and media coming and going, from udev and the drive table.
+  std::unique_ptr<plat::devices::DeviceEvents> deviceEvents_;
 };

@@ -93,9 +93,8 @@ BOOL CTarvoEPGApp::InitInstance() {
   m_Services.LoadBiosValues();
   m_Model = shell::ReadModelFlags();
 
-  // The design for the time of day, before any window.
-  settings::CSettingDlg record;
-  record.LoadSettings();
+  // The design for the time of day, before any window (the record reads the settings as it is made).
+  const settings::CSettingDlg record;
   m_Skin.folder = folder;
   m_Skin.showMessage = [this](const std::string& text) { ShowMessage(text); };
   if (!m_Skin.SelectDesign(record, MinuteOfDayNow())) return FALSE;
@@ -218,8 +217,7 @@ BOOL CTarvoEPGApp::OnIdle(LONG count) {
 }
 
 int CTarvoEPGApp::CheckFenFullScreen() {
-  settings::CSettingDlg record;
-  record.LoadSettings();
+  const settings::CSettingDlg record;
   if (record.m_FenFullScreen) m_FenFullScreenRequest = 1;
   return m_FenFullScreenRequest;
 }

@@ -5,6 +5,7 @@
 #include "app/shell/content/program_wnd.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
+#include "app/shell/recording/remote_report.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/view/video_view.h"
 
@@ -33,6 +34,8 @@ RECT ContentFrameArea(int layout, bool bigVideo, int cx, int cy, settings::UiSca
 }
 
 CTarvoEPGView::CTarvoEPGView() : app_(TarvoApp()) {
+  MapMessage(WM_NCHITTEST, &CTarvoEPGView::OnNcHitTest);
+  MapMessage(WM_NCLBUTTONDOWN, &CTarvoEPGView::OnNcLButtonDown);
   m_BigVideoWnd = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_BigVideoWnd", 0));
   m_MultLayout = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_MultLayout", 0));
   CFadeWnd::ClearExists();
@@ -114,6 +117,9 @@ void CTarvoEPGView::CreateReservedList() {
   // Until the frame switches screen modes, the mode it starts in.
   hooks.screenMode = [frame] { return frame->m_CurrentMode >= 0 ? frame->m_CurrentMode : frame->m_StoredMode; };
   hooks.startSlotIfIdle = [frame](int t) { frame->StartSlotIfIdle(t); };
+  hooks.slotState = [frame](int n) { return frame->GetSlotState(n); };
+  hooks.fillReservationRecord = [frame](EpgReservation& r, int t) { return frame->FillReservationRecord(r, t); };
+  hooks.notifyRemote = [](int number) { shell::NotifyRemoteReservation(number); };
   hooks.moveFocusByArrow = [](UINT vk) { CMainFrame::MoveFocusByArrow(vk); };
   hooks.wideLayout = [this] { return m_MultLayout != 0; };
   hooks.channels = &app_->m_ChannelTable;
@@ -242,8 +248,15 @@ void CTarvoEPGView::VideoSetFullScreen(bool on) {
 }
 PFN_LoadTarvoResource CTarvoEPGView::SkinLoader() const { return app_->m_Skin.pfnLoadTarvoResource; }
 
-// The reservation slots that make a tuner busy arrive with the recording's part.
-bool CTarvoEPGView::IsTunerBusyWithin(int) { return false; }
+bool CTarvoEPGView::IsTunerBusyWithin(int minutes) { return m_pFrame && m_pFrame->IsTunerBusyWithin(minutes) != 0; }
+int CTarvoEPGView::SlotState(int n) const { return m_pFrame ? m_pFrame->GetSlotState(n) : 0; }
+void CTarvoEPGView::StopReservationSlot(int tunerId) {
+  if (m_pFrame) m_pFrame->StopReservationSlot(tunerId);
+}
+int CTarvoEPGView::SlotRemoteNumber(int n) const {
+  return m_pFrame && n >= 1 && n <= 2 ? m_pFrame->Slots().Slot(n - 1).remoteNumber : 0;
+}
+void CTarvoEPGView::NotifyRemoteReservation(int number) { shell::NotifyRemoteReservation(number); }
 void CTarvoEPGView::StopCurrentRecording() {
   if (m_pVideoView && m_pVideoView->IsRecording(0)) m_pVideoView->StopRecording(0);
 }

@@ -29,6 +29,10 @@ RECT ContentFrameArea(int layout, bool bigVideo, int cx, int cy, settings::UiSca
 // large-video flag set.
 RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale);
 
+// The sizing code of a point in one of the four corner squares of side `side` of `area`
+// (HTTOPLEFT, HTTOPRIGHT, HTBOTTOMLEFT, HTBOTTOMRIGHT), else HTNOWHERE.
+LRESULT CornerHitCode(const RECT& area, POINT p, int side);
+
 class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHost, public CSleepTimerHost {
   DECLARE_DYNCREATE(CTarvoEPGView)
  public:
@@ -70,6 +74,10 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   // The one path of a screen-mode change: the mode control bar's switch (leaving the Fen
   // screen when `leaveFen` is set).
   bool RequestMode(int mode, int leaveFen) override;
+  int SlotState(int n) const override;
+  void StopReservationSlot(int tunerId) override;
+  int SlotRemoteNumber(int n) const override;
+  void NotifyRemoteReservation(int number) override;
 
   // --- the mode bars' host ------------------------------------------------------------------
   bool HasFenScreen() const override;
@@ -103,6 +111,9 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   void OnSize(UINT type, int cx, int cy) override;
 
  private:
+  // The caption-less frame is sized from the view's corner squares (unless maximised).
+  LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNcLButtonDown(WPARAM wParam, LPARAM lParam);
   void ReadColours();
   void CreateReservedList();
   bool CreateContentWindows();

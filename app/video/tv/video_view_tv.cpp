@@ -247,6 +247,8 @@ void CVideoViewTV::Shutdown() {
 
 void CVideoViewTV::OnDestroy() {
   for (CBitmap& b : m_TvFrame) b.DeleteObject();
+  // The tips are owned by the top-level window, which outlives the pane.
+  if (m_TvControls->tips && m_TvControls->tips->m_hWnd) m_TvControls->tips->DestroyWindow();
   // The owner finalizes before destroying (Shutdown); this is only the fallback for an owner
   // that did not.
   if (!m_ShutDown) FinishEngine(true);

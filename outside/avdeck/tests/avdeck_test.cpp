@@ -175,6 +175,132 @@ TEST_F(AvDeckTest, PaneCallsPostTheirNoticesAndLeaveTheirStates) {
   EXPECT_EQ(d.TV_GetChannel(), 6u);  // the key after 4 in the demo table
 }
 
+// The answers the TV pane relies on besides the transport: board, sound, mute, voice, the
+// watching flag, preview mode and the recording's file name.
+TEST_F(AvDeckTest, TvPaneCallsAnswerWhatThePaneReliesOn) {
+  CAvDeck& d = Deck(kAvDeckKindTv, 1);
+  EXPECT_NE(d.TV_IsResetDriver(), 0);  // Play then keeps the session instead of restarting it
+  EXPECT_EQ(d.TV_ResetDriver(), 0);
+  EXPECT_NE(d.IsWTunerCtrl(), 0);
+  WORD composite = 0, svideo = 0;
+  d.TV_GetVideoInNum(&composite, &svideo);
+  EXPECT_EQ(composite, 1);
+  EXPECT_EQ(svideo, 1);
+
+  EXPECT_TRUE(d.Audio_IsExecute());
+  const int max = d.Audio_GetMaxVolume(1);
+  EXPECT_GT(max, 0);
+  int v = -1;
+  for (auto [set, want] : {std::pair{max / 2, max / 2}, {max + 5, max}, {-3, 0}}) {
+    d.Audio_SetVolume(1, set);
+    d.Audio_GetVolume(1, &v);
+    EXPECT_EQ(v, want) << set;
+  }
+  EXPECT_EQ(d.Audio_IsMuted(1), 0);
+  d.Audio_ToggleMute(1);
+  EXPECT_EQ(d.Audio_IsMuted(1), 1);
+  d.Audio_ToggleMute(1);
+  EXPECT_EQ(d.Audio_IsMuted(1), 0);
+  d.TV_SetMute(1);
+  EXPECT_EQ(d.TV_GetMute(), 1);
+  d.TV_SetMute(0);
+  EXPECT_EQ(d.TV_GetMute(), 0);
+  d.TV_SetVoiceMode(3);
+  EXPECT_EQ(d.TV_GetVoiceMode(), 3);
+  d.TV_SetVoiceMode(4);  // out of range: kept
+  EXPECT_EQ(d.TV_GetVoiceMode(), 3);
+
+  d.TV_Begin(0);
+  d.TV_Pellatune(1);
+  EXPECT_EQ(d.TV_IsWatchingTV(), 0);
+  d.TV_WatchTV();
+  EXPECT_NE(d.TV_IsWatchingTV(), 0);
+  d.TV_SetPreviewMode(true);  // accepted; the start that follows decides the state
+  EXPECT_EQ(d.TV_GetStatus(), kStatusPlaying);
+  d.TV_StartRT_Preview();
+  EXPECT_EQ(d.TV_GetStatus(), kStatusPreview);
+  EXPECT_NE(d.TV_IsWatchingTV(), 0);
+  d.TV_Stop();
+  EXPECT_EQ(d.TV_IsWatchingTV(), 0);
+
+  d.TV_SetRecordingPath("C:\\Rec");
+  std::filesystem::create_directories(path("drives/c/Rec"));
+  EXPECT_EQ(d.TV_GetRecordFileName(), nullptr);
+  ASSERT_EQ(d.TV_StartRecordingAndPlay("20240501-1200-1.mpg", 1000, 2, 0, 100), 0);
+  ASSERT_NE(d.TV_GetRecordFileName(), nullptr);
+  EXPECT_STREQ(d.TV_GetRecordFileName(), "20240501-1200-1.mpg");
+  d.TV_SetRecordFileName("20240501-1200-2.mpg");
+  EXPECT_STREQ(d.TV_GetRecordFileName(), "20240501-1200-2.mpg");
+  EXPECT_EQ(d.TV_Stop(), 0);
+  EXPECT_EQ(d.TV_GetRecordFileName(), nullptr);
+}
+
+// On-screen texts: slot 1 top left, 2 top right, 3 bottom left, in green over the picture; a
+// text with seconds goes when they are over, one without stays until cleared.
+TEST_F(AvDeckTest, OnScreenTextsShowInTheirSlotsUntilDueOrCleared) {
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  d.TV_Begin(0);
+  d.TV_Pellatune(1);
+  d.TV_WatchTV();
+  const RECT slotArea[] = {{}, {8, 4, 150, 30}, {170, 4, 312, 30}, {8, 206, 150, 236}};
+  auto shown = [&](int slot) {
+    Advance(d, 200);
+    Notices();  // paints
+    gfx::Canvas shot;
+    EXPECT_TRUE(plat::ui::CaptureWindow(video_, shot));
+    int green = 0;
+    const RECT& r = slotArea[slot];
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) green += (shot.at(x, y) & 0xFFFFFF) == 0x00FF00u;
+    return green > 20;
+  };
+  for (int slot = 1; slot <= 3; ++slot) EXPECT_FALSE(shown(slot)) << slot;
+  d.DisplayString("12", 1, 5);
+  d.DisplayString("\x88\xea\x8e\x9e\x92\xe2\x8e\x7e", 2, 0);  // "一時停止" in CP932, no end
+  d.DisplayString("WWWW", 3, 3);
+  for (int slot = 1; slot <= 3; ++slot) EXPECT_TRUE(shown(slot)) << slot;
+  Advance(d, 3000);
+  EXPECT_TRUE(shown(1));
+  EXPECT_TRUE(shown(2));
+  EXPECT_FALSE(shown(3));
+  Advance(d, 2000);
+  EXPECT_FALSE(shown(1));
+  EXPECT_TRUE(shown(2));
+  d.DisplayClear(2);
+  EXPECT_FALSE(shown(2));
+  d.DisplayString("12", 1, 0);
+  d.DisplayString("34", 3, 0);
+  d.DisplayClear();
+  for (int slot = 1; slot <= 3; ++slot) EXPECT_FALSE(shown(slot)) << slot;
+}
+
+// The channel strip's live window: a 94x94 window of its own shows the card at its shape
+// (black above and below) as a preview without time shift.
+TEST_F(AvDeckTest, PreviewInASmallWindowShowsTheCardThere) {
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  HWND live = CreateWindowEx(0, "AvDeckTestWindow", "live", WS_VISIBLE, 400, 0, 94, 94, nullptr, 0, nullptr);
+  d.TV_Begin(0);
+  d.TV_TVVelsipPreviewTV(live, 94, 94);
+  EXPECT_EQ(d.TV_GetStatus(), kStatusPreview);
+  EXPECT_NE(d.TV_IsWatchingTV(), 0);
+  d.TV_Pellatune(1);
+  Advance(d, 200);
+  Notices();
+  gfx::Canvas shot;
+  ASSERT_TRUE(plat::ui::CaptureWindow(live, shot));
+  ASSERT_EQ(shot.width(), 94);
+  // 320x240 fitted into 94x94 is 94x70 at y 12: black above, the bars, the name band below.
+  EXPECT_EQ(shot.at(47, 2) & 0xFFFFFF, 0u);
+  EXPECT_EQ(shot.at(47, 91) & 0xFFFFFF, 0u);
+  EXPECT_EQ(shot.at(47, 25) & 0xFFFFFF, 0x00C000u);  // the fourth bar, green
+  EXPECT_EQ(shot.at(2, 78) & 0xFFFFFF, 0x101040u);   // the band's left edge
+  d.TV_Stop();
+  d.TV_End();
+  EXPECT_EQ(d.TV_GetStatus(), kStatusIdle);
+  EXPECT_EQ(d.TV_IsWatchingTV(), 0);
+  DestroyWindow(live);
+}
+
 TEST_F(AvDeckTest, TimeShiftPositionsFollowTheClockAndTheBuffer) {
   CAvDeck& d = Deck(kAvDeckKindTv, 0);
   d.TV_SetBufferSizeMins(1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,6 +82,55 @@ TEST(Blit, HalftoneAveragesWhenReducingAndBlendsWhenEnlarging) {
   EXPECT_EQ(wide.at(1, 0), RGB(64, 64, 64));
   EXPECT_EQ(wide.at(2, 0), RGB(191, 191, 191));
   EXPECT_EQ(wide.at(3, 0), kWhite);
+}
+
+// A smooth stretch in two dimensions against a reference in doubles: bilinear between pixel
+// centres when enlarging, the covered area's average when reducing, with a source rectangle
+// away from the corner and an edge at the source's border.
+TEST(Blit, HalftoneStretchesInBothDirectionsLikeTheReference) {
+  constexpr int kW = 23, kH = 17;
+  Surface src(kW, kH);
+  gfx::Canvas* c = gfx::CanvasOf(src.bmp);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      c->row(y)[x] = 0xFF000000u | ((x * 37 + y * 11) % 256) << 16 | (x * y * 7 % 256) << 8 | (255 - x * 9 % 256);
+  auto channel = [&](int x, int y, int ch) { return double((c->at(x, y) >> (8 * ch)) & 0xFF); };
+  // One axis' weights: (source index, weight) pairs.
+  auto weights = [](int i, int from, int srcLen, int dstLen) {
+    std::vector<std::pair<int, double>> w;
+    const double scale = double(srcLen) / dstLen;
+    if (scale > 1) {
+      const double a = i * scale, b = (i + 1) * scale;
+      for (int k = int(a); k < b && k < srcLen; ++k)
+        w.push_back({from + k, (std::min<double>(b, k + 1) - std::max<double>(a, k)) / scale});
+    } else {
+      const double p = std::clamp((i + 0.5) * scale - 0.5, 0.0, double(srcLen - 1));
+      const int k = int(p);
+      w.push_back({from + k, 1 - (p - k)});
+      if (k + 1 < srcLen) w.push_back({from + k + 1, p - k});
+    }
+    return w;
+  };
+  struct Case {
+    int sx, sy, sw, sh, w, h;
+  } const cases[] = {{0, 0, kW, kH, 61, 40}, {3, 5, 11, 9, 7, 4}, {2, 1, 21, 16, 50, 6}, {0, 0, kW, kH, 5, 33}};
+  for (const Case& k : cases) {
+    Surface dst(k.w, k.h);
+    SetStretchBltMode(dst.dc, HALFTONE);
+    StretchBlt(dst.dc, 0, 0, k.w, k.h, src.dc, k.sx, k.sy, k.sw, k.sh, SRCCOPY);
+    const gfx::Canvas* out = gfx::CanvasOf(dst.bmp);
+    int worst = 0;
+    for (int y = 0; y < k.h; ++y)
+      for (int x = 0; x < k.w; ++x)
+        for (int ch = 0; ch < 3; ++ch) {
+          double want = 0;
+          for (auto [sy, wy] : weights(y, k.sy, k.sh, k.h))
+            for (auto [sx, wx] : weights(x, k.sx, k.sw, k.w)) want += wy * wx * channel(sx, sy, ch);
+          const int got = int((out->at(x, y) >> (8 * ch)) & 0xFF);
+          worst = std::max(worst, std::abs(got - int(std::lround(want))));
+        }
+    EXPECT_LE(worst, 1) << k.sw << "x" << k.sh << " to " << k.w << "x" << k.h;
+  }
 }
 
 TEST(Blit, TransparentBltLeavesTheKeyColourOut) {

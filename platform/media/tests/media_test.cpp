@@ -2,6 +2,7 @@
 // ffprobe and by the reader; the graph's position follows the test clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -135,6 +136,36 @@ TEST_F(MediaTest, PausedGraphHoldsItsPictureAndRunningMovesIt) {
   EXPECT_FALSE(std::equal(first.data(), first.data() + 176 * 120, window.picture().data()));
   g.SetVideoWindow(nullptr);
   DestroyWindow(owner);
+}
+
+}  // namespace
+
+namespace {
+
+// The card drawn frame after frame keeps only what stays the same: every frame equals the
+// card drawn from nothing, across clock, name and size changes and the bar's wrap.
+TEST(TestCard, FrameAfterFrameIsTheCardDrawnAnew) {
+  struct Frame {
+    int w, h;
+    const char* name;
+    std::int64_t ms;
+    const char* clock;
+  } const frames[] = {
+      {352, 240, "ＮＨＫ総合", 0, "12:00:00"},      {352, 240, "ＮＨＫ総合", 40, "12:00:00"},
+      {352, 240, "ＮＨＫ総合", 1000, "12:00:01"},   {352, 240, "テレビ東京", 1040, "12:00:01"},
+      {352, 240, "テレビ東京", 3990, "12:00:03"},   {352, 240, "テレビ東京", 4010, "12:00:04"},
+      {176, 120, "テレビ東京", 4050, "12:00:04"},   {176, 120, "ビデオ入力 1", 4090, ""},
+      {176, 120, "ビデオ入力 1", 4130, "23:59:59"}, {320, 240, "ビデオ入力 1", 4170, "23:59:59"},
+  };
+  media::TestCard card;
+  gfx::Canvas kept;
+  for (const Frame& f : frames) {
+    if (kept.width() != f.w || kept.height() != f.h) kept.Resize(f.w, f.h);
+    gfx::Canvas fresh(f.w, f.h);
+    card.Draw(kept, f.name, f.ms, f.clock);
+    media::DrawTestCard(fresh, f.name, f.ms, f.clock);
+    EXPECT_TRUE(std::equal(fresh.data(), fresh.data() + f.w * f.h, kept.data())) << f.name << " " << f.ms;
+  }
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/guide/reserve/owned_reservation.h"
+#include "app/guide/reserve/reserved_list_wnd.h"
 #include "app/shell/covers/splash_wnd.h"
+#include "app/shell/frame/tests/box_answer.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_view.h"
@@ -18,9 +23,12 @@
 #include "app/video/pane/video_view_base.h"
 #include "app/video/view/mode_change.h"
 #include "app/video/view/video_view.h"
+#include "include/epgplanlink.h"
+#include "platform/base/time.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/power/power.h"
+#include "platform/power/tests/logind_mock.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
 #include "platform/ui/window.h"
@@ -229,14 +237,16 @@ TEST_F(SystemEventsTest, DevicesMediaKeysAndTheScreenSizeReachTheVideoView) {
 }
 
 // The timer keeps the machine and the display awake; a silent reserved recording lets the
-// display sleep; behind the ring nothing is kept awake.
+// display sleep, and blocks sleep while it runs; behind the ring nothing is kept awake.
 TEST_F(SystemEventsTest, KeepAwakeEveryThirtySeconds) {
   Start(true);
   struct Case {
     int reserved;
     bool ring;
     std::string requests;
-  } cases[] = {{0, false, "keep-awake\ndisplay-required\n"}, {1, false, "keep-awake\n"}, {0, true, ""}};
+  } cases[] = {{0, false, "keep-awake\ndisplay-required\n"},
+               {1, false, "sleep-blocked\nkeep-awake\n"},  // a recording runs: nothing may put the machine to sleep
+               {0, true, "sleep-allowed\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "reserved " << c.reserved << " ring " << c.ring);
     recording_ = c.reserved;
@@ -250,11 +260,22 @@ TEST_F(SystemEventsTest, KeepAwakeEveryThirtySeconds) {
   }
 }
 
-// Session end: recordings stop, the disc is finalized without eject; the end stores the mode
-// and the large-video flag and makes the program not ready.
+// Session end: recordings stop, the last played item is handed over (the finalize step
+// without eject); a disc that still needs its finalize refuses the end with a message instead
+// of a finalize the system would cut off. The end stores the mode and the large-video flag and
+// makes the program not ready.
 TEST_F(SystemEventsTest, SessionEndStopsRecordingsAndStoresTheMode) {
   Start();
+  bool pending = true;
+  frame_->m_FinalizePending = [&pending] { return pending; };
   recording_ = 1;
+  EXPECT_EQ(Send(WM_QUERYENDSESSION, 0), FALSE);
+  EXPECT_EQ(TakeLog(), (Log{"1:stop-recording", "2:stop-recording"})) << "no finalize";
+  ASSERT_NE(frame_->m_ErrorMessageDlg.m_hWnd, nullptr);
+  EXPECT_EQ(GetWindowTextString(frame_->m_ErrorMessageDlg.GetDlgItem(CErrorMessageDlg::IDC_ERROR_TEXT)->m_hWnd),
+            CMainFrame::kMsgFinalizeBeforeSessionEnd);
+  frame_->m_ErrorMessageDlg.DestroyWindow();
+  pending = false;
   EXPECT_EQ(Send(WM_QUERYENDSESSION, 0), TRUE);
   EXPECT_EQ(TakeLog(), (Log{"1:stop-recording", "2:stop-recording", "finalize-0"}));
   frame_->m_CurrentMode = 2;
@@ -277,6 +298,38 @@ TEST_F(SystemEventsTest, CloseWhileRecordingIsRefusedAndComesBack) {
   EXPECT_EQ(GetWindowTextString(frame_->m_ErrorMessageDlg.GetDlgItem(CErrorMessageDlg::IDC_ERROR_TEXT)->m_hWnd),
             video::kMsgRecordingText);
   EXPECT_EQ(TakeLog(), Log{}) << "nothing finalized";
+}
+
+// An armed reservation: the close asks whether to give it up; Yes leaves the slot idle with
+// its timer stopped, and the close goes on (on a ring model, behind the ring).
+TEST_F(SystemEventsTest, CloseAsksAboutAnArmedReservation) {
+  Start(true);
+  guide::OwnedReservation r;
+  SYSTEMTIME start = plat::AddMinutes(plat::GetLocalTime(), 3);
+  start.wSecond = start.wMilliseconds = 0;
+  r.start() = guide::ToBlock(start);
+  r.end() = guide::ToBlock(plat::AddMinutes(start, 30));
+  r.rec().tunerId = kEpgTunerFirst;
+  r.rec().quality = kEpgQualityHddStandard;
+  r.rec().period = kEpgPeriodOnce;
+  r.rec().channel = 4;
+  ASSERT_EQ(EpgPlanLink_AddReservation(&r.rec()), 0);
+  ASSERT_NE(view_->m_pReservedList, nullptr);
+  view_->m_pReservedList->Book().RefreshReservations();
+  view_->m_pReservedList->Book().FindNextReservations();
+  frame_->StartSlotIfIdle(0);
+  ASSERT_EQ(frame_->GetSlotState(1), 1);
+  {
+    shelltest::BoxAnswer answer;
+    Send(WM_SYSCOMMAND, SC_CLOSE);
+    Pump();
+  }
+  EXPECT_EQ(shelltest::Seen().text, CMainFrame::kMsgArmedCloseText);
+  EXPECT_EQ(shelltest::Seen().shown, 1);
+  EXPECT_EQ(TakeLog(), Log{"finalize-1"});
+  EXPECT_EQ(frame_->GetSlotState(1), 0);
+  EXPECT_FALSE(KillTimer(frameWnd(), 1025)) << "the slot's timer runs on";
+  EXPECT_FALSE(IsWindowVisible(frameWnd()));
 }
 
 TEST_F(SystemEventsTest, CloseWaitsForAnOpenDialogWithoutAnsweringNo) {
@@ -336,6 +389,77 @@ TEST_F(SystemEventsTest, CloseOnARingModelHidesThenEnds) {
   Pump();
   EXPECT_FALSE(IsWindow(frame)) << "a close from the ring ends the program";
   frame_ = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The main view's corner squares size the caption-less frame; the edges and the inside do
+// not, and a maximised frame takes the default answers.
+TEST_F(SystemEventsTest, TheViewsCornerSquaresSizeTheFrame) {
+  Start();
+  CRect area;
+  view_->GetClientRect(&area);
+  view_->ClientToScreen(&area);
+  const int s = GetSystemMetrics(SM_CXVSCROLL);
+  struct Case {
+    POINT p;
+    LRESULT code;
+  } cases[] = {
+      {{area.left, area.top}, HTTOPLEFT},
+      {{area.right - 1, area.top + s - 1}, HTTOPRIGHT},
+      {{area.left + s - 1, area.bottom - 1}, HTBOTTOMLEFT},
+      {{area.right - 1, area.bottom - 1}, HTBOTTOMRIGHT},
+      {{area.left + s, area.top}, HTCLIENT},                      // the top edge beside the corner
+      {{area.right - 1, (area.top + area.bottom) / 2}, HTCLIENT},  // the right edge
+      {{(area.left + area.right) / 2, (area.top + area.bottom) / 2}, HTCLIENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+    EXPECT_EQ(SendMessage(view_->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(c.p.x, c.p.y)), c.code);
+  }
+  // A press in a corner starts the frame's resize (the window layer takes the pointer for it).
+  SendMessage(view_->m_hWnd, WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, MAKELPARAM(area.right - 1, area.bottom - 1));
+  Pump();
+  EXPECT_EQ(GetCapture(), frameWnd());
+  ReleaseCapture();
+  ShowWindow(frameWnd(), SW_MAXIMIZE);
+  EXPECT_EQ(SendMessage(view_->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(area.left, area.top)), HTCLIENT) << "maximised";
+}
+
+}  // namespace
+
+namespace {
+
+// logind's sleep and lock signals reach the frame's handlers through the bridge it starts.
+TEST_F(SystemEventsTest, LogindSleepAndLockReachTheFrame) {
+  plat::testing::LogindMock logind;
+  const std::string failed = logind.Start();
+  if (!failed.empty()) GTEST_SKIP() << failed;
+  Start();
+  frame_->m_CurrentMode = 1;
+  auto pumpFor = [this](std::size_t count) {
+    for (int i = 0; i < 1000 && log_.size() < count; ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Log calls = TakeLog();
+    std::sort(calls.begin(), calls.end());
+    return calls;
+  };
+  ASSERT_TRUE(logind.EmitManagerSignal("PrepareForSleep", true));
+  EXPECT_EQ(pumpFor(8), (Log{"1:reset", "1:stop", "2:reset", "2:stop", "3:reset", "3:stop", "4:reset", "4:stop"}))
+      << "the query stops playback";
+  ASSERT_TRUE(logind.EmitManagerSignal("PrepareForSleep", false));
+  EXPECT_EQ(pumpFor(2), (Log{"1:reset-in-10000", "2:reset-in-10000"})) << "resume";
+  ASSERT_TRUE(logind.Call("/org/freedesktop/login1/session/c1", "org.freedesktop.login1.Session", "Lock", ""));
+  EXPECT_EQ(pumpFor(1), Log{"1:session-7"});
+  EXPECT_EQ(frame_->m_SessionLocked, 1);
+  ASSERT_TRUE(logind.Call("/org/freedesktop/login1/session/c1", "org.freedesktop.login1.Session", "Unlock", ""));
+  EXPECT_EQ(pumpFor(1), Log{"1:session-8"});
+  EXPECT_EQ(frame_->m_SessionLocked, 0);
+  Stop();
 }
 
 }  // namespace

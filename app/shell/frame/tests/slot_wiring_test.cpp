@@ -1,0 +1,51 @@
+// The slots as the program wires them: the reservation list's delete of a remote booking
+// reaches RCTVX with flag 1, through the main view's hook.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/guide/reserve/owned_reservation.h"
+#include "app/guide/reserve/reserved_list_wnd.h"
+#include "app/shell/frame/main_frame.h"
+#include "app/shell/frame/tarvo_epg_app.h"
+#include "app/shell/frame/tarvo_epg_view.h"
+#include "app/shell/frame/tests/box_answer.h"
+#include "include/epgplanlink.h"
+#include "platform/base/time.h"
+#include "platform/testing/window_fixture.h"
+
+namespace {
+
+class SlotWiringTest : public plat::testing::WindowTest {};
+
+TEST_F(SlotWiringTest, DeletedRemoteBookingIsReported) {
+  guide::OwnedReservation r;
+  SYSTEMTIME start = plat::AddDays(plat::GetLocalTime(), 1);
+  start.wSecond = start.wMilliseconds = 0;
+  r.start() = guide::ToBlock(start);
+  r.end() = guide::ToBlock(plat::AddMinutes(start, 30));
+  r.rec().tunerId = kEpgTunerFirst;
+  r.rec().quality = kEpgQualityHddStandard;
+  r.rec().period = kEpgPeriodOnce;
+  r.rec().channel = static_cast<std::int32_t>(0x80000000u | (4u << 25) | 0x55u);
+  ASSERT_EQ(EpgPlanLink_AddReservation(&r.rec()), 0);
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.OpenMainDocument());
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(app.m_pView->m_pReservedList, nullptr);
+  guide::ReservationBook& book = app.m_pView->m_pReservedList->Book();
+  book.RefreshReservations();
+  ASSERT_EQ(book.rows().size(), 1u);
+  const guide::ReservationRow& row = book.rows().front();
+  {
+    shelltest::BoxAnswer yes;
+    book.DeleteRows({{row.columns[0], row.columns[1], row.columns[2], row.itemData}});
+  }
+  EXPECT_EQ(plat::testing::ReadFile(path("outside/rctvx.log")), "number=80000055 flag=1\n");
+  frame->DestroyWindow();
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Starts build/bin/TarvoFenView on a fresh demo machine on the headless screen, several times,
+// and reports the time from the start to its first painted frame (the scripted driver's first
+// step after the main window exists runs once the queue, paints included, is empty) and the
+// program's peak memory (VmHWM) at that point, and the processor time it took (steadier than
+// the wall time on a busy machine). Goal: under 1 s.
+//
+//   build/bench/startup_bench [runs]
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Here() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string self(path, n > 0 ? std::size_t(n) : 0);
+  return self.substr(0, self.rfind('/'));
+}
+
+long PeakKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// The processor time the process has used (user and system), in milliseconds: less sensitive
+// than the wall time to a busy machine.
+double CpuMs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t at = text.rfind(')');
+  if (at == std::string::npos) return -1;
+  std::istringstream fields(text.substr(at + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stoull(field);
+    if (i == 15) system = std::stoull(field);
+  }
+  return double(user + system) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string bin = Here() + "/../bin";
+  char folder[] = "/tmp/tarvo-startup-XXXXXX";
+  if (!::mkdtemp(folder)) return 1;
+  const std::string work = folder, root = work + "/machine";
+  if (std::system(("'" + bin + "/make-demo-machine' '" + root + "' >/dev/null").c_str()) != 0) {
+    std::fprintf(stderr, "startup_bench: the demo machine could not be made\n");
+    return 1;
+  }
+  const std::string ready = work + "/ready.json";
+  std::ofstream(work + "/steps.txt") << "wait class=TarvoFenView 20000\ntree " << ready << "\nwait 200\nquit\n";
+  ::setenv("TARVO_MACHINE_ROOT", root.c_str(), 1);
+  ::setenv("TARVO_UI_BACKEND", "headless", 1);
+  ::setenv("TARVO_UI_SCRIPT", (work + "/steps.txt").c_str(), 1);
+  ::setenv("TARVO_POWER", "record", 1);
+
+  std::vector<double> ms, cpuMs;
+  long peak = 0;
+  for (int run = 0; run <= runs; ++run) {  // run 0 warms the file cache and is not counted
+    ::unlink(ready.c_str());
+    const std::string exe = bin + "/TarvoFenView";
+    char* args[] = {const_cast<char*>(exe.c_str()), nullptr};
+    pid_t pid = 0;
+    const Clock::time_point start = Clock::now();
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, args, environ) != 0) return 1;
+    bool painted = false;
+    int status = 0;
+    while (!(painted = Exists(ready)) && ::waitpid(pid, &status, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!painted) {
+      std::fprintf(stderr, "startup_bench: the program ended before its first frame\n");
+      return 1;
+    }
+    const long kb = PeakKb(pid);
+    const double cpu = CpuMs(pid);
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      std::fprintf(stderr, "startup_bench: the program ended with status %d\n", status);
+    if (run == 0) continue;
+    ms.push_back(took);
+    cpuMs.push_back(cpu);
+    peak = std::max(peak, kb);
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("start-up to the first painted frame: median %.0f ms, best %.0f ms, worst %.0f ms (%d runs; goal < 1000 ms)\n",
+              ms[ms.size() / 2], ms.front(), ms.back(), runs);
+  std::sort(cpuMs.begin(), cpuMs.end());
+  std::printf("processor time to the first painted frame: median %.0f ms\n", cpuMs[cpuMs.size() / 2]);
+  std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
+  std::system(("rm -rf '" + work + "'").c_str());
+  return 0;
+}

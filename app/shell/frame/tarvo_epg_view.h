@@ -5,6 +5,8 @@
 // application, the frame and this view.
 #pragma once
 
+#include <memory>
+
 #include "app/shell/bars/mode_control_bar.h"
 #include "app/shell/settings/settings_services.h"
 #include "app/video/view/video_host.h"
@@ -94,6 +96,9 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   bool IsTunerBusyWithin(int minutes) override;
   void StopCurrentRecording() override;
 
+  // --- the TV panes' recording: the guide's and frame's answers (tarvo_epg_view_recording.cpp) ---
+  video::CTvRecordingServices* RecordingServices() override;
+
   CModeControlBar* ModeControlBar() const { return m_pModeBar; }
 
   CMainFrame* m_pFrame = nullptr;
@@ -120,4 +125,5 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   CTarvoEPGApp* app_;
   CBrush brush_;   // colour 1: the erased background
   CBrush brush2_;  // colour 2: the area beside the video
+  std::shared_ptr<video::CTvRecordingServices> recording_;
 };

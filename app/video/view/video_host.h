@@ -13,6 +13,8 @@
 
 namespace video {
 
+class CTvRecordingServices;
+
 class CVideoHost {
  public:
   virtual ~CVideoHost() = default;
@@ -74,6 +76,11 @@ class CVideoHost {
   // The Fen home screen shows, and its panel takes up its activity again.
   virtual bool IsFenActive() const { return false; }
   virtual void ReactivateFenPanel() {}
+
+  // --- the TV panes' recording ----------------------------------------------------------------
+  // The programme guide's, main frame's and library's answers (tv_recording_services.h); null
+  // answers as a program without them.
+  virtual CTvRecordingServices* RecordingServices() { return nullptr; }
 };
 
 }  // namespace video

@@ -10,7 +10,7 @@
 namespace video {
 
 CTvRecordingServices* CVideoViewRecording::Program() const {
-  return dynamic_cast<CTvRecordingServices*>(view_.Host());
+  return view_.Host() ? view_.Host()->RecordingServices() : nullptr;
 }
 
 // --- the program's share -------------------------------------------------------------------------

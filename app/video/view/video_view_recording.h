@@ -1,6 +1,6 @@
 // What the TV panes' recording asks of the video view: its DVD writer on the recording pane,
-// the disc dialogs and prompts, the recording drive numbers, and (through the host, when it
-// offers them) the programme guide's, main frame's and library's answers.
+// the disc dialogs and prompts, the recording drive numbers, and (through the host's
+// RecordingServices) the programme guide's, main frame's and library's answers.
 #pragma once
 
 #include "app/video/tv/recording/tv_recording_services.h"
@@ -13,7 +13,7 @@ class CVideoViewRecording : public CTvRecordingServices {
  public:
   explicit CVideoViewRecording(CVideoView& view) : view_(view) {}
 
-  // The program's share: the host's, when the host answers this interface too.
+  // The program's share: the host's.
   bool HasReservationList() const override;
   int GetQualityDataRate(int quality) const override;
   int IsQualityAvailable(int quality) const override;

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure bench clean fuzz
+.PHONY: run test build deps configure bench clean fuzz tsan
 
 deps:
 	@bash scripts/install-deps
@@ -18,6 +18,13 @@ test: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Asan $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The tests of code shared between a worker and the UI thread, under ThreadSanitizer, in their
+# own build folder with only what they need.
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Tsan $(CMAKE_ARGS)
+	cmake --build build-tsan -j $(JOBS) --target video_strip_tests
+	build-tsan/tests/video_strip_tests --gtest_filter='ChannelStripTest.Race*'
 
 # Only what runs: the programs, libraries and the demo machine's builder, not the tests.
 run: configure
@@ -38,4 +45,4 @@ fuzz: deps
 	@bash scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-bench build-fuzz
+	rm -rf $(BUILD) build-bench build-fuzz build-tsan

@@ -164,7 +164,13 @@ void DrawTile(Painter& p, const Item& it, const Design& d) {
   const float w = float(it.width), h = float(it.height);
   Look k{d.panelTop.Lighter(0.04f), d.panelBottom.Darker(0.25f), d.edge, d.text, 0.12f, 0};
   Body(p, 1, 1, w - 1, h - 1, 10, k);
-  if (it.name == "FEN_ITEM_BASE_CONTENT") p.Fill(Painter::RoundRect(8, 8, w - 8, h - 8, 5), Solid(d.base), 0.85f);
+  if (it.name == "FEN_ITEM_BASE_CONTENT") {
+    // The home screen writes channel and content titles on this field in the Fen text colour
+    // (COLORDEF row 6): a dark text gets a light field.
+    const Color fenText = Color::Hex(d.colordef[6][0]).Grey();
+    const bool darkText = fenText.r < 0.5f;
+    p.Fill(Painter::RoundRect(8, 8, w - 8, h - 8, 5), Solid(darkText ? d.text : d.base), darkText ? 1.0f : 0.85f);
+  }
   if (it.glyph != Glyph::None) {
     float gy = it.label.empty() ? h / 2 : h * 0.42f;
     p.Fill(Painter::Ring(w / 2, gy, h * 0.27f, 0),

@@ -186,6 +186,14 @@ TEST_F(SkinTest, EveryDesignsTextIsLegibleOnWhatItIsDrawnOn) {
       const COLORREF back = gfx::ColorFromPixel(c.at(p.backX, p.backY));
       EXPECT_GE(Contrast(text, back), 4.5) << p.what << ": " << Rgb(text) << " on " << Rgb(back);
     }
+    // The Fen text on the middle of the content field, where the home screen writes titles.
+    HBITMAP field = nullptr;
+    ASSERT_TRUE(Bind<PFN_LoadTarvoResource>("LoadTarvoResource")(&field, "FEN_ITEM_BASE_CONTENT"));
+    const gfx::Canvas& f = *gfx::CanvasOf(field);
+    const COLORREF fenText = gfx::ColorFromPixel(c.at(0, 6)), fieldColour = gfx::ColorFromPixel(f.at(48, 48));
+    EXPECT_GE(Contrast(fenText, fieldColour), 4.5) << "Fen text on the content field: " << Rgb(fenText) << " on "
+                                                   << Rgb(fieldColour);
+    DeleteObject(field);
     DeleteObject(bmp);
   }
 }

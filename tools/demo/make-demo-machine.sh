@@ -27,7 +27,7 @@ T=$'\t'
     printf '%s\tMedia\tdword\t1\n%s\tSerial\tdword\t%d\n' "$key" "$key" "$((0x1000 + ${#letter}))"
   done
   # The model: TV with two tuners (background recording), Fen screen, ring window, DVD recording.
-  for v in m_TvSupport:1 m_FenSupport:1 m_FenTvSupport:1 m_RingSupport:1 m_BKRecNoSupport:0 \
+  for v in m_TvSupport:1 m_FenSupport:1 m_FenTvSupport:1 m_FenTV:1 m_RingSupport:1 m_BKRecNoSupport:0 \
            m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1; do
     printf '%s\t%s\tdword\t%s\n' "$settings" "${v%%:*}" "${v#*:}"
   done

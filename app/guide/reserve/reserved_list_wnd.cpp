@@ -10,6 +10,7 @@
 #include "app/shell/app/skin_binding.h"
 #include "app/shell/dib/dib.h"
 #include "app/shell/settings/settings_readers.h"
+#include "app/video/channels/channel_list_dlg.h"
 #include "platform/base/time.h"
 #include "platform/controls/controls.h"
 #include "platform/framework/message_box.h"
@@ -165,6 +166,8 @@ void CReservedListWnd::MakeChildren() {
   SetTimer(kRefreshTimer, kRefreshMs);
   book_->busy = false;
   ScheduleMemos();
+  // The pages' windows are made when they are first shown.
+  channelPage_ = std::make_unique<CChannelListDlg>(this);
   HideReservationLists();
 }
 
@@ -177,6 +180,7 @@ void CReservedListWnd::OnDestroy() {
   for (int c = 0; c < kColumns; ++c) {
     settings::WriteUserDword(settings::kSection, WidthName(c).c_str(), static_cast<DWORD>(widths[c]));
   }
+  if (channelPage_ && channelPage_->m_hWnd) channelPage_->DestroyWindow();
   CWnd::OnDestroy();
 }
 
@@ -228,6 +232,16 @@ void CReservedListWnd::OnSize(UINT type, int cx, int cy) {
     tabs_[i].GetWindowRect(&r);
     tabs_[i].MoveWindow(CRect(tabX[i], 5, tabX[i] + (r.right - r.left), 5 + (r.bottom - r.top)));
   }
+  FitListPage();
+}
+
+void CReservedListWnd::FitListPage() {
+  CListPanelDlg* page = GetListPageForMode();
+  if (!page || !page->m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  page->MoveWindow(client);
+  page->ShowWindow(face_ == 0 ? SW_SHOW : SW_HIDE);
 }
 
 BOOL CReservedListWnd::OnEraseBkgnd(CDC* dc) {
@@ -305,17 +319,59 @@ void CReservedListWnd::ShowListPageForMode() {
   const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
   if (mode == shownPageMode_ && shownPageMode_ != -1) return;
   HideReservationLists();
+  if (channelPage_ && !channelPage_->m_hWnd && channelPage_->Create()) channelPage_->Refresh();
+  if (channelPage_ && channelPage_->m_hWnd) channelPage_->ShowWindow(SW_HIDE);
   shownPageMode_ = -1;
   if (face_ == 1) {
     shownPageMode_ = mode;
     ShowReservationLists();
+    return;
   }
-  // The list pages of the other faces come with their screens.
+  // The chapter and library pages come with their screens.
+  if ((mode != 0 && mode != 1) || !channelPage_ || !channelPage_->m_hWnd) return;
+  channelPage_->ShowWindow(SW_SHOW);
+  channelPage_->Refresh();
+  if (focus_) channelPage_->SetFocus();
+  FitListPage();
+  shownPageMode_ = mode;
+  Invalidate();
+}
+
+CListPanelDlg* CReservedListWnd::GetListPageForMode() const {
+  const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
+  return mode == 0 || mode == 1 ? channelPage_.get() : nullptr;
+}
+
+void CReservedListWnd::RebuildChannelList() {
+  if (channelPage_) channelPage_->Fill();
+}
+
+void CReservedListWnd::CountExternalInputs() {
+  if (channelPage_) channelPage_->CountVideoInputs();
+}
+
+BOOL CReservedListWnd::RefreshChannelTitles() { return channelPage_ ? channelPage_->UpdateProgrammeTitles() : FALSE; }
+
+void CReservedListWnd::HighlightCurrentSource() {
+  if (channelPage_) channelPage_->SelectCurrentSource();
+}
+
+void CReservedListWnd::FillListPageOnce() {
+  const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
+  if ((mode != 0 && mode != 1) || !channelPage_ || !channelPage_->m_hWnd || channelPageFilled_) return;
+  channelPage_->FitColumns();
+  channelPageFilled_ = true;
+  // The reservation lists take the widths that suit the list beside the channel page.
+  static const int kWs[kColumns] = {19, 8, 5, 5, 7, 5, 7, 7, 7, 7, 11, 10, 7};
+  for (CReportListCtrl& list : lists_)
+    for (int c = 0; c < kColumns; ++c)
+      list.SetColumnWidth(c, list.GetStringWidth(std::string(std::size_t(kWs[c]), 'W')));
 }
 
 LRESULT CReservedListWnd::OnShowReservations(WPARAM, LPARAM) {
   const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
   if (mode != 0 && mode != 1 && mode != 2 && mode != 4) return 0;
+  if (CListPanelDlg* page = GetListPageForMode(); page && page->m_hWnd) page->ShowWindow(SW_HIDE);
   RefreshReservations();
   face_ = 1;
   shownPageMode_ = mode;

@@ -12,6 +12,7 @@
 #include "app/guide/reserve/dvd_media_check.h"
 #include "app/guide/reserve/reserve_context.h"
 #include "app/shell/kit/buttons/scaled_button.h"
+#include "app/shell/kit/lists/list_panel_dlg.h"
 #include "app/shell/kit/lists/report_list_ctrl.h"
 #include "platform/framework/common_controls.h"
 #include "platform/framework/gdi.h"
@@ -20,7 +21,9 @@
 // Posted by a list page's close button: back to the reservation face.
 constexpr UINT WM_APP_SHOW_RESERVATIONS = WM_APP + 501;
 
-class CReservedListWnd : public CWnd, public guide::ReserveHost {
+class CChannelListDlg;
+
+class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPageOwner {
  public:
   static constexpr UINT kWindowId = 0xE900;
   static constexpr UINT_PTR kRefreshTimer = 386;
@@ -54,6 +57,7 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
     std::function<void(UINT)> moveFocusByArrow;
     std::function<bool()> wideLayout;                                // the main view's layout code
     std::function<void(int)> notifyRemote;
+    std::function<CWnd*()> videoView;  // the list pages' keys and focus go to it
     const chtable::CChannelTable* channels = nullptr;
     std::vector<std::string> folderCaptions;
   };
@@ -73,6 +77,17 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
   void ShowReservationLists();
   void HideReservationLists();
   void ShowListPageForMode();
+  // The list page of the current screen mode (TV modes 0 and 1: the channel page); null for
+  // the others and before the window exists.
+  CListPanelDlg* GetListPageForMode() const;
+  // The channel page's steps, each nothing before the window exists.
+  void RebuildChannelList();
+  void CountExternalInputs();
+  BOOL RefreshChannelTitles();
+  void HighlightCurrentSource();
+  // The first time the mode's page is shown after a mode change: fits its columns.
+  void FillListPageOnce();
+  CChannelListDlg* ChannelPage() const { return channelPage_.get(); }
   void RefreshReservations();
   // The list of the selected tab.
   CListCtrl& CurrentList();
@@ -89,6 +104,8 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
   int Message(const std::string& text, UINT type) override;
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  // IListPageOwner
+  CWnd* GetListPageVideoView() const override { return hooks_.videoView ? hooks_.videoView() : nullptr; }
 
   // The column widths the window keeps for the next start: a width changed in any of the
   // three lists since they were made (the current list first), else the one read.
@@ -120,6 +137,8 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
   LRESULT OnShowReservations(WPARAM, LPARAM);
   LRESULT OnImeSetContext(WPARAM, LPARAM);
   void MakeChildren();
+  // Gives the shown page the whole client area (hidden in the reservation face).
+  void FitListPage();
   void FillLists();
   void ScheduleMemos();
   void ShowDueMemos();
@@ -146,4 +165,6 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost {
   bool heading_ = false;
   int face_ = 0;
   int shownPageMode_ = -1;
+  std::unique_ptr<CChannelListDlg> channelPage_;
+  bool channelPageFilled_ = false;
 };

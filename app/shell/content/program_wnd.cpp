@@ -13,6 +13,7 @@
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/kit/lists/list_ctrl_view.h"
 #include "app/shell/settings/settings_readers.h"
+#include "app/video/channels/channel_view.h"
 
 using namespace guideview;
 
@@ -76,9 +77,10 @@ bool CProgramWnd::BuildTree() {
   if (!Split(kGrid, kGridArea, 0, 0, 2, 2, true)) return false;
   gridButtons_ = static_cast<CEpgBtnBarView*>(Add(kGridArea, 1, 0, RUNTIME_CLASS(CEpgBtnBarView)));
   corner_ = static_cast<CCornerView*>(Add(kGrid, 0, 0, RUNTIME_CLASS(CCornerView)));
+  channels_ = static_cast<CChannelView*>(Add(kGrid, 0, 1, RUNTIME_CLASS(CChannelView)));
   hours_ = static_cast<CTimeView*>(Add(kGrid, 1, 0, RUNTIME_CLASS(CTimeView)));
   grid_ = static_cast<CProgramListView*>(Add(kGrid, 1, 1, RUNTIME_CLASS(CProgramListView)));
-  if (!gridButtons_ || !corner_ || !hours_ || !grid_) return false;
+  if (!gridButtons_ || !corner_ || !channels_ || !hours_ || !grid_) return false;
 
   // The search page: condition pane beside the results over the button bar (side by side),
   // or condition pane and results side by side over the button bar (stacked).
@@ -211,7 +213,7 @@ void CProgramWnd::RedrawContent() {
 // not made anew for a day change.
 void CProgramWnd::ResetPanes() {
   KeepGridSelection();
-  for (CView* v : std::initializer_list<CView*>{dates_, corner_, hours_, grid_})
+  for (CView* v : std::initializer_list<CView*>{dates_, corner_, channels_, hours_, grid_})
     if (v) v->OnInitialUpdate();
   if (search_) search_->FillLists();
 }

@@ -15,6 +15,7 @@
 class CReservedListWnd;
 class CListCtrlView;
 class CCornerView;
+class CChannelView;
 namespace guideview {
 class CDateBarView;
 class CEpgModeView;
@@ -68,6 +69,7 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   guideview::CProgramListView* ProgramList() const { return grid_; }
   CListCtrlView* SearchView() const { return search_; }
   guideview::CEpgModeView* EpgModeView() const { return modes_; }
+  CChannelView* ChannelView() const { return channels_; }
 
   int m_EpgMode = 0;
   int m_Content = 1;
@@ -102,6 +104,7 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   guideview::CEpgModeView* modes_ = nullptr;
   guideview::CDateBarView* dates_ = nullptr;
   CCornerView* corner_ = nullptr;
+  CChannelView* channels_ = nullptr;
   guideview::CTimeView* hours_ = nullptr;
   guideview::CProgramListView* grid_ = nullptr;
   guideview::CEpgBtnBarView* gridButtons_ = nullptr;

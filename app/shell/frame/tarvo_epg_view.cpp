@@ -123,6 +123,7 @@ void CTarvoEPGView::CreateReservedList() {
   hooks.moveFocusByArrow = [](UINT vk) { CMainFrame::MoveFocusByArrow(vk); };
   hooks.wideLayout = [this] { return m_MultLayout != 0; };
   hooks.channels = &app_->m_ChannelTable;
+  hooks.videoView = [this] { return static_cast<CWnd*>(m_pVideoView); };
   CRect r;
   GetClientRect(&r);
   if (!list->Create(WS_VISIBLE, ReservedListArea(m_MultLayout, r.right, r.bottom, app_->m_Services.Scale()), this)) {
@@ -165,6 +166,7 @@ void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
     m_pModeBarWnd->MoveWindow(CRect(0, cy - CModeBarWnd::kHeight, cx, cy));
     m_pModeBarWnd->ShowTabs(!m_BigVideoWnd);
   }
+  if (LayoutFenScreen(cx, cy)) return;
   if (m_pReservedList && ::IsWindow(m_pReservedList->m_hWnd)) {
     m_pReservedList->MoveWindow(ReservedListArea(m_MultLayout, cx, cy, scale));
   }
@@ -208,6 +210,14 @@ HWND CTarvoEPGView::MainFrameWindow() const { return m_pFrame ? m_pFrame->m_hWnd
 int CTarvoEPGView::CurrentMode() const { return m_pFrame ? m_pFrame->m_CurrentMode : -1; }
 void CTarvoEPGView::SetLayout(int mode) {
   if (m_pFrame) m_pFrame->SetLayout(mode);
+  // The list window shows the mode's page (the channels in the TV modes) as the mode changes,
+  // until the panes' own mode change asks for it.
+  if (m_pReservedList && m_pReservedList->m_hWnd) {
+    m_pReservedList->RebuildChannelList();
+    m_pReservedList->CountExternalInputs();
+    m_pReservedList->ShowListPageForMode();
+    m_pReservedList->FillListPageOnce();
+  }
 }
 void CTarvoEPGView::ShowMessage(const std::string& text, UINT icon) {
   if (m_pFrame) m_pFrame->ShowErrorMessage(text, icon);
@@ -278,5 +288,6 @@ void CTarvoEPGView::OnDraw(CDC* dc) {
   CRect r;
   GetClientRect(&r);
   const RECT area = ViewBackgroundArea(m_MultLayout, m_BigVideoWnd != 0, r.right, r.bottom, app_->m_Services.Scale());
+  if (m_pFenPanel) return;
   if (area.right > area.left && area.bottom > area.top) dc->FillRect(area, brush2_);
 }

@@ -9,9 +9,11 @@
 
 #include "app/shell/bars/mode_control_bar.h"
 #include "app/shell/settings/settings_services.h"
+#include "app/video/strip/strip_owner.h"
 #include "app/video/view/video_host.h"
 #include "platform/framework/doc_view.h"
 
+class CFenPanelWnd;
 class CMainFrame;
 class CModeBarWnd;
 class CProgramWnd;
@@ -35,7 +37,11 @@ RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiS
 // (HTTOPLEFT, HTTOPRIGHT, HTBOTTOMLEFT, HTBOTTOMRIGHT), else HTNOWHERE.
 LRESULT CornerHitCode(const RECT& area, POINT p, int side);
 
-class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHost, public CSleepTimerHost {
+class CTarvoEPGView : public CView,
+                      public video::CVideoHost,
+                      public CModeBarHost,
+                      public CSleepTimerHost,
+                      public CChannelStripOwner {
   DECLARE_DYNCREATE(CTarvoEPGView)
  public:
   CTarvoEPGView();
@@ -96,6 +102,19 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   bool IsTunerBusyWithin(int minutes) override;
   void StopCurrentRecording() override;
 
+  // --- the home screen (tarvo_epg_view_fen.cpp) ---------------------------------------------
+  bool HasFenPanel() const override { return m_pFenPanel != nullptr; }
+  // Makes the Fen panel between the bars (the other content windows hide); false when it cannot be made.
+  bool OpenFenScreen() override;
+  // Destroys the panel; false, keeping it, while its channel strip grabs a still.
+  bool CloseFenScreen() override;
+  void ResumeFenMusic() override;
+  bool IsFenActive() const override { return m_pFenPanel != nullptr; }
+  void ReactivateFenPanel() override;
+  // The channel strip's free TV pane.
+  CAvDeck* FreeTvEngine() override;
+  CFenPanelWnd* FenPanel() const { return m_pFenPanel; }
+
   // --- the TV panes' recording: the guide's and frame's answers (tarvo_epg_view_recording.cpp) ---
   video::CTvRecordingServices* RecordingServices() override;
 
@@ -110,10 +129,13 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   CReservedListWnd* m_pReservedList = nullptr;  // deletes itself with its window
   CProgramWnd* m_pProgramWnd = nullptr;         // belongs to its window
   CModeBarWnd* m_pModeBarWnd = nullptr;         // belongs to its window
+  CFenPanelWnd* m_pFenPanel = nullptr;          // only while the Fen screen shows
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
   void OnSize(UINT type, int cx, int cy) override;
+  // The Fen panel goes first: its strip stops the live picture through the video view.
+  void OnDestroy() override;
 
  private:
   // The caption-less frame is sized from the view's corner squares (unless maximised).
@@ -122,6 +144,8 @@ class CTarvoEPGView : public CView, public video::CVideoHost, public CModeBarHos
   void ReadColours();
   void CreateReservedList();
   bool CreateContentWindows();
+  // With the Fen panel: only the bars and the panel show; false without a panel.
+  bool LayoutFenScreen(int cx, int cy);
   CTarvoEPGApp* app_;
   CBrush brush_;   // colour 1: the erased background
   CBrush brush2_;  // colour 2: the area beside the video

@@ -110,7 +110,11 @@ const plat::res::Table& ProgramResources() {
     static const plat::res::IconEntry icons[] = {{kProgramIconId, television.colours.data(), television.colours.size(),
                                                   television.mask.data(), television.mask.size()}};
     static const plat::res::StringEntry strings[] = {
-        {kKitFontFaceId, "ＭＳ Ｐゴシック"}, {6400, "ModeT"}, {6401, "ModeK"}, {6402, "ModeG"}};
+        {kKitFontFaceId, "ＭＳ Ｐゴシック"}, {6400, "ModeT"}, {6401, "ModeK"}, {6402, "ModeG"},
+        // The guide's channel buttons' window texts and the channel page's close button.
+        {6200, "Ch01"}, {6201, "Ch02"}, {6202, "Ch03"}, {6203, "Ch04"}, {6204, "Ch05"}, {6205, "Ch06"},
+        {6206, "Ch07"}, {6207, "Ch08"}, {6208, "Ch09"}, {6209, "Ch10"}, {6210, "Ch11"}, {6211, "Ch12"},
+        {6501, "ListCancel"}};
     return new plat::res::Table{"TarvoFenView", nullptr, 0, strings, std::size(strings), icons, 1, cursors, 1};
   }();
   return *table;

@@ -1,6 +1,7 @@
 // The resources TarvoFenView carries itself: the hand cursor of the ring window and the
 // skin buttons, the program icon, the face name of the kit's bold text (string 2012) and the
-// captions of the search pane's mode buttons (strings 6400-6402).
+// captions of the search pane's mode buttons (strings 6400-6402), the channel buttons' window
+// texts "Ch01" to "Ch12" (6200-6211) and the channel page's close button (6501).
 // main() installs the table as the program's; tests install it themselves.
 #pragma once
 

@@ -153,6 +153,9 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   char GetDvdActiveDrive() const;
   int GetContentKind() const;
   int IsAudioCdMode() const { return mediaBusy_; }
+  // The TV pane the home screen's channel strip may stop and retune: the main one, else the
+  // second, that records nothing (each examined pane's buttons are updated first); null when none.
+  CVideoViewBase* GetFreeTvPane();
   void SetMediaBusy(int busy) { mediaBusy_ = busy; }
 
   // --- DVD media: the recording pane's writer (dvd_media.cpp) --------------------------------

@@ -13,6 +13,7 @@
 #include "app/shell/content/program_wnd.h"
 #include "app/shell/kit/lists/list_ctrl_view.h"
 #include "app/shell/settings/settings_readers.h"
+#include "app/video/channels/channel_view.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ class ProgramWndTest : public guidetest::GuideViewTest {
 
 // Where the panes land in each layout and page: a table of relations between panes.
 TEST_F(ProgramWndTest, SplitterTreeByLayout) {
-  enum Pane { kModes, kDates, kCorner, kHours, kGrid, kGridBar, kSearch, kResults, kSearchBar };
+  enum Pane { kModes, kDates, kCorner, kHours, kGrid, kGridBar, kSearch, kResults, kSearchBar, kChannels };
   enum Rel { kLeftOf, kAbove, kSameLeft, kSameTop, kSameBottom, kHidden };
   struct Check {
     Pane a;
@@ -121,15 +122,17 @@ TEST_F(ProgramWndTest, SplitterTreeByLayout) {
       {0, {8, 412, 1001, 700}, 0,
        {{kModes, kLeftOf, kDates}, {kDates, kLeftOf, kCorner}, {kCorner, kLeftOf, kGrid}, {kCorner, kAbove, kHours},
         {kHours, kSameTop, kGrid}, {kHours, kLeftOf, kGrid}, {kGrid, kAbove, kGridBar}, {kCorner, kSameLeft, kGridBar},
-        {kModes, kSameTop, kDates}, {kSearch, kHidden, kSearch}, {kResults, kHidden, kResults}}},
+        {kModes, kSameTop, kDates}, {kSearch, kHidden, kSearch}, {kResults, kHidden, kResults},
+        {kCorner, kLeftOf, kChannels}, {kChannels, kAbove, kGrid}, {kChannels, kSameLeft, kGrid},
+        {kChannels, kSameTop, kCorner}}},
       {0, {8, 412, 1001, 700}, 1,
        {{kModes, kLeftOf, kSearch}, {kSearch, kLeftOf, kResults}, {kResults, kAbove, kSearchBar},
         {kResults, kSameLeft, kSearchBar}, {kSearch, kSameBottom, kSearchBar}, {kGrid, kHidden, kGrid},
-        {kDates, kHidden, kDates}}},
+        {kDates, kHidden, kDates}, {kChannels, kHidden, kChannels}}},
       {1, {557, 48, 1001, 700}, 0,
        {{kModes, kAbove, kDates}, {kDates, kAbove, kCorner}, {kCorner, kLeftOf, kGrid}, {kCorner, kAbove, kHours},
         {kGrid, kAbove, kGridBar}, {kModes, kSameLeft, kDates}, {kDates, kSameLeft, kCorner},
-        {kSearch, kHidden, kSearch}}},
+        {kSearch, kHidden, kSearch}, {kChannels, kAbove, kGrid}, {kChannels, kSameLeft, kGrid}}},
       {1, {557, 48, 1001, 700}, 1,
        {{kModes, kAbove, kSearch}, {kSearch, kLeftOf, kResults}, {kSearch, kAbove, kSearchBar},
         {kResults, kAbove, kSearchBar}, {kSearch, kSameLeft, kSearchBar}, {kSearch, kSameTop, kResults},
@@ -142,7 +145,7 @@ TEST_F(ProgramWndTest, SplitterTreeByLayout) {
     Pump();
     CWnd* panes[] = {Find<CEpgModeView>(w), Find<CDateBarView>(w),      Find<CCornerView>(w),
                      Find<CTimeView>(w),    Find<CProgramListView>(w), w->Splitter(CProgramWnd::kGridArea).GetPane(1, 0),
-                     Find<CListCtrlView>(w), Find<CReserveListView>(w), nullptr};
+                     Find<CListCtrlView>(w), Find<CReserveListView>(w), nullptr, Find<CChannelView>(w)};
     panes[kSearchBar] = w->Splitter(c.layout == 1 ? CProgramWnd::kSearchOuter : CProgramWnd::kSearchInner).GetPane(1, 0);
     for (CWnd* p : panes) ASSERT_NE(p, nullptr);
     for (const Check& k : c.checks) {
@@ -180,6 +183,8 @@ TEST_F(ProgramWndTest, SplitterTreeByLayout) {
     if (c.mode == 0) {
       const SIZE corner = CCornerView::CornerSize();
       EXPECT_EQ(In(w, panes[kCorner]).Size(), CSize(corner.cx, corner.cy));
+      EXPECT_EQ(In(w, panes[kChannels]).Height(), corner.cy);
+      EXPECT_EQ(w->ChannelView()->m_Buttons.size(), 4u) << "a button per channel of the day";
     }
     w->DestroyWindow();
     Pump();

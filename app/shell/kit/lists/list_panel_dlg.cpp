@@ -40,6 +40,7 @@ BOOL CListPanelDlg::OnInitDialog() {
   m_pList->SubclassList(kit::IDC_LIST_REPORT, this);
   m_pList->SetFocus();
   if (auto* owner = dynamic_cast<IListPageOwner*>(m_pOwner)) m_pVideoView = owner->GetListPageVideoView();
+  m_hVideoView = m_pVideoView ? m_pVideoView->m_hWnd : nullptr;
   CRect client;
   GetClientRect(&client);
   OnSize(0, client.Width(), client.Height());
@@ -72,7 +73,8 @@ void CListPanelDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 void CListPanelDlg::OnDestroy() {
-  if (m_pVideoView && ::IsWindow(m_pVideoView->m_hWnd)) m_pVideoView->SetFocus();
+  // The video view may have gone first (its object with it): only its handle is asked.
+  if (m_hVideoView && ::IsWindow(m_hVideoView)) ::SetFocus(m_hVideoView);
   CDialog::OnDestroy();
   m_pList.reset();
 }
@@ -90,8 +92,8 @@ HBRUSH CListPanelDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT type) {
 }
 
 BOOL CListPanelDlg::PreTranslateMessage(MSG* msg) {
-  if (kit::IsRemoteKey(*msg) && m_pVideoView && ::IsWindow(m_pVideoView->m_hWnd)) {
-    m_pVideoView->PostMessage(msg->message, msg->wParam, msg->lParam);
+  if (kit::IsRemoteKey(*msg) && m_hVideoView && ::IsWindow(m_hVideoView)) {
+    ::PostMessage(m_hVideoView, msg->message, msg->wParam, msg->lParam);
     return TRUE;
   }
   // Enter is no dialog key here: it reaches the focused control.

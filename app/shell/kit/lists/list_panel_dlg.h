@@ -55,5 +55,6 @@ class CListPanelDlg : public CDialog {
 
   std::unique_ptr<CPanelListCtrl> m_pList;
   CWnd* m_pVideoView = nullptr;
+  HWND m_hVideoView = nullptr;  // its window, asked for instead of the object, which may be gone
   CWnd* m_pOwner;
 };

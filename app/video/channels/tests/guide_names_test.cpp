@@ -20,4 +20,20 @@ TEST(GuideNames, RefreshListedNumbersOnly) {
   EXPECT_EQ(Names(t.Entries()), (std::vector<std::string>{"ＮＨＫ総合", "file four", "file six"}));
 }
 
+// The guide's numbers come from downloaded data: out-of-range texts are left out, not used as
+// an index or a size.
+TEST(GuideNames, TableKeepsNumbersInRangeOnly) {
+  const auto names = video::GuideNameTable({{"minus", " -5 "},
+                                            {"huge", " 99999999 "},
+                                            {"max", " 2147483647 "},
+                                            {"top", " 65535 "},
+                                            {"zero", " 00 "},
+                                            {"first", " 07 "},
+                                            {"second", "7"}});
+  EXPECT_EQ(names, (std::map<int, std::string>{{0, "zero"}, {7, "second"}, {65535, "top"}}));
+  EXPECT_EQ(video::GuideNameOr(names, 7, "file"), "second");
+  EXPECT_EQ(video::GuideNameOr(names, 8, "file"), "file");
+  EXPECT_EQ(video::GuideNameOr(names, -5, "file"), "file");
+}
+
 }  // namespace

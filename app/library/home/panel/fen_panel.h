@@ -1,0 +1,45 @@
+// The base of the home screen's bands (the channel strip among them): a band of the panel's
+// width that scrolls sideways, draws itself at a place of the panel and can be dragged.
+#pragma once
+
+#include "platform/gfx/gdi_types.h"
+
+class CDC;
+
+// The item bitmaps and the font every band draws with; the panel owns them.
+struct FenSkinSet {
+  HFONT font = nullptr;
+  HBITMAP fill = nullptr;       // its pixel (1, 1) fills the bands' background
+  HBITMAP noPicture = nullptr;  // a cell without a picture
+  HBITMAP caption = nullptr;    // a cell's caption background
+  HBITMAP left = nullptr;       // the line at a cell's left edge
+  COLORREF textColour = RGB(255, 255, 255);
+  int unit = 0;        // a cell's width
+  int tileHeight = 0;  // a cell's height
+};
+
+class CFenPanel {
+ public:
+  CFenPanel() = default;
+  CFenPanel(const CFenPanel&) = delete;
+  CFenPanel& operator=(const CFenPanel&) = delete;
+  virtual ~CFenPanel() = default;
+
+  virtual void Click(int, int) {}
+  virtual void Tick() {}
+  virtual void SetGeometry(int width, int height, const FenSkinSet* skin);
+  virtual void StopPreview() {}
+  virtual int GetWidth() const { return m_Width; }
+  // Fills the band's rectangle white.
+  virtual void Draw(CDC* dc, int x, int y);
+  virtual void Scroll(int) {}
+  virtual void SaveOffset() { m_SavedOffset = m_Offset; }
+  virtual void ResetSavedOffset() { m_SavedOffset = 0; }
+
+ protected:
+  int m_Width = 0;
+  int m_Height = 0;
+  int m_Offset = 0;  // pixels
+  const FenSkinSet* m_pSkin = nullptr;
+  int m_SavedOffset = 0;
+};

@@ -5,6 +5,8 @@
 // application, the frame and this view.
 #pragma once
 
+#include <memory>
+
 #include "app/shell/bars/mode_control_bar.h"
 #include "app/shell/settings/settings_services.h"
 #include "app/video/strip/strip_owner.h"
@@ -121,6 +123,9 @@ class CTarvoEPGView : public CView,
   CAvDeck* FreeTvEngine() override;
   CFenPanelWnd* FenPanel() const { return m_pFenPanel; }
 
+  // --- the TV panes' recording: the guide's and frame's answers (tarvo_epg_view_recording.cpp) ---
+  video::CTvRecordingServices* RecordingServices() override;
+
   CModeControlBar* ModeControlBar() const { return m_pModeBar; }
 
   CMainFrame* m_pFrame = nullptr;
@@ -152,4 +157,5 @@ class CTarvoEPGView : public CView,
   CTarvoEPGApp* app_;
   CBrush brush_;   // colour 1: the erased background
   CBrush brush2_;  // colour 2: the area beside the video
+  std::shared_ptr<video::CTvRecordingServices> recording_;
 };

@@ -1,8 +1,7 @@
 #include "app/video/libctrl/programme_lookup.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -24,10 +23,12 @@ std::string FolderSignature(const std::string& folder, const std::string& channe
   if (folder.empty()) return {};  // never the current directory
   std::string s = folder + '\n';
   const auto add = [&s](const std::string& hostPath) {
-    struct stat st;
-    if (hostPath.empty() || ::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    s += hostPath + '\t' + std::to_string(st.st_size) + '\t' + std::to_string(st.st_mtim.tv_sec) + '.' +
-         std::to_string(st.st_mtim.tv_nsec) + '\t' + std::to_string(st.st_ino) + '\n';
+    std::error_code error;
+    if (hostPath.empty() || !std::filesystem::is_regular_file(hostPath, error)) return;
+    const auto size = std::filesystem::file_size(hostPath, error);
+    const auto time = std::filesystem::last_write_time(hostPath, error).time_since_epoch().count();
+    if (error) return;
+    s += hostPath + '\t' + std::to_string(size) + '\t' + std::to_string(time) + '\n';
   };
   const std::string host = plat::fs::ToHostPath(folder);
   for (const auto& e : plat::fs::FindFiles(folder + "*"))

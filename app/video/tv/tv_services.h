@@ -11,6 +11,8 @@
 
 namespace video {
 
+class CTvRecordingServices;
+
 class CTvServices {
  public:
   virtual ~CTvServices() = default;
@@ -59,6 +61,10 @@ class CTvServices {
   // shapes are the video view's own DVD writer's, which answers them.
   virtual int IsFinalizeMedium() { return 0; }
   virtual void Finalize(BOOL) {}
+
+  // --- the recording part's share (app/video/tv/recording/tv_recording_services.h) -------------
+  // Null: the recording answers as without a main view, guide, library or recording pane.
+  virtual CTvRecordingServices* RecordingServices() { return nullptr; }
 };
 
 }  // namespace video

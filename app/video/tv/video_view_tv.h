@@ -8,6 +8,7 @@
 // time shift; recording/ the recording operations (see below).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,10 @@
 #include "app/video/tv/tv_services.h"
 #include "platform/base/time.h"
 #include "platform/framework/gdi.h"
+
+namespace video {
+class CMediaLibCtrl;
+}
 
 class CVideoViewTV : public CVideoViewBase {
   DECLARE_DYNCREATE(CVideoViewTV)
@@ -245,4 +250,22 @@ class CVideoViewTV : public CVideoViewBase {
   int m_SeekBarSec = 15;  // m_VCRSeekBarSec as the last ApplySettings read it
   bool m_ResolutionSwitched = false;
   bool m_ShutDown = false;
+
+  // --- the recording part's own (recording/video_view_tv_recording.cpp) ---------------------------
+ public:
+  // The link that reports this pane's recordings to the media library.
+  video::CMediaLibCtrl& LibraryLink();
+
+ protected:
+  struct RecordingPart;
+  struct RecordingPartDeleter {
+    void operator()(RecordingPart* part) const;
+  };
+  RecordingPart& Rec();
+  void ToggleProgrammeEnd(ChannelCode channel, const SYSTEMTIME& now);
+  void PrepareDvdMedium(std::function<void(bool)> ready);
+  void ReportRecordingPiece();
+  void FinishStartAttempt(HWND frame);
+  void RestartWatchAfterFailedStop(bool programmeEnd);
+  std::unique_ptr<RecordingPart, RecordingPartDeleter> m_RecPart;
 };

@@ -13,6 +13,8 @@
 
 namespace video {
 
+class CTvRecordingServices;
+
 class CVideoHost {
  public:
   virtual ~CVideoHost() = default;
@@ -87,6 +89,10 @@ class CVideoHost {
   virtual void HighlightCurrentSource() {}
   virtual void RebuildChannelListPage() {}
   virtual void ShowListPageForMode() {}
+  // --- the TV panes' recording ----------------------------------------------------------------
+  // The programme guide's, main frame's and library's answers (tv_recording_services.h); null
+  // answers as a program without them.
+  virtual CTvRecordingServices* RecordingServices() { return nullptr; }
 };
 
 }  // namespace video

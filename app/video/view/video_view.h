@@ -18,6 +18,7 @@
 #include "app/video/view/facade_logic.h"
 #include "app/video/view/finalize_mutex.h"
 #include "app/video/view/video_host.h"
+#include "app/video/view/video_view_recording.h"
 #include "app/video/view/wave_volume.h"
 #include "platform/framework/doc_view.h"
 
@@ -257,6 +258,12 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   // windows go.
   void ShutdownTvPanes(bool finalize = true);
 
+  // --- what the TV panes' recording asks (video_view_recording.cpp) -----------------------------
+  video::CTvRecordingServices* RecordingServices() override;
+  // The engine index of the recording pane (the TV pane the DVD writer works on).
+  int MainEngineIndex() const { return mainEngineIndex_; }
+  void SetMainEngineIndex(int index) { mainEngineIndex_ = index; }
+
   // Makes a pane of the container (the tests give their own); null when it cannot be made.
   using PaneFactory = std::function<std::unique_ptr<CVideoViewBase>(int engineIndex, int kind)>;
   void SetPaneFactory(PaneFactory f) { paneFactory_ = std::move(f); }
@@ -320,6 +327,7 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   // DVD media (dvd_media.cpp).
   static void OnDriveRecheckTimer(HWND hwnd, UINT, UINT_PTR, DWORD);
   video::FinalizeMutex finalizeMutex_;
+  std::unique_ptr<video::CVideoViewRecording> recording_;
   bool finalizing_ = false;
   struct DriveRecheck {
     int drive = 0, left = 0;

@@ -385,7 +385,8 @@ TEST_F(TvRecordingTest, AStopTheEngineRefusesKeepsTheWatch) {
   struct rlimit small = old;
   small.rlim_cur = 64 * 1024;
   ::setrlimit(RLIMIT_FSIZE, &small);
-  media::AdvanceTestClockMs(3000);
+  // Only the stop writes now (the engine's own thread has caught up with the clock and the
+  // clock stands), so the refusal is the stop's and not an earlier write's.
   tv_->StopRecording();
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::sigaction(SIGXFSZ, &saved, nullptr);

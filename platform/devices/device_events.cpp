@@ -44,35 +44,21 @@ std::unique_ptr<DeviceEvents> DeviceEvents::Start(HWND target) {
       events->monitor_ = udev_monitor_unref(events->monitor_);
   }
   if (events->watchFd_ < 0 && !events->monitor_) return nullptr;
-  events->stopFd_ = ::eventfd(0, EFD_CLOEXEC);
-  if (events->stopFd_ < 0) return nullptr;
-  events->thread_ = std::thread(&DeviceEvents::Run, events.get());
+  if (!events->thread_.Start([e = events.get()] { e->Run(); })) return nullptr;
   return events;
 }
 
 DeviceEvents::~DeviceEvents() {
-  if (thread_.joinable()) {
-    stopped_ = true;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(stopFd_, &one, sizeof one);
-    // The thread may be waiting for the target's thread to handle a message: handle it.
-    while (!finished_) {
-      MSG msg;
-      PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-      ::usleep(1000);
-    }
-    thread_.join();
-  }
-  for (int fd : {stopFd_, watchFd_})
-    if (fd >= 0) ::close(fd);
+  thread_.Stop();
+  if (watchFd_ >= 0) ::close(watchFd_);
   udev_monitor_unref(monitor_);
   udev_unref(udev_);
 }
 
 void DeviceEvents::Run() {
-  pollfd fds[3] = {{stopFd_, POLLIN, 0}, {watchFd_, POLLIN, 0}, {monitor_ ? udev_monitor_get_fd(monitor_) : -1, POLLIN, 0}};
-  while (!stopped_ && ::poll(fds, 3, -1) >= 0) {
-    if (stopped_) break;
+  pollfd fds[3] = {{thread_.StopFd(), POLLIN, 0}, {watchFd_, POLLIN, 0}, {monitor_ ? udev_monitor_get_fd(monitor_) : -1, POLLIN, 0}};
+  while (!thread_.IsStopping() && ::poll(fds, 3, -1) >= 0) {
+    if (thread_.IsStopping()) break;
     if (fds[1].revents & POLLIN) {
       // A write of the hive is seen as it begins: read the table once the writes have settled.
       char buffer[4096];
@@ -80,7 +66,7 @@ void DeviceEvents::Run() {
       do {
         while (::read(watchFd_, buffer, sizeof buffer) > 0) {
         }
-      } while (!stopped_ && ::poll(&watch, 1, 100) > 0);
+      } while (!thread_.IsStopping() && ::poll(&watch, 1, 100) > 0);
       CompareDrives();
     }
     if (fds[2].revents & POLLIN) {
@@ -91,7 +77,6 @@ void DeviceEvents::Run() {
       }
     }
   }
-  finished_ = true;
 }
 
 void DeviceEvents::CompareDrives() {

@@ -5,9 +5,8 @@
 // changed) and look at the drive table again.
 #pragma once
 
-#include <atomic>
+#include "platform/ui/watcher_thread.h"
 #include <memory>
-#include <thread>
 
 #include "platform/base/win_types.h"
 #include "platform/ui/messages.h"
@@ -50,11 +49,10 @@ class DeviceEvents {
 
   HWND target_ = nullptr;
   DriveState last_;
-  int stopFd_ = -1, watchFd_ = -1;
+  int watchFd_ = -1;
   ::udev* udev_ = nullptr;
   ::udev_monitor* monitor_ = nullptr;
-  std::atomic<bool> stopped_{false}, finished_{false};
-  std::thread thread_;
+  plat::ui::WatcherThread thread_;  // last: stops before the rest goes
 };
 
 }  // namespace plat::devices

@@ -103,35 +103,19 @@ std::unique_ptr<SystemEvents> SystemEvents::Start(HWND target) {
       sd_bus_match_signal(bus, nullptr, nullptr, path, kSession, member, &Bus::OnMessage, events.get());
   }
   sd_bus_message_unref(reply);
-  events->stopFd_ = ::eventfd(0, EFD_CLOEXEC);
-  if (events->stopFd_ < 0) return nullptr;
-  events->thread_ = std::thread(&SystemEvents::Run, events.get());
+  if (!events->thread_.Start([e = events.get()] { e->Run(); })) return nullptr;
   return events;
 }
 
-SystemEvents::~SystemEvents() {
-  if (thread_.joinable()) {
-    stopped_ = true;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(stopFd_, &one, sizeof one);
-    // The thread may be waiting for the target's thread to handle a message: handle it.
-    while (!finished_) {
-      MSG msg;
-      PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-      ::usleep(1000);
-    }
-    thread_.join();
-  }
-  if (stopFd_ >= 0) ::close(stopFd_);
-}
+SystemEvents::~SystemEvents() { thread_.Stop(); }
 
 void SystemEvents::Run() {
   sd_bus* bus = bus_->bus;
-  while (!stopped_) {
+  while (!thread_.IsStopping()) {
     int r = sd_bus_process(bus, nullptr);
     if (r > 0) continue;
     if (r < 0) break;  // the bus went away
-    pollfd fds[2] = {{sd_bus_get_fd(bus), short(sd_bus_get_events(bus)), 0}, {stopFd_, POLLIN, 0}};
+    pollfd fds[2] = {{sd_bus_get_fd(bus), short(sd_bus_get_events(bus)), 0}, {thread_.StopFd(), POLLIN, 0}};
     std::uint64_t usec = UINT64_MAX;
     sd_bus_get_timeout(bus, &usec);
     int timeout = -1;
@@ -143,11 +127,10 @@ void SystemEvents::Run() {
     }
     if (::poll(fds, 2, timeout) < 0 && errno != EINTR) break;
   }
-  finished_ = true;
 }
 
 void SystemEvents::OnSignal(const std::string& member, bool flag) {
-  if (stopped_) return;
+  if (thread_.IsStopping()) return;
   if (member == "Lock" || member == "Unlock") {
     PostMessage(target_, WM_WTSSESSION_CHANGE, member == "Lock" ? 7 : 8, 0);
   } else if (member == "PrepareForSleep" && flag) {

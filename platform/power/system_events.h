@@ -8,10 +8,9 @@
 // InhibitDelayMaxSec) until the window has had its messages.
 #pragma once
 
-#include <atomic>
+#include "platform/ui/watcher_thread.h"
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/ui/messages.h"
 
@@ -54,9 +53,7 @@ class SystemEvents {
   std::unique_ptr<Bus> bus_;
   Inhibitor sleepDelay_, shutdownDelay_;
   int allowanceMs_ = 5000;
-  int stopFd_ = -1;
-  std::atomic<bool> stopped_{false}, finished_{false};
-  std::thread thread_;
+  plat::ui::WatcherThread thread_;  // last: stops before the rest goes
 };
 
 }  // namespace plat::power

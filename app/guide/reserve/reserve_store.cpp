@@ -30,7 +30,7 @@ ReserveStore::Result ReserveStore::Ok(OwnedReservation& record, int tunerChoice)
   if (!removed_) {
     const bool wasLoaded =
         existing_ && book_.FindLoadedReservation(ToSystemTime(*existing_->start), existing_->tunerId) >= 0;
-    book_.DeletePendingAutoReservations();
+    autos_ = std::make_unique<PendingAutoKeeper>(book_);
     if (existing_) {
       const bool goneWithAutomatic = IsAutomatic(*existing_) && wasLoaded &&
                                      book_.FindLoadedReservation(ToSystemTime(*existing_->start), existing_->tunerId) < 0;
@@ -68,6 +68,7 @@ ReserveStore::Result ReserveStore::Ok(OwnedReservation& record, int tunerChoice)
   }
   if (existing_ && !IsAutomatic(*existing_)) book_.RemoveLoadedReservation(*existing_);
   deleted_ = false;
+  PutBackAutomatic();
   Refresh();
   return Result::kStored;
 }
@@ -81,8 +82,15 @@ void ReserveStore::Cancel() {
       book_.AppendLoaded(CopyReservation(*existing_));
     }
     deleted_ = false;
+    PutBackAutomatic();
     Refresh();
   }
+  PutBackAutomatic();
+}
+
+void ReserveStore::PutBackAutomatic() {
+  if (autos_) autos_->Settle(false);
+  autos_.reset();
 }
 
 MemoStore::MemoStore(ReservationBook& book, const EpgReservation* existing) : book_(book), existing_(existing) {}

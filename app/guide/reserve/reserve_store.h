@@ -2,8 +2,11 @@
 // and of the notice memo dialog, on the list window's reservations and the scheduler.
 #pragma once
 
+#include <memory>
+
 #include "app/guide/reserve/reservation_book.h"
 #include "app/guide/reserve/reserve_form.h"
+#include "app/guide/reserve/row_reservation.h"
 
 namespace guide {
 
@@ -21,10 +24,14 @@ class ReserveStore {
 
  private:
   void Refresh();
+  // The automatic reservations the first OK removed come back before the refresh (a match of
+  // the conditions, where there is one, removes and registers them anew).
+  void PutBackAutomatic();
   ReservationBook& book_;
   const EpgReservation* existing_;
   bool removed_ = false;  // the first OK's removals are done
   bool deleted_ = false;
+  std::unique_ptr<PendingAutoKeeper> autos_;
 };
 
 class MemoStore {

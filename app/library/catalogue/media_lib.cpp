@@ -54,6 +54,24 @@ int MediaLibUseCount() {
   return gUsers;
 }
 
+bool IsMediaLibAlive(const IMediaLib* lib) {
+  std::lock_guard lock(gLock);
+  return lib != nullptr && lib == gView;
+}
+
+HWND MediaLibWindow(IMediaLib* lib) { return IsMediaLibAlive(lib) ? lib->GetWindow() : nullptr; }
+
+const std::vector<std::string>* CSlideListStore::Publish(std::vector<std::string> list) {
+  if (lists_.empty() || lists_.back() != list) lists_.push_back(std::move(list));
+  return &lists_.back();
+}
+
+bool CPlayRequestChannel::SendGenreNotice(int genre) {
+  const int code = GenreModeCode(genre);
+  if (code == 0 || MediaLibUseCount() <= 0) return false;
+  return sender_ && sender_(code);
+}
+
 bool CPlayRequestChannel::SetPath(std::string_view path) {
   if (plat::Utf8ToCp932(path).size() > kPathLimit) return false;
   path_ = std::string(path);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -85,7 +86,9 @@ struct CLibraryContentInfo {
   std::int32_t expiryDays = 0;
 };
 
-// The interface, in slot order; the library view implements it.
+// The interface, in slot order; the library view implements it. GetSlideList's list stays
+// valid for as long as the view lives, across later calls (the view keeps it in a
+// CSlideListStore). Reach GetWindow through MediaLibWindow, which asks only a live view.
 class IMediaLib {
  public:
   virtual ~IMediaLib() = default;
@@ -110,6 +113,20 @@ IMediaLib* AcquireMediaLib();
 // One user less (never below 0); always 1.
 int ReleaseMediaLib(IMediaLib* lib);
 int MediaLibUseCount();
+// Whether `lib` is the view registered now (a view unregisters before it is destroyed).
+bool IsMediaLibAlive(const IMediaLib* lib);
+// The window of a live view; null for none or for a view that has gone.
+HWND MediaLibWindow(IMediaLib* lib);
+
+// The slide lists a view has handed out: each stays where it is until the store goes, so a
+// caller may hold one across the next call. An unchanged list is handed out again.
+class CSlideListStore {
+ public:
+  const std::vector<std::string>* Publish(std::vector<std::string> list);
+
+ private:
+  std::deque<std::vector<std::string>> lists_;
+};
 
 // The path and title of the last play request, which the video side reads back during
 // the request; and the request's sending.
@@ -126,6 +143,9 @@ class CPlayRequestChannel {
   // sent): cut, it would name another file. Without a title the title is empty, except for
   // a DVD-VR conversion, which takes the file name without its extension.
   bool Send(int code, std::string_view path = {}, const std::string* title = nullptr);
+  // The genre notice of `genre` (its mode code), sent only while the library has users;
+  // false when not sent.
+  bool SendGenreNotice(int genre);
   // Puts a path in the path buffer (GetPlayFileName); false when it does not fit.
   bool SetPath(std::string_view path);
   const char* Path() const { return path_.c_str(); }

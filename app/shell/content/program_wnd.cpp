@@ -251,31 +251,6 @@ guide::ReserveRequest CProgramWnd::RequestFromSearchRow(const std::string (&colu
   return r;
 }
 
-void CProgramWnd::OnReserve() {
-  if (!m_pReservedList) return;
-  if (m_EpgMode == 1) {
-    // Ticked rows are reserved together by the reservation maker, which arrives with its part.
-    CListCtrl& list = results_->m_List;
-    for (int i = 0; i < list.GetItemCount(); ++i)
-      if (((list.GetItemState(i, LVIS_STATEIMAGEMASK) >> 12) & 0xF) != 1) return;
-    ReserveSelectedListItem();
-    return;
-  }
-  SelectedProgram p;
-  if (!grid_ || !grid_->GetSelectedProgram(p)) {
-    m_pReservedList->OpenReserveDialog(nullptr, nullptr, this);
-    return;
-  }
-  guide::ReserveRequest r;
-  r.date = p.date;
-  r.channelName = p.channel;
-  r.startMinute = int(p.start);
-  r.endMinute = int(p.end);
-  r.title = p.title;
-  r.qualityIndex = QualitySetting();
-  m_pReservedList->OpenReserveDialog(&r, nullptr, this);
-}
-
 void CProgramWnd::ReserveSelectedListItem() {
   if (m_EpgMode != 1 || !m_pReservedList || !results_) return;
   CListCtrl& list = results_->m_List;

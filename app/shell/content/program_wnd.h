@@ -6,7 +6,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "app/guide/reserve/reservation_maker.h"
 #include "app/guide/reserve/reserve_form.h"
 #include "app/guide/views/guide_frame.h"
 #include "app/shell/bars/mode_bar_wnd.h"
@@ -47,14 +49,21 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // After a day change: the date bar, the corner, the hour column and the grid anew (the
   // grid's selection kept), the search pane's lists refilled.
   void ResetPanes() override;
-  // Command 1053: the programme table's selection (modes 0 and 2) or, in the search list
-  // with no row ticked, the selected row goes to the reservation dialog.
+  // Command 1053: the programme table's selection (modes 0 and 2) goes to the reservation
+  // dialog; in the search list every ticked row is reserved (failures named in one warning),
+  // or, with none ticked, the selected row goes to the dialog.
   void OnReserve() override;
   // Search list only: the dialog with the selected row, or empty without one.
   void ReserveSelectedListItem() override;
   // A search row (start date "YYYY/MM/DD", start and end "HH:MM", channel, title) as a request.
   static guide::ReserveRequest RequestFromSearchRow(const std::string (&columns)[5], int quality);
-  // The automatic-reservation commands arrive with the automatic-reservation list.
+  // The ticked rows of the search result list (state image other than 1).
+  std::vector<guide::SearchRow> CheckedSearchRows() const;
+  // The reservations reloaded from the scheduler, each tuner's next one armed when due, the
+  // second ones reloaded; busy meanwhile.
+  void RefreshReservations();
+  // The automatic-reservation commands act on the condition list, which the program does not
+  // have yet: outside EPG mode 2 and until then they do nothing.
   void MoveAutoReserveConditionUp() override {}
   void MoveAutoReserveConditionDown() override {}
   void DeleteAutoReserveCondition() override {}
@@ -93,6 +102,10 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   void ApplyContent();
   // Hands the grid's selection to the application, which keeps it for the next start.
   void KeepGridSelection();
+  void ReserveCheckedRows(const std::vector<guide::SearchRow>& rows);
+  // Matches the automatic conditions against the guide again; false while there is no
+  // condition list to do it.
+  bool MatchAutoConditions() { return false; }
 
   CDocument* doc_;
   int layout_;

@@ -53,6 +53,33 @@ TEST_F(StoreTest, NewReservationTakesAFreeTuner) {
   EXPECT_EQ(host.messages.back(), "予約が重なっています.");
 }
 
+// Without a match of the automatic conditions after it, storing from the dialog leaves the
+// pending automatic reservations in the scheduler; one whose tuner the new reservation took
+// moves to the other tuner. Cancel after a refused OK puts them back too.
+TEST_F(StoreTest, PendingAutomaticReservationsOutliveTheDialog) {
+  for (bool stored : {true, false}) {
+    SCOPED_TRACE(stored ? "stored" : "cancelled");
+    for (int id : {kEpgTunerFirst, kEpgTunerSecond})
+      for (const auto& r : book->loaded())
+        if (r->rec().tunerId == id) EpgPlanLink_DeleteReservation(&r->rec());
+    ASSERT_EQ(Add({kEpgTunerFirst, At(10, 20, 0), At(10, 21, 0), 1, 1, "BS", "auto", MakeAutoMarker(0)}), 0);
+    ASSERT_EQ(Add({kEpgTunerFirst, At(10, 23, 0), At(10, 23, 30), 1, 1, "BS", "auto 2", MakeAutoMarker(1)}), 0);
+    Refresh();
+    ReserveStore store(*book, nullptr);
+    auto fresh = Make({0, At(10, 20, 0), At(10, stored ? 21 : 25, 0), 1, 1, "NHK", "mine"});
+    if (stored) {
+      EXPECT_EQ(store.Ok(*fresh, 1), ReserveStore::Result::kStored);
+      EXPECT_EQ(Titles(kEpgTunerFirst), (std::vector<std::string>{"mine", "auto 2"}));
+      EXPECT_EQ(Titles(kEpgTunerSecond), std::vector<std::string>{"auto"});
+    } else {
+      EXPECT_EQ(store.Ok(*fresh, 9), ReserveStore::Result::kStay);  // no such tuner
+      store.Cancel();
+      EXPECT_EQ(Titles(kEpgTunerFirst), (std::vector<std::string>{"auto", "auto 2"}));
+    }
+    Refresh();
+  }
+}
+
 TEST_F(StoreTest, EditWithoutChangesStoresItAgain) {
   ASSERT_EQ(Add({kEpgTunerFirst, At(10, 20, 0), At(10, 21, 0), kEpgPeriodWeekly, 2, "NHK", "weekly"}), 0);
   Refresh();

@@ -1,6 +1,8 @@
 // The links file and the links collection.
 #include <unistd.h>
 
+#include <memory>
+
 #include "app/library/catalogue/link_collection.h"
 #include "app/library/catalogue/media_lib.h"
 #include "platform/base/text.h"
@@ -111,6 +113,74 @@ TEST(MediaLib, AccessorsCountUsersAndNeverHandOutAGoneView) {
   EXPECT_EQ(GenreModeCode(kGenreLinks), 16);
   EXPECT_EQ(GenreModeCode(kGenreVideos), 10);
   EXPECT_EQ(GenreModeCode(kGenreImages), 5);
+}
+
+// A caller may keep the interface after the view has gone: its window is asked only of the
+// live view, and the counts never go below 0 nor carry over to the next view.
+TEST(MediaLib, WindowOnlyOfALiveViewAndCountsNeverBelowZero) {
+  struct WindowView : FakeView {
+    HWND GetWindow() override { return reinterpret_cast<HWND>(window); }
+    std::uintptr_t window = 0x1234;
+  };
+  auto view = std::make_unique<WindowView>();
+  IMediaLib* held = view.get();
+  EXPECT_EQ(MediaLibWindow(held), nullptr) << "not registered yet";
+  RegisterMediaLib(view.get());
+  ASSERT_EQ(AcquireMediaLib(), held);
+  ASSERT_EQ(AcquireMediaLib(), held);
+  EXPECT_EQ(MediaLibWindow(held), reinterpret_cast<HWND>(0x1234));
+  EXPECT_TRUE(IsMediaLibAlive(held));
+  UnregisterMediaLib(view.get());
+  view.reset();
+  EXPECT_FALSE(IsMediaLibAlive(held));
+  EXPECT_EQ(MediaLibWindow(held), nullptr);
+  EXPECT_EQ(MediaLibWindow(nullptr), nullptr);
+  EXPECT_EQ(ReleaseMediaLib(held), 1);
+  EXPECT_EQ(MediaLibUseCount(), 0);
+
+  FakeView next;
+  RegisterMediaLib(&next);
+  EXPECT_EQ(MediaLibUseCount(), 0) << "the gone view's users are not the next one's";
+  EXPECT_EQ(ReleaseMediaLib(&next), 1);
+  EXPECT_EQ(MediaLibUseCount(), 0);
+  UnregisterMediaLib(&next);
+}
+
+// Genre notices go out only while the library has users.
+TEST(MediaLib, GenreNoticesOnlyWhileUsed) {
+  std::vector<int> sent;
+  CPlayRequestChannel channel;
+  channel.SetSender([&](int code) {
+    sent.push_back(code);
+    return true;
+  });
+  FakeView view;
+  RegisterMediaLib(&view);
+  struct Step {
+    int acquire;  // +1 acquire, -1 release
+    int genre;
+    bool sent;
+  } steps[] = {{0, kGenreImages, false}, {1, kGenreImages, true}, {0, 9, false},     {1, kGenreSound, true},
+               {-1, kGenreLinks, true},  {-1, kGenreVideos, false}, {-1, kGenreVideos, false}};
+  for (const Step& s : steps) {
+    if (s.acquire > 0) AcquireMediaLib();
+    if (s.acquire < 0) ReleaseMediaLib(&view);
+    EXPECT_EQ(channel.SendGenreNotice(s.genre), s.sent) << s.genre << " with " << MediaLibUseCount();
+  }
+  EXPECT_EQ(sent, (std::vector<int>{kModeStillImages, kModeSound, kModeLinks}));
+  UnregisterMediaLib(&view);
+}
+
+// The list a caller holds stays as it was when the view hands out the next one.
+TEST(MediaLib, SlideListStaysValidAcrossTheNextCall) {
+  CSlideListStore store;
+  const std::vector<std::string>* first = store.Publish({"C:\\Pic\\a.jpg", "C:\\Pic\\b.jpg"});
+  const std::vector<std::string>* second = store.Publish({"C:\\Pic\\c.jpg"});
+  for (int i = 0; i < 40; ++i) store.Publish({std::to_string(i)});
+  ASSERT_EQ(first->size(), 2u);
+  EXPECT_EQ((*first)[1], "C:\\Pic\\b.jpg");
+  EXPECT_EQ(*second, std::vector<std::string>{"C:\\Pic\\c.jpg"});
+  EXPECT_EQ(store.Publish({"39"}), store.Publish({"39"})) << "an unchanged list is the same";
 }
 
 TEST(MediaLib, PlayRequestsRefuseAPathThatDoesNotFit) {

@@ -3,6 +3,7 @@
 // the grid's corner.
 #include <gtest/gtest.h>
 
+#include "app/guide/reserve/reserved_list_wnd.h"
 #include "app/guide/views/date_bar_view.h"
 #include "app/guide/views/epg_bars.h"
 #include "app/guide/views/program_list_view.h"
@@ -14,6 +15,8 @@
 #include "app/shell/kit/lists/list_ctrl_view.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/channels/channel_view.h"
+#include "include/epgplanlink.h"
+#include "platform/base/time.h"
 
 namespace {
 
@@ -259,6 +262,113 @@ TEST_F(ProgramWndTest, DayChangeResetsOnlyTheGuidePanes) {
   w->DestroyWindow();
   Pump();
   doc_->RemoveView(&other);
+}
+
+// Before its window exists and for modes and contents out of range, the frame changes
+// nothing and touches no pane.
+TEST_F(ProgramWndTest, EpgModeAndContentGuards) {
+  struct Step {
+    bool content;  // ShowContent, else SetEpgMode
+    int value;
+    int mode, shown;
+  } steps[] = {{false, 1, 1, 1}, {false, -1, 1, 1}, {false, 3, 1, 1}, {true, 0, 1, 1},
+               {true, 3, 1, 1},  {true, 2, 1, 2},   {false, 2, 1, 2}, {true, 1, 1, 1}};
+  for (bool created : {false, true}) {
+    SCOPED_TRACE(created ? "created" : "not created");
+    CProgramWnd* w = created ? Make(0, true, CRect(8, 412, 1001, 700)) : nullptr;
+    std::unique_ptr<CProgramWnd> bare;
+    if (!created) {
+      bare = std::make_unique<CProgramWnd>(doc_.get(), 0, true);
+      w = bare.get();
+    }
+    for (const Step& s : steps) {
+      if (s.content) {
+        w->ShowContent(s.value);
+      } else {
+        w->SetEpgMode(s.value);
+      }
+      Pump();
+      EXPECT_EQ(w->GetEpgMode(), s.mode) << s.content << " " << s.value;
+      EXPECT_EQ(w->GetContent(), s.shown) << s.content << " " << s.value;
+    }
+    w->OnReserve();  // no reservation window: nothing
+    w->MoveAutoReserveConditionUp();
+    w->DeleteAutoReserveCondition();
+    if (created) {
+      w->DestroyWindow();
+      Pump();
+    }
+  }
+}
+
+class ProgramReserveTest : public ProgramWndTest {
+ protected:
+  void SetUp() override {
+    ProgramWndTest::SetUp();
+    list_ = new CReservedListWnd();
+    ASSERT_TRUE(list_->Create(WS_VISIBLE, RECT{0, 0, 400, 400}, frame_));
+    w_ = Make(0, true, CRect(8, 412, 1001, 700));
+    w_->m_pReservedList = list_;
+    w_->SetEpgMode(1);
+    Pump();
+    results_ = Find<CReserveListView>(w_);
+    ASSERT_NE(results_, nullptr);
+  }
+  void TearDown() override {
+    w_->DestroyWindow();
+    list_->DestroyWindow();
+    Pump();
+    ProgramWndTest::TearDown();
+  }
+  void AddRow(const char* start, const char* end, const char* title, bool ticked) {
+    CListCtrl& l = results_->m_List;
+    const int at = l.InsertItem(l.GetItemCount(), "2030/05/10");
+    l.SetItemText(at, 1, start);
+    l.SetItemText(at, 2, end);
+    l.SetItemText(at, 3, "NHK");
+    l.SetItemText(at, 4, title);
+    l.SetItemState(at, INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1), LVIS_STATEIMAGEMASK);
+  }
+  static std::vector<std::string> Stored(int tunerId) {
+    std::vector<std::string> titles;
+    guide::OwnedReservation b;
+    b.PrepareForReading();
+    for (int r = EpgPlanLink_FindFirst(tunerId, &b.rec()); r == 0; r = EpgPlanLink_FindNext(tunerId, &b.rec())) {
+      titles.push_back(guide::FieldUtf8(b.rec().title));
+      b.PrepareForReading();
+    }
+    return titles;
+  }
+  CReservedListWnd* list_ = nullptr;  // deletes itself with its window
+  CProgramWnd* w_ = nullptr;
+  CReserveListView* results_ = nullptr;
+};
+
+// Every ticked row is stored, an unticked one is not; a pending automatic reservation whose
+// tuner a row takes is not lost (no condition list matches it again here).
+TEST_F(ProgramReserveTest, TickedRowsAreReservedAndAutomaticOnesKept) {
+  guide::OwnedReservation automatic;
+  automatic.start() = guide::ToBlock(plat::MakeSystemTime(2030, 5, 10, 20, 0));
+  automatic.end() = guide::ToBlock(plat::MakeSystemTime(2030, 5, 10, 21, 0));
+  automatic.rec().tunerId = kEpgTunerFirst;
+  automatic.rec().quality = 1;
+  automatic.rec().period = 1;
+  automatic.rec().autoMarker = static_cast<int>(0x80000000u);
+  guide::SetFieldUtf8(automatic.rec().title, "auto");
+  guide::SetFieldUtf8(automatic.rec().channelName, "BS");
+  ASSERT_EQ(EpgPlanLink_AddReservation(&automatic.rec()), 0);
+  w_->RefreshReservations();
+
+  AddRow("20:00", "21:00", "first", true);
+  AddRow("21:00", "22:00", "not ticked", false);
+  AddRow("22:00", "23:00", "second", true);
+  ASSERT_EQ(w_->CheckedSearchRows().size(), 2u);
+  w_->OnReserve();
+  Pump();
+  EXPECT_EQ(Stored(kEpgTunerFirst), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(Stored(kEpgTunerSecond), (std::vector<std::string>{"auto"}));
+  EXPECT_EQ(list_->Book().loaded().size(), 3u) << "the reservations reloaded";
+  EXPECT_FALSE(list_->Book().busy);
 }
 
 }  // namespace

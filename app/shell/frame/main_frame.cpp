@@ -1,5 +1,6 @@
 #include "app/shell/frame/main_frame.h"
 
+#include "app/library/home/fen/fen_panel_wnd.h"
 #include "app/shell/bars/mode_bar_wnd.h"
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/busy_query.h"
@@ -39,11 +40,10 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
   MapMessage(shell::WM_APP_MODE_REQUEST, &CMainFrame::OnModeRequest);
   MapMessage(shell::WM_APP_EPG_UPDATED, &CMainFrame::OnEpgUpdated);
   MapMessage(shell::WM_APP_SCHEDULE_QUERY, &CMainFrame::OnScheduleQuery);
+  MapMessage(shell::WM_APP_SELECT_CHANNEL, &CMainFrame::OnSelectChannel);
   // DVD audio needs the video view; the Fen screen that opens content is not here yet (and an
-  // item is never taken from a number another process can post); a channel needs the video
-  // view and the tab bar.
-  for (UINT msg :
-       {shell::WM_APP_DVD_AUDIO, shell::WM_APP_OPEN_CONTENT, shell::WM_APP_SELECT_CHANNEL, shell::WM_APP_IGNORED})
+  // item is never taken from a number another process can post).
+  for (UINT msg : {shell::WM_APP_DVD_AUDIO, shell::WM_APP_OPEN_CONTENT, shell::WM_APP_IGNORED})
     MapMessage(msg, &CMainFrame::OnNotYet);
   // The disc parts: a medium that still needs finalizing is finalized, with eject at the close.
   m_FinalizeHook = [this](int eject) {
@@ -234,6 +234,21 @@ LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {
   ApplyRequestLayout(int(wParam));
   if (m_RingWnd.IsActive()) m_RingWnd.RestoreFrame();
   if (mode == 1 || mode == 2 || mode == 4 || mode == 5) FocusVideoView();
+  return 0;
+}
+
+// The home screen's channel strip asks for TV on a channel (lParam its number).
+LRESULT CMainFrame::OnSelectChannel(WPARAM, LPARAM lParam) {
+  CVideoView* video = Video();
+  CModeBarWnd* tabs = m_pView && m_pView->m_pModeBarWnd && m_pView->m_pModeBarWnd->m_hWnd ? m_pView->m_pModeBarWnd
+                                                                                          : nullptr;
+  if (!video || !video->m_hWnd || !tabs) return 0;
+  tabs->SelectTab(1);
+  if (CFenPanelWnd* fen = m_pView->FenPanel()) fen->EnableTimers(FALSE);
+  // With the Fen full-screen setting the home screen stays behind the TV.
+  const int keepFen = app_->CheckFenFullScreen();
+  m_pView->RequestMode(1, keepFen == 0);
+  video->SelectChannel(DWORD(lParam), 0);
   return 0;
 }
 

@@ -82,6 +82,8 @@ class CTarvoEPGView : public CView,
   // The one path of a screen-mode change: the mode control bar's switch (leaving the Fen
   // screen when `leaveFen` is set).
   bool RequestMode(int mode, int leaveFen) override;
+  // The pane's large-video button: the layout flips.
+  void ToggleBigVideo() override { SetBigVideoWindow(!m_BigVideoWnd); }
   int SlotState(int n) const override;
   void StopReservationSlot(int tunerId) override;
   int SlotRemoteNumber(int n) const override;

@@ -1,5 +1,6 @@
 #include "app/video/tv/tv_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "include/avdeck.h"
@@ -150,7 +151,12 @@ TvPaneLayout LayoutTvPane(int w, int h, bool big, const RECT& picture) {
   l.seekBar = {picture.left + 13, h - 69, picture.right - 13, h - 69 + 17};
   const int lagLeft = big ? 147 : 77;
   l.lag = {lagLeft, 14, lagLeft + 120, 14 + 15};
-  l.videoArea = {big ? 97 : picture.left, 14, big ? w - 163 : picture.right, h - 52};
+  // Outside the large layout the black area runs from the frame's edge to the right-hand
+  // column, so the pane's own background never shows beside the picture.
+  if (big)
+    l.videoArea = {97, 14, w - 163, h - 52};
+  else
+    l.videoArea = {std::min<LONG>(14, picture.left), 14, std::max<LONG>(x - 14, picture.right), h - 52};
   return l;
 }
 

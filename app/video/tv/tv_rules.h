@@ -93,7 +93,7 @@ struct TvPaneLayout {
   POINT rewind, play, speed[3], fastForward, stop, record, eject, voice, channelUp, channelDown;
   RECT channelNumber, lag, seekBar;
   POINT seekEarlier, seekLater, speedBack;
-  RECT videoArea;  // black, with the frame corners
+  RECT videoArea;  // black, with the frame corners; at least the picture
 };
 TvPaneLayout LayoutTvPane(int w, int h, bool big, const RECT& picture);
 

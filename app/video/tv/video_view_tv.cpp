@@ -556,6 +556,26 @@ CWnd* CVideoViewTV::GetControl(UINT id) const {
 
 void CVideoViewTV::UpdateButtons(int flag) {
   if (m_InButtons) return;
+  const HWND focus = ::GetFocus();
+  UpdateControls(flag);
+  KeepFocus(focus);
+}
+
+// A control that is disabled or hidden while it has the focus drops it, and the remote's keys
+// then reach no window: the focus goes to play, or to the pane.
+void CVideoViewTV::KeepFocus(HWND before) {
+  if (!before || !m_hWnd || ::GetParent(before) != m_hWnd) return;
+  const HWND now = ::GetFocus();
+  if (now && now != before) return;  // moved on purpose
+  if (now && ::IsWindowEnabled(now) && ::IsWindowVisible(now)) return;
+  CWnd* play = m_TvControls->Button(kPlayCommand);
+  if (play && play->m_hWnd && ::IsWindowEnabled(play->m_hWnd) && ::IsWindowVisible(play->m_hWnd))
+    play->SetFocus();
+  else
+    SetFocus();
+}
+
+void CVideoViewTV::UpdateControls(int flag) {
   m_InButtons = true;
   const int before = m_PlayState;
   CVideoViewBase::UpdateButtons(flag);

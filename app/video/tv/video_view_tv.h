@@ -194,6 +194,9 @@ class CVideoViewTV : public CVideoViewBase {
   void CreateControls();
   void LoadImages();
   void DisableControls();
+  // UpdateButtons' work; KeepFocus then moves the focus off a control that lost it.
+  void UpdateControls(int flag);
+  void KeepFocus(HWND before);
   void LayoutControls(int cx, int cy);
   void DrawPane(CDC* dc);
   // The source's mixer line (external input for composite and S-video, else TV) muted or not

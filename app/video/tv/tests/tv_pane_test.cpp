@@ -172,6 +172,49 @@ TEST_F(TvPaneTest, PauseShowsTheLagAndBackToLiveClearsIt) {
   EXPECT_FALSE(IsWindowEnabled(tv_->GetControl(CVideoViewTV::kFastForwardCommand)->m_hWnd));
 }
 
+// Fast forward reaching live disables its button; the focus it had goes to play, so the
+// remote's keys still reach the pane.
+TEST_F(TvPaneTest, AButtonDisabledWithTheFocusHandsItToPlay) {
+  StartLive();
+  Advance(6'000);
+  tv_->Pause();
+  Advance(7'000);
+  StatusTick();
+  CWnd* ff = tv_->GetControl(CVideoViewTV::kFastForwardCommand);
+  ASSERT_TRUE(IsWindowEnabled(ff->m_hWnd));
+  ff->SetFocus();
+  ASSERT_EQ(GetFocus(), ff->m_hWnd);
+  tv_->FastForward();
+  Advance(1000);
+  for (int i = 0; i < 30 && tv_->GetPlayState() == tv::kStateFastForward; ++i) Advance(1000);
+  LagTick();
+  StatusTick();
+  ASSERT_FALSE(IsWindowEnabled(ff->m_hWnd));
+  EXPECT_EQ(GetFocus(), tv_->GetControl(CVideoViewTV::kPlayCommand)->m_hWnd);
+}
+
+// Beside the 4:3 picture, inside the frame, the video area is black, not the pane's background.
+TEST_F(TvPaneTest, TheVideoAreaIsBlackBesideThePicture) {
+  StartLive();
+  CRect picture;
+  tv_->GetClientRect(&picture);
+  const int width = picture.Width(), height = picture.Height();
+  tv_->GetVideoRect(&picture, 1);
+  ASSERT_GT(picture.left, 40);
+  tv_->Invalidate();
+  Pump();
+  const gfx::Canvas shot = Capture();
+  POINT origin{0, 0};
+  ClientToScreen(tv_->m_hWnd, &origin);
+  const int y = origin.y + (picture.top + picture.bottom) / 2;
+  for (int x : {20, int(picture.left) - 20, int(picture.right) + 20, width - 75}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(shot.at(origin.x + x, y) & 0xFFFFFF, 0u);
+  }
+  // The pane's own background still shows between the area and the button row.
+  EXPECT_EQ(shot.at(origin.x + 20, origin.y + height - 49) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST_F(TvPaneTest, ChannelChangesAnswerAndARefusedOneDoesNot) {
   StartLive();
   CAvDeck* engine = tv_->GetEngine();

@@ -126,12 +126,8 @@ void CMediaLibCtrl::PlayLibraryContent() {
 }
 
 HWND CMediaLibCtrl::GetLibraryWnd() {
-  if (m_pMediaLib == nullptr) return nullptr;
-  try {
-    return m_pMediaLib->GetWindow();
-  } catch (...) {
-    return nullptr;
-  }
+  // A view that has gone answers nothing (asked by liveness, not by catching a fault).
+  return m_pMediaLib ? MediaLibWindow(m_pMediaLib) : nullptr;
 }
 
 void CMediaLibCtrl::NotifyRecStart(const std::string& folder, const std::string& file, const std::string& content,

@@ -2,6 +2,7 @@
 // finalize jobs that take a while (10 and 20 seconds of the media clock), recording and
 // copying onto the medium, and the tray.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "outside/avdeck/deck_impl.h"
@@ -194,13 +195,20 @@ int CAvDeck::TV_StartFileDRPreview(const char* path, int, int) {
   return 0;
 }
 
+// The medium's title fields: 19 CP932 bytes in the menu (18, or 17 and "…"), 64 in the
+// programme information. A longer title is refused, never cut.
+constexpr std::size_t kMenuTitleBytes = 19;
+constexpr std::size_t kProgramTitleBytes = 64;
+
 int CAvDeck::TV_SetPVRMenuInformation(int, const char*, const char* title, int, int, int, int, int, int) {
   Lock l(d_->mu);
+  if (title != nullptr && std::strlen(title) > kMenuTitleBytes) return 0;
   d_->programTitle = title ? plat::Cp932ToUtf8(title) : "";
   return 1;
 }
 int CAvDeck::TV_SetProgramInfo(const char* title, int, int, int, int, int, int) {
   Lock l(d_->mu);
+  if (title != nullptr && std::strlen(title) > kProgramTitleBytes) return -1;
   d_->programTitle = title ? plat::Cp932ToUtf8(title) : "";
   return 0;
 }

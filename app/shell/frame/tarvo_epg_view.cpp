@@ -8,6 +8,7 @@
 #include "app/shell/recording/remote_report.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/view/video_view.h"
+#include "app/video/view/video_view_recorder_access.h"
 
 namespace {
 constexpr const char* kViewClass = "TarvoFenViewPane";
@@ -129,6 +130,10 @@ void CTarvoEPGView::CreateReservedList() {
   if (!list->Create(WS_VISIBLE, ReservedListArea(m_MultLayout, r.right, r.bottom, app_->m_Services.Scale()), this)) {
     delete list;
     return;
+  }
+  if (m_pVideoView) {
+    m_pRecorderAccess = std::make_unique<video::CVideoViewRecorderAccess>(*m_pVideoView);
+    list->SetRecorder(m_pRecorderAccess.get());
   }
   m_pReservedList = list;
 }

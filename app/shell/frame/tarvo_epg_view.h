@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/guide/reserve/recorder_access.h"
 #include "app/shell/bars/mode_control_bar.h"
 #include "app/shell/settings/settings_services.h"
 #include "app/video/strip/strip_owner.h"
@@ -137,6 +138,7 @@ class CTarvoEPGView : public CView,
   int m_MultLayout = 0;
   COLORREF m_Background[2] = {RGB(0, 0, 0), RGB(0, 0, 0)};
   CReservedListWnd* m_pReservedList = nullptr;  // deletes itself with its window
+  std::unique_ptr<guide::RecorderAccess> m_pRecorderAccess;  // the list's way to the video view
   CProgramWnd* m_pProgramWnd = nullptr;         // belongs to its window
   CModeBarWnd* m_pModeBarWnd = nullptr;         // belongs to its window
   CFenPanelWnd* m_pFenPanel = nullptr;          // only while the Fen screen shows

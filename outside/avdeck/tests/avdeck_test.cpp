@@ -522,6 +522,22 @@ TEST_F(AvDeckTest, DvdFolderGoesBlankFormattedRecordedFinalizedAndOut) {
   expect({"ejected", -1, 0, 0});
 }
 
+TEST_F(AvDeckTest, DvdTitleFieldsRefuseTitlesLongerThanTheirSize) {
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  struct Case {
+    std::size_t bytes;
+    int menu, programme;  // the answers: menu nonzero and programme 0 accept
+  };
+  for (const Case& c : {Case{18, 1, 0}, Case{19, 1, 0}, Case{20, 0, 0}, Case{64, 0, 0}, Case{65, 0, -1}}) {
+    const std::string title(c.bytes, 'a');
+    EXPECT_EQ(d.TV_SetPVRMenuInformation(1, "Tarvo", title.c_str(), 2026, 12, 17, 6, 10, 0), c.menu) << c.bytes;
+    EXPECT_EQ(d.TV_SetProgramInfo(title.c_str(), 2026, 12, 17, 6, 10, 0), c.programme) << c.bytes;
+  }
+  // 17 bytes and "…" (two in CP932) fit the menu.
+  const std::string cut = std::string(17, 'a') + "\x81\x63";
+  EXPECT_EQ(d.TV_SetPVRMenuInformation(1, "Tarvo", cut.c_str(), 2026, 12, 17, 6, 10, 0), 1);
+}
+
 TEST_F(AvDeckTest, FilePlayerReportsStatesAndTheEndOfTheFile) {
   const std::string file = Clip(path("drives/c/Lib/clip.mpg"), 25);
   CAvDeck& d = Deck(kAvDeckKindLibrary, 2);

@@ -14,7 +14,9 @@
 #include "app/video/discs/dialogs/format_confirm_dlg.h"
 #include "app/video/discs/dialogs/tests/dialog_steps.h"
 #include "app/video/pane/video_view_base.h"
+#include "app/guide/reserve/dvd_media_check.h"
 #include "app/video/view/video_view.h"
+#include "app/video/view/video_view_recorder_access.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/framework/dialog.h"
@@ -257,6 +259,49 @@ TEST_F(DvdMediaTest, FormatRecordAndFinalizeWithEjectThroughTheDialogs) {
   EXPECT_EQ(view_->IsRecordingSdkInitialized(), 0);  // unloaded with the tray
   const std::string stored = settings::GetRegString(nullptr, settings::kSection, "m_FEETime");
   EXPECT_TRUE(shell::IsWithinEjectWindow(stored, plat::UnixNow())) << stored;
+}
+
+// The reservation window's media check reaches the format dialogs through the view: the
+// medium is formatted only when the confirmation ends with "はい".
+TEST_F(DvdMediaTest, TheReservationWindowsFormatRunsThroughTheConfirmationAndFormatDialogs) {
+  Optical('D', "");
+  std::filesystem::create_directories(path("dvd-D/VIDEO_TS"));
+  std::ofstream(path("dvd-D/VIDEO_TS/VTS_01_1.VOB")) << "video";
+  Make(true);
+  ASSERT_EQ(view_->LoadRecordingSdk(), 0);
+  int type = -1;
+  ASSERT_EQ(view_->CheckDvdRecordingDrive(kDrive, &type), 1);  // needs formatting
+  video::CVideoViewRecorderAccess access(*view_);
+  std::vector<std::string> messages;
+  for (int button : {IDCANCEL, IDOK}) {
+    guide::DvdMediaCheck check(access, kDrive, [&](const std::string& text, const char*, UINT) {
+      messages.push_back(text);
+      return IDOK;
+    });
+    bool formatShown = false;
+    discs::testing::StartSteps({[&] {
+                                  HWND active = GetActiveWindow();
+                                  if (!active || active == parent_) return false;
+                                  Click(GetDlgItem(active, button));
+                                  return true;
+                                },
+                                [&] {
+                                  if (button != IDOK) return true;
+                                  if (!StartedProgressDialog()) return false;
+                                  formatShown = true;
+                                  media::AdvanceTestClockMs(10000);
+                                  return true;
+                                }});
+    const bool waits = check.Begin();
+    EXPECT_EQ(waits, button == IDOK);
+    EXPECT_EQ(formatShown, button == IDOK);
+    EXPECT_EQ(MediumState('D'), button == IDOK ? "formatted " + std::to_string(type) : " ");
+    if (waits) {
+      EXPECT_FALSE(check.Poll());  // ready at the first look
+    }
+    check.Finish();
+  }
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 #include "app/guide/model/epg_folders.h"
 #include "app/library/catalogue/media_lib.h"
+#include "app/library/catalogue/new_content.h"
+#include "include/mtmkmtv.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/pane/tests/pane_fixture.h"
 #include "app/video/tv/recording/tv_recording_services.h"
@@ -108,14 +110,18 @@ class FakeServices : public video::CTvServices, public video::CTvRecordingServic
   }
 };
 
-// The library as the link sees it: keeps what it was asked to file.
+// The library as the link sees it: keeps what it was asked to file, and files it in a
+// recordings catalogue when given one.
 class FakeLibrary : public catalogue::IMediaLib {
  public:
   FakeLibrary() { catalogue::RegisterMediaLib(this); }
   ~FakeLibrary() override { catalogue::UnregisterMediaLib(this); }
   int Connect(HWND, DWORD) override { return 1; }
   HWND GetWindow() override { return nullptr; }
-  void RegistoryNewContent(const CNewContentRequest* request) override { filed.push_back(*request); }
+  void RegistoryNewContent(const CNewContentRequest* request) override {
+    filed.push_back(*request);
+    if (recordings != nullptr) catalogue::FileNewContent(*recordings, *request);
+  }
   const char* GetPlayFileName() override { return nullptr; }
   const char* GetPlayTitle() override { return nullptr; }
   const std::vector<std::string>* GetSlideList() override { return nullptr; }
@@ -124,6 +130,7 @@ class FakeLibrary : public catalogue::IMediaLib {
   void SetReserved(DWORD) override {}
   int PlayCurrent() override { return 0; }
   std::vector<CNewContentRequest> filed;
+  catalogue::CLibraryCatalog* recordings = nullptr;
 };
 
 class TvRecordingTest : public video::testing::PaneTest {
@@ -275,6 +282,49 @@ TEST_F(TvRecordingTest, OneTouchRecordingIsAnMpeg2FileFiledInTheLibraryAndEndsWi
   EXPECT_EQ(r.start, catalogue::CatalogDate::FromParts(2026, 12, 17, 6, 10, 0));
   EXPECT_EQ(r.end, catalogue::CatalogDate::FromParts(2026, 12, 17, 7, 0, 0));
   EXPECT_EQ(catalogue::MediaLibUseCount(), 0);
+}
+
+TEST_F(TvRecordingTest, AFinishedRecordingIsFoundInTheCatalogueWithItsSideFiles) {
+  catalogue::CLibraryCatalog recordings;
+  recordings.SetFolders(path("work"), path("program"));
+  ASSERT_TRUE(recordings.Open(path("rec.cat"), 0));
+  library_.recordings = &recordings;
+  StartLive();
+  Programme(channel_, "朝のニュース");
+  Send(WM_COMMAND, CVideoViewTV::kRecordCommand, 0);
+  ASSERT_TRUE(tv_->IsRecording());
+  Advance(2000);
+  tv_->Stop(0);
+  Pump();
+  ASSERT_FALSE(tv_->IsRecording());
+  const std::string name = Name("20261217-0610");
+  EXPECT_NE(Shell("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 '" + rec_ + "/" + name + "'")
+                .find("mpeg2video"),
+            std::string::npos);
+
+  // The content below the category "Rec" of the local disk, unwatched, with its file.
+  ASSERT_EQ(recordings.Contents().size(), 1u);
+  const catalogue::CCatalogContent& c = recordings.Contents()[0];
+  EXPECT_EQ(c.title, "朝のニュース");
+  EXPECT_EQ(c.fileName, name);
+  EXPECT_EQ(c.unwatched, 1);
+  EXPECT_EQ(c.start, catalogue::CatalogDate::FromParts(2026, 12, 17, 6, 10, 0));
+  std::string driveName, folderName;
+  int kind = 0;
+  EXPECT_GE(recordings.LocateFolder("C:\\Rec", &driveName, &folderName, &kind), 0);
+  EXPECT_EQ(folderName, "Rec");
+  const auto files = recordings.GetContentFiles(c.key);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].folder + "\\" + files[0].fileName, "C:\\Rec\\" + name);
+
+  // The side files: the stream's header and the programme text.
+  const std::string base = rec_ + "/" + name.substr(0, name.size() - 4);
+  EXPECT_TRUE(std::filesystem::exists(base + ".MTV"));
+  MtvEpgInfo2 epg = {};
+  ASSERT_EQ(MTMKMTV_ReadEpgFile2(plat::Utf8ToCp932("C:\\Rec\\" + name).c_str(), &epg), 1);
+  EXPECT_EQ(plat::LoadCp932Field(epg.info.title, sizeof epg.info.title), "朝のニュース");
+  EXPECT_STREQ(epg.info.startTime, "2026:12:17:06:10");
+  EXPECT_EQ(epg.info.channel, channel_);
 }
 
 TEST_F(TvRecordingTest, AContinuedReservedRecordingKeepsItsFolderAndLibraryValues) {

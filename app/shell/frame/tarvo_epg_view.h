@@ -158,7 +158,7 @@ class CTarvoEPGView : public CView,
   bool CreationFails(ContentWindow which) const;
   CModeControlBar* MakeModeBar();
   CReservedListWnd* MakeReservedList();
-  CProgramWnd* MakeContentFrame(CReservedListWnd* list);
+  CProgramWnd* MakeContentFrame(CReservedListWnd* list, bool visible);
   CModeBarWnd* MakeTabBar(CProgramWnd* content);
   // With the Fen panel: only the bars and the panel show; false without a panel.
   bool LayoutFenScreen(int cx, int cy);

@@ -59,13 +59,13 @@ CReservedListWnd* CTarvoEPGView::MakeReservedList() {
   return list;
 }
 
-CProgramWnd* CTarvoEPGView::MakeContentFrame(CReservedListWnd* list) {
+CProgramWnd* CTarvoEPGView::MakeContentFrame(CReservedListWnd* list, bool visible) {
   CRect r;
   GetClientRect(&r);
   const RECT area = ContentFrameArea(m_MultLayout, m_BigVideoWnd, r.right, r.bottom, app_->m_Services.Scale());
   CProgramWnd* frame = fw::Adopt(std::make_unique<CProgramWnd>(GetDocument(), m_MultLayout, HasTv()));
   frame->m_pReservedList = list;
-  if (CreationFails(ContentWindow::ContentFrame) || !frame->Create(WS_VISIBLE, area, this)) {
+  if (CreationFails(ContentWindow::ContentFrame) || !frame->Create(visible ? WS_VISIBLE : 0, area, this)) {
     fw::ReleaseAdopted(frame);
     return nullptr;
   }
@@ -102,7 +102,8 @@ bool CTarvoEPGView::ApplyLayout(int layout) {
   CModeControlBar* bar = MakeModeBar();
   CReservedListWnd* list = bar ? MakeReservedList() : nullptr;
   const bool listOk = list || !m_pReservedList;
-  CProgramWnd* content = bar && listOk ? MakeContentFrame(list) : nullptr;
+  // Hidden until the layout shows it: a content change on a shown frame would fade.
+  CProgramWnd* content = bar && listOk ? MakeContentFrame(list, false) : nullptr;
   CModeBarWnd* tabs = content ? MakeTabBar(content) : nullptr;
   if (!tabs) {
     Destroy(content);
@@ -128,6 +129,7 @@ bool CTarvoEPGView::ApplyLayout(int layout) {
   Destroy(std::exchange(m_pReservedList, list));
   Destroy(std::exchange(m_pProgramWnd, content));
   Destroy(std::exchange(m_pModeBarWnd, tabs));
+  RebuildChannelListPage();
   ShowListPageForMode();
   if (m_pVideoView && m_pVideoView->m_hWnd) m_pVideoView->ReloadSkins();
 

@@ -124,7 +124,15 @@ TEST_F(LayoutTest, NewSetKeepsIdsModeTimerGuidePageAndTab) {
   for (int layout : {1, 0, 1}) {
     SCOPED_TRACE(testing::Message() << "layout " << layout);
     const Set old = Current();
+    // The countdown goes on between the steps; the new bar takes it where the old one was.
+    int minutesBefore = 0, secondsBefore = 0;
+    view_->m_pModeBar->GetSleepTimer(&minutesBefore, &secondsBefore);
     ASSERT_TRUE(view_->ApplyLayout(layout));
+    int minutes = 0, seconds = 0;
+    view_->m_pModeBar->GetSleepTimer(&minutes, &seconds);
+    EXPECT_EQ(minutes, 60);
+    EXPECT_EQ(seconds, secondsBefore);
+    EXPECT_GT(seconds, 1200);
     Pump();
     EXPECT_EQ(view_->m_MultLayout, layout);
     for (int i = 0; i < 4; ++i) {
@@ -135,10 +143,6 @@ TEST_F(LayoutTest, NewSetKeepsIdsModeTimerGuidePageAndTab) {
       EXPECT_EQ(::GetDlgCtrlID(Current().windows[i]->m_hWnd), ids[i]) << i;
     }
     EXPECT_EQ(CurrentModeButton(), 2);
-    int minutes = 0, seconds = 0;
-    view_->m_pModeBar->GetSleepTimer(&minutes, &seconds);
-    EXPECT_EQ(minutes, 60);
-    EXPECT_EQ(seconds, 1234);
     EXPECT_EQ(view_->m_pProgramWnd->m_EpgMode, 1);
     EXPECT_EQ(view_->m_pModeBarWnd->GetCurrentTab(), 1);
     EXPECT_EQ(CountDescendants(view_->m_hWnd), children) << "the old set is gone, nothing leaks";

@@ -1,8 +1,13 @@
 #include "platform/resources/bmp_file.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/dib.h"
 #include "platform/resources/resources.h"
@@ -25,6 +30,32 @@ void Store(BYTE* p, T v) {
 
 constexpr std::size_t kFileHeader = 14;
 constexpr std::size_t kInfoHeader = 40;
+
+// Whether `folder` may hold a "Res" folder. Every skin image is looked for there first, and an
+// absent one costs a case-blind scan of `folder` per image (hundreds at start); its absence is
+// kept while `folder` is not changed.
+bool MayHaveResFolder(const std::string& folder) {
+  struct Stamp {
+    timespec modified, changed;
+  };
+  static std::mutex lock;
+  static std::map<std::string, Stamp> without;
+  struct stat st;
+  const std::string host = plat::fs::ToHostPath(folder);
+  if (host.empty() || ::stat(host.c_str(), &st) != 0) return true;
+  const Stamp now{st.st_mtim, st.st_ctim};
+  auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+  std::lock_guard<std::mutex> hold(lock);
+  auto known = without.find(host);
+  if (known != without.end() && same(known->second.modified, now.modified) && same(known->second.changed, now.changed))
+    return false;
+  if (plat::fs::Exists(folder + "/Res")) {
+    without.erase(host);
+    return true;
+  }
+  without[host] = now;
+  return false;
+}
 
 }  // namespace
 
@@ -126,6 +157,7 @@ std::optional<std::vector<BYTE>> PackedDibFromBmpFile(std::string_view file) {
 
 std::optional<std::vector<BYTE>> ReadResFile(const std::string& folder, const char* name) {
   if (!name || IsIntResource(name) || folder.empty()) return std::nullopt;
+  if (!MayHaveResFolder(folder)) return std::nullopt;
   const std::string path = folder + "/Res/" + name + ".bmp";
   if (!plat::fs::IsFile(path)) return std::nullopt;
   auto bytes = plat::fs::ReadFile(path, kMaxDibBytes + 4096);

@@ -73,6 +73,8 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   void ShowContent(int content) override;
   bool StartSlideShow() override { return false; }  // with the library view
   int GetContent() const { return m_Content; }
+  // Hands the grid's selection to the application, for a content frame made after this one.
+  void SaveGuideState() { KeepGridSelection(); }
 
   CFixedSplitterWnd& Splitter(Cell c) { return split_[c]; }
   guideview::CProgramListView* ProgramList() const { return grid_; }

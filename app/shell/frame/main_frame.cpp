@@ -378,6 +378,8 @@ void CMainFrame::CloseSequence(bool finalized) {
 }
 
 void CMainFrame::StoreModeForNextStart(int mode) {
+  // The home screen is a mode of its own for the next start, whatever screen lies under it.
+  if (m_pView && m_pView->HasFenPanel()) mode = 5;
   // A mode not switched to yet (-1) is no mode to start in.
   if (mode >= 0 && mode <= 5) settings::WriteUserDword(settings::kSection, "m_Mode", DWORD(mode));
   if (m_pView) settings::WriteUserDword(settings::kSection, "m_BigVideoWnd", DWORD(m_pView->m_BigVideoWnd));
@@ -409,7 +411,6 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnEndSession(WPARAM wParam, LPARAM) {
   if (wParam) {
     app_->m_NotReady = 1;
-    // The Fen panel's mode (5) once the panel is part of the program; the current mode until then.
     StoreModeForNextStart(m_CurrentMode);
   }
   return Default();

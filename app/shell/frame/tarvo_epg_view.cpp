@@ -70,13 +70,9 @@ void CTarvoEPGView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_pFrame = dynamic_cast<CMainFrame*>(GetParent());
   app_->m_pView = this;
-  CRect client;
-  GetClientRect(&client);
   // The mode control bar along the top.
-  m_pModeBar = fw::Adopt(std::make_unique<CModeControlBar>(*this));
-  if (!m_pModeBar->Create(CRect(0, 0, client.right, CModeControlBar::kHeight), this)) {
-    fw::ReleaseAdopted(m_pModeBar);
-    m_pModeBar = nullptr;
+  m_pModeBar = MakeModeBar();
+  if (!m_pModeBar) {
     app_->m_ViewCreationFailed = 1;
     return;
   }
@@ -93,8 +89,10 @@ void CTarvoEPGView::OnInitialUpdate() {
     return;
   }
   m_pVideoView = raw;
-  CreateReservedList();
-  if (!CreateContentWindows()) {
+  m_pReservedList = MakeReservedList();
+  m_pProgramWnd = MakeContentFrame(m_pReservedList, true);
+  m_pModeBarWnd = m_pProgramWnd ? MakeTabBar(m_pProgramWnd) : nullptr;
+  if (!m_pModeBarWnd) {
     app_->m_ViewCreationFailed = 1;
     return;
   }
@@ -108,58 +106,6 @@ void CTarvoEPGView::SetBigVideoWindow(int flag) {
     Invalidate(TRUE);
     UpdateWindow();
   }
-}
-
-void CTarvoEPGView::CreateReservedList() {
-  if (m_pReservedList || !m_pFrame) return;
-  auto* list = new CReservedListWnd();
-  CReservedListWnd::Hooks& hooks = list->hooks();
-  CMainFrame* frame = m_pFrame;
-  // Until the frame switches screen modes, the mode it starts in.
-  hooks.screenMode = [frame] { return frame->m_CurrentMode >= 0 ? frame->m_CurrentMode : frame->m_StoredMode; };
-  hooks.startSlotIfIdle = [frame](int t) { frame->StartSlotIfIdle(t); };
-  hooks.slotState = [frame](int n) { return frame->GetSlotState(n); };
-  hooks.fillReservationRecord = [frame](EpgReservation& r, int t) { return frame->FillReservationRecord(r, t); };
-  hooks.notifyRemote = [](int number) { shell::NotifyRemoteReservation(number); };
-  hooks.moveFocusByArrow = [](UINT vk) { CMainFrame::MoveFocusByArrow(vk); };
-  hooks.wideLayout = [this] { return m_MultLayout != 0; };
-  hooks.channels = &app_->m_ChannelTable;
-  hooks.videoView = [this] { return static_cast<CWnd*>(m_pVideoView); };
-  CRect r;
-  GetClientRect(&r);
-  if (!list->Create(WS_VISIBLE, ReservedListArea(m_MultLayout, r.right, r.bottom, app_->m_Services.Scale()), this)) {
-    delete list;
-    return;
-  }
-  if (m_pVideoView) {
-    m_pRecorderAccess = std::make_unique<video::CVideoViewRecorderAccess>(*m_pVideoView);
-    list->SetRecorder(m_pRecorderAccess.get());
-  }
-  m_pReservedList = list;
-}
-
-// The content frame (given the reservation list) and the tab bar, which then selects the
-// tab the user had.
-bool CTarvoEPGView::CreateContentWindows() {
-  CRect r;
-  GetClientRect(&r);
-  const settings::UiScale scale = app_->m_Services.Scale();
-  m_pProgramWnd = fw::Adopt(std::make_unique<CProgramWnd>(GetDocument(), m_MultLayout, HasTv()));
-  m_pProgramWnd->m_pReservedList = m_pReservedList;
-  if (!m_pProgramWnd->Create(WS_VISIBLE, ContentFrameArea(m_MultLayout, m_BigVideoWnd, r.right, r.bottom, scale),
-                             this)) {
-    fw::ReleaseAdopted(m_pProgramWnd);
-    m_pProgramWnd = nullptr;
-    return false;
-  }
-  m_pModeBarWnd = fw::Adopt(std::make_unique<CModeBarWnd>(*this, m_MultLayout));
-  if (!m_pModeBarWnd->Create(CRect(0, r.bottom - CModeBarWnd::kHeight, r.right, r.bottom), this)) {
-    fw::ReleaseAdopted(m_pModeBarWnd);
-    m_pModeBarWnd = nullptr;
-    return false;
-  }
-  m_pModeBarWnd->SetContentFrame(m_pProgramWnd);
-  return true;
 }
 
 void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
@@ -297,12 +243,6 @@ void CTarvoEPGView::ShowListPageForMode() {
 }
 void CTarvoEPGView::StopCurrentRecording() {
   if (m_pVideoView && m_pVideoView->IsRecording(0)) m_pVideoView->StopRecording(0);
-}
-
-void CTarvoEPGView::ApplyLayout(int layout) {
-  m_MultLayout = layout;
-  ReadColours();
-  if (m_hWnd) Invalidate(TRUE);
 }
 
 BOOL CTarvoEPGView::OnEraseBkgnd(CDC* dc) {

@@ -5,6 +5,7 @@
 // application, the frame and this view.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/guide/reserve/recorder_access.h"
@@ -55,8 +56,11 @@ class CTarvoEPGView : public CView,
   // frame's start tasks. A video view that cannot be made marks the start failed.
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
-  // Takes the design's colours again (after a skin change) and repaints.
-  void ApplyLayout(int layout);
+  // Makes the bars, the reservation list and the content frame anew for a layout (0 side by
+  // side, 1 stacked) or a design change, carrying the mode, the sleep timer, the guide's page and
+  // the tab over; the home screen is made again. When a window cannot be made the old set stays
+  // (with its layout), the user is told, and the answer is false.
+  bool ApplyLayout(int layout);
   // The video takes the guide's space while set; the frame takes its size again.
   void SetBigVideoWindow(int flag);
 
@@ -143,6 +147,10 @@ class CTarvoEPGView : public CView,
   CModeBarWnd* m_pModeBarWnd = nullptr;         // belongs to its window
   CFenPanelWnd* m_pFenPanel = nullptr;          // only while the Fen screen shows
 
+  // The content windows in the order they are made; tests make one of them fail.
+  enum class ContentWindow { ModeBar, ReservedList, ContentFrame, TabBar };
+  std::function<bool(ContentWindow)> createFault;
+
  protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
   void OnSize(UINT type, int cx, int cy) override;
@@ -154,8 +162,12 @@ class CTarvoEPGView : public CView,
   LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
   LRESULT OnNcLButtonDown(WPARAM wParam, LPARAM lParam);
   void ReadColours();
-  void CreateReservedList();
-  bool CreateContentWindows();
+  // The content windows (tarvo_epg_view_layout.cpp); null when one cannot be made.
+  bool CreationFails(ContentWindow which) const;
+  CModeControlBar* MakeModeBar();
+  CReservedListWnd* MakeReservedList();
+  CProgramWnd* MakeContentFrame(CReservedListWnd* list, bool visible);
+  CModeBarWnd* MakeTabBar(CProgramWnd* content);
   // With the Fen panel: only the bars and the panel show; false without a panel.
   bool LayoutFenScreen(int cx, int cy);
   CTarvoEPGApp* app_;

@@ -132,5 +132,17 @@ TEST_F(BmpFileTest, ResFileIsAFileBesideTheModule) {
   EXPECT_FALSE(ReadResFile(folder, MakeIntResource(1)));
 }
 
+// A module folder without its "Res" folder is not looked through for every image, yet an
+// override folder made later (in any case) is found at once.
+TEST_F(BmpFileTest, ResFolderMadeLaterIsFound) {
+  if (BmpFixture("rgb24.bmp").empty()) GTEST_SKIP() << "no ImageMagick fixtures";
+  const std::string folder = path("later");
+  plat::testing::WriteFile(folder + "/module.so", "x");
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(ReadResFile(folder, "PLAY_BTN_U"));
+  plat::testing::WriteFile(folder + "/res/PLAY_BTN_U.bmp", Fixture("v5rgb24"));
+  EXPECT_TRUE(ReadResFile(folder, "PLAY_BTN_U"));
+  EXPECT_TRUE(ReadResFile(folder, "PLAY_BTN_U"));
+}
+
 }  // namespace
 }  // namespace plat::res

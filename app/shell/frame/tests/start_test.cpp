@@ -397,9 +397,10 @@ TEST_F(StartTest, AfterADesignChangeTheViewErasesInTheNewColour) {
   ASSERT_NE(app.m_pView, nullptr);
   const HWND view = app.m_pView->m_hWnd;
   constexpr COLORREF kSentinel = RGB(1, 2, 3), kDesign = RGB(0x12, 0x34, 0x56);
+  // As the designs do, either colour may be left out (the reservation list asks for one).
   app.m_Skin.pfnGetTarvoColorForBackground = [](TarvoWindow, COLORREF* c1, COLORREF* c2) -> BOOL {
-    *c1 = kDesign;
-    *c2 = RGB(0x65, 0x43, 0x21);
+    if (c1) *c1 = kDesign;
+    if (c2) *c2 = RGB(0x65, 0x43, 0x21);
     return TRUE;
   };
   app.m_Skin.applyLayout(0);

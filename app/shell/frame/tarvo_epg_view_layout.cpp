@@ -7,7 +7,6 @@
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_view.h"
-
 #include "app/shell/recording/remote_report.h"
 #include "app/video/view/video_view.h"
 #include "app/video/view/video_view_recorder_access.h"

@@ -127,6 +127,9 @@ void CMainFrame::RunStartTasks() {
     video->ShowVideo(TRUE);
     SetActiveView(video);
     if (mode == 1 || mode == 2) video->SetFocus();
+    // A reservation due now is armed at once, not at the list's first refresh a minute later
+    // (which would cut the start of its recording).
+    m_pView->CheckDueReservations();
   }
   app_->m_NotReady = 0;
   systemEvents_ = plat::power::SystemEvents::Start(m_hWnd);

@@ -223,6 +223,9 @@ void CTarvoEPGView::CloseEpgClientWindow() { CMainFrame::CloseEpgClientWindow();
 void CTarvoEPGView::ReRegisterRepeating(int slot) {
   if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->Book().ReRegisterRepeating(slot);
 }
+void CTarvoEPGView::CheckDueReservations() {
+  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->Book().CheckDueReservations();
+}
 void CTarvoEPGView::FindNextReservations() {
   if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->Book().FindNextReservations();
 }

@@ -101,6 +101,8 @@ class CTarvoEPGView : public CView,
   void HighlightCurrentSource() override;
   void RebuildChannelListPage() override;
   void ShowListPageForMode() override;
+  // The reservation list arms the slot of a reservation that is due.
+  void CheckDueReservations();
 
   // --- the mode bars' host ------------------------------------------------------------------
   bool HasFenScreen() const override;

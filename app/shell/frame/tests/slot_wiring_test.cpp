@@ -48,4 +48,27 @@ TEST_F(SlotWiringTest, DeletedRemoteBookingIsReported) {
   while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
 }
 
+// A reservation that is due when the program starts is armed by the start itself, not by the
+// list's first refresh a minute later.
+TEST_F(SlotWiringTest, ReservationDueAtStartIsArmedAtOnce) {
+  guide::OwnedReservation r;
+  SYSTEMTIME start = plat::AddSeconds(plat::GetLocalTime(), 60);
+  start.wMilliseconds = 0;
+  r.start() = guide::ToBlock(start);
+  r.end() = guide::ToBlock(plat::AddMinutes(start, 5));
+  r.rec().tunerId = kEpgTunerFirst;
+  r.rec().quality = kEpgQualityHddStandard;
+  r.rec().period = kEpgPeriodOnce;
+  r.rec().channel = 4;
+  ASSERT_EQ(EpgPlanLink_AddReservation(&r.rec()), 0);
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.OpenMainDocument());
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_NE(frame->GetSlotState(1), 0);
+  frame->DestroyWindow();
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+}
+
 }  // namespace

@@ -31,9 +31,9 @@ T=$'\t'
            m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1; do
     printf '%s\t%s\tdword\t%s\n' "$settings" "${v%%:*}" "${v#*:}"
   done
-  # The user starts on the TV screen (large video). The designs by time of day (the program
+  # The user starts on the TV screen. The designs by time of day (the program
   # reads them per user): day from 06:00, night from 18:00, late night from midnight.
-  for v in m_Mode:0 m_Res2UsedRes2:1 m_DesignChangeTime1:360 m_DesignChangeTime2:1080 m_DesignChangeTime3:1440; do
+  for v in m_Mode:1 m_Res2UsedRes2:1 m_DesignChangeTime1:360 m_DesignChangeTime2:1080 m_DesignChangeTime3:1440; do
     printf '%s\t%s\tdword\t%s\n' "$user_settings" "${v%%:*}" "${v#*:}"
   done
   printf '%s\tm_Res2DLLName\tsz\tTarvoRes00.DLL\n' "$user_settings"

@@ -13,11 +13,13 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The unit tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit tests run under AddressSanitizer and UndefinedBehaviorSanitizer; the race test of
+# the channel strip's worker under ThreadSanitizer in a build folder of its own.
 test: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Asan $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@$(MAKE) --no-print-directory tsan
 
 # The tests of code shared between a worker and the UI thread, under ThreadSanitizer, in their
 # own build folder with only what they need.

@@ -78,9 +78,7 @@ Color Readable(Color face, Color text, float ratio, bool light) {
 // fixed grey when disabled). Each face takes the side of its text colour that reads; the focused
 // face takes the other side from the normal one, so it still stands out where the text colour is
 // the same.
-bool WritesText(const Item& it) {
-  return it.name.starts_with("DATE_BTN_") || it.name.starts_with("PROG_CH_BTN_");
-}
+bool WritesText(const Item& it) { return it.name.starts_with("DATE_BTN_") || it.name.starts_with("PROG_CH_BTN_"); }
 
 Color WrittenText(const Item& it, const Design& d, State st) {
   const bool date = it.name.starts_with("DATE_BTN_");
@@ -167,7 +165,8 @@ void DrawButton(Painter& p, const Item& it, const Design& d) {
     return;
   }
   if (it.glyph == Glyph::Record && it.width < 24) {  // a narrow tuner button while it records: a lamp by the number
-    p.Text(it.label, RECT{o - 3, o, int(w) - 3 + o, int(h) + o}, LabelPx(it.label, it.width, it.height), ink, true, shadow);
+    const RECT lr{o - 3, o, int(w) - 3 + o, int(h) + o};
+    p.Text(it.label, lr, LabelPx(it.label, it.width, it.height), ink, true, shadow);
     p.Fill(Painter::Ring(w - 5.5f + float(o), 6.5f + float(o), 3, 0), Solid(record));
   } else if (!it.label.empty() && it.glyph != Glyph::None) {  // symbol then label
     float gs = h * 0.5f;
@@ -189,8 +188,10 @@ void DrawPanel(Painter& p, const Item& it, const Design& d) {
     // The TV pane writes the volume and the channel number here in the video text colour.
     const Color text = Color::Hex(d.colordef[1][1]);
     const bool light = ReadsOnLight(text);
-    k = {Readable(light ? d.text : d.panelTop, text, 7, light),
-         Readable(light ? d.text.Mix(d.accentLight, 0.25f) : d.panelBottom, text, 7, light), d.edge, text, 0.1f, 0};
+    k.top = Readable(light ? d.text : d.panelTop, text, 7, light);
+    k.bottom = Readable(light ? d.text.Mix(d.accentLight, 0.25f) : d.panelBottom, text, 7, light);
+    k.edge = d.edge;
+    k.gloss = 0.1f;
   }
   Body(p, 0, 0, w, h, std::min(4.f, h / 4), k);
   if (it.label.empty()) return;

@@ -56,6 +56,65 @@ void Body(Painter& p, float l, float t, float r, float b, float radius, const Lo
 
 bool Focused(State st) { return st == State::Focus || st == State::SecondFocus; }
 
+// Relative luminance and contrast ratio as WCAG defines them.
+float Luminance(Color c) {
+  auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(Color a, Color b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+bool ReadsOnLight(Color text) { return Contrast(text, {1, 1, 1}) >= Contrast(text, {0, 0, 0}); }
+
+// `face` moved towards white (or black) until `text` on it reaches `ratio`, or as far as it goes.
+Color Readable(Color face, Color text, float ratio, bool light) {
+  for (int i = 0; i < 60 && Contrast(face, text) < ratio; ++i) face = light ? face.Lighter(0.08f) : face.Darker(0.08f);
+  return face;
+}
+
+// Faces the program writes its own text on, in a COLORDEF colour per state: the date bar's days
+// (normal colour, the highlight colour when focused or hovered) and the channel row (one colour, a
+// fixed grey when disabled). Each face takes the side of its text colour that reads; the focused
+// face takes the other side from the normal one, so it still stands out where the text colour is
+// the same.
+bool WritesText(const Item& it) { return it.name.starts_with("DATE_BTN_") || it.name.starts_with("PROG_CH_BTN_"); }
+
+Color WrittenText(const Item& it, const Design& d, State st) {
+  const bool date = it.name.starts_with("DATE_BTN_");
+  if (date) return Color::Hex(d.colordef[4][st == State::Focus ? 3 : 2]);
+  return st == State::Disabled ? Color::Hex(0xA5A5A5) : Color::Hex(d.colordef[5][3]);
+}
+
+Look TextFaceLook(const Item& it, const Design& d) {
+  const State st = it.state;
+  const Color text = WrittenText(it, d, st);
+  const bool light = st == State::Focus ? !ReadsOnLight(WrittenText(it, d, State::Up)) : ReadsOnLight(text);
+  Color top, bottom, edge = d.edge;
+  switch (st) {
+    case State::Focus:
+      top = light ? d.accentLight.Lighter(0.45f) : d.accent.Darker(0.45f);
+      bottom = light ? d.accentLight : d.accent.Darker(0.6f);
+      edge = d.accentLight;
+      break;
+    case State::Down:  // the selected day or channel: the accent's tint
+      top = light ? d.accentLight.Lighter(0.5f) : d.accent.Darker(0.5f);
+      bottom = light ? d.accentLight.Lighter(0.2f) : d.accent.Darker(0.7f);
+      edge = d.accent;
+      break;
+    case State::Disabled:
+      top = light ? d.text.Grey().Darker(0.1f) : d.panelTop.Grey().Darker(0.35f);
+      bottom = light ? d.text.Grey().Darker(0.2f) : d.panelBottom.Grey().Darker(0.3f);
+      edge = d.edge.Grey();
+      break;
+    default:
+      top = light ? d.text.Mix(d.panelTop, 0.1f) : d.panelTop;
+      bottom = light ? d.text.Mix(d.panelTop, 0.3f) : d.panelBottom;
+  }
+  const float ratio = st == State::Focus && it.name.starts_with("PROG_CH_BTN_") ? 3.5f : 4.9f;
+  return {Readable(top, text, ratio, light), Readable(bottom, text, ratio, light), edge, text, light ? 0.1f : 0.f, 0};
+}
+
 float Radius(int w, int h) { return std::min(8.f, float(std::min(w, h)) / 3.5f); }
 
 int LabelPx(const std::string& label, int w, int h) {
@@ -69,7 +128,7 @@ int LabelPx(const std::string& label, int w, int h) {
 }
 
 void DrawButton(Painter& p, const Item& it, const Design& d) {
-  const Look k = LookOf(it.state, d);
+  const Look k = WritesText(it) ? TextFaceLook(it, d) : LookOf(it.state, d);
   const float w = float(it.width), h = float(it.height);
   if (it.glyph == Glyph::Knob) {
     Body(p, 0.5f, 0.5f, w - 0.5f, h - 0.5f, 3, k);
@@ -79,6 +138,15 @@ void DrawButton(Painter& p, const Item& it, const Design& d) {
     return;
   }
   Body(p, 0, 0, w, h, Radius(it.width, it.height), k);
+  if (WritesText(it)) {
+    if (it.state == State::Down) {  // the selected one: a band of the full accent inside the edge
+      const float r = Radius(it.width, it.height);
+      p.Fill(Painter::Minus(Painter::RoundRect(1, 1, w - 1, h - 2, r - 1),
+                            Painter::RoundRect(3, 3, w - 3, h - 4, std::max(0.f, r - 3))),
+             Solid(d.accent));
+    }
+    return;
+  }
   if (it.state == State::SecondFocus) {  // the second set's mark: a band of the full accent inside the edge
     const float r = Radius(it.width, it.height);
     p.Fill(Painter::Minus(Painter::RoundRect(1, 1, w - 1, h - 1, r - 1),
@@ -96,7 +164,11 @@ void DrawButton(Painter& p, const Item& it, const Design& d) {
     p.Text(it.label, lr, std::min(12, LabelPx(it.label, it.width, it.height * 2 / 3)), ink, true, shadow);
     return;
   }
-  if (!it.label.empty() && it.glyph != Glyph::None) {  // symbol then label
+  if (it.glyph == Glyph::Record && it.width < 24) {  // a narrow tuner button while it records: a lamp by the number
+    const RECT lr{o - 3, o, int(w) - 3 + o, int(h) + o};
+    p.Text(it.label, lr, LabelPx(it.label, it.width, it.height), ink, true, shadow);
+    p.Fill(Painter::Ring(w - 5.5f + float(o), 6.5f + float(o), 3, 0), Solid(record));
+  } else if (!it.label.empty() && it.glyph != Glyph::None) {  // symbol then label
     float gs = h * 0.5f;
     DrawGlyph(p, it.glyph, 8 + gs / 2 + float(o), h / 2 + float(o), gs, ink, record);
     RECT lr{int(gs) + 8 + o, o, int(w) - 4 + o, int(h) + o};
@@ -112,8 +184,21 @@ void DrawButton(Painter& p, const Item& it, const Design& d) {
 void DrawPanel(Painter& p, const Item& it, const Design& d) {
   const float w = float(it.width), h = float(it.height);
   Look k{d.panelTop.Darker(0.15f), d.panelBottom.Darker(0.2f), d.edge.Darker(0.2f), d.text, 0.08f, 0};
+  if (it.name == "VOLUME_BACK" || it.name == "CH_BACK") {
+    // The TV pane writes the volume and the channel number here in the video text colour.
+    const Color text = Color::Hex(d.colordef[1][1]);
+    const bool light = ReadsOnLight(text);
+    k.top = Readable(light ? d.text : d.panelTop, text, 7, light);
+    k.bottom = Readable(light ? d.text.Mix(d.accentLight, 0.25f) : d.panelBottom, text, 7, light);
+    k.edge = d.edge;
+    k.gloss = 0.1f;
+  }
   Body(p, 0, 0, w, h, std::min(4.f, h / 4), k);
   if (it.label.empty()) return;
+  if (it.name == "TV_BACK") {  // names the tuner buttons placed right of it
+    p.Text(it.label, RECT{0, 0, 24, int(h)}, 10, d.accentLight.Lighter(0.3f), true, true);
+    return;
+  }
   bool title = it.height >= 24 && it.width >= 200;
   if (title) {
     p.Fill(Painter::RoundRect(6, h * 0.22f, 10, h * 0.78f, 1), Vertical(d.accentLight, d.accent, 0, h));

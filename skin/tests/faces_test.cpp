@@ -161,4 +161,78 @@ TEST_F(FacesTest, FocusedFacesStandOutAndDisabledLabelsStayReadable) {
   }
 }
 
+// Faces the program writes its own text on, with the COLORDEF pixel (column, row) of the text
+// colour it writes there; a face given as "" takes a fixed colour instead. The text sits in the
+// middle of the face, so every pixel of the middle band must keep the contrast.
+struct TextOnFace {
+  const char* face;
+  int x, y;
+  COLORREF fixed;
+  double minimum;
+};
+constexpr COLORREF kFromTable = 0xFFFFFFFF;
+const TextOnFace kTextOnFaces[] = {
+    // The date bar: the normal colour, the highlight colour on the focused or hovered face, and
+    // the normal colour on the selected day's face.
+    {"DATE_BTN_U", 2, 4, kFromTable, 4.5},
+    {"DATE_BTN_F", 3, 4, kFromTable, 4.5},
+    {"DATE_BTN_D", 2, 4, kFromTable, 4.5},
+    {"DATE_BTN_X", 2, 4, kFromTable, 4.5},
+    // The channel row: one text colour in every state but the disabled grey. The focused face
+    // must also stand apart from the others, so it takes the other side of the text colour and a
+    // lower, large-text minimum.
+    {"PROG_CH_BTN_U", 3, 5, kFromTable, 4.5},
+    {"PROG_CH_BTN_D", 3, 5, kFromTable, 4.5},
+    {"PROG_CH_BTN_F", 3, 5, kFromTable, 3},
+    {"PROG_CH_BTN_X", 0, 0, RGB(0xA5, 0xA5, 0xA5), 3},
+    // The TV pane's volume and channel numbers, in the video text colour.
+    {"VOLUME_BACK", 1, 1, kFromTable, 4.5},
+    {"CH_BACK", 1, 1, kFromTable, 4.5},
+};
+
+TEST_F(FacesTest, TextTheProgramWritesReadsOnItsFace) {
+  for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
+    SCOPED_TRACE(design);
+    Load(design);
+    if (HasFatalFailure()) return;
+    const gfx::Canvas colours = Face("COLORDEF");
+    std::ostringstream faults;
+    for (const TextOnFace& t : kTextOnFaces) {
+      const gfx::Pixel text = t.fixed == kFromTable ? colours.at(t.x, t.y) : gfx::PixelFromColor(t.fixed);
+      const gfx::Canvas f = Face(t.face);
+      double worst = 21;
+      for (int y = f.height() * 3 / 10; y < f.height() - f.height() * 3 / 10; ++y)
+        for (int x : {f.width() / 4, f.width() / 2, f.width() * 3 / 4})
+          worst = std::min(worst, Contrast(Luminance(text), Luminance(f.at(x, y))));
+      if (worst < t.minimum) faults << t.face << ": " << worst << "\n";
+    }
+    EXPECT_EQ(faults.str(), "");
+    plat::FreeLibrary(module_);
+    module_ = nullptr;
+    std::filesystem::remove_all(path("program"));
+  }
+}
+
+// The TV pane places TV1 and TV2 19 pixels apart on the TV_BACK strip, at its top, and leaves
+// 30 pixels between the volume button and the volume number below it.
+TEST_F(FacesTest, TvPaneButtonsFitTheirPlaces) {
+  for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
+    SCOPED_TRACE(design);
+    Load(design);
+    if (HasFatalFailure()) return;
+    const gfx::Canvas strip = Face("TV_BACK");
+    for (const char* stem : {"TV1_BTN", "TV2_BTN", "TV1_REC_BTN", "TV2_REC_BTN"})
+      for (const char* state : {"_U", "_D", "_F", "_X"}) {
+        const gfx::Canvas f = Face(std::string(stem) + state);
+        EXPECT_EQ(f.width(), 50 - 31) << stem << state;
+        EXPECT_LE(f.height(), strip.height()) << stem << state;
+      }
+    for (const char* state : {"_U", "_D", "_F", "_X"})
+      EXPECT_LE(Face(std::string("VOLUME_BTN") + state).height(), 342 - 312) << "VOLUME_BTN" << state;
+    plat::FreeLibrary(module_);
+    module_ = nullptr;
+    std::filesystem::remove_all(path("program"));
+  }
+}
+
 }  // namespace

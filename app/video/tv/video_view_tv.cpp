@@ -262,38 +262,31 @@ void CVideoViewTV::OnDestroy() {
 
 // --- timers -------------------------------------------------------------------------------------
 
-UINT_PTR CVideoViewTV::TimerOf(UINT_PTR id) const {
+UINT_PTR* CVideoViewTV::KeptTimer(UINT_PTR id) {
   switch (id) {
-    case kStatusTimer: return m_StatusTimer;
-    case kLagTimer: return m_LagTimer;
-    case kProgrammeEndTimer: return m_ProgrammeEndTimer;
-    case kChannelTimer: return m_ChannelTimer;
-    case kDriverResetTimer: return m_DriverResetTimer;
-    case kDiskSpaceTimer: return m_DiskSpaceTimer;
-    default: return 0;
+    case kStatusTimer: return &m_StatusTimer;
+    case kLagTimer: return &m_LagTimer;
+    case kProgrammeEndTimer: return &m_ProgrammeEndTimer;
+    case kChannelTimer: return &m_ChannelTimer;
+    case kDriverResetTimer: return &m_DriverResetTimer;
+    case kDiskSpaceTimer: return &m_DiskSpaceTimer;
+    default: return nullptr;
   }
 }
 
+UINT_PTR CVideoViewTV::TimerOf(UINT_PTR id) const {
+  const UINT_PTR* kept = const_cast<CVideoViewTV*>(this)->KeptTimer(id);
+  return kept ? *kept : 0;
+}
+
 void CVideoViewTV::StartTimer(UINT_PTR id, UINT ms) {
-  UINT_PTR* kept = id == kStatusTimer         ? &m_StatusTimer
-                   : id == kLagTimer          ? &m_LagTimer
-                   : id == kProgrammeEndTimer ? &m_ProgrammeEndTimer
-                   : id == kChannelTimer      ? &m_ChannelTimer
-                   : id == kDriverResetTimer  ? &m_DriverResetTimer
-                   : id == kDiskSpaceTimer    ? &m_DiskSpaceTimer
-                                              : nullptr;
+  UINT_PTR* kept = KeptTimer(id);
   if (!kept || *kept != 0 || !m_hWnd) return;
   *kept = SetTimer(id, ms);
 }
 
 void CVideoViewTV::StopTimer(UINT_PTR id) {
-  UINT_PTR* kept = id == kStatusTimer         ? &m_StatusTimer
-                   : id == kLagTimer          ? &m_LagTimer
-                   : id == kProgrammeEndTimer ? &m_ProgrammeEndTimer
-                   : id == kChannelTimer      ? &m_ChannelTimer
-                   : id == kDriverResetTimer  ? &m_DriverResetTimer
-                   : id == kDiskSpaceTimer    ? &m_DiskSpaceTimer
-                                              : nullptr;
+  UINT_PTR* kept = KeptTimer(id);
   if (!kept || *kept == 0) return;
   if (m_hWnd) KillTimer(id);
   *kept = 0;

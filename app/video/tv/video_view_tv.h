@@ -176,6 +176,8 @@ class CVideoViewTV : public CVideoViewBase {
   void GiveRecordFileName();
 
   // Timers.
+  // The kept id of one of the pane's own timers (null for another id).
+  UINT_PTR* KeptTimer(UINT_PTR id);
   void StartTimer(UINT_PTR id, UINT ms);
   void StopTimer(UINT_PTR id);
   void StopLagTimer();

@@ -8,7 +8,7 @@
 #include "app/guide/reserve/reserve_record_dlg.h"
 #include "app/guide/views/epg_bars.h"
 #include "app/shell/app/skin_binding.h"
-#include "app/shell/dib/dib.h"
+#include "app/shell/kit/lists/list_skin.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/channels/channel_list_dlg.h"
 #include "platform/base/time.h"
@@ -254,18 +254,9 @@ BOOL CReservedListWnd::OnEraseBkgnd(CDC* dc) {
 void CReservedListWnd::OnPaint() {
   CPaintDC dc(this);
   if (!heading_) return;
-  CDib heading;
-  if (heading.LoadByName("STR_RESERVED_LIST")) {
-    const SIZE s = heading.GetSize();
-    heading.Draw(dc, RECT{12, 5, 12 + s.cx, 5 + s.cy});
-  }
   RECT r;
   GetClientRect(&r);
-  CPen pen;
-  pen.CreatePen(PS_SOLID, 2, headingLine_);
-  CSelectGuard guard(dc, pen);
-  dc.MoveTo(0, 24);
-  dc.LineTo(r.right - 4, 24);
+  kit::DrawListHeading(dc, "STR_RESERVED_LIST", headingLine_, r.right);
 }
 
 void CReservedListWnd::FillLists() {

@@ -2,7 +2,6 @@
 
 #include "app/guide/model/epg_table.h"
 #include "app/shell/app/skin_binding.h"
-#include "app/shell/dib/dib.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/shell/kit/lists/list_skin.h"
@@ -69,18 +68,9 @@ void CChannelListDlg::OnSize(UINT type, int cx, int cy) {
 
 void CChannelListDlg::OnPaint() {
   CPaintDC dc(this);
-  CDib heading;
-  if (heading.LoadByName("LIST_LEFTTOP_CH")) {
-    const SIZE s = heading.GetSize();
-    heading.Draw(dc, RECT{12, 5, 12 + s.cx, 5 + s.cy});
-  }
   CRect r;
   GetClientRect(&r);
-  CPen pen;
-  pen.CreatePen(PS_SOLID, 2, line_);
-  CSelectGuard guard(dc, pen);
-  dc.MoveTo(0, 24);
-  dc.LineTo(r.right - 4, 24);
+  kit::DrawListHeading(dc, "LIST_LEFTTOP_CH", line_, r.right);
 }
 
 void CChannelListDlg::OnDestroy() {

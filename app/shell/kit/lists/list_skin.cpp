@@ -2,6 +2,7 @@
 
 #include "app/shell/app/skin_binding.h"
 #include "app/shell/app/skin_bitmap.h"
+#include "app/shell/dib/dib.h"
 
 namespace kit {
 
@@ -41,6 +42,19 @@ SIZE BitmapSize(const CBitmap& bitmap) {
   BITMAP bm{};
   if (!bitmap.GetBitmap(&bm)) return {0, 0};
   return {bm.bmWidth, bm.bmHeight};
+}
+
+void DrawListHeading(CDC& dc, const char* name, COLORREF line, int width) {
+  CDib heading;
+  if (heading.LoadByName(name)) {
+    const SIZE s = heading.GetSize();
+    heading.Draw(dc, RECT{12, 5, 12 + s.cx, 5 + s.cy});
+  }
+  CPen pen;
+  pen.CreatePen(PS_SOLID, 2, line);
+  CSelectGuard guard(dc, pen);
+  dc.MoveTo(0, 24);
+  dc.LineTo(width - 4, 24);
 }
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/framework/gdi.h"
+#include "platform/framework/wnd.h"
 
 namespace kit {
 
@@ -18,5 +19,8 @@ bool IsFlatScroll();
 bool LoadSkinBitmap(CBitmap& bitmap, const char* name);
 // A loaded bitmap's size; {0, 0} for none.
 SIZE BitmapSize(const CBitmap& bitmap);
+// A list window's heading: the skin image `name` at (12, 5) and a 2-pixel line in `line`
+// under it across a client area `width` wide.
+void DrawListHeading(CDC& dc, const char* name, COLORREF line, int width);
 
 }  // namespace kit

@@ -22,9 +22,11 @@ RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiS
   return layout == 1 ? RECT{23 + w, 40, cx, cy - 40} : RECT{0, 48 + h, cx, cy - 40};
 }
 
-RECT ReservedListArea(int layout, int cx, int cy, settings::UiScale scale) {
+RECT ReservedListArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale) {
   const int w = static_cast<int>(526 * scale.x), h = static_cast<int>(356 * scale.y);
-  return layout == 1 ? RECT{0, 48 + h, 23 + w, cy - 40} : RECT{23 + w, 40, cx, 48 + h};
+  const int b = bigVideo ? 1 : 0, m = bigVideo ? 35 : 8;
+  if (layout == 1) return RECT{23 + b, 40 + h + m, 16 + b + w, cy - 40};
+  return RECT{23 + b + w, 40, cx - 19, 40 + h + m};
 }
 
 RECT ContentFrameArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale) {
@@ -37,6 +39,9 @@ RECT ContentFrameArea(int layout, bool bigVideo, int cx, int cy, settings::UiSca
 CTarvoEPGView::CTarvoEPGView() : app_(TarvoApp()) {
   MapMessage(WM_NCHITTEST, &CTarvoEPGView::OnNcHitTest);
   MapMessage(WM_NCLBUTTONDOWN, &CTarvoEPGView::OnNcLButtonDown);
+  MapMessage(WM_APP_RELAYOUT, &CTarvoEPGView::OnRelayoutRequest);
+  MapCommand(kMaximiseButtonId, &CTarvoEPGView::OnMaximiseCommand);
+  MapCommand(kDualViewButtonId, &CTarvoEPGView::OnDualViewCommand);
   m_BigVideoWnd = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_BigVideoWnd", 0));
   m_MultLayout = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_MultLayout", 0));
   CFadeWnd::ClearExists();
@@ -96,16 +101,18 @@ void CTarvoEPGView::OnInitialUpdate() {
     app_->m_ViewCreationFailed = 1;
     return;
   }
+  MakeSkinButtons();
   if (m_pFrame) m_pFrame->RunStartTasks();
 }
 
 void CTarvoEPGView::SetBigVideoWindow(int flag) {
   m_BigVideoWnd = flag ? 1 : 0;
-  if (m_pFrame) m_pFrame->ApplyFrameSize();
-  if (m_hWnd) {
-    Invalidate(TRUE);
-    UpdateWindow();
+  if (m_BigVideoWnd) {
+    // The flag alone: the layout below runs once.
+    m_ProgramPaneMaximized = 0;
+    m_MaxButton.m_Mode = 0;
   }
+  Relayout();
 }
 
 void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
@@ -113,24 +120,29 @@ void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
   app_->m_Services.ComputeUiScale(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   if (m_pModeBar && m_pModeBar->m_hWnd) m_pModeBar->MoveWindow(CRect(0, 0, cx, CModeControlBar::kHeight));
   const settings::UiScale scale = app_->m_Services.Scale();
+  // With the large video only the video and the bars show; with the programme pane maximised
+  // the content frame covers the video area.
+  const bool big = m_BigVideoWnd != 0, maximised = m_ProgramPaneMaximized != 0;
   if (m_pModeBarWnd && m_pModeBarWnd->m_hWnd) {
     m_pModeBarWnd->MoveWindow(CRect(0, cy - CModeBarWnd::kHeight, cx, cy));
-    m_pModeBarWnd->ShowTabs(!m_BigVideoWnd);
+    m_pModeBarWnd->ShowTabs(!big);
   }
+  const RECT list = ReservedListArea(m_MultLayout, big, cx, cy, scale);
+  const RECT content =
+      maximised ? MaximisedContentArea(cx, cy) : ContentFrameArea(m_MultLayout, big, cx, cy, scale);
+  PlaceSkinButtons(cx, list, content);
   if (LayoutFenScreen(cx, cy)) return;
   if (m_pReservedList && ::IsWindow(m_pReservedList->m_hWnd)) {
-    m_pReservedList->MoveWindow(ReservedListArea(m_MultLayout, cx, cy, scale));
+    m_pReservedList->MoveWindow(list);
+    m_pReservedList->ShowWindow(ListStaysHidden() ? SW_HIDE : SW_SHOWNOACTIVATE);
   }
   if (m_pProgramWnd && m_pProgramWnd->m_hWnd) {
-    // With the large video only the video and the bars show.
-    m_pProgramWnd->MoveWindow(ContentFrameArea(m_MultLayout, m_BigVideoWnd, cx, cy, scale));
-    m_pProgramWnd->ShowWindow(m_BigVideoWnd ? SW_HIDE : SW_SHOWNOACTIVATE);
+    m_pProgramWnd->MoveWindow(content);
+    m_pProgramWnd->ShowWindow(big ? SW_HIDE : SW_SHOWNOACTIVATE);
   }
   if (!m_pVideoView || !m_pVideoView->m_hWnd) return;
-  RECT area;
-  m_pVideoView->CalcVideoRect(&area, m_pVideoView->IsDualView());
-  ScreenToClient(&area);
-  m_pVideoView->MoveWindow(area);
+  PlaceVideoView();
+  m_pVideoView->ShowWindow(maximised && !big ? SW_HIDE : SW_SHOWNOACTIVATE);
 }
 
 // --- the video view's host ----------------------------------------------------------------------
@@ -259,6 +271,10 @@ void CTarvoEPGView::OnDraw(CDC* dc) {
   CRect r;
   GetClientRect(&r);
   const RECT area = ViewBackgroundArea(m_MultLayout, m_BigVideoWnd != 0, r.right, r.bottom, app_->m_Services.Scale());
+  if (m_ProgramPaneMaximized && !m_pFenPanel) {
+    dc->FillRect(CRect(0, CModeControlBar::kHeight, r.right, r.bottom - CModeBarWnd::kHeight), brush2_);
+    return;
+  }
   if (m_pFenPanel) return;
   if (area.right > area.left && area.bottom > area.top) dc->FillRect(area, brush2_);
 }

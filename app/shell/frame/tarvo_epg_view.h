@@ -10,6 +10,7 @@
 
 #include "app/guide/reserve/recorder_access.h"
 #include "app/shell/bars/mode_control_bar.h"
+#include "app/shell/kit/buttons/bbutton_ex.h"
 #include "app/shell/settings/settings_services.h"
 #include "app/video/strip/strip_owner.h"
 #include "app/video/view/video_host.h"
@@ -24,7 +25,8 @@ class CTarvoEPGApp;
 class CVideoView;
 
 // Where the reservation list window lies: beside the video (layout 0) or below it (layout 1).
-RECT ReservedListArea(int layout, int cx, int cy, settings::UiScale scale);
+// It leaves the margin the dual-view button sits in.
+RECT ReservedListArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale);
 
 // Where the content frame lies: below the video and the list (layout 0) or beside them
 // (layout 1); `bigVideo` moves it by one pixel as it does the video.
@@ -34,6 +36,21 @@ RECT ContentFrameArea(int layout, bool bigVideo, int cx, int cy, settings::UiSca
 // reservation list (layout 0) or beside them (layout 1), above the tab bar; empty with the
 // large-video flag set.
 RECT ViewBackgroundArea(int layout, bool bigVideo, int cx, int cy, settings::UiScale scale);
+
+// The content frame while the programme pane is maximised: over the video, between the bars.
+RECT MaximisedContentArea(int cx, int cy);
+
+// What decides whether the dual-view button shows.
+struct DualButtonFacts {
+  int screenCx = 0;
+  bool bigVideo = false, maximised = false;
+  bool tvSupported = false, doubleDisplay = false;  // the model's
+  int tuners = 0;                                   // the video view's
+  bool tvPaneShown = false;                         // the video view's current pane is a TV pane
+};
+// Two pictures need room (a wide screen, the normal layout) and a second source: a second
+// tuner, or a TV picture beside a DVD or library pane.
+bool DualButtonShown(const DualButtonFacts& f);
 
 // The sizing code of a point in one of the four corner squares of side `side` of `area`
 // (HTTOPLEFT, HTTOPRIGHT, HTBOTTOMLEFT, HTBOTTOMRIGHT), else HTNOWHERE.
@@ -63,6 +80,14 @@ class CTarvoEPGView : public CView,
   bool ApplyLayout(int layout);
   // The video takes the guide's space while set; the frame takes its size again.
   void SetBigVideoWindow(int flag);
+  // The content frame over the video area while set (the maximise button shows "back").
+  void SetProgramPaneMaximized(int flag) override;
+  // The video view turned the dual view on or off: the list makes room, the video moves.
+  void SetVideoLayout(bool dual) override;
+
+  static constexpr UINT kMaximiseButtonId = 4520, kDualViewButtonId = 4521;
+  // Asks for the list's visibility and the video's place again; answers the move's result.
+  static constexpr UINT WM_APP_RELAYOUT = WM_USER + 100;
 
   CVideoView* VideoView() const { return m_pVideoView; }
 
@@ -148,6 +173,9 @@ class CTarvoEPGView : public CView,
   CProgramWnd* m_pProgramWnd = nullptr;         // belongs to its window
   CModeBarWnd* m_pModeBarWnd = nullptr;         // belongs to its window
   CFenPanelWnd* m_pFenPanel = nullptr;          // only while the Fen screen shows
+  int m_ProgramPaneMaximized = 0;
+  CBButtonEx2 m_MaxButton;   // 4520, shown beside the content frame
+  CBButtonEx2 m_DualButton;  // 4521, beside the reservation list
 
   // The content windows in the order they are made; tests make one of them fail.
   enum class ContentWindow { ModeBar, ReservedList, ContentFrame, TabBar };
@@ -172,6 +200,19 @@ class CTarvoEPGView : public CView,
   CModeBarWnd* MakeTabBar(CProgramWnd* content);
   // With the Fen panel: only the bars and the panel show; false without a panel.
   bool LayoutFenScreen(int cx, int cy);
+  // The maximise and dual-view buttons (view_buttons.cpp); a button that cannot be made stays out.
+  void MakeSkinButtons();
+  void LoadSkinButtonImages();
+  void PlaceSkinButtons(int cx, const RECT& list, const RECT& content);
+  void OnMaximiseCommand();
+  void OnDualViewCommand();
+  LRESULT OnRelayoutRequest(WPARAM, LPARAM);
+  // The list makes room for the dual view, the large video and the maximised programme pane.
+  bool ListStaysHidden() const;
+  // The video view to its rectangle for its dual flag; whether it moved.
+  bool PlaceVideoView();
+  // Lays the windows out again for the client size (through the frame when there is one).
+  void Relayout();
   CTarvoEPGApp* app_;
   CBrush brush_;   // colour 1: the erased background
   CBrush brush2_;  // colour 2: the area beside the video

@@ -53,7 +53,7 @@ CReservedListWnd* CTarvoEPGView::MakeReservedList() {
   CRect r;
   GetClientRect(&r);
   if (CreationFails(ContentWindow::ReservedList) ||
-      !list->Create(WS_VISIBLE, ReservedListArea(m_MultLayout, r.right, r.bottom, app_->m_Services.Scale()), this)) {
+      !list->Create(WS_VISIBLE, ReservedListArea(m_MultLayout, m_BigVideoWnd, r.right, r.bottom, app_->m_Services.Scale()), this)) {
     delete list;
     return nullptr;
   }
@@ -145,6 +145,8 @@ bool CTarvoEPGView::ApplyLayout(int layout) {
     Destroy(std::exchange(m_pFenPanel, nullptr));
     if (OpenFenScreen()) ResumeFenMusic();
   }
+  // The dual button's arrow follows the layout; both take the new design's faces.
+  LoadSkinButtonImages();
   if (m_pFrame) m_pFrame->ApplyFrameSize();
   CRect r;
   GetClientRect(&r);

@@ -94,6 +94,55 @@ TEST(ContentFrameAreaTest, ByLayoutAndScale) {
   }
 }
 
+TEST(ReservedListAreaTest, ByLayoutAndLargeVideo) {
+  struct Case {
+    int layout;
+    bool bigVideo;
+    int cx, cy;
+    settings::UiScale scale;
+    RECT area;
+  };
+  const Case cases[] = {
+      {0, false, 1024, 740, {1.0, 1.0}, {549, 40, 1005, 404}},    // beside the video: 456 x 364
+      {1, false, 1024, 740, {1.0, 1.0}, {23, 404, 542, 700}},     // below it: 519 x 296
+      {0, true, 1024, 740, {1.0, 1.0}, {550, 40, 1005, 431}},     // the large video's margin
+      {1, true, 1024, 740, {1.0, 1.0}, {24, 431, 543, 700}},
+      {0, false, 1280, 1024, {1.25, 1.272}, {680, 40, 1261, 500}}, // 526 x 1.25 = 657.5, 356 x 1.272 = 452.8
+      {1, false, 1280, 1024, {1.25, 1.272}, {23, 500, 673, 984}},
+  };
+  for (const Case& c : cases) {
+    const RECT r = ReservedListArea(c.layout, c.bigVideo, c.cx, c.cy, c.scale);
+    EXPECT_EQ(r, c.area) << "layout " << c.layout << " big " << c.bigVideo << " " << c.cx << "x" << c.cy;
+  }
+  EXPECT_EQ(MaximisedContentArea(1024, 740), (RECT{8, 48, 1001, 700}));  // 993 x 652, over the video
+}
+
+TEST(DualButtonTest, ShownForTwoPicturesOnAWideScreen) {
+  struct Case {
+    DualButtonFacts facts;
+    bool shown;
+  };
+  // screen width, large video, maximised, TV, double display, tuners, TV pane shown
+  const Case cases[] = {
+      {{1024, false, false, true, true, 2, true}, true},
+      {{801, false, false, true, true, 2, true}, true},
+      {{800, false, false, true, true, 2, true}, false},   // too narrow
+      {{1024, true, false, true, true, 2, true}, false},   // large video
+      {{1024, false, true, true, true, 2, true}, false},   // programme pane maximised
+      {{1024, false, false, false, true, 2, true}, false}, // no TV
+      {{1024, false, false, true, false, 2, true}, false}, // m_DoubleDispNoSupport
+      {{1024, false, false, true, true, 1, true}, false},  // one tuner watching TV
+      {{1024, false, false, true, true, 1, false}, true},  // one tuner beside a DVD or library pane
+      {{1024, false, false, true, true, 0, false}, true},
+  };
+  for (const Case& c : cases) {
+    const DualButtonFacts& f = c.facts;
+    EXPECT_EQ(DualButtonShown(f), c.shown) << f.screenCx << " big " << f.bigVideo << " max " << f.maximised << " tv "
+                                           << f.tvSupported << " dual " << f.doubleDisplay << " tuners " << f.tuners
+                                           << " tv pane " << f.tvPaneShown;
+  }
+}
+
 class DocumentTest : public plat::testing::MachineRootTest {};
 
 // The build shows the wait cursor while it reads the table, and gives the cursor back.

@@ -18,6 +18,7 @@
 #include "app/shell/frame/tests/box_answer.h"
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
+#include "app/video/view/video_view.h"
 #include "platform/controls/list_view.h"
 #include "platform/gfx/png.h"
 #include "platform/registry/registry.h"
@@ -242,6 +243,137 @@ TEST_F(DemoLayoutTest, DesignAndLayoutChangesInTvModeAndOnTheHomeScreen) {
   EXPECT_TRUE(::IsWindowVisible(view_->FenPanel()->m_hWnd));
   EXPECT_FALSE(::IsWindowVisible(view_->m_pProgramWnd->m_hWnd));
   Shot("layout_home_res01_layout1.png");
+}
+
+// The main view in TV mode on the demo machine (two tuners, dual display).
+class MainViewTest : public DemoLayoutTest {
+ protected:
+  void SetUp() override {
+    DemoLayoutTest::SetUp();
+    for (int i = 0; i < 50 && app_->m_ModeChangeStep != 0; ++i) {
+      app_->OnIdle(1);
+      Pump();
+    }
+    if (app_->MainFrame()->m_CurrentMode != 1) {
+      ASSERT_TRUE(view_->RequestMode(1, 1));
+    }
+    Pump();
+  }
+  // A child's rectangle in the view's client coordinates.
+  RECT InView(HWND w) const {
+    RECT r;
+    ::GetWindowRect(w, &r);
+    ::ScreenToClient(view_->m_hWnd, reinterpret_cast<POINT*>(&r.left));
+    ::ScreenToClient(view_->m_hWnd, reinterpret_cast<POINT*>(&r.right));
+    return r;
+  }
+  COLORREF InViewAt(int x, int y) const {
+    POINT p{x, y};
+    ::ClientToScreen(view_->m_hWnd, &p);
+    return ScreenAt(p.x, p.y);
+  }
+  CRect Client() const {
+    CRect r;
+    view_->GetClientRect(&r);
+    return r;
+  }
+  bool Shown(CWnd* w) const { return w && ::IsWindowVisible(w->m_hWnd); }
+};
+
+// Layout x large video: the large video shows alone (no list, no "CH" tab over the video, no
+// buttons, the band above the video in the design's colour 1); otherwise the list, the content
+// frame and both buttons sit where the layout puts them.
+TEST_F(MainViewTest, WindowsPerLayoutAndLargeVideo) {
+  const settings::UiScale scale = app_->m_Services.Scale();
+  for (int layout : {0, 1}) {
+    ASSERT_TRUE(view_->ApplyLayout(layout));
+    ASSERT_TRUE(view_->m_MaxButton.m_hWnd && view_->m_DualButton.m_hWnd) << "made at the start";
+    for (int big : {0, 1, 0}) {
+      SCOPED_TRACE(testing::Message() << "layout " << layout << " big " << big);
+      view_->SetBigVideoWindow(big);
+      Pump();
+      const CRect c = Client();
+      EXPECT_EQ(Shown(view_->m_pReservedList), !big);
+      EXPECT_EQ(Shown(view_->m_pProgramWnd), !big);
+      EXPECT_EQ(Shown(&view_->m_MaxButton), !big);
+      EXPECT_EQ(Shown(&view_->m_DualButton), !big);
+      EXPECT_TRUE(Shown(view_->m_pVideoView));
+      const RECT list = ReservedListArea(layout, big, c.right, c.bottom, scale);
+      const RECT content = ContentFrameArea(layout, big, c.right, c.bottom, scale);
+      if (big) {
+        Shot("mainview_layout" + std::to_string(layout) + "_big.png");
+        // Across the band between the mode bar and the video, and where the list's tab was.
+        for (int x : {5, 300, 560, 590, 700, 1000})
+          EXPECT_EQ(InViewAt(x, 50), view_->m_Background[0]) << "x " << x;
+        continue;
+      }
+      EXPECT_EQ(InView(view_->m_pReservedList->m_hWnd), list);
+      EXPECT_EQ(InView(view_->m_pProgramWnd->m_hWnd), content);
+      const RECT max = InView(view_->m_MaxButton.m_hWnd);
+      EXPECT_EQ(max.left, c.right - 23);
+      EXPECT_EQ(max.top, content.top);
+      const RECT dual = InView(view_->m_DualButton.m_hWnd);
+      EXPECT_EQ(dual.bottom, list.bottom);
+      // At the edge beside the list; it reaches over the list's edge, so it stays above it.
+      EXPECT_EQ(layout == 1 ? dual.left : dual.right, layout == 1 ? 0 : c.right);
+      EXPECT_EQ(::GetWindow(view_->m_DualButton.m_hWnd, GW_HWNDPREV), nullptr) << "the topmost child";
+    }
+  }
+}
+
+// 4520 lays the content frame over the video area and back; the large video clears it.
+TEST_F(MainViewTest, MaximiseButtonCoversTheVideoAreaAndBack) {
+  const CRect c = Client();
+  SendMessage(view_->m_hWnd, WM_COMMAND, CTarvoEPGView::kMaximiseButtonId, 0);
+  Pump();
+  EXPECT_EQ(view_->m_ProgramPaneMaximized, 1);
+  EXPECT_EQ(view_->m_MaxButton.m_Mode, 1) << "the back images";
+  EXPECT_EQ(InView(view_->m_pProgramWnd->m_hWnd), MaximisedContentArea(c.right, c.bottom));
+  EXPECT_FALSE(Shown(view_->m_pVideoView));
+  EXPECT_FALSE(Shown(view_->m_pReservedList));
+  EXPECT_FALSE(Shown(&view_->m_DualButton));
+  EXPECT_TRUE(Shown(&view_->m_MaxButton));
+  EXPECT_EQ(InView(view_->m_MaxButton.m_hWnd).top, 48);
+  Shot("mainview_maximised.png");
+
+  SendMessage(view_->m_hWnd, WM_COMMAND, CTarvoEPGView::kMaximiseButtonId, 0);
+  Pump();
+  EXPECT_EQ(view_->m_ProgramPaneMaximized, 0);
+  EXPECT_EQ(view_->m_MaxButton.m_Mode, 0);
+  EXPECT_TRUE(Shown(view_->m_pVideoView));
+  EXPECT_TRUE(Shown(view_->m_pReservedList));
+  EXPECT_EQ(InView(view_->m_pProgramWnd->m_hWnd),
+            ContentFrameArea(view_->m_MultLayout, false, c.right, c.bottom, app_->m_Services.Scale()));
+
+  view_->SetProgramPaneMaximized(1);
+  view_->SetBigVideoWindow(1);
+  EXPECT_EQ(view_->m_ProgramPaneMaximized, 0);
+  view_->SetBigVideoWindow(0);
+}
+
+// 4521 turns the video view's dual view on and off; the list makes room for the second picture.
+// The re-layout request shows or hides the list by the same flags.
+TEST_F(MainViewTest, DualViewButtonAndRelayoutRequest) {
+  ASSERT_TRUE(Shown(&view_->m_DualButton));
+  SendMessage(view_->m_hWnd, WM_COMMAND, CTarvoEPGView::kDualViewButtonId, 0);
+  Pump();
+  EXPECT_TRUE(view_->m_pVideoView->IsDualView());
+  EXPECT_EQ(view_->m_DualButton.m_Mode, 1);
+  EXPECT_FALSE(Shown(view_->m_pReservedList));
+  Shot("mainview_dual.png");
+
+  ::ShowWindow(view_->m_pReservedList->m_hWnd, SW_SHOW);
+  EXPECT_EQ(SendMessage(view_->m_hWnd, CTarvoEPGView::WM_APP_RELAYOUT, 0, 0), 1);
+  EXPECT_FALSE(Shown(view_->m_pReservedList));
+
+  SendMessage(view_->m_hWnd, WM_COMMAND, CTarvoEPGView::kDualViewButtonId, 0);
+  Pump();
+  EXPECT_FALSE(view_->m_pVideoView->IsDualView());
+  EXPECT_EQ(view_->m_DualButton.m_Mode, 0);
+  EXPECT_TRUE(Shown(view_->m_pReservedList));
+  ::ShowWindow(view_->m_pReservedList->m_hWnd, SW_HIDE);
+  SendMessage(view_->m_hWnd, CTarvoEPGView::WM_APP_RELAYOUT, 0, 0);
+  EXPECT_TRUE(Shown(view_->m_pReservedList));
 }
 
 }  // namespace

@@ -1,29 +1,16 @@
 // Reserving ticked search rows: the warning's text (titles cut on whole CP932 characters,
 // checked with the system's own CP932 codec), the rows stored through the maker on the
 // scheduler stand-in, and the automatic reservations that must survive the batch.
-#include <iconv.h>
 
 #include "app/guide/reserve/row_reservation.h"
 #include "app/guide/reserve/tests/reserve_fixture.h"
 #include "include/epgplanlink.h"
+#include "platform/testing/iconv_reference.h"
 
 namespace guide::testing {
 namespace {
 
-// Strict conversion with glibc's iconv; nothing when the input is not whole characters.
-std::optional<std::string> Iconv(const char* to, const char* from, const std::string& in) {
-  iconv_t cd = ::iconv_open(to, from);
-  EXPECT_NE(cd, iconv_t(-1));
-  std::string out(in.size() * 4 + 4, '\0');
-  char* src = const_cast<char*>(in.data());
-  char* dst = out.data();
-  std::size_t left = in.size(), room = out.size();
-  const std::size_t r = ::iconv(cd, &src, &left, &dst, &room);
-  ::iconv_close(cd);
-  if (r == std::size_t(-1) || left != 0) return std::nullopt;
-  out.resize(out.size() - room);
-  return out;
-}
+using plat::testing::Iconv;
 
 TEST(FailureText, TwentyTitlesThenTheRestCounted) {
   auto titles = [](int n) {

@@ -1,31 +1,19 @@
 #include "app/video/libctrl/media_lib_ctrl.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <filesystem>
 #include <map>
 
 #include "app/video/libctrl/tests/epg_folder_fixture.h"
+#include "platform/testing/iconv_reference.h"
 
 namespace video {
 namespace {
 
 using catalogue::CNewContentRequest;
 
-// CP932 by glibc's converter, independent of the program's own tables.
-std::string IconvCp932(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  char* to = out.data();
-  std::size_t inLeft = utf8.size(), outLeft = out.size();
-  const std::size_t r = iconv(cd, &in, &inLeft, &to, &outLeft);
-  iconv_close(cd);
-  EXPECT_NE(r, static_cast<std::size_t>(-1)) << utf8;
-  out.resize(out.size() - outLeft);
-  return out;
-}
+using plat::testing::IconvCp932;
 
 // The library as the link sees it: counts connections and keeps what it was asked to file.
 class FakeLibrary : public catalogue::IMediaLib {

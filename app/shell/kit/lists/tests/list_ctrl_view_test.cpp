@@ -2,7 +2,6 @@
 // with iconv, read the way the guide reads its files), the genre tree and keyword box, the
 // modes driving the search result list, the stored condition, and its painting.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <map>
 #include <string>
@@ -14,6 +13,7 @@
 #include "app/shell/kit/lists/tests/lists_fixture.h"
 #include "app/shell/settings/settings_readers.h"
 #include "platform/base/text.h"
+#include "platform/testing/iconv_reference.h"
 
 // The guide's search result list as far as the pane sees it: a view of the document found
 // by its class, rebuilt from the programmes the pane accepts.
@@ -40,18 +40,7 @@ namespace {
 using liststest::ListsTest;
 
 // CP932 bytes of a UTF-8 text, by glibc's iconv itself.
-std::string Cp932(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  char* o = out.data();
-  std::size_t inLeft = utf8.size(), outLeft = out.size();
-  EXPECT_NE(iconv(cd, &in, &inLeft, &o, &outLeft), static_cast<std::size_t>(-1)) << utf8;
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
+std::string Cp932(const std::string& utf8) { return plat::testing::IconvCp932(utf8); }
 
 // A programme as the guide holds it: its texts read from CP932.
 guide::CEpgProgram Program(const std::string& title, const std::string& detail = "", std::uint16_t genre = 0,

@@ -115,8 +115,6 @@ FrontPanelWords DecideFrontPanel(int state, bool recording, ChannelCode shown, i
   return w;
 }
 
-bool IsInputSource(ChannelCode code) { return (code >> 16) == 4 || (code >> 16) == 5; }
-
 std::string ChannelDisplayText(ChannelCode code) {
   const int high = int(code >> 16), n = int(code & 0xFFFF);
   char text[16];

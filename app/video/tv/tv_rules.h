@@ -85,7 +85,6 @@ FrontPanelWords DecideFrontPanel(int state, bool recording, ChannelCode shown, i
 
 // The channel display's text: "%d" a tuner channel, "V%d" composite, "S%d" S-video, else "".
 std::string ChannelDisplayText(ChannelCode code);
-bool IsInputSource(ChannelCode code);
 
 // The pane's layout for a client size, the large-video layout and the picture's rectangle
 // (GetVideoRect mode 1 of the client).

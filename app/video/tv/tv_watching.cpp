@@ -361,7 +361,7 @@ void CVideoViewTV::OnVolumeKey() {
 // --- preview, resolution, picture ---------------------------------------------------------------------------------
 
 void CVideoViewTV::SetPreviewMode(int on) {
-  const bool input = tv::IsInputSource(GetChannelNumber());
+  const bool input = tv::IsInputCode(int(GetChannelNumber()));
   SetSourceLine(input, on == 0);
   if (!m_pEngine) return;
   const bool preview = m_pEngine->TV_GetStatus() == kStatusPreview;

@@ -11,6 +11,7 @@
 #include "app/video/pane/video_back.h"
 #include "app/video/pane/video_base.h"
 #include "app/video/pane/video_container.h"
+#include "app/video/tv/logic/tv_channels.h"
 #include "app/video/tv/tv_rules.h"
 #include "include/mtlcdd.h"
 #include "platform/base/text.h"
@@ -473,7 +474,7 @@ void CVideoViewTV::SetSourceLine(bool inputSource, bool mute) {
 ChannelCode CVideoViewTV::GetChannelNumber() const {
   if (!m_pEngine) return 0;
   const DWORD engine = m_pEngine->TV_GetChannel();
-  if (tv::IsInputSource(engine)) return engine;
+  if (tv::IsInputCode(int(engine))) return engine;
   const chtable::CChannelTable* channels = Services().Channels();
   return channels ? ChannelCode(channels->NumberFromEngineChannel(int(engine))) : 0;
 }
@@ -486,7 +487,7 @@ void CVideoViewTV::UpdateState(bool skipEngine) {
       return;
     }
     const int tvStatus = m_pEngine->TV_GetStatus();
-    if (m_PlayState != tv::kStatePreview && tvStatus == kStatusPreview && !tv::IsInputSource(GetChannelNumber()))
+    if (m_PlayState != tv::kStatePreview && tvStatus == kStatusPreview && !tv::IsInputCode(int(GetChannelNumber())))
       SetSourceLine(false, false);
     const bool recording = mode == kVcrModeRecording;
     if (m_Recording && !recording && m_RecordingStarted) Stop(0);
@@ -910,7 +911,7 @@ void CVideoViewTV::DrawPane(CDC* dc) {
   // The channel number over its bitmap.
   Blit(dc, &mem, m_ChBack, m_ChannelRect.left, m_ChannelRect.top);
   const chtable::CChannelTable* channels = Services().Channels();
-  if (channels && channels->GetCount() > 0 && !tv::IsInputSource(m_ShownChannel) && m_ShownChannel != 0) {
+  if (channels && channels->GetCount() > 0 && !tv::IsInputCode(int(m_ShownChannel)) && m_ShownChannel != 0) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", int(m_ShownChannel & 0xFFFF));
     CSelectGuard font(*dc, m_ChannelFont.GetSafeHandle());

@@ -977,13 +977,3 @@ int CVideoViewTV::SetOverlayMode(int mode) {
   if (m_pEngine) m_pEngine->TV_SetOverlayMode(mode);
   return mode;
 }
-void CVideoViewTV::PreviewInWindow(HWND window, int cx, int cy) {
-  if (!m_pEngine) return;
-  m_pEngine->TV_Begin(0);
-  m_pEngine->TV_TVVelsipPreviewTV(window, cx, cy);
-}
-void CVideoViewTV::StopPreview() {
-  if (!m_pEngine) return;
-  m_pEngine->TV_Stop();
-  m_pEngine->TV_End();
-}

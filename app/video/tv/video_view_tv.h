@@ -133,8 +133,6 @@ class CVideoViewTV : public CVideoViewBase {
   int TV_IsResetDriver();  // (0)
   int IsWTunerCtrl();      // (0)
   void TV_GetVideoInNum(WORD* composite, WORD* svideo);
-  void PreviewInWindow(HWND window, int cx, int cy);
-  void StopPreview();
   // TV_ResetDriver's answer (0 without an engine).
   int ResetDriverNow();
 
@@ -142,7 +140,6 @@ class CVideoViewTV : public CVideoViewBase {
   const std::string& LagText() const { return m_LagText; }
   ChannelCode ShownChannel() const { return m_ShownChannel; }
   int LastTunerChannel() const { return m_LastTunerChannel; }
-  int VoiceMode() const { return m_VoiceMode; }
   int BufferMinutes() const { return m_BufferMinutes; }
   bool IsResolutionSwitched() const { return m_ResolutionSwitched; }
   UINT_PTR TimerOf(UINT_PTR id) const;

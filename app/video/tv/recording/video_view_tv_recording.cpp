@@ -264,7 +264,7 @@ int CVideoViewTV::StartRecording(const std::string& name, const std::string& tit
     m_pEngine->TV_SetAudioDataRate(audio.dataRate);
     m_pEngine->TV_SetOutputType(audio.outputType);
     const WORD kbps = WORD(rate);
-    if (Services().IsConsoleSession() && !Services().IsSessionLocked()) {
+    if (CanStartLive()) {
       result = m_DvdRecordMode ? m_pEngine->TV_StartRecordingAndPlay_NoTS(name.c_str(), kbps, resolution, flag, 100)
                                : m_pEngine->TV_StartRecordingAndPlay(name.c_str(), kbps, resolution, flag, 100);
     } else {
@@ -298,8 +298,7 @@ int CVideoViewTV::StartRecording(const std::string& name, const std::string& tit
   }
   FinishStartAttempt(frame);
   if (result != 0) {
-    if (m_InUse && Services().IsConsoleSession() && !Services().IsSessionLocked())
-      StartLivePicture(LiveStart::kAfterRecording);
+    if (m_InUse) StartLivePicture(LiveStart::kAfterRecording);
     Services().ShowMessage(kStartFailed, MB_ICONEXCLAMATION);
   }
   return m_Recording ? 1 : 0;
@@ -362,7 +361,7 @@ int CVideoViewTV::StartDvdRecording(const std::string&, const std::string& title
       const std::string menuTitle = video::CutTitleWithEllipsis(programme, video::kMenuTitleLimit, video::kMenuTitleKeep);
       if (r.SetPvrMenuInformation(lpcm ? 0 : 1, "Tarvo録画", menuTitle, start) == 0) return false;
     }
-    const bool console = Services().IsConsoleSession() && !Services().IsSessionLocked();
+    const bool console = CanStartLive();
     const int started = console ? r.StartDvdCaptureNoTs("", WORD(rate), 0, flag != 0, 100, type, lpcm)
                                 : r.StartDvdCapture("", WORD(rate), 0, flag != 0, 100, type, lpcm);
     if (started != 0) return false;
@@ -428,8 +427,7 @@ void CVideoViewTV::StopRecording() {
   if (stopped == 0) {
     if (m_pEngine) m_pEngine->DisplayClear();
     ReportRecordingPiece();
-    if (m_StopFlag != 1 && m_InUse && Services().IsConsoleSession() && !Services().IsSessionLocked())
-      StartLivePicture(LiveStart::kAfterRecording);
+    if (m_StopFlag != 1 && m_InUse) StartLivePicture(LiveStart::kAfterRecording);
     m_RecordFileName.clear();
     m_Recording = m_RecordingStarted = m_DvdRecordMode = m_UsingDvd = m_RecordingToDvd = 0;
     Rec().running = {};

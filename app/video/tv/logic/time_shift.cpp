@@ -66,17 +66,13 @@ std::optional<double> SeekTo(int thumb, int maximum, int code, bool recording, c
   return p.start + thumb * span / maximum;
 }
 
+// The seek buttons step as the bar's page codes do.
 std::optional<double> SeekLater(bool recording, const TvPositions& p, int seekBarSec) {
-  if (!recording) return std::min(p.current + seekBarSec, p.end);
-  const double span = p.end - p.start - kBufferEndMargin;
-  if (span <= 0) return std::nullopt;
-  return std::min(p.current + seekBarSec, span);
+  return SeekTo(0, 0, kScrollPageLater, recording, p, 0, seekBarSec);
 }
 
 std::optional<double> SeekEarlier(bool recording, const TvPositions& p, int seekBarSec) {
-  if (!recording) return std::max(p.current - seekBarSec, p.start + kBufferEndMargin);
-  if (p.end - p.start - kBufferEndMargin <= 0) return std::nullopt;
-  return std::max(p.current - seekBarSec, p.start);
+  return SeekTo(0, 0, kScrollPageEarlier, recording, p, 0, seekBarSec);
 }
 
 ScrollStep OnSeekBarScroll(int lastCode, int code) {

@@ -98,7 +98,7 @@ std::string CurrentUserName() {
   static std::string name;
   const uid_t uid = ::geteuid();
   std::lock_guard lock(mutex);
-  if (uid != known || name.empty()) {
+  if (uid != known) {
     std::optional<std::string> found = UserNameOfId(uid);
     name = found && !found->empty() ? *found : "uid" + std::to_string(uid);
     known = uid;

@@ -2,7 +2,6 @@
 
 #include <libudev.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 

@@ -5,11 +5,11 @@
 // changed) and look at the drive table again.
 #pragma once
 
-#include "platform/ui/watcher_thread.h"
 #include <memory>
 
 #include "platform/base/win_types.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/watcher_thread.h"
 
 struct udev;
 struct udev_monitor;

@@ -405,15 +405,10 @@ bool CreateNewFile(std::string_view path, std::string_view bytes) {
 bool WriteFileStart(std::string_view path, std::string_view bytes) {
   std::string host = Host(path);
   if (host.empty()) return false;
+  // Opened without truncation or appending: the writes start at the file's start.
   Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
   if (!fd.ok()) return FailErrno(errno);
-  for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::pwrite(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return FailErrno(n < 0 ? errno : EIO);
-    done += static_cast<std::size_t>(n);
-  }
-  if (!fd.close()) return FailErrno(errno);
+  if (!WriteAll(fd.get(), bytes) || !fd.close()) return FailErrno(errno);
   return true;
 }
 

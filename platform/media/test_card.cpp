@@ -72,13 +72,13 @@ void TestCard::Draw(gfx::Canvas& out, const std::string& name, std::int64_t ms, 
     font_ = CardFont(h);
     fontForHeight_ = h;
   }
-  if (still_.width() != w || still_.height() != h || name != name_) {
+  const bool newStill = still_.width() != w || still_.height() != h || name != name_;
+  if (newStill) {
     still_.Resize(w, h);
     DrawStill(still_, font_, name);
     name_ = name;
-    DrawClock(still_, font_, clock);
-    clock_ = clock;
-  } else if (clock != clock_) {
+  }
+  if (newStill || clock != clock_) {
     DrawClock(still_, font_, clock);
     clock_ = clock;
   }

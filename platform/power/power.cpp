@@ -120,12 +120,12 @@ void ReleaseKeepAwake() { KeepAwakeLock().Release(); }
 
 void BlockSleep(bool on) {
   static bool blocked = false;
+  const bool changed = on != blocked;
+  blocked = on;
   if (IsRecording()) {
-    if (on != blocked) Record(on ? "sleep-blocked" : "sleep-allowed");
-    blocked = on;
+    if (changed) Record(on ? "sleep-blocked" : "sleep-allowed");
     return;
   }
-  blocked = on;
   if (on)
     SleepBlock().Take("sleep", "A recording runs", "block");
   else

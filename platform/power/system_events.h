@@ -8,11 +8,11 @@
 // InhibitDelayMaxSec) until the window has had its messages.
 #pragma once
 
-#include "platform/ui/watcher_thread.h"
 #include <memory>
 #include <string>
 
 #include "platform/ui/messages.h"
+#include "platform/ui/watcher_thread.h"
 
 namespace plat::power {
 

@@ -50,18 +50,14 @@ LONG XrandrChange(const DEVMODE* mode);
 
 BOOL EnumDisplaySettings(const char*, DWORD index, DEVMODE* mode) {
   if (!mode) return FALSE;
-  if (Headless()) {
-    const std::vector<Mode> modes = HeadlessModes();
-    if (index == ENUM_CURRENT_SETTINGS) {
-      Fill(CurrentHeadless(), mode);
-      return TRUE;
-    }
-    if (index >= modes.size()) return FALSE;
-    Fill(modes[index], mode);
-    return TRUE;
-  }
   DEVMODE current{};
-  const std::vector<DEVMODE> modes = plat::ui::XrandrModes(&current);
+  std::vector<DEVMODE> modes;
+  if (Headless()) {
+    for (const Mode& m : HeadlessModes()) Fill(m, &modes.emplace_back());
+    Fill(CurrentHeadless(), &current);
+  } else {
+    modes = plat::ui::XrandrModes(&current);
+  }
   if (index == ENUM_CURRENT_SETTINGS) {
     if (modes.empty()) return FALSE;
     *mode = current;

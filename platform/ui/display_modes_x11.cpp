@@ -33,6 +33,16 @@ struct Original {
 std::mutex gMu;
 std::optional<Original> gOriginal;  // the mode before this process first changed it
 
+DEVMODE ModeOf(const XRRScreenSize& size, DWORD depth, DWORD rate) {
+  DEVMODE m;
+  m.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+  m.dmPelsWidth = DWORD(size.width);
+  m.dmPelsHeight = DWORD(size.height);
+  m.dmBitsPerPel = depth;
+  m.dmDisplayFrequency = rate;
+  return m;
+}
+
 }  // namespace
 
 std::vector<DEVMODE> XrandrModes(DEVMODE* current) {
@@ -45,26 +55,13 @@ std::vector<DEVMODE> XrandrModes(DEVMODE* current) {
   for (int i = 0; i < count; ++i) {
     int rateCount = 0;
     short* rates = XRRConfigRates(x.config, i, &rateCount);
-    for (int r = 0; r < (rateCount ? rateCount : 1); ++r) {
-      DEVMODE m;
-      m.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
-      m.dmPelsWidth = DWORD(sizes[i].width);
-      m.dmPelsHeight = DWORD(sizes[i].height);
-      m.dmBitsPerPel = depth;
-      m.dmDisplayFrequency = rateCount ? DWORD(rates[r]) : 0;
-      modes.push_back(m);
-    }
+    for (int r = 0; r < (rateCount ? rateCount : 1); ++r)
+      modes.push_back(ModeOf(sizes[i], depth, rateCount ? DWORD(rates[r]) : 0));
   }
   if (current) {
     Rotation rotation;
     const SizeID now = XRRConfigCurrentConfiguration(x.config, &rotation);
-    if (now < count) {
-      current->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
-      current->dmPelsWidth = DWORD(sizes[now].width);
-      current->dmPelsHeight = DWORD(sizes[now].height);
-      current->dmBitsPerPel = depth;
-      current->dmDisplayFrequency = DWORD(XRRConfigCurrentRate(x.config));
-    }
+    if (now < count) *current = ModeOf(sizes[now], depth, DWORD(XRRConfigCurrentRate(x.config)));
   }
   return modes;
 }

@@ -9,17 +9,6 @@
 
 namespace {
 
-// Pixel (x, y) of a bitmap; black when it has none.
-COLORREF PixelOf(HDC like, HBITMAP bitmap, int x, int y) {
-  if (!bitmap) return RGB(0, 0, 0);
-  HDC mem = ::CreateCompatibleDC(like);
-  HGDIOBJ old = ::SelectObject(mem, bitmap);
-  const COLORREF c = ::GetPixel(mem, x, y);
-  ::SelectObject(mem, old);
-  ::DeleteDC(mem);
-  return c == CLR_INVALID ? RGB(0, 0, 0) : c;
-}
-
 SIZE SizeOf(HBITMAP bitmap) {
   BITMAP b{};
   if (!bitmap || !::GetObject(bitmap, sizeof b, &b)) return SIZE{0, 0};
@@ -63,8 +52,8 @@ void CChannelTile::BuildImage(HDC dc, const FenSkinSet& skin) const {
   // The left part: the fill colour inside border lines on the left, bottom and right, and
   // the left bitmap at its own width.
   const RECT left{0, 0, u, h};
-  ::FillRect(dc, &left, CBrush(PixelOf(dc, skin.fill, 1, 1)));
-  const COLORREF border = PixelOf(dc, skin.caption, 0, 0);
+  ::FillRect(dc, &left, CBrush(SkinPixel(skin.fill, 1, 1, RGB(0, 0, 0))));
+  const COLORREF border = SkinPixel(skin.caption, 0, 0, RGB(0, 0, 0));
   Line(dc, 0, 0, 0, h, border);
   Line(dc, 0, h - 1, u, h - 1, border);
   Line(dc, u - 1, 0, u - 1, h, border);
@@ -73,7 +62,7 @@ void CChannelTile::BuildImage(HDC dc, const FenSkinSet& skin) const {
   if (HasStill()) {
     const RECT part{u, 0, 2 * u, h};
     ::FillRect(dc, &part, CBrush(RGB(0, 0, 0)));
-    ::FrameRect(dc, &part, CBrush(PixelOf(dc, skin.noPicture, 0, 0)));
+    ::FrameRect(dc, &part, CBrush(SkinPixel(skin.noPicture, 0, 0, RGB(0, 0, 0))));
     Draw(dc, u + 1, 1, u - 2, h - 2);
   } else {
     Stretch(dc, skin.noPicture, u, 0, u, h);

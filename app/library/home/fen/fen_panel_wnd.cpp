@@ -17,16 +17,6 @@ SIZE SizeOf(const CBitmap& b) {
   return SIZE{bm.bmWidth, bm.bmHeight};
 }
 
-COLORREF PixelOf(const CBitmap& b, int x, int y, COLORREF otherwise) {
-  if (!b.GetSafeHandle()) return otherwise;
-  HDC mem = ::CreateCompatibleDC(nullptr);
-  HGDIOBJ old = ::SelectObject(mem, b.GetSafeHandle());
-  const COLORREF c = ::GetPixel(mem, x, y);
-  ::SelectObject(mem, old);
-  ::DeleteDC(mem);
-  return c == CLR_INVALID ? otherwise : c;
-}
-
 }  // namespace
 
 CFenPanelWnd::CFenPanelWnd(CChannelStripOwner* stripOwner) : m_pStripOwner(stripOwner) {
@@ -132,7 +122,7 @@ void CFenPanelWnd::OnPaint() {
   CRect client;
   GetClientRect(&client);
   // Above, beside and below the bands: the base's colour.
-  const CBrush fill(PixelOf(m_Base, 1, 1, RGB(255, 255, 255)));
+  const CBrush fill(SkinPixel(m_Base, 1, 1, RGB(255, 255, 255)));
   const int stripRows = m_pStrip ? 1 : 0;
   const int stripBottom = m_Top + stripRows * m_Skin.tileHeight;
   dc.FillRect(CRect(0, 0, client.right, m_Top), fill);

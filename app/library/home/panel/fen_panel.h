@@ -18,6 +18,9 @@ struct FenSkinSet {
   int tileHeight = 0;  // a cell's height
 };
 
+// Pixel (x, y) of a skin bitmap; `otherwise` without the bitmap or outside it.
+COLORREF SkinPixel(HBITMAP bitmap, int x, int y, COLORREF otherwise);
+
 class CFenPanel {
  public:
   CFenPanel() = default;

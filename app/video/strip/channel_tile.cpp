@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/video/strip/strip_logic.h"
+#include "platform/framework/wnd.h"
 #include "platform/gfx/dc.h"
 
 namespace {
@@ -19,11 +20,10 @@ SIZE SizeOf(HBITMAP bitmap) {
 void Stretch(HDC dc, HBITMAP bitmap, int x, int y, int w, int h) {
   const SIZE s = SizeOf(bitmap);
   if (s.cx <= 0 || s.cy <= 0 || w <= 0 || h <= 0) return;
-  HDC mem = ::CreateCompatibleDC(dc);
-  HGDIOBJ old = ::SelectObject(mem, bitmap);
+  CDC target(dc), mem;
+  mem.CreateCompatibleDC(&target);
+  CSelectGuard use(mem, bitmap);
   ::StretchBlt(dc, x, y, w, h, mem, 0, 0, s.cx, s.cy, SRCCOPY);
-  ::SelectObject(mem, old);
-  ::DeleteDC(mem);
 }
 
 void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF c) {
@@ -39,11 +39,10 @@ HBITMAP CChannelTile::Image(HDC like, const FenSkinSet& skin) {
   if (HasImage()) return m_Image;
   if (skin.unit <= 0 || skin.tileHeight <= 0) return nullptr;
   if (!m_Image.CreateCompatibleBitmap(like, 3 * skin.unit, skin.tileHeight)) return nullptr;
-  HDC mem = ::CreateCompatibleDC(like);
-  HGDIOBJ old = ::SelectObject(mem, m_Image);
+  CDC target(like), mem;
+  mem.CreateCompatibleDC(&target);
+  CSelectGuard use(mem, m_Image);
   BuildImage(mem, skin);
-  ::SelectObject(mem, old);
-  ::DeleteDC(mem);
   return m_Image;
 }
 

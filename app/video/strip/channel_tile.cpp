@@ -10,15 +10,9 @@
 
 namespace {
 
-SIZE SizeOf(HBITMAP bitmap) {
-  BITMAP b{};
-  if (!bitmap || !::GetObject(bitmap, sizeof b, &b)) return SIZE{0, 0};
-  return SIZE{b.bmWidth, b.bmHeight};
-}
-
 // Draws a bitmap stretched into (x, y, w, h).
 void Stretch(HDC dc, HBITMAP bitmap, int x, int y, int w, int h) {
-  const SIZE s = SizeOf(bitmap);
+  const SIZE s = SkinSize(bitmap);
   if (s.cx <= 0 || s.cy <= 0 || w <= 0 || h <= 0) return;
   CDC target(dc), mem;
   mem.CreateCompatibleDC(&target);
@@ -56,7 +50,7 @@ void CChannelTile::BuildImage(HDC dc, const FenSkinSet& skin) const {
   Line(dc, 0, 0, 0, h, border);
   Line(dc, 0, h - 1, u, h - 1, border);
   Line(dc, u - 1, 0, u - 1, h, border);
-  Stretch(dc, skin.left, 1, 1, SizeOf(skin.left).cx, h - 2);
+  Stretch(dc, skin.left, 1, 1, SkinSize(skin.left).cx, h - 2);
   // The picture part.
   if (HasStill()) {
     const RECT part{u, 0, 2 * u, h};
@@ -67,7 +61,7 @@ void CChannelTile::BuildImage(HDC dc, const FenSkinSet& skin) const {
     Stretch(dc, skin.noPicture, u, 0, u, h);
   }
   // The caption part.
-  const SIZE cs = SizeOf(skin.caption);
+  const SIZE cs = SkinSize(skin.caption);
   Stretch(dc, skin.caption, 2 * u, 0, cs.cx, cs.cy);
   DrawCaption(dc, RECT{2 * u, 0, 3 * u, h}, skin);
 }

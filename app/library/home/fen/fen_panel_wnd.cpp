@@ -11,12 +11,6 @@ namespace {
 
 constexpr const char* kClassName = "TarvoFenPanel";
 
-SIZE SizeOf(const CBitmap& b) {
-  BITMAP bm{};
-  if (!b.GetSafeHandle() || !b.GetBitmap(&bm)) return SIZE{0, 0};
-  return SIZE{bm.bmWidth, bm.bmHeight};
-}
-
 }  // namespace
 
 CFenPanelWnd::CFenPanelWnd(CChannelStripOwner* stripOwner) : m_pStripOwner(stripOwner) {
@@ -28,7 +22,7 @@ CFenPanelWnd::CFenPanelWnd(CChannelStripOwner* stripOwner) : m_pStripOwner(strip
   shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_BaseContent, "FEN_ITEM_BASE_CONTENT");
   shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_LeftLine, "FEN_ITEM_LEFTLINE");
   // The cell: the base bitmap's size (96 x 96 in the shipped designs).
-  const SIZE cell = SizeOf(m_Base);
+  const SIZE cell = SkinSize(m_Base);
   m_Skin.unit = cell.cx > 0 ? cell.cx : 96;
   m_Skin.tileHeight = cell.cy > 0 ? cell.cy : 96;
   m_Font.CreateFont(-(m_Skin.tileHeight - 2) / 6, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,

@@ -12,6 +12,12 @@ COLORREF SkinPixel(HBITMAP bitmap, int x, int y, COLORREF otherwise) {
   return c == CLR_INVALID ? otherwise : c;
 }
 
+SIZE SkinSize(HBITMAP bitmap) {
+  BITMAP b{};
+  if (!bitmap || !::GetObject(bitmap, sizeof b, &b)) return SIZE{0, 0};
+  return SIZE{b.bmWidth, b.bmHeight};
+}
+
 void CFenPanel::SetGeometry(int width, int height, const FenSkinSet* skin) {
   m_Width = width;
   m_Height = height;

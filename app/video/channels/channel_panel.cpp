@@ -1,6 +1,7 @@
 #include "app/video/channels/channel_panel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/shell/kit/lists/list_skin.h"
 #include "app/shell/settings/settings_readers.h"
@@ -39,9 +40,13 @@ void CChannelPanel::Refresh() {
   const video::CChannelHost& host = video::ChannelHost();
   bool changed = false;
   std::string title;
-  if (host.CurrentTitle(entry_.number, title) && title != title_) {
-    title_ = TrimRight(title);
-    changed = true;
+  if (host.CurrentTitle(entry_.number, title)) {
+    // Compared as stored: a title with trailing blanks would otherwise repaint every second.
+    title = TrimRight(std::move(title));
+    if (title != title_) {
+      title_ = std::move(title);
+      changed = true;
+    }
   }
   const int current = host.GetChannel(0) == entry_.number ? 1 : 0;
   if (current != current_) changed = true;

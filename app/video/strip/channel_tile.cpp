@@ -5,36 +5,19 @@
 #include <utility>
 
 #include "app/video/strip/strip_logic.h"
+#include "platform/framework/wnd.h"
 #include "platform/gfx/dc.h"
 
 namespace {
 
-// Pixel (x, y) of a bitmap; black when it has none.
-COLORREF PixelOf(HDC like, HBITMAP bitmap, int x, int y) {
-  if (!bitmap) return RGB(0, 0, 0);
-  HDC mem = ::CreateCompatibleDC(like);
-  HGDIOBJ old = ::SelectObject(mem, bitmap);
-  const COLORREF c = ::GetPixel(mem, x, y);
-  ::SelectObject(mem, old);
-  ::DeleteDC(mem);
-  return c == CLR_INVALID ? RGB(0, 0, 0) : c;
-}
-
-SIZE SizeOf(HBITMAP bitmap) {
-  BITMAP b{};
-  if (!bitmap || !::GetObject(bitmap, sizeof b, &b)) return SIZE{0, 0};
-  return SIZE{b.bmWidth, b.bmHeight};
-}
-
 // Draws a bitmap stretched into (x, y, w, h).
 void Stretch(HDC dc, HBITMAP bitmap, int x, int y, int w, int h) {
-  const SIZE s = SizeOf(bitmap);
+  const SIZE s = SkinSize(bitmap);
   if (s.cx <= 0 || s.cy <= 0 || w <= 0 || h <= 0) return;
-  HDC mem = ::CreateCompatibleDC(dc);
-  HGDIOBJ old = ::SelectObject(mem, bitmap);
+  CDC target(dc), mem;
+  mem.CreateCompatibleDC(&target);
+  CSelectGuard use(mem, bitmap);
   ::StretchBlt(dc, x, y, w, h, mem, 0, 0, s.cx, s.cy, SRCCOPY);
-  ::SelectObject(mem, old);
-  ::DeleteDC(mem);
 }
 
 void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF c) {
@@ -50,11 +33,10 @@ HBITMAP CChannelTile::Image(HDC like, const FenSkinSet& skin) {
   if (HasImage()) return m_Image;
   if (skin.unit <= 0 || skin.tileHeight <= 0) return nullptr;
   if (!m_Image.CreateCompatibleBitmap(like, 3 * skin.unit, skin.tileHeight)) return nullptr;
-  HDC mem = ::CreateCompatibleDC(like);
-  HGDIOBJ old = ::SelectObject(mem, m_Image);
+  CDC target(like), mem;
+  mem.CreateCompatibleDC(&target);
+  CSelectGuard use(mem, m_Image);
   BuildImage(mem, skin);
-  ::SelectObject(mem, old);
-  ::DeleteDC(mem);
   return m_Image;
 }
 
@@ -63,23 +45,23 @@ void CChannelTile::BuildImage(HDC dc, const FenSkinSet& skin) const {
   // The left part: the fill colour inside border lines on the left, bottom and right, and
   // the left bitmap at its own width.
   const RECT left{0, 0, u, h};
-  ::FillRect(dc, &left, CBrush(PixelOf(dc, skin.fill, 1, 1)));
-  const COLORREF border = PixelOf(dc, skin.caption, 0, 0);
+  ::FillRect(dc, &left, CBrush(SkinPixel(skin.fill, 1, 1, RGB(0, 0, 0))));
+  const COLORREF border = SkinPixel(skin.caption, 0, 0, RGB(0, 0, 0));
   Line(dc, 0, 0, 0, h, border);
   Line(dc, 0, h - 1, u, h - 1, border);
   Line(dc, u - 1, 0, u - 1, h, border);
-  Stretch(dc, skin.left, 1, 1, SizeOf(skin.left).cx, h - 2);
+  Stretch(dc, skin.left, 1, 1, SkinSize(skin.left).cx, h - 2);
   // The picture part.
   if (HasStill()) {
     const RECT part{u, 0, 2 * u, h};
     ::FillRect(dc, &part, CBrush(RGB(0, 0, 0)));
-    ::FrameRect(dc, &part, CBrush(PixelOf(dc, skin.noPicture, 0, 0)));
+    ::FrameRect(dc, &part, CBrush(SkinPixel(skin.noPicture, 0, 0, RGB(0, 0, 0))));
     Draw(dc, u + 1, 1, u - 2, h - 2);
   } else {
     Stretch(dc, skin.noPicture, u, 0, u, h);
   }
   // The caption part.
-  const SIZE cs = SizeOf(skin.caption);
+  const SIZE cs = SkinSize(skin.caption);
   Stretch(dc, skin.caption, 2 * u, 0, cs.cx, cs.cy);
   DrawCaption(dc, RECT{2 * u, 0, 3 * u, h}, skin);
 }

@@ -11,22 +11,6 @@ namespace {
 
 constexpr const char* kClassName = "TarvoFenPanel";
 
-SIZE SizeOf(const CBitmap& b) {
-  BITMAP bm{};
-  if (!b.GetSafeHandle() || !b.GetBitmap(&bm)) return SIZE{0, 0};
-  return SIZE{bm.bmWidth, bm.bmHeight};
-}
-
-COLORREF PixelOf(const CBitmap& b, int x, int y, COLORREF otherwise) {
-  if (!b.GetSafeHandle()) return otherwise;
-  HDC mem = ::CreateCompatibleDC(nullptr);
-  HGDIOBJ old = ::SelectObject(mem, b.GetSafeHandle());
-  const COLORREF c = ::GetPixel(mem, x, y);
-  ::SelectObject(mem, old);
-  ::DeleteDC(mem);
-  return c == CLR_INVALID ? otherwise : c;
-}
-
 }  // namespace
 
 CFenPanelWnd::CFenPanelWnd(CChannelStripOwner* stripOwner) : m_pStripOwner(stripOwner) {
@@ -38,7 +22,7 @@ CFenPanelWnd::CFenPanelWnd(CChannelStripOwner* stripOwner) : m_pStripOwner(strip
   shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_BaseContent, "FEN_ITEM_BASE_CONTENT");
   shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_LeftLine, "FEN_ITEM_LEFTLINE");
   // The cell: the base bitmap's size (96 x 96 in the shipped designs).
-  const SIZE cell = SizeOf(m_Base);
+  const SIZE cell = SkinSize(m_Base);
   m_Skin.unit = cell.cx > 0 ? cell.cx : 96;
   m_Skin.tileHeight = cell.cy > 0 ? cell.cy : 96;
   m_Font.CreateFont(-(m_Skin.tileHeight - 2) / 6, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
@@ -132,7 +116,7 @@ void CFenPanelWnd::OnPaint() {
   CRect client;
   GetClientRect(&client);
   // Above, beside and below the bands: the base's colour.
-  const CBrush fill(PixelOf(m_Base, 1, 1, RGB(255, 255, 255)));
+  const CBrush fill(SkinPixel(m_Base, 1, 1, RGB(255, 255, 255)));
   const int stripRows = m_pStrip ? 1 : 0;
   const int stripBottom = m_Top + stripRows * m_Skin.tileHeight;
   dc.FillRect(CRect(0, 0, client.right, m_Top), fill);

@@ -18,6 +18,11 @@ struct FenSkinSet {
   int tileHeight = 0;  // a cell's height
 };
 
+// Pixel (x, y) of a skin bitmap; `otherwise` without the bitmap or outside it.
+COLORREF SkinPixel(HBITMAP bitmap, int x, int y, COLORREF otherwise);
+// A skin bitmap's size; 0 x 0 without one.
+SIZE SkinSize(HBITMAP bitmap);
+
 class CFenPanel {
  public:
   CFenPanel() = default;

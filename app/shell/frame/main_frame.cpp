@@ -150,15 +150,12 @@ void CMainFrame::RefreshGuide(int newData) {
   const std::string keyword = settings::GetRegString(nullptr, settings::kSection, "m_KeyWord", "");
   const int attributes = int(settings::GetRegDword(nullptr, settings::kSection, "m_DisplayAttrib", 248));
   const int fontSize = int(settings::GetRegDword(nullptr, settings::kSection, "m_FontSize", 2));
-  const bool changed =
-      keyword != app_->m_KeyWord || attributes != app_->m_DisplayAttrib || fontSize != app_->m_FontSize;
   const bool fontChanged = fontSize != app_->m_FontSize;
   app_->m_KeyWord = table.searchKeyword = keyword;
   app_->m_DisplayAttrib = attributes;
   app_->m_FontSize = fontSize;
   if (!keyword.empty() && (attributes & 3) == 2) table.MarkKeywordHits(keyword);
   if (fontChanged) app_->m_pDoc->OnNewDocument();
-  (void)changed;  // the content frame's panes are reset here once the content frame exists
 }
 
 void CMainFrame::SetLayout(int mode) {

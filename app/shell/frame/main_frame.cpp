@@ -110,7 +110,7 @@ void CMainFrame::RunStartTasks() {
   SelectRecordingLine(tvLine.c_str());
   // The start mode, switched to through the mode control bar; the video view becomes the
   // frame's active view.
-  if (CVideoView* video = m_pView ? m_pView->VideoView() : nullptr) {
+  if (CVideoView* video = Video()) {
     Slots().Reset();
     const int request = app_->m_Request.screenRequest;
     int mode = request == 0 ? 1 : request;
@@ -150,15 +150,12 @@ void CMainFrame::RefreshGuide(int newData) {
   const std::string keyword = settings::GetRegString(nullptr, settings::kSection, "m_KeyWord", "");
   const int attributes = int(settings::GetRegDword(nullptr, settings::kSection, "m_DisplayAttrib", 248));
   const int fontSize = int(settings::GetRegDword(nullptr, settings::kSection, "m_FontSize", 2));
-  const bool changed =
-      keyword != app_->m_KeyWord || attributes != app_->m_DisplayAttrib || fontSize != app_->m_FontSize;
   const bool fontChanged = fontSize != app_->m_FontSize;
   app_->m_KeyWord = table.searchKeyword = keyword;
   app_->m_DisplayAttrib = attributes;
   app_->m_FontSize = fontSize;
   if (!keyword.empty() && (attributes & 3) == 2) table.MarkKeywordHits(keyword);
   if (fontChanged) app_->m_pDoc->OnNewDocument();
-  (void)changed;  // the content frame's panes are reset here once the content frame exists
 }
 
 void CMainFrame::SetLayout(int mode) {
@@ -183,7 +180,7 @@ void CMainFrame::ApplyFrameSize() {
 
 void CMainFrame::ApplyRequestLayout(int request) {
   if (!m_pView) return;
-  CModeBarWnd* tabs = m_pView->m_pModeBarWnd && m_pView->m_pModeBarWnd->m_hWnd ? m_pView->m_pModeBarWnd : nullptr;
+  CModeBarWnd* tabs = Tabs();
   switch (request) {
     case 0:
     case 1:
@@ -211,7 +208,7 @@ void CMainFrame::CloseEpgClientWindow() {
 LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {
   // A request that is no mode, or names no drive, is not ours to act on.
   const auto request = ParseModeRequest(wParam, lParam);
-  CVideoView* video = m_pView ? m_pView->VideoView() : nullptr;
+  CVideoView* video = Video();
   if (!request || app_->m_NotReady || !video || !video->m_hWnd || video->IsMiniPlayerOpen()) return 0;
   const shell::ModelFlags& m = app_->m_Model;
   int mode = request->mode;
@@ -243,8 +240,7 @@ LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {
 // The home screen's channel strip asks for TV on a channel (lParam its number).
 LRESULT CMainFrame::OnSelectChannel(WPARAM, LPARAM lParam) {
   CVideoView* video = Video();
-  CModeBarWnd* tabs = m_pView && m_pView->m_pModeBarWnd && m_pView->m_pModeBarWnd->m_hWnd ? m_pView->m_pModeBarWnd
-                                                                                          : nullptr;
+  CModeBarWnd* tabs = Tabs();
   if (!video || !video->m_hWnd || !tabs) return 0;
   tabs->SelectTab(1);
   if (CFenPanelWnd* fen = m_pView->FenPanel()) fen->EnableTimers(FALSE);
@@ -256,7 +252,7 @@ LRESULT CMainFrame::OnSelectChannel(WPARAM, LPARAM lParam) {
 }
 
 void CMainFrame::FocusVideoView() {
-  CVideoView* video = m_pView ? m_pView->VideoView() : nullptr;
+  CVideoView* video = Video();
   if (video && video->m_hWnd) video->SetFocus();
 }
 
@@ -301,6 +297,10 @@ LRESULT CMainFrame::OnSysCommand(WPARAM wParam, LPARAM) {
 }
 
 CVideoView* CMainFrame::Video() const { return m_pView ? m_pView->VideoView() : nullptr; }
+
+CModeBarWnd* CMainFrame::Tabs() const {
+  return m_pView && m_pView->m_pModeBarWnd && m_pView->m_pModeBarWnd->m_hWnd ? m_pView->m_pModeBarWnd : nullptr;
+}
 
 void CMainFrame::ComeBack() {
   ShowWindow(SW_RESTORE);

@@ -14,6 +14,7 @@
 #include "platform/framework/doc_view.h"
 #include "platform/power/system_events.h"
 
+class CModeBarWnd;
 class CTarvoEPGApp;
 class CTarvoEPGView;
 class CVideoView;
@@ -123,6 +124,8 @@ class CMainFrame : public CFrameWnd {
   // Writes the mode and the large-video flag the next start begins with.
   void StoreModeForNextStart(int mode);
   CVideoView* Video() const;
+  // The view's tab bar once it is a window, else null.
+  CModeBarWnd* Tabs() const;
   LRESULT OnModeRequest(WPARAM wParam, LPARAM lParam);
   LRESULT OnEpgUpdated(WPARAM wParam, LPARAM lParam);
   LRESULT OnScheduleQuery(WPARAM wParam, LPARAM lParam);

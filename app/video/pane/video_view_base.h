@@ -70,7 +70,6 @@ class CVideoViewBase : public CView {
   CAvDeck* GetEngine() const { return m_pEngine; }
   CVideoBase* GetSurface() const { return m_pVideo; }
   CVideoBack* GetBackPane() const { return m_pBack; }
-  CVideoContainer* GetContainer() const { return m_pContainer; }
   BOOL IsActive() const { return m_Active; }
   int GetVolume() const { return m_Volume; }
   BOOL IsFullScreen() const;
@@ -182,8 +181,6 @@ class CVideoViewBase : public CView {
   void ProbeDvdGraph();
   // The volume as the pane shows it ("%02d" of it; empty while unknown).
   std::string VolumeText() const;
-  // The cursor watch's state: whether the pane hides the cursor now.
-  bool IsCursorHidden() const { return m_CursorHidden; }
   // A button of the pane by its command id (4125, 4213, 4214, 4120, 4100, 4220, 4221).
   CWnd* GetButton(UINT id) const;
   // Whether a button shows its second image set (large video, muted, tuner recording).

@@ -211,7 +211,6 @@ BOOL CVideoView::RequestMode(int mode, int firstStep) {
     else if (check.message == video::kMsgArming) host_->ShowMessage(video::kMsgArmingText, kExclamation);
     return FALSE;
   }
-  previousMode_ = CurrentMode();
   targetMode_ = mode;
   host_->SetLayout(mode);
   if (host_->ModeStep() == 0) host_->ModeStep() = firstStep;

@@ -52,9 +52,7 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   CVideoViewBase* GetChildView(int kind) const;
   // The TV pane of an engine index; a negative index gives the shown TV pane.
   CVideoViewBase* GetViewByTuner(int engineIndex) const;
-  CVideoViewBase* ShownTvPane() const { return shownTv_; }
   CVideoBase* CurrentSurface() const { return surface_; }
-  CVideoBack* CurrentBackPane() const { return back_; }
 
   // --- the staged screen-mode change --------------------------------------------------------
   // Starts a change to `mode` (the refusals tell the user why); the application's idle time
@@ -64,12 +62,10 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   void OnModeChange(int phase);
   // One idle period of a pending change (the application's idle handler); false when none is pending.
   bool RunIdleModeStep();
-  int TargetMode() const { return targetMode_; }
   // A library request a pane could not take now: sent again when the change it asked for has
   // attached the library pane.
   void QueueLibraryRequest(int type) override;
   int QueuedLibraryRequest() const { return pendingLibraryRequest_ ? libraryRequestType_ : 0; }
-  int PreviousMode() const { return previousMode_; }
 
   // --- layout and the other container operations --------------------------------------------
   void SetDualView(BOOL on) override;
@@ -314,7 +310,6 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   CVideoViewBase* library_ = nullptr;
   CVideoViewBase* current_ = nullptr;
   video::WaveVolume wave_;
-  int previousMode_ = -1;
   int targetMode_ = -1;
   BOOL miniPlayerOpen_ = FALSE;
   BOOL videoHidden_ = FALSE;

@@ -48,11 +48,6 @@ bool LinearPcm(const CapacitySettings& s, RecorderAccess& recorder) {
   return mediaType != 0;
 }
 
-std::string RemoveTrailingBackslash(std::string path) {
-  if (!path.empty() && path.back() == '\\') path.pop_back();
-  return path;
-}
-
 std::string DriveOf(const std::string& path) {
   const auto colon = path.find(':');
   std::string drive = colon == std::string::npos ? path : path.substr(0, colon);
@@ -91,7 +86,7 @@ void CapacityEstimate::ComputeRates() {
 int CapacityEstimate::FolderMinutes(std::uint64_t rate, const std::string* path) const {
   std::string folder = path ? *path : settings_.recordDir1;
   if (folder.empty() || !disks_.Exists(folder)) folder = settings_.programFolder;
-  const auto free = disks_.FreeBytes(RemoveTrailingBackslash(folder));
+  const auto free = disks_.FreeBytes(settings::RemoveTrailingBackslash(folder));
   if (!free || rate == 0) return 0;
   return static_cast<int>(*free / rate);
 }

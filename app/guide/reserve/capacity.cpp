@@ -5,6 +5,7 @@
 
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
+#include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/fs/drives.h"
 #include "platform/fs/files.h"
@@ -49,10 +50,7 @@ bool LinearPcm(const CapacitySettings& s, RecorderAccess& recorder) {
 }
 
 std::string DriveOf(const std::string& path) {
-  const auto colon = path.find(':');
-  std::string drive = colon == std::string::npos ? path : path.substr(0, colon);
-  for (char& c : drive) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return drive;
+  return plat::ToUpperAscii(std::string_view(path).substr(0, path.find(':')));
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ namespace guide {
 // The decoded content of an EPG file; nullopt when it cannot be read or decoded.
 std::optional<std::string> DecodeEpgFile(const std::string& path);
 
-// While it lives, the files of one folder (a system path) are read by the host path of the
-// folder found once, with the names as the folder lists them, and decoded by the library's
-// decoder in this process: a build reads hundreds of files of one folder. A name that is not
-// there with its exact spelling takes the library's own way.
 // The names of the files (not folders) of a folder (a system path ending with a separator):
 // by the scope's host path while a scope for it lives, else through the file layer.
 std::vector<std::string> ListEpgFolder(const std::string& folder);
 
+// While it lives, the files of one folder (a system path) are read by the host path of the
+// folder found once, with the names as the folder lists them, and decoded by the library's
+// decoder in this process: a build reads hundreds of files of one folder. A name that is not
+// there with its exact spelling takes the library's own way.
 class EpgFolderScope {
  public:
   explicit EpgFolderScope(const std::string& folder);

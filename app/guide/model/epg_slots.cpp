@@ -106,11 +106,6 @@ CEpgSlotCell& CEpgHourSlot::CellFor(const std::string& stationName, std::uint32_
   return *cells_[at];
 }
 
-void CEpgHourSlot::AddToCell(const std::string& stationName, std::uint32_t share, std::uint32_t minutes,
-                             CEpgProgram* p) {
-  CellFor(stationName, kNoId).entries.push_back({share, minutes, p});
-}
-
 // The slot of the following hour, inserted when missing.
 CEpgHourSlot* CEpgHourSlot::NextHour() {
   if (!next_ || next_->start_ != start_ + 60) {

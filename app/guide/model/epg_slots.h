@@ -67,7 +67,6 @@ class CEpgHourSlot {
   std::uint32_t GetChannelOffset(const std::string& stationName) const;
 
   void Place(const std::string& stationName, CEpgProgram* p);
-  void AddToCell(const std::string& stationName, std::uint32_t share, std::uint32_t minutes, CEpgProgram* p);
 
  private:
   friend class CEpgDaySlots;

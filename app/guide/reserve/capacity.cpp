@@ -5,6 +5,7 @@
 
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
+#include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/fs/drives.h"
 #include "platform/fs/files.h"
@@ -48,16 +49,8 @@ bool LinearPcm(const CapacitySettings& s, RecorderAccess& recorder) {
   return mediaType != 0;
 }
 
-std::string RemoveTrailingBackslash(std::string path) {
-  if (!path.empty() && path.back() == '\\') path.pop_back();
-  return path;
-}
-
 std::string DriveOf(const std::string& path) {
-  const auto colon = path.find(':');
-  std::string drive = colon == std::string::npos ? path : path.substr(0, colon);
-  for (char& c : drive) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return drive;
+  return plat::ToUpperAscii(std::string_view(path).substr(0, path.find(':')));
 }
 
 }  // namespace
@@ -91,7 +84,7 @@ void CapacityEstimate::ComputeRates() {
 int CapacityEstimate::FolderMinutes(std::uint64_t rate, const std::string* path) const {
   std::string folder = path ? *path : settings_.recordDir1;
   if (folder.empty() || !disks_.Exists(folder)) folder = settings_.programFolder;
-  const auto free = disks_.FreeBytes(RemoveTrailingBackslash(folder));
+  const auto free = disks_.FreeBytes(settings::RemoveTrailingBackslash(folder));
   if (!free || rate == 0) return 0;
   return static_cast<int>(*free / rate);
 }

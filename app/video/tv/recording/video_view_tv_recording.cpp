@@ -211,7 +211,10 @@ int CVideoViewTV::StartRecording(const std::string& name, const std::string& tit
   const settings::CSettingDlg s;
   ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
   ShowVideoIfActive(false);
-  if (!m_InUse) {
+  // A pane out of use runs its engine for the recording. A continuation's engine runs already
+  // and has only just stopped the last file: the phases would read that stop as the end of
+  // the recording and end it.
+  if (!m_InUse && !continuation) {
     OnModeChange(2);
     OnModeChange(3);
   }

@@ -57,7 +57,9 @@ class FakeServices : public video::CTvServices, public video::CTvRecordingServic
   void ShowMessage(const std::string& text, UINT) override { messages.push_back(text); }
   int SlotState(int) const override { return slotState; }
   bool AnyTunerRecordsToDvd() const override { return false; }
+  void ReRegisterRepeating(int slot) override { reRegistered.push_back(slot); }
   video::CTvRecordingServices* RecordingServices() override { return this; }
+  std::vector<int> reRegistered, slotsStopped;
 
   // CTvRecordingServices
   bool HasRecordingDrive() const override { return true; }
@@ -83,6 +85,7 @@ class FakeServices : public video::CTvServices, public video::CTvRecordingServic
     return engine->TV_SetProgramInfo(plat::Utf8ToCp932(title).c_str(), t.wYear, t.wMonth, t.wDay, t.wHour,
                                      t.wMinute, t.wSecond);
   }
+  void StopReservationSlot(int tunerId) override { slotsStopped.push_back(tunerId); }
   int LockDevice() override {
     ++locks;
     return engine->TV_LockDevice();
@@ -353,6 +356,41 @@ TEST_F(TvRecordingTest, AContinuedReservedRecordingKeepsItsFolderAndLibraryValue
     EXPECT_EQ(r.renewalGroup, 2);
     EXPECT_EQ(r.renewalMark, 1765000000);
     EXPECT_EQ(r.expiryDays, 7);
+  }
+}
+
+// The DVD or library screen shows: the tuner's pane is out of use while its reservation
+// records. Each new file goes on in the background; nothing of the reservation ends.
+TEST_F(TvRecordingTest, AReservedRecordingContinuesWhileItsPaneIsNotShown) {
+  StartLive();
+  services_.slotState = 5;
+  const SYSTEMTIME start = plat::MakeSystemTime(2026, 12, 17, 6, 10, 0);
+  const SYSTEMTIME end = plat::MakeSystemTime(2026, 12, 17, 7, 0, 0);
+  tv_->StartRecording(Name("20261217-0610"), "予約の題", start, end, channel_, 0, 1, "", 0, 0, 0, 1);
+  ASSERT_TRUE(tv_->IsRecording());
+  tv_->SetInUse(false);
+  Advance(2000);
+  SetClock(2026, 12, 17, 6, 20, 5);
+  Send(WM_AVDECK_CONTINUEREC, 0, 0);
+  EXPECT_TRUE(tv_->IsRecording());
+  Advance(2000);
+  SetClock(2026, 12, 17, 6, 30, 7);
+  Send(WM_AVDECK_PLAYSTATE, 0, 0xA002);
+  EXPECT_TRUE(tv_->IsRecording());
+  Advance(2000);
+  EXPECT_TRUE(services_.messages.empty()) << services_.messages[0];
+  EXPECT_TRUE(services_.slotsStopped.empty());
+  EXPECT_TRUE(services_.reRegistered.empty());
+  EXPECT_TRUE(tv_->IsRecording());
+  EXPECT_NE(tv_->TimerOf(CVideoViewTV::kDiskSpaceTimer), 0u);
+  services_.slotState = 0;
+  tv_->Stop(0);
+  Pump();
+  const std::vector<std::string> names = {Name("20261217-0610"), Name("20261217-062005"), Name("20261217-063007")};
+  ASSERT_EQ(library_.filed.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(library_.filed[i].files, std::vector<std::string>{"C:\\Rec\\" + names[i]});
+    EXPECT_NEAR(Duration(rec_ + "/" + names[i]), 2.0, 0.1) << names[i];
   }
 }
 

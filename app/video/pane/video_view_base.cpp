@@ -576,7 +576,9 @@ BOOL CVideoViewBase::PreTranslateMessage(MSG* msg) {
 
 LRESULT CVideoViewBase::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kLibraryMessageLast) {
-    if (m_pContainer) m_pContainer->ForwardLibraryMessage(wp, lp);
+    // The library pane's class takes it before this; one that is still the base lets it go
+    // rather than hand it back to the container, which would send it here again.
+    if (m_pContainer && m_pContainer->LibraryPane() != this) m_pContainer->ForwardLibraryMessage(wp, lp);
     return 0;
   }
   // The library's messages are the panes' own; every other one is shown to the engine first.

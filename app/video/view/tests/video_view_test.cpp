@@ -231,6 +231,42 @@ TEST_F(VideoViewTest, CommandRunsOnceAndReachesTheFrame) {
   frame.DestroyWindow();
 }
 
+// The engine's file-state notice (50006) reaches the library pane from whichever pane it was
+// sent to, once, and a library pane that is still the pane base lets it go.
+TEST_F(VideoViewTest, TheFileStateNoticeReachesTheLibraryPaneOnce) {
+  struct FilePane : LogPane {
+    using LogPane::LogPane;
+    std::vector<std::string>* log = nullptr;
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+      if (msg != CVideoViewBase::kLibraryMessageLast) return LogPane::WindowProc(msg, wp, lp);
+      log->push_back("file " + std::to_string(wp) + "," + std::to_string(lp));
+      return 0;
+    }
+  };
+  for (bool libraryClass : {false, true}) {
+    SCOPED_TRACE(libraryClass ? "a library pane of its own" : "the pane base as library pane");
+    if (view_) {
+      view_->DestroyWindow();
+      delete view_;
+      view_ = nullptr;
+    }
+    auto* view = new CVideoView;
+    view->SetPaneFactory([this, libraryClass](int, int kind) -> std::unique_ptr<CVideoViewBase> {
+      if (kind != 4 || !libraryClass) return std::make_unique<LogPane>(&log_);
+      auto pane = std::make_unique<FilePane>(&log_);
+      pane->log = &log_;
+      return pane;
+    });
+    Make(view, false);
+    for (int kind = 1; kind <= 4; ++kind) {
+      SCOPED_TRACE(kind);
+      log_.clear();
+      view_->GetChildView(kind)->SendMessage(CVideoViewBase::kLibraryMessageLast, 3, 7);
+      EXPECT_EQ(log_, libraryClass ? Log{"file 3,7"} : Log{});
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

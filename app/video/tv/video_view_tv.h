@@ -147,6 +147,8 @@ class CVideoViewTV : public CVideoViewBase {
   CWnd* GetControl(UINT id) const;
   // The record button's image set (0 idle, 1 recording, 2 to the programme's end).
   int RecordButtonMode() const;
+  // The free-space watch's period as last set (ms).
+  UINT DiskCheckMs() const { return m_DiskCheckMs; }
 
  protected:
   int OnCreate(CREATESTRUCT* cs) override;
@@ -243,6 +245,8 @@ class CVideoViewTV : public CVideoViewBase {
   bool m_InTimer = false, m_InButtons = false, m_InVolume = false;
   int m_Continuing = 0, m_RestartTimers = 0;
   long long m_FreeSpaceThreshold = 0;
+  long long m_RecordBytesPerSecond = 0;
+  UINT m_DiskCheckMs = kDiskSpaceMs;
   std::string m_RecordDriveRoot;
   int m_LastReportedChannel = 0;
   // Besides the table's fields.
@@ -269,5 +273,7 @@ class CVideoViewTV : public CVideoViewBase {
   void ReportRecordingPiece();
   void FinishStartAttempt(HWND frame);
   void RestartWatchAfterFailedStop(bool programmeEnd);
+  // The free-space watch's next look: sooner the nearer a hard disk is to its stop mark.
+  void ScheduleDiskCheck();
   std::unique_ptr<RecordingPart, RecordingPartDeleter> m_RecPart;
 };

@@ -1,5 +1,7 @@
 #include "app/video/tv/recording/disk_space.h"
 
+#include <algorithm>
+
 #include "platform/fs/drives.h"
 
 namespace video {
@@ -16,12 +18,26 @@ std::optional<DiskSpace> ReadDiskSpace(const std::string& folder) {
   return s;
 }
 
+namespace {
+std::uint64_t SpaceLeft(const DiskSpace& space) {
+  return space.freeToCaller < space.totalFree ? space.freeToCaller : space.totalFree;
+}
+}  // namespace
+
 DiskSpaceVerdict JudgeDiskSpace(const DiskSpace& space, std::int64_t threshold, bool onDvdRam) {
   DiskSpaceVerdict v;
-  const std::uint64_t left = space.freeToCaller < space.totalFree ? space.freeToCaller : space.totalFree;
+  const std::uint64_t left = SpaceLeft(space);
   v.warn = threshold > 0 && space.freeToCaller < static_cast<std::uint64_t>(threshold);
   v.stop = !onDvdRam && left <= kStopFreeBytes;
   return v;
+}
+
+unsigned NextDiskCheckMs(const DiskSpace& space, std::int64_t bytesPerSecond) {
+  const std::uint64_t left = SpaceLeft(space);
+  if (bytesPerSecond <= 0) return kDiskCheckLongestMs;
+  if (left <= kStopFreeBytes) return kDiskCheckShortestMs;
+  const std::uint64_t ms = (left - kStopFreeBytes) * 1000 / 2 / std::uint64_t(bytesPerSecond);
+  return unsigned(std::clamp<std::uint64_t>(ms, kDiskCheckShortestMs, kDiskCheckLongestMs));
 }
 
 }  // namespace video

@@ -34,4 +34,10 @@ struct DiskSpaceVerdict {
 // drive only warns.
 DiskSpaceVerdict JudgeDiskSpace(const DiskSpace& space, std::int64_t threshold, bool onDvdRam);
 
+// When a hard-disk recording's watch looks next: before half the room above the stop mark can
+// have been written at `bytesPerSecond`, at least once a minute and at most once a second. A
+// minute's recording can fill a disk that stands just above its stop mark.
+inline constexpr unsigned kDiskCheckLongestMs = 60000, kDiskCheckShortestMs = 1000;
+unsigned NextDiskCheckMs(const DiskSpace& space, std::int64_t bytesPerSecond);
+
 }  // namespace video

@@ -26,6 +26,7 @@ constexpr const char* kReservedDiskStop =
     "予約録画中ですが、ディスクの空き容量が少なくなったので録画を停止しました.";
 constexpr const char* kDiskStop = "ディスクの空き容量が少なくなったので録画を停止しました.";
 constexpr const char* kStartFailed = "録画を開始できませんでした.";
+constexpr const char* kNoRoomToStart = "ディスクの空き容量が少ないので録画を開始できませんでした.";
 constexpr const char* kRecordingNow = "録画中です. 先に録画を停止してください.";
 constexpr const char* kPreparing = "録画準備中です.";
 constexpr const char* kFormatTitle = "DVDのフォーマット";
@@ -261,8 +262,12 @@ int CVideoViewTV::StartRecording(const std::string& name, const std::string& tit
   const int resolution = quality == 3 ? 2 : 0;
   const int chip = m_pEngine ? m_pEngine->GetEncoderChipType() : 0;
   const video::EncoderAudio audio = video::ChooseEncoderAudio(quality, chip, s.m_RecAudio, flag);
+  // A hard disk already at its stop mark would be full before the watch's first look.
+  const std::optional<video::DiskSpace> space =
+      quality >= video::kDvdRamQualityOffset ? std::nullopt : video::ReadDiskSpace(folder.folder);
+  const bool noRoom = space && video::JudgeDiskSpace(*space, 0, false).stop;
   int result = -1;
-  if (m_pEngine) {
+  if (m_pEngine && !noRoom) {
     m_pEngine->TV_SetAudioSamplingRate(audio.samplingRate);
     m_pEngine->TV_SetAudioDataRate(audio.dataRate);
     m_pEngine->TV_SetOutputType(audio.outputType);
@@ -282,10 +287,11 @@ int CVideoViewTV::StartRecording(const std::string& name, const std::string& tit
     m_RecordEndMode = 1;
     m_UsingDvd = quality >= video::kDvdRamQualityOffset;
     MTLCDD_SetRecording(1);
-    StartTimer(kDiskSpaceTimer, kDiskSpaceMs);
     // The folder itself: it may lie on another file system than its drive's root.
     m_RecordDriveRoot = folder.folder;
     m_FreeSpaceThreshold = video::FreeSpaceThreshold(rate, audio.audioRate, WarnMinutes(s));
+    m_RecordBytesPerSecond = video::FreeSpaceThreshold(rate, audio.audioRate, 1) / 60;
+    ScheduleDiskCheck();
     Rec().running = {true, title, end, channel, asked, folderName, period, link1, link2, firstFolderIsBase};
   } else {
     // Nothing records: live TV, stopped above, comes back, and the user is told.
@@ -302,7 +308,7 @@ int CVideoViewTV::StartRecording(const std::string& name, const std::string& tit
   FinishStartAttempt(frame);
   if (result != 0) {
     if (m_InUse) StartLivePicture(LiveStart::kAfterRecording);
-    Services().ShowMessage(kStartFailed, MB_ICONEXCLAMATION);
+    Services().ShowMessage(noRoom ? kNoRoomToStart : kStartFailed, MB_ICONEXCLAMATION);
   }
   return m_Recording ? 1 : 0;
 }
@@ -413,7 +419,7 @@ void CVideoViewTV::RestartWatchAfterFailedStop(bool programmeEnd) {
   m_RestartTimers = 0;
   StartTimer(kStatusTimer, kStatusMs);
   StartTimer(kLagTimer, kLagMs);
-  StartTimer(kDiskSpaceTimer, kDiskSpaceMs);
+  ScheduleDiskCheck();
   if (programmeEnd) StartTimer(kProgrammeEndTimer, kProgrammeEndMs);
 }
 
@@ -468,6 +474,15 @@ void CVideoViewTV::GiveRecordFileName() {
 
 // --- the free-space watch and the eject -----------------------------------------------------------------
 
+void CVideoViewTV::ScheduleDiskCheck() {
+  m_DiskCheckMs = kDiskSpaceMs;
+  if (!m_UsingDvd)
+    if (const auto space = video::ReadDiskSpace(m_RecordDriveRoot))
+      m_DiskCheckMs = video::NextDiskCheckMs(*space, m_RecordBytesPerSecond);
+  StopTimer(kDiskSpaceTimer);
+  StartTimer(kDiskSpaceTimer, m_DiskCheckMs);
+}
+
 void CVideoViewTV::OnDiskSpaceTick() {
   if (!m_Recording) {
     StopTimer(kDiskSpaceTimer);
@@ -484,7 +499,7 @@ void CVideoViewTV::OnDiskSpaceTick() {
   if (!space) return;
   const video::DiskSpaceVerdict v = video::JudgeDiskSpace(*space, m_FreeSpaceThreshold, m_UsingDvd != 0);
   if (v.warn) Display(kLowDiskSpace, 3, 5);
-  if (!v.stop) return;
+  if (!v.stop) return ScheduleDiskCheck();
   const bool reserved = Services().SlotState(m_ViewKind == 2 ? 2 : 1) == 5;
   Stop(0);
   Services().ShowMessage(reserved ? kReservedDiskStop : kDiskStop, MB_ICONEXCLAMATION);

@@ -44,6 +44,25 @@ TEST(DiskSpace, VerdictTable) {
   }
 }
 
+TEST(DiskSpace, TheNextCheckComesBeforeHalfTheRoomAboveTheStopMarkIsWritten) {
+  constexpr std::uint64_t MiB = 1048576;
+  const std::int64_t perSecond = FreeSpaceThreshold(1600, 192000, 1) / 60;  // 548,288 bytes
+  struct Case {
+    std::uint64_t toCaller, totalFree;
+    std::int64_t bytesPerSecond;
+    unsigned ms;
+  } cases[] = {
+      {5000 * MiB, 5000 * MiB, perSecond, 60000},        // far from the mark: once a minute
+      {512 * MiB + 548288 * 40, 5000 * MiB, perSecond, 20000},  // 40 s of room: after 20 s
+      {5000 * MiB, 512 * MiB + 548288 * 40, perSecond, 20000},  // the smaller of the two counts
+      {512 * MiB + 548288, 5000 * MiB, perSecond, 1000},        // never more often than a second
+      {100 * MiB, 100 * MiB, perSecond, 1000},                  // at the mark already
+      {600 * MiB, 600 * MiB, 0, 60000},                         // no rate known
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NextDiskCheckMs({c.toCaller, c.totalFree}, c.bytesPerSecond), c.ms) << c.toCaller << " " << c.totalFree;
+}
+
 // A real size-limited file system mounted for the test (root only; skipped where mounting is
 // not allowed).
 class MountedDiskTest : public plat::testing::MachineRootTest {

@@ -505,6 +505,37 @@ TEST_F(TvRecordingTest, AOneTouchRecordingStopsBeforeTheDiskIsFull) {
   ASSERT_EQ(library_.filed.size(), 1u);
 }
 
+// A disk below its stop mark takes no recording at all; one just above it is looked at again
+// before a minute's recording could fill it.
+TEST_F(TvRecordingTest, AOneTouchRecordingLooksAtTheDiskBeforeItStartsAndEarlyWhenItIsNearlyFull) {
+  mounted_ = ::mount("tmpfs", rec_.c_str(), "tmpfs", 0, "size=100m") == 0;
+  if (!mounted_) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  StartLive();
+  Send(WM_COMMAND, CVideoViewTV::kRecordCommand, 0);
+  EXPECT_FALSE(tv_->IsRecording());
+  EXPECT_EQ(services_.messages, std::vector<std::string>{"ディスクの空き容量が少ないので録画を開始できませんでした."});
+  EXPECT_FALSE(std::filesystem::exists(rec_ + "/" + Name("20261217-0610")));
+  EXPECT_TRUE(tv_->GetEngine()->TV_IsWatchingTV());
+  EXPECT_EQ(tv_->TimerOf(CVideoViewTV::kDiskSpaceTimer), 0u);
+
+  // 540 MiB left: 28 MiB above the mark, about 53 s at this rate; the watch looks after half.
+  ASSERT_EQ(::umount2(rec_.c_str(), MNT_DETACH), 0);
+  ASSERT_EQ(::mount("tmpfs", rec_.c_str(), "tmpfs", 0, "size=600m"), 0);
+  {
+    std::ofstream filler(rec_ + "/filler", std::ios::binary);
+    const std::string block(1048576, 'f');
+    for (int i = 0; i < 60; ++i) filler << block;
+  }
+  services_.messages.clear();
+  Send(WM_COMMAND, CVideoViewTV::kRecordCommand, 0);
+  ASSERT_TRUE(tv_->IsRecording()) << (services_.messages.empty() ? "" : services_.messages[0]);
+  EXPECT_NE(tv_->TimerOf(CVideoViewTV::kDiskSpaceTimer), 0u);
+  EXPECT_GT(tv_->DiskCheckMs(), 20000u);
+  EXPECT_LT(tv_->DiskCheckMs(), 28000u);
+  tv_->Stop(0);
+  Pump();
+}
+
 TEST_F(TvRecordingTest, EjectRefusesWhileRecordingOrPreparingAndOpensTheTrayOtherwise) {
   Machine("m_VRSupport", 1);
   Machine("m_VCRRecFileDrv3", 4);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shell/kit/popups/volume_target.h"
 #include "app/video/discs/dialogs/disc_access.h"
 #include "app/video/pane/video_container.h"
 #include "app/video/tv/tv_services.h"
@@ -31,7 +32,8 @@ inline constexpr UINT WM_VIDEO_LIBRARY_REQUEST = WM_USER + 3975;
 // The mini player has closed: wParam nonzero asks the main frame to close.
 inline constexpr UINT WM_VIDEO_MINI_CLOSED = WM_APP + 9;
 
-class CVideoView : public CView, public CVideoContainer, public video::CTvServices {
+// The panes' volume popups are owned by the container, which takes the volume they set.
+class CVideoView : public CView, public CVideoContainer, public video::CTvServices, public IVolumeTarget {
   DECLARE_DYNCREATE(CVideoView)
  public:
   // Pane kinds (GetChildView).
@@ -117,7 +119,7 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   // Forwards to the current pane.
   int SelectNumber(int n);
   int PressEnter();
-  void SetVolume(int v);
+  void SetVolume(int v) override;
   void SetVoiceMode(int m);
   void EnsureMuted();
   void FocusBackPane();

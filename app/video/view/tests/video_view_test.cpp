@@ -267,6 +267,35 @@ TEST_F(VideoViewTest, TheFileStateNoticeReachesTheLibraryPaneOnce) {
   }
 }
 
+// The volume popup's slider sets the current pane's volume (top the loudest).
+TEST_F(VideoViewTest, TheVolumePopupSetsTheVolume) {
+  Make();
+  CVideoViewBase* pane = view_->GetChildView(0);
+  CAvDeck* engine = pane->GetEngine();
+  ASSERT_TRUE(engine->Audio_IsExecute());
+  const int maximum = engine->Audio_GetMaxVolume(1);
+  ASSERT_GT(maximum, 0);
+  pane->SendMessage(WM_COMMAND, CVideoViewBase::kVolumeCommand, 0);
+  Pump();
+  CWnd* popup = pane->GetVolumePopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->IsWindowVisible());
+  ::SetFocus(::GetDlgItem(popup->m_hWnd, CVideoViewBase::kVolumeTrackbar));
+  struct Step {
+    UINT key;
+    int volume;
+  } const steps[] = {{VK_END, 0}, {VK_HOME, maximum}, {VK_NEXT, maximum - maximum / 5}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    Key(s.key);
+    Pump();
+    int volume = -1;
+    engine->Audio_GetVolume(1, &volume);
+    EXPECT_EQ(volume, s.volume);
+    EXPECT_EQ(pane->GetVolume(), s.volume);
+  }
+}
+
 }  // namespace
 
 namespace {

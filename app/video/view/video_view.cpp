@@ -1,5 +1,6 @@
 #include "app/video/view/video_view.h"
 
+#include "app/shell/kit/buttons/bbutton_ex.h"
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/pane/video_back.h"
@@ -112,12 +113,15 @@ int CVideoView::OnCreate(CREATESTRUCT* cs) {
   library_->SetViewKind(kLibrary);
   ActivateView(shownTv_ ? shownTv_ : dvd_);
   ShowPane(current_, true);
+  // Enter on a skin button inside the video goes to the current pane first (a DVD menu).
+  CBButtonEx::SetVideoEnterHandler(m_hWnd, [this] { return PressEnter() != 0; });
   // A TV pane starts its picture in the first mode change.
   if (current_ == shownTv_ && !dynamic_cast<CVideoViewTV*>(shownTv_)) ShowTvPicture(shownTv_, true);
   return 0;
 }
 
 void CVideoView::OnDestroy() {
+  CBButtonEx::SetVideoEnterHandler(nullptr, nullptr);
   if (current_ && surface_ && current_->IsFullScreen()) current_->ToggleFullScreen();
   ShutdownTvPanes();  // when the owner did not before destroying
   DestroyPanes();

@@ -296,6 +296,42 @@ TEST_F(VideoViewTest, TheVolumePopupSetsTheVolume) {
   }
 }
 
+// Enter on a pane's button is offered to the current pane first (a DVD menu takes it); the
+// button's command follows only when the pane did not use it.
+TEST_F(VideoViewTest, EnterOnAPaneButtonIsOfferedToTheCurrentPaneFirst) {
+  struct MenuPane : LogPane {
+    using LogPane::LogPane;
+    std::vector<std::string>* log = nullptr;
+    bool menuShown = false;
+    int MenuActivate() override {
+      log->push_back("enter");
+      return menuShown ? 1 : 0;
+    }
+    BOOL OnCommand(WPARAM wp, LPARAM lp) override {
+      if (LOWORD(wp) == kMiniPlayerCommand) log->push_back("command");
+      return LogPane::OnCommand(wp, lp);
+    }
+  };
+  auto* view = new CVideoView;
+  view->SetPaneFactory([this](int, int) {
+    auto pane = std::make_unique<MenuPane>(&log_);
+    pane->log = &log_;
+    return pane;
+  });
+  Make(view, false);
+  auto* pane = dynamic_cast<MenuPane*>(view_->GetChildView(0));
+  ASSERT_NE(pane, nullptr);
+  for (bool menu : {true, false}) {
+    SCOPED_TRACE(menu ? "a menu takes Enter" : "no menu");
+    pane->menuShown = menu;
+    pane->GetButton(CVideoViewBase::kMiniPlayerCommand)->SetFocus();
+    log_.clear();
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(log_, menu ? Log{"enter"} : (Log{"enter", "command"}));
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -434,9 +434,7 @@ LRESULT CMainFrame::OnPowerBroadcast(WPARAM wParam, LPARAM) {
       return TRUE;
     case 2:  // query suspend failed
     case 7:  // resume
-      if (video && m_CurrentMode != 5)
-        for (int kind : {CVideoView::kMainTv, CVideoView::kSecondTv})
-          if (CVideoViewBase* tv = video->GetChildView(kind)) tv->ScheduleDriverReset(10000);
+      if (video && m_CurrentMode != 5) video->ScheduleDriverReset(10000);
       return TRUE;
     case 4:  // suspend
       if (!m_RingWnd.m_hWnd || recording) return kBroadcastQueryDeny;
@@ -457,15 +455,11 @@ void CMainFrame::OnDeviceChange(UINT, WPARAM event, LPARAM data) {
   CVideoView* video = Video();
   if (!video) return;
   auto toEveryPane = [video, event, data] {
-    if (video->IsAudioCdMode()) return;
-    for (int kind : {CVideoView::kMainTv, CVideoView::kSecondTv, CVideoView::kDvd, CVideoView::kLibrary})
-      if (CVideoViewBase* pane = video->GetChildView(kind)) pane->OnDeviceChange(event, data);
+    if (!video->IsAudioCdMode()) video->OnDeviceChange(event, data);
   };
   if (event == 7) {
     video->ResetDrivers(1);
-    if (m_CurrentMode != 5)
-      for (int kind : {CVideoView::kMainTv, CVideoView::kSecondTv})
-        if (CVideoViewBase* tv = video->GetChildView(kind)) tv->ScheduleDriverReset(3000);
+    if (m_CurrentMode != 5) video->ScheduleDriverReset(3000);
     toEveryPane();
   } else if (event == 0x8000 || event == 0x8004) {
     toEveryPane();

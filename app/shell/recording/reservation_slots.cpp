@@ -4,7 +4,6 @@
 
 #include "app/guide/quality/quality.h"
 #include "app/guide/reserve/owned_reservation.h"
-#include "app/video/pane/video_view_base.h"
 #include "app/video/view/video_view.h"
 #include "platform/base/time.h"
 
@@ -87,8 +86,7 @@ int ReservationSlots::IsTunerBusyWithin(int minutes) const {
     const EpgReservation* next = list->Next(i);
     if (next && next->start && plat::CompareSystemTime(guide::ToSystemTime(*next->start), limit) < 0) return 1;
   }
-  CVideoViewBase* pane = video->GetChildView(CVideoView::kCurrent);
-  return pane && pane->IsRecordingToProgrammeEnd() ? 1 : 0;
+  return video->IsRecordingToProgrammeEnd(0) ? 1 : 0;
 }
 
 std::vector<SlotBusy> ReservationSlots::BusyStates() const {
@@ -181,21 +179,19 @@ void ReservationSlots::StartRecording(int index, CVideoView& video, SlotReservat
   ReservationSlot& slot = slots_[index];
   const int tuner = index + 1;
   const std::string name = RecordingFileName(slot.start, slot.channel, tuner);
-  if (CVideoViewBase* pane = video.GetChildView(tuner)) {
-    bool onDisk = true;
-    if (IsDvdIndex(slot.quality)) {
-      onDisk = pane->StartDvdRecording(name, slot.title, slot.start, slot.channel, 0, slot.quality,
-                                       slot.firstFolder != 0) == 0;
-      if (onDisk) {
-        // The disk takes it at the same grade, in the folder that has room for it now.
-        slot.quality -= 7;
-        slot.firstFolder = list.ChooseRecordFolder(slot.start, slot.end, slot.quality) ? 1 : 0;
-      }
-    }
+  bool onDisk = true;
+  if (IsDvdIndex(slot.quality)) {
+    onDisk = video.StartDvdRecording(name, slot.title, slot.start, slot.channel, 0, slot.quality,
+                                     slot.firstFolder != 0, tuner) == 0;
     if (onDisk) {
-      pane->StartRecording(name, slot.title, slot.start, slot.end, slot.channel, 0, slot.quality, slot.text,
-                           slot.period, slot.value236, slot.value304, slot.firstFolder != 0);
+      // The disk takes it at the same grade, in the folder that has room for it now.
+      slot.quality -= 7;
+      slot.firstFolder = list.ChooseRecordFolder(slot.start, slot.end, slot.quality) ? 1 : 0;
     }
+  }
+  if (onDisk) {
+    video.StartRecording(name, slot.title, slot.start, slot.end, slot.channel, 0, slot.quality, slot.text,
+                         slot.period, slot.value236, slot.value304, slot.firstFolder != 0, tuner);
   }
   slot.nextPicked = 0;
   list.RefreshReservations();

@@ -200,7 +200,7 @@ void CVideoView::Finalize(BOOL eject) {
   finalizing_ = false;
 }
 
-int CVideoView::GetDvdMediaType() const { return current_ ? current_->GetDvdMediaType() : 0; }
+int CVideoView::GetDvdMediaType(int n) const { return PaneOf(n) ? PaneOf(n)->GetDvdMediaType() : 0; }
 
 // --- the parental password of the DVD engine --------------------------------------------------
 

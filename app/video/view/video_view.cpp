@@ -629,6 +629,7 @@ void CVideoView::EnsureMuted() {
 void CVideoView::FocusBackPane() {
   if (current_) current_->FocusBackPane();
 }
+int CVideoView::NeedsRecordingSdk() { return current_ ? current_->NeedsRecordingSdk() : 0; }
 void CVideoView::OnDisplayChange(int cx, int cy) {
   if (current_) current_->OnDisplayChange(cx, cy);
 }
@@ -644,6 +645,25 @@ void CVideoView::SetPreviewMode(int v, int n) {
 }
 int CVideoView::IsTimeShiftOn(int n) const { return PaneOf(n) ? PaneOf(n)->IsTimeShiftOn() : 0; }
 int CVideoView::IsDvdRecordMode(int n) const { return PaneOf(n) ? PaneOf(n)->IsDvdRecordMode() : 0; }
+int CVideoView::IsRecordingToProgrammeEnd(int n) const {
+  return PaneOf(n) ? PaneOf(n)->IsRecordingToProgrammeEnd() : 0;
+}
+int CVideoView::StartRecording(const std::string& name, const std::string& title, const SYSTEMTIME& start,
+                               const SYSTEMTIME& end, DWORD channel, int zero, int quality, const std::string& folder,
+                               int period, int link1, int link2, int firstFolderIsBase, int n) {
+  CVideoViewBase* pane = PaneOf(n);
+  return pane ? pane->StartRecording(name, title, start, end, channel, zero, quality, folder, period, link1, link2,
+                                     firstFolderIsBase)
+              : 0;
+}
+int CVideoView::StartDvdRecording(const std::string& name, const std::string& title, const SYSTEMTIME& start,
+                                  DWORD channel, int zero, int quality, int flag, int n) {
+  CVideoViewBase* pane = PaneOf(n);
+  return pane ? pane->StartDvdRecording(name, title, start, channel, zero, quality, flag) : 0;
+}
+void CVideoView::SetDvdMediaType(int type, int n) {
+  if (CVideoViewBase* pane = PaneOf(n)) pane->SetDvdMediaType(type);
+}
 
 namespace {
 template <class Fn>
@@ -675,6 +695,11 @@ void CVideoView::SetSaturation(int v) {
   ForTvEngines(mainTv_, secondTv_, [v](CAvDeck* e) { e->Video_SetSaturation(v); });
 }
 
+void CVideoView::ScheduleDriverReset(int ms) {
+  for (CVideoViewBase* tv : {mainTv_, secondTv_})
+    if (tv) tv->ScheduleDriverReset(ms);
+}
+
 void CVideoView::SetPlaySpeedValue(int index, double speed) {
   for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_})
     if (pane) pane->SetPlaySpeedValue(index, speed);
@@ -690,6 +715,11 @@ void CVideoView::ResetDrivers(int flag) {
   }
   for (CVideoViewBase* pane : {dvd_, library_})
     if (pane) pane->ResetDriver();
+}
+
+void CVideoView::OnDeviceChange(WPARAM event, LPARAM data) {
+  for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_})
+    if (pane) pane->OnDeviceChange(event, data);
 }
 
 void CVideoView::OnSessionChange(int code) {

@@ -123,12 +123,22 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   void SetVoiceMode(int m);
   void EnsureMuted();
   void FocusBackPane();
+  int NeedsRecordingSdk();
   void OnDisplayChange(int cx, int cy);
   // By tuner selector (1 main TV, 2 second TV, else the current pane).
   int SelectChannel(DWORD code, int n);
   void SetPreviewMode(int v, int n);
   int IsTimeShiftOn(int n) const;
   int IsDvdRecordMode(int n) const;
+  int IsRecordingToProgrammeEnd(int n) const;
+  // A reservation's recording (the pane's twelve arguments, then the selector); 0 without the pane.
+  int StartRecording(const std::string& name, const std::string& title, const SYSTEMTIME& start,
+                     const SYSTEMTIME& end, DWORD channel, int zero, int quality, const std::string& folder,
+                     int period, int link1, int link2, int firstFolderIsBase, int n);
+  // Directly to DVD (the pane's seven arguments, then the selector); 0 when it did not start.
+  int StartDvdRecording(const std::string& name, const std::string& title, const SYSTEMTIME& start, DWORD channel,
+                        int zero, int quality, int flag, int n);
+  void SetDvdMediaType(int type, int n);
   // To both TV panes, main first.
   void SetBufferMinutes(int minutes);
   void SetAudioSamplingRate(int index);
@@ -137,9 +147,11 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   void SetContrast(int v);
   void SetHue(int v);
   void SetSaturation(int v);
+  void ScheduleDriverReset(int ms);
   // To every pane: main TV, second TV, DVD, library.
   void SetPlaySpeedValue(int index, double speed);
   void ResetDrivers(int flag);
+  void OnDeviceChange(WPARAM event, LPARAM data);
   void OnSessionChange(int code);
   // Input queries by kind: 0 the shown TV pane, 1 main, 2 second.
   void GetVideoInputCount(WORD* composite, WORD* svideo, int kind) const;
@@ -196,8 +208,8 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   // is ejected and the time stored in m_FEETime.
   void Finalize(BOOL eject);
   bool IsFinalizing() const { return finalizing_; }
-  // The current pane's DVD media type (0 -VR, else +VR).
-  int GetDvdMediaType() const;
+  // The DVD media type (0 -VR, else +VR) of a pane by tuner selector, the current one by default.
+  int GetDvdMediaType(int n = 0) const;
   // The DVD engine's parental password, compared where it is read and never handed out
   // (CheckParentalPassword: 1 same, 0 not, -1 unreadable). Typed texts are UTF-8.
   int CheckParentalPassword(const std::string& typed) const;

@@ -2,7 +2,6 @@
 
 #include "app/video/discs/dialogs/disc_progress_dlg.h"
 #include "app/video/discs/dialogs/format_confirm_dlg.h"
-#include "app/video/pane/video_view_base.h"
 #include "app/video/view/video_view.h"
 
 namespace video {
@@ -18,10 +17,7 @@ bool CVideoViewRecorderAccess::GetVideoInputCount(int* composite, int* svideo) c
   return true;
 }
 
-bool CVideoViewRecorderAccess::NeedsRecordingSdk() {
-  CVideoViewBase* pane = view_.CurrentPane();
-  return pane != nullptr && pane->NeedsRecordingSdk() != 0;
-}
+bool CVideoViewRecorderAccess::NeedsRecordingSdk() { return view_.NeedsRecordingSdk() != 0; }
 
 int CVideoViewRecorderAccess::LoadRecordingSdk() { return view_.LoadRecordingSdk(); }
 int CVideoViewRecorderAccess::UnloadRecordingSdk() { return view_.UnloadRecordingSdk(); }
@@ -31,9 +27,7 @@ int CVideoViewRecorderAccess::CheckDvdRecordingDrive(int drive, int* mediaType) 
   return view_.CheckDvdRecordingDrive(drive, mediaType);
 }
 
-void CVideoViewRecorderAccess::SetDvdMediaType(int mediaType) {
-  if (CVideoViewBase* pane = view_.CurrentPane()) pane->SetDvdMediaType(mediaType);
-}
+void CVideoViewRecorderAccess::SetDvdMediaType(int mediaType) { view_.SetDvdMediaType(mediaType, 0); }
 
 int CVideoViewRecorderAccess::GetDvdFreeBlocks() { return int(view_.GetDvdFreeBlocks()); }
 

@@ -332,6 +332,75 @@ TEST_F(VideoViewTest, EnterOnAPaneButtonIsOfferedToTheCurrentPaneFirst) {
   }
 }
 
+// The facade's recording, DVD media, driver-reset and device-change operations reach the pane
+// the selector names, or every pane of a fan-out, and answer 0 for a missing pane.
+TEST_F(VideoViewTest, FacadeOperationsReachThePanesTheirSelectorsName) {
+  struct CallPane : LogPane {
+    using LogPane::LogPane;
+    std::vector<std::string>* log = nullptr;
+    std::string Kind() const { return std::to_string(GetViewKind()) + ":"; }
+    int StartRecording(const std::string& name, const std::string&, const SYSTEMTIME&, const SYSTEMTIME&, ChannelCode,
+                       int, int quality, const std::string&, int, int, int, int) override {
+      log->push_back(Kind() + "rec " + name + " q" + std::to_string(quality));
+      return 1;
+    }
+    int StartDvdRecording(const std::string& name, const std::string&, const SYSTEMTIME&, ChannelCode, int, int quality,
+                          int) override {
+      log->push_back(Kind() + "dvd " + name + " q" + std::to_string(quality));
+      return 1;
+    }
+    int IsRecordingToProgrammeEnd() override { return GetViewKind() == 2 ? 1 : 0; }
+    int NeedsRecordingSdk() override { return GetViewKind() == 1 ? 1 : 0; }
+    void ScheduleDriverReset(int ms) override { log->push_back(Kind() + "reset " + std::to_string(ms)); }
+    void OnDeviceChange(WPARAM event, LPARAM) override { log->push_back(Kind() + "device " + std::to_string(event)); }
+  };
+  auto* view = new CVideoView;
+  view->SetPaneFactory([this](int, int) {
+    auto pane = std::make_unique<CallPane>(&log_);
+    pane->log = &log_;
+    return pane;
+  });
+  Make(view, false);
+  const SYSTEMTIME t{};
+  log_.clear();
+  EXPECT_EQ(view_->StartRecording("a", "", t, t, 1, 0, 2, "", 0, 0, 0, 1, 2), 1);
+  EXPECT_EQ(view_->StartDvdRecording("b", "", t, 1, 0, 8, 1, 1), 1);
+  EXPECT_EQ(view_->StartRecording("c", "", t, t, 1, 0, 0, "", 0, 0, 0, 1, 0), 1);  // the current pane
+  view_->ScheduleDriverReset(3000);
+  view_->OnDeviceChange(7, 0);
+  EXPECT_EQ(log_, (Log{"2:rec a q2", "1:dvd b q8", "1:rec c q0", "1:reset 3000", "2:reset 3000", "1:device 7",
+                       "2:device 7", "3:device 7", "4:device 7"}));
+  EXPECT_EQ(view_->IsRecordingToProgrammeEnd(2), 1);
+  EXPECT_EQ(view_->IsRecordingToProgrammeEnd(0), 0);
+  EXPECT_EQ(view_->NeedsRecordingSdk(), 1);
+  view_->SetDvdMediaType(1, 2);
+  EXPECT_EQ(view_->GetDvdMediaType(2), 1);
+  EXPECT_EQ(view_->GetDvdMediaType(), 0);
+  view_->SetDvdMediaType(1, 0);
+  EXPECT_EQ(view_->GetDvdMediaType(1), 1);
+
+  // Without TV the tuner selectors name no pane.
+  view_->DestroyWindow();
+  delete view_;
+  view_ = nullptr;
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_TvSupport", 0), 0);
+  view = new CVideoView;
+  view->SetPaneFactory([this](int, int) {
+    auto pane = std::make_unique<CallPane>(&log_);
+    pane->log = &log_;
+    return pane;
+  });
+  Make(view, false);
+  log_.clear();
+  EXPECT_EQ(view_->StartRecording("a", "", t, t, 1, 0, 2, "", 0, 0, 0, 1, 1), 0);
+  EXPECT_EQ(view_->StartDvdRecording("b", "", t, 1, 0, 8, 1, 2), 0);
+  EXPECT_EQ(view_->IsRecordingToProgrammeEnd(1), 0);
+  view_->SetDvdMediaType(1, 1);
+  EXPECT_EQ(view_->GetDvdMediaType(1), 0);
+  view_->ScheduleDriverReset(10000);
+  EXPECT_EQ(log_, Log{});
+}
+
 }  // namespace
 
 namespace {

@@ -117,6 +117,7 @@ void CTarvoEPGView::SetBigVideoWindow(int flag) {
 
 void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
+  app_->m_Services.ReadDisplayAspect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   app_->m_Services.ComputeUiScale(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   if (m_pModeBar && m_pModeBar->m_hWnd) m_pModeBar->MoveWindow(CRect(0, 0, cx, CModeControlBar::kHeight));
   const settings::UiScale scale = app_->m_Services.Scale();
@@ -153,6 +154,7 @@ void CTarvoEPGView::SetViewCreationFailed() { app_->m_ViewCreationFailed = 1; }
 void CTarvoEPGView::SetTunerCount(int count) { app_->m_TunerCount = count; }
 bool CTarvoEPGView::SpdifPresent() const { return app_->m_Spdif.known != 0; }
 bool CTarvoEPGView::SpdifOn() const { return app_->m_Spdif.known && app_->m_Spdif.value == 1; }
+int CTarvoEPGView::DisplayAspectCode() const { return app_->m_Services.DisplayAspect(); }
 const chtable::CChannelTable* CTarvoEPGView::Channels() const { return &app_->m_ChannelTable; }
 
 HBITMAP CTarvoEPGView::LoadSkinBitmap(const char* name) const {

@@ -98,6 +98,7 @@ class CTarvoEPGView : public CView,
   void SetTunerCount(int count) override;
   bool SpdifPresent() const override;
   bool SpdifOn() const override;
+  int DisplayAspectCode() const override;
   const chtable::CChannelTable* Channels() const override;
   HBITMAP LoadSkinBitmap(const char* name) const override;
   void GetVideoColours(COLORREF* background, COLORREF* text) const override;

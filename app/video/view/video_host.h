@@ -34,6 +34,8 @@ class CVideoHost {
   virtual void SetCurrentItemText(const std::string&) {}
   // The application's panel-fit capability value (0: none).
   virtual int PanelFitCapability() const { return 0; }
+  // The application's display aspect code as last read (16/17, 32/33, 48/49; 0 none).
+  virtual int DisplayAspectCode() const { return 0; }
   // The bound skin: a bitmap by name (the caller owns it; null when missing) and the video
   // colours (background, text).
   virtual HBITMAP LoadSkinBitmap(const char*) const { return nullptr; }

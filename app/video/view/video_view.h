@@ -249,6 +249,7 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
 
   // --- what the TV panes ask of the program (video_view_tv_panes.cpp) --------------------------
   const chtable::CChannelTable* Channels() const override;
+  int DisplayAspectCode() const override;
   void ShowMessage(const std::string& text, UINT icon) override;
   int SlotState(int tuner) const override;
   int StoredMute(bool main) const override { return main ? mainMute_ : secondMute_; }

@@ -4,6 +4,7 @@
 #include "app/video/view/video_view.h"
 
 const chtable::CChannelTable* CVideoView::Channels() const { return host_ ? host_->Channels() : nullptr; }
+int CVideoView::DisplayAspectCode() const { return host_ ? host_->DisplayAspectCode() : 0; }
 
 void CVideoView::ShowMessage(const std::string& text, UINT icon) {
   if (host_) host_->ShowMessage(text, icon);

@@ -46,8 +46,9 @@ class TestHost : public video::CVideoHost {
   bool HasMainView() const override { return true; }
   RECT MainViewRect() const override { return {0, 0, 1024, 768}; }
   bool RequestMode(int m, int firstStep) override { return view && view->RequestMode(m, firstStep); }
+  int DisplayAspectCode() const override { return aspect; }
 
-  int step = 0, fenFullScreen = 0, mode = 1;
+  int step = 0, fenFullScreen = 0, mode = 1, aspect = 0;
   int slots[2] = {0, 0};
   HWND frame = nullptr;
   CVideoView* view = nullptr;
@@ -486,6 +487,26 @@ TEST_F(VideoViewTest, TheViewsOwnTvPanesStartInAChangeToTvAndEndBeforeTheWindows
   EXPECT_EQ(view_->SelectChannel(1, 1), 0);
   view_->ShutdownTvPanes();
   EXPECT_FALSE(main->GetEngine()->TV_IsWatchingTV());
+}
+
+}  // namespace
+
+namespace {
+
+// The TV panes fit the picture to the display aspect code the program holds now, not to the
+// one it had when they were made.
+TEST_F(VideoViewTest, TheTvPicturesFollowTheProgramsDisplayAspectCode) {
+  Make(nullptr, false);
+  CVideoViewBase* tv = view_->GetChildView(1);
+  ASSERT_NE(dynamic_cast<CVideoViewTV*>(tv), nullptr);
+  const RECT pane{0, 0, 526, 356};
+  RECT plain = pane;
+  tv->GetVideoRect(&plain, 1);
+  host_.aspect = 0x11;  // a wide panel: the picture gets less high
+  RECT wide = pane;
+  tv->GetVideoRect(&wide, 1);
+  EXPECT_EQ(wide.right - wide.left, plain.right - plain.left);
+  EXPECT_LT(wide.bottom - wide.top, plain.bottom - plain.top);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class LogPane : public CVideoViewBase {
     return 1;
   }
 
- private:
+ protected:
   std::vector<std::string>* log_;
 };
 
@@ -78,6 +78,18 @@ class VideoViewTest : public plat::testing::WindowTest {
     ASSERT_TRUE(view_->Create(WS_VISIBLE, RECT{23, 48, 549, 404}, CWnd::FromHandle(parent_), 0));
     Pump();
     log_.clear();
+  }
+  // The video view over panes of one class, a LogPane that does more.
+  template <class Pane>
+  void MakeOf() {
+    if (view_) {
+      view_->DestroyWindow();
+      delete view_;
+      view_ = nullptr;
+    }
+    auto* view = new CVideoView;
+    view->SetPaneFactory([this](int, int) { return std::make_unique<Pane>(&log_); });
+    Make(view, false);
   }
   // One idle period of the application.
   std::vector<std::string> Idle() {
@@ -237,28 +249,16 @@ TEST_F(VideoViewTest, CommandRunsOnceAndReachesTheFrame) {
 TEST_F(VideoViewTest, TheFileStateNoticeReachesTheLibraryPaneOnce) {
   struct FilePane : LogPane {
     using LogPane::LogPane;
-    std::vector<std::string>* log = nullptr;
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
-      if (msg != CVideoViewBase::kLibraryMessageLast) return LogPane::WindowProc(msg, wp, lp);
-      log->push_back("file " + std::to_string(wp) + "," + std::to_string(lp));
+      if (msg != CVideoViewBase::kLibraryMessageLast || GetViewKind() != 4) return LogPane::WindowProc(msg, wp, lp);
+      log_->push_back("file " + std::to_string(wp) + "," + std::to_string(lp));
       return 0;
     }
   };
   for (bool libraryClass : {false, true}) {
     SCOPED_TRACE(libraryClass ? "a library pane of its own" : "the pane base as library pane");
-    if (view_) {
-      view_->DestroyWindow();
-      delete view_;
-      view_ = nullptr;
-    }
-    auto* view = new CVideoView;
-    view->SetPaneFactory([this, libraryClass](int, int kind) -> std::unique_ptr<CVideoViewBase> {
-      if (kind != 4 || !libraryClass) return std::make_unique<LogPane>(&log_);
-      auto pane = std::make_unique<FilePane>(&log_);
-      pane->log = &log_;
-      return pane;
-    });
-    Make(view, false);
+    if (libraryClass) MakeOf<FilePane>();
+    else MakeOf<LogPane>();
     for (int kind = 1; kind <= 4; ++kind) {
       SCOPED_TRACE(kind);
       log_.clear();
@@ -302,24 +302,17 @@ TEST_F(VideoViewTest, TheVolumePopupSetsTheVolume) {
 TEST_F(VideoViewTest, EnterOnAPaneButtonIsOfferedToTheCurrentPaneFirst) {
   struct MenuPane : LogPane {
     using LogPane::LogPane;
-    std::vector<std::string>* log = nullptr;
     bool menuShown = false;
     int MenuActivate() override {
-      log->push_back("enter");
+      log_->push_back("enter");
       return menuShown ? 1 : 0;
     }
     BOOL OnCommand(WPARAM wp, LPARAM lp) override {
-      if (LOWORD(wp) == kMiniPlayerCommand) log->push_back("command");
+      if (LOWORD(wp) == kMiniPlayerCommand) log_->push_back("command");
       return LogPane::OnCommand(wp, lp);
     }
   };
-  auto* view = new CVideoView;
-  view->SetPaneFactory([this](int, int) {
-    auto pane = std::make_unique<MenuPane>(&log_);
-    pane->log = &log_;
-    return pane;
-  });
-  Make(view, false);
+  MakeOf<MenuPane>();
   auto* pane = dynamic_cast<MenuPane*>(view_->GetChildView(0));
   ASSERT_NE(pane, nullptr);
   for (bool menu : {true, false}) {
@@ -338,30 +331,23 @@ TEST_F(VideoViewTest, EnterOnAPaneButtonIsOfferedToTheCurrentPaneFirst) {
 TEST_F(VideoViewTest, FacadeOperationsReachThePanesTheirSelectorsName) {
   struct CallPane : LogPane {
     using LogPane::LogPane;
-    std::vector<std::string>* log = nullptr;
     std::string Kind() const { return std::to_string(GetViewKind()) + ":"; }
     int StartRecording(const std::string& name, const std::string&, const SYSTEMTIME&, const SYSTEMTIME&, ChannelCode,
                        int, int quality, const std::string&, int, int, int, int) override {
-      log->push_back(Kind() + "rec " + name + " q" + std::to_string(quality));
+      log_->push_back(Kind() + "rec " + name + " q" + std::to_string(quality));
       return 1;
     }
     int StartDvdRecording(const std::string& name, const std::string&, const SYSTEMTIME&, ChannelCode, int, int quality,
                           int) override {
-      log->push_back(Kind() + "dvd " + name + " q" + std::to_string(quality));
+      log_->push_back(Kind() + "dvd " + name + " q" + std::to_string(quality));
       return 1;
     }
     int IsRecordingToProgrammeEnd() override { return GetViewKind() == 2 ? 1 : 0; }
     int NeedsRecordingSdk() override { return GetViewKind() == 1 ? 1 : 0; }
-    void ScheduleDriverReset(int ms) override { log->push_back(Kind() + "reset " + std::to_string(ms)); }
-    void OnDeviceChange(WPARAM event, LPARAM) override { log->push_back(Kind() + "device " + std::to_string(event)); }
+    void ScheduleDriverReset(int ms) override { log_->push_back(Kind() + "reset " + std::to_string(ms)); }
+    void OnDeviceChange(WPARAM event, LPARAM) override { log_->push_back(Kind() + "device " + std::to_string(event)); }
   };
-  auto* view = new CVideoView;
-  view->SetPaneFactory([this](int, int) {
-    auto pane = std::make_unique<CallPane>(&log_);
-    pane->log = &log_;
-    return pane;
-  });
-  Make(view, false);
+  MakeOf<CallPane>();
   const SYSTEMTIME t{};
   log_.clear();
   EXPECT_EQ(view_->StartRecording("a", "", t, t, 1, 0, 2, "", 0, 0, 0, 1, 2), 1);
@@ -381,17 +367,8 @@ TEST_F(VideoViewTest, FacadeOperationsReachThePanesTheirSelectorsName) {
   EXPECT_EQ(view_->GetDvdMediaType(1), 1);
 
   // Without TV the tuner selectors name no pane.
-  view_->DestroyWindow();
-  delete view_;
-  view_ = nullptr;
   ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_TvSupport", 0), 0);
-  view = new CVideoView;
-  view->SetPaneFactory([this](int, int) {
-    auto pane = std::make_unique<CallPane>(&log_);
-    pane->log = &log_;
-    return pane;
-  });
-  Make(view, false);
+  MakeOf<CallPane>();
   log_.clear();
   EXPECT_EQ(view_->StartRecording("a", "", t, t, 1, 0, 2, "", 0, 0, 0, 1, 1), 0);
   EXPECT_EQ(view_->StartDvdRecording("b", "", t, 1, 0, 8, 1, 2), 0);

@@ -123,7 +123,9 @@ int LabelPx(const std::string& label, int w, int h) {
   for (unsigned char c : label)
     if ((c & 0xC0) != 0x80) ++chars, wide += c >= 0x80;
   float ems = float(wide) + float(chars - wide) * 0.6f;
-  int byWidth = ems > 0 ? int(float(w - 10) / ems) : h;
+  // A narrow face (a speed or tuner number) keeps only a hair of margin round its digit.
+  const int margin = w < 24 ? 2 : 10;
+  int byWidth = ems > 0 ? int(float(w - margin) / ems) : h;
   return std::clamp(std::min(byWidth, h * 9 / 20), 8, 18);
 }
 
@@ -210,8 +212,20 @@ void DrawPanel(Painter& p, const Item& it, const Design& d) {
   }
 }
 
+// The clock and the sleep timer stand on the mode control bar, 9 pixels below its top (31 high
+// at the bottom of the 40-pixel bar), and their pieces are copied as they are: each piece
+// carries the bar's own rows behind its character, so no box shows round it.
+constexpr int kBarHeight = 40, kPieceTop = kBarHeight - 31;
+
 void DrawDigit(Painter& p, const Item& it, const Design& d) {
   const int h = it.height;
+  gfx::Canvas bar(480, kBarHeight, Painter::Pack(d.base));
+  {
+    Painter bp(bar);
+    DrawPanel(bp, Item{"MODECTRL_BACK", 480, kBarHeight, Kind::Panel, "", Glyph::None, State::Single}, d);
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < it.width; ++x) p.canvas().row(y)[x] = bar.at(240, std::min(kBarHeight - 1, kPieceTop + y));
   p.Text(it.label, RECT{-2, 0, it.width + 2, h}, it.label.size() > 1 ? h * 9 / 10 : h * 19 / 20, d.text, true, true);
 }
 

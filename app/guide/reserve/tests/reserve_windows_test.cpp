@@ -151,6 +151,20 @@ TEST_F(ReserveWindowTest, PanelShowsTheThreeLists) {
   }
 }
 
+// The default widths leave room for every heading ("チャンネル" is wider than its runs of W),
+// also the ones taken when the channel page beside the lists is first filled.
+TEST_F(ReserveWindowTest, DefaultWidthsShowEveryHeading) {
+  MakeList();
+  list_->hooks().screenMode = [] { return 1; };
+  list_->SendMessage(WM_COMMAND, CReservedListWnd::kIdChange);
+  Pump();
+  list_->FillListPageOnce();
+  const char* const headings[] = {"タイトル名", "開始日", "開始時刻", "終了時刻", "容量", "状態", "チャンネル",
+                                  "TV", "周期", "更新", "保存先/画質", "フォルダ指定", "有効期限"};
+  for (int c = 0; c < 13; ++c)
+    EXPECT_GE(list_->List(0).GetColumnWidth(c), list_->List(0).GetStringWidth(headings[c]) + 12) << headings[c];
+}
+
 // A width the user changes in any list is the one found at the next start.
 TEST_F(ReserveWindowTest, ColumnWidthsOfEveryListAreKept) {
   MakeList();

@@ -126,7 +126,8 @@ int LabelPx(const std::string& label, int w, int h) {
   // A narrow face (a speed or tuner number) keeps only a hair of margin round its digit.
   const int margin = w < 24 ? 2 : 10;
   int byWidth = ems > 0 ? int(float(w - margin) / ems) : h;
-  return std::clamp(std::min(byWidth, h * 9 / 20), 8, 18);
+  // Low faces (the reservation tabs, 19 high) still take a label read from across the room.
+  return std::clamp(std::min(byWidth, std::max(h * 9 / 20, std::min(h - 8, 12))), 8, 18);
 }
 
 void DrawButton(Painter& p, const Item& it, const Design& d) {
@@ -194,6 +195,13 @@ void DrawPanel(Painter& p, const Item& it, const Design& d) {
     k.bottom = Readable(light ? d.text.Mix(d.accentLight, 0.25f) : d.panelBottom, text, 7, light);
     k.edge = d.edge;
     k.gloss = 0.1f;
+  }
+  if (it.name == "MODECTRL_BACK" || it.name == "CNT_MODE_BACK") {
+    // Tiled across a bar: one band without ends, so no seam shows where two tiles meet.
+    p.Fill([](float, float) { return true; }, Vertical(k.top, k.bottom, 0, h));
+    p.Fill(Painter::RoundRect(0, 0, w, 1, 0), Solid(k.edge));
+    p.Fill(Painter::RoundRect(0, 1, w, h * 0.48f, 0), Vertical({1, 1, 1}, {1, 1, 1}, 0, h), k.gloss);
+    return;
   }
   Body(p, 0, 0, w, h, std::min(4.f, h / 4), k);
   if (it.label.empty()) return;

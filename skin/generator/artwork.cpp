@@ -180,7 +180,9 @@ void DrawButton(Painter& p, const Item& it, const Design& d) {
     RECT lr{o, o, int(w) + o, int(h) + o};
     p.Text(it.label, lr, LabelPx(it.label, it.width, it.height), ink, true, shadow);
   } else {
-    DrawGlyph(p, it.glyph, w / 2 + float(o), h / 2 + float(o), std::min(w, h) * 0.62f, ink, record);
+    // A thin face (the library's arrow strips) gives its symbol nearly all of its height.
+    const float side = std::min(w, h);
+    DrawGlyph(p, it.glyph, w / 2 + float(o), h / 2 + float(o), side * (side < 16 ? 0.85f : 0.62f), ink, record);
   }
 }
 

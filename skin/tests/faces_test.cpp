@@ -93,6 +93,20 @@ class FacesTest : public plat::testing::MachineRootTest {
     return c;
   }
 
+  // Runs `check` once for each design, with that design's library loaded.
+  template <class Check>
+  void ForEachDesign(Check check) {
+    for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
+      SCOPED_TRACE(design);
+      Load(design);
+      if (HasFatalFailure()) return;
+      check();
+      plat::FreeLibrary(module_);
+      module_ = nullptr;
+      std::filesystem::remove_all(path("program"));
+    }
+  }
+
   HMODULE module_ = nullptr;
   PFN_LoadTarvoResource load_ = nullptr;
 };
@@ -123,10 +137,7 @@ constexpr double kFaceApart = 100, kColumnApart = 100, kDisabledContrast = 3;
 TEST_F(FacesTest, FocusedFacesStandOutAndDisabledLabelsStayReadable) {
   const auto stems = ButtonStems();
   ASSERT_GT(stems.size(), 100u);
-  for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
-    SCOPED_TRACE(design);
-    Load(design);
-    if (HasFatalFailure()) return;
+  ForEachDesign([&] {
     std::ostringstream faults;
     for (const auto& [stem, states] : stems) {
       ASSERT_TRUE(states.count("U") && states.count("D") && states.count("F")) << stem;
@@ -155,10 +166,7 @@ TEST_F(FacesTest, FocusedFacesStandOutAndDisabledLabelsStayReadable) {
       }
     }
     EXPECT_EQ(faults.str(), "");
-    plat::FreeLibrary(module_);
-    module_ = nullptr;
-    std::filesystem::remove_all(path("program"));
-  }
+  });
 }
 
 // Faces the program writes its own text on, with the COLORDEF pixel (column, row) of the text
@@ -191,10 +199,7 @@ const TextOnFace kTextOnFaces[] = {
 };
 
 TEST_F(FacesTest, TextTheProgramWritesReadsOnItsFace) {
-  for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
-    SCOPED_TRACE(design);
-    Load(design);
-    if (HasFatalFailure()) return;
+  ForEachDesign([&] {
     const gfx::Canvas colours = Face("COLORDEF");
     std::ostringstream faults;
     for (const TextOnFace& t : kTextOnFaces) {
@@ -207,10 +212,7 @@ TEST_F(FacesTest, TextTheProgramWritesReadsOnItsFace) {
       if (worst < t.minimum) faults << t.face << ": " << worst << "\n";
     }
     EXPECT_EQ(faults.str(), "");
-    plat::FreeLibrary(module_);
-    module_ = nullptr;
-    std::filesystem::remove_all(path("program"));
-  }
+  });
 }
 
 // The box each window gives a face: its width and height, or the room it has (0: the width is
@@ -270,6 +272,31 @@ const Box kBoxes[] = {
     {"DOWN_PRIORITY_BTN", 80, 24, false},
     {"LCANCEL_BTN", 80, 24, false},
     {"ADD_KEYWORD_BTN", 80, 24, false},
+    // The library view: its genre buttons and the buttons under its contents W x 24, add,
+    // delete and update 66 x 28, the category buttons 194 x 24 between their arrows (194 x 12 and
+    // 14 in a column, 13 x 20 in a row); the recordings page's buttons w x 24.
+    {"LIB_BTN_REC", 80, 24, false},
+    {"LIB_BTN_MOVIE", 80, 24, false},
+    {"LIB_BTN_IMAGE", 80, 24, false},
+    {"LIB_BTN_SOUND", 80, 24, false},
+    {"LIB_BTN_LINK", 80, 24, false},
+    {"LIB_BTN_ADD", 66, 28, false},
+    {"LIB_BTN_DEL", 66, 28, false},
+    {"UPDATE_BTN", 66, 28, false},
+    {"DELETE_CONTENT_BTN", 80, 24, false},
+    {"DESCRIPTION_CONTENT_BTN", 80, 24, false},
+    {"DISK_CONTENT_BTN", 80, 24, false},
+    {"LEFT_CONTENT_BTN", 80, 24, false},
+    {"RIGHT_CONTENT_BTN", 80, 24, false},
+    {"PRINT_CONTENT_BTN", 80, 24, false},
+    {"CATEGORY_BTN", 194, 24, false},
+    {"LIB_UP_BTN", 194, 12, false},
+    {"LIB_DOWN_BTN", 194, 14, false},
+    {"LIB_LEFT_BTN", 13, 20, false},
+    {"LIB_RIGHT_BTN", 13, 20, false},
+    {"DEL2_BTN", 80, 24, false},
+    {"LIB_BTN_TVOUT", 80, 24, false},
+    {"LIB_BTN_DVD", 80, 24, false},
     // The two bars, 40 high, their backgrounds tiled across; the mode buttons 136 apart; help,
     // close and the sleep button 32 x 31 at the bar's bottom; the tab bar's 88 x 32 buttons.
     {"MODECTRL_BACK", 0, 40, false},
@@ -293,10 +320,7 @@ const Box kBoxes[] = {
 
 TEST_F(FacesTest, FacesFitTheBoxesTheirWindowsGiveThem) {
   const auto stems = ButtonStems();
-  for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
-    SCOPED_TRACE(design);
-    Load(design);
-    if (HasFatalFailure()) return;
+  ForEachDesign([&] {
     std::ostringstream faults;
     for (const Box& b : kBoxes) {
       std::vector<std::string> names;
@@ -322,20 +346,14 @@ TEST_F(FacesTest, FacesFitTheBoxesTheirWindowsGiveThem) {
     for (const char* piece : {"TIMER_LEFT", "TIMER_RIGHT", "TIMER_0", "CLOCK_AM", "CLOCK_0", "CLOCK_CORON"})
       if (Face(piece).height() > 31) faults << piece << " higher than 31\n";
     EXPECT_EQ(faults.str(), "");
-    plat::FreeLibrary(module_);
-    module_ = nullptr;
-    std::filesystem::remove_all(path("program"));
-  }
+  });
 }
 
 // The sleep timer draws TIMER_RIGHT first and TIMER_LEFT last: they open and close the number.
 // The clock's and the timer's pieces stand on the mode control bar and carry its rows behind
 // their characters (in the night design a black box showed round each).
 TEST_F(FacesTest, TimerEndsAndDigitsSitOnTheBar) {
-  for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
-    SCOPED_TRACE(design);
-    Load(design);
-    if (HasFatalFailure()) return;
+  ForEachDesign([&] {
     // Behind the characters, each row of a piece is the bar's row at that height; what differs
     // from it is ink (with its shadow). A bracket's ink leans to its upright: "[" (TIMER_RIGHT,
     // which opens the number) to the left of its ink's extent, "]" to the right.
@@ -358,10 +376,7 @@ TEST_F(FacesTest, TimerEndsAndDigitsSitOnTheBar) {
         for (int x = 0; x < c.width(); ++x) same += c.at(x, y) == ground(y);
       EXPECT_GT(same * 3, c.width() * c.height()) << piece << ": the bar does not show behind it";
     }
-    plat::FreeLibrary(module_);
-    module_ = nullptr;
-    std::filesystem::remove_all(path("program"));
-  }
+  });
 }
 
 }  // namespace

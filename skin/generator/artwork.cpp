@@ -123,8 +123,11 @@ int LabelPx(const std::string& label, int w, int h) {
   for (unsigned char c : label)
     if ((c & 0xC0) != 0x80) ++chars, wide += c >= 0x80;
   float ems = float(wide) + float(chars - wide) * 0.6f;
-  int byWidth = ems > 0 ? int(float(w - 10) / ems) : h;
-  return std::clamp(std::min(byWidth, h * 9 / 20), 8, 18);
+  // A narrow face (a speed or tuner number) keeps only a hair of margin round its digit.
+  const int margin = w < 24 ? 2 : 10;
+  int byWidth = ems > 0 ? int(float(w - margin) / ems) : h;
+  // Low faces (the reservation tabs, 19 high) still take a label read from across the room.
+  return std::clamp(std::min(byWidth, std::max(h * 9 / 20, std::min(h - 8, 12))), 8, 18);
 }
 
 void DrawButton(Painter& p, const Item& it, const Design& d) {
@@ -177,7 +180,9 @@ void DrawButton(Painter& p, const Item& it, const Design& d) {
     RECT lr{o, o, int(w) + o, int(h) + o};
     p.Text(it.label, lr, LabelPx(it.label, it.width, it.height), ink, true, shadow);
   } else {
-    DrawGlyph(p, it.glyph, w / 2 + float(o), h / 2 + float(o), std::min(w, h) * 0.62f, ink, record);
+    // A thin face (the library's arrow strips) gives its symbol nearly all of its height.
+    const float side = std::min(w, h);
+    DrawGlyph(p, it.glyph, w / 2 + float(o), h / 2 + float(o), side * (side < 16 ? 0.85f : 0.62f), ink, record);
   }
 }
 
@@ -192,6 +197,13 @@ void DrawPanel(Painter& p, const Item& it, const Design& d) {
     k.bottom = Readable(light ? d.text.Mix(d.accentLight, 0.25f) : d.panelBottom, text, 7, light);
     k.edge = d.edge;
     k.gloss = 0.1f;
+  }
+  if (it.name == "MODECTRL_BACK" || it.name == "CNT_MODE_BACK") {
+    // Tiled across a bar: one band without ends, so no seam shows where two tiles meet.
+    p.Fill([](float, float) { return true; }, Vertical(k.top, k.bottom, 0, h));
+    p.Fill(Painter::RoundRect(0, 0, w, 1, 0), Solid(k.edge));
+    p.Fill(Painter::RoundRect(0, 1, w, h * 0.48f, 0), Vertical({1, 1, 1}, {1, 1, 1}, 0, h), k.gloss);
+    return;
   }
   Body(p, 0, 0, w, h, std::min(4.f, h / 4), k);
   if (it.label.empty()) return;
@@ -210,8 +222,20 @@ void DrawPanel(Painter& p, const Item& it, const Design& d) {
   }
 }
 
+// The clock and the sleep timer stand on the mode control bar, 9 pixels below its top (31 high
+// at the bottom of the 40-pixel bar), and their pieces are copied as they are: each piece
+// carries the bar's own rows behind its character, so no box shows round it.
+constexpr int kBarHeight = 40, kPieceTop = kBarHeight - 31;
+
 void DrawDigit(Painter& p, const Item& it, const Design& d) {
   const int h = it.height;
+  gfx::Canvas bar(480, kBarHeight, Painter::Pack(d.base));
+  {
+    Painter bp(bar);
+    DrawPanel(bp, Item{"MODECTRL_BACK", 480, kBarHeight, Kind::Panel, "", Glyph::None, State::Single}, d);
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < it.width; ++x) p.canvas().row(y)[x] = bar.at(240, std::min(kBarHeight - 1, kPieceTop + y));
   p.Text(it.label, RECT{-2, 0, it.width + 2, h}, it.label.size() > 1 ? h * 9 / 10 : h * 19 / 20, d.text, true, true);
 }
 

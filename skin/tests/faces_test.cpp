@@ -93,6 +93,20 @@ class FacesTest : public plat::testing::MachineRootTest {
     return c;
   }
 
+  // Runs `check` once for each design, with that design's library loaded.
+  template <class Check>
+  void ForEachDesign(Check check) {
+    for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
+      SCOPED_TRACE(design);
+      Load(design);
+      if (HasFatalFailure()) return;
+      check();
+      plat::FreeLibrary(module_);
+      module_ = nullptr;
+      std::filesystem::remove_all(path("program"));
+    }
+  }
+
   HMODULE module_ = nullptr;
   PFN_LoadTarvoResource load_ = nullptr;
 };
@@ -123,10 +137,7 @@ constexpr double kFaceApart = 100, kColumnApart = 100, kDisabledContrast = 3;
 TEST_F(FacesTest, FocusedFacesStandOutAndDisabledLabelsStayReadable) {
   const auto stems = ButtonStems();
   ASSERT_GT(stems.size(), 100u);
-  for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
-    SCOPED_TRACE(design);
-    Load(design);
-    if (HasFatalFailure()) return;
+  ForEachDesign([&] {
     std::ostringstream faults;
     for (const auto& [stem, states] : stems) {
       ASSERT_TRUE(states.count("U") && states.count("D") && states.count("F")) << stem;
@@ -155,10 +166,7 @@ TEST_F(FacesTest, FocusedFacesStandOutAndDisabledLabelsStayReadable) {
       }
     }
     EXPECT_EQ(faults.str(), "");
-    plat::FreeLibrary(module_);
-    module_ = nullptr;
-    std::filesystem::remove_all(path("program"));
-  }
+  });
 }
 
 // Faces the program writes its own text on, with the COLORDEF pixel (column, row) of the text
@@ -191,10 +199,7 @@ const TextOnFace kTextOnFaces[] = {
 };
 
 TEST_F(FacesTest, TextTheProgramWritesReadsOnItsFace) {
-  for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
-    SCOPED_TRACE(design);
-    Load(design);
-    if (HasFatalFailure()) return;
+  ForEachDesign([&] {
     const gfx::Canvas colours = Face("COLORDEF");
     std::ostringstream faults;
     for (const TextOnFace& t : kTextOnFaces) {
@@ -207,32 +212,171 @@ TEST_F(FacesTest, TextTheProgramWritesReadsOnItsFace) {
       if (worst < t.minimum) faults << t.face << ": " << worst << "\n";
     }
     EXPECT_EQ(faults.str(), "");
-    plat::FreeLibrary(module_);
-    module_ = nullptr;
-    std::filesystem::remove_all(path("program"));
-  }
+  });
 }
 
-// The TV pane places TV1 and TV2 19 pixels apart on the TV_BACK strip, at its top, and leaves
-// 30 pixels between the volume button and the volume number below it.
-TEST_F(FacesTest, TvPaneButtonsFitTheirPlaces) {
-  for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
-    SCOPED_TRACE(design);
-    Load(design);
-    if (HasFatalFailure()) return;
-    const gfx::Canvas strip = Face("TV_BACK");
-    for (const char* stem : {"TV1_BTN", "TV2_BTN", "TV1_REC_BTN", "TV2_REC_BTN"})
-      for (const char* state : {"_U", "_D", "_F", "_X"}) {
-        const gfx::Canvas f = Face(std::string(stem) + state);
-        EXPECT_EQ(f.width(), 50 - 31) << stem << state;
-        EXPECT_LE(f.height(), strip.height()) << stem << state;
+// The box each window gives a face: its width and height, or the room it has (0: the width is
+// free). A stretched (scaled) button still has its face drawn at this size, so a face of another
+// size comes out distorted; a placed one takes its face's size and would reach over its
+// neighbours.
+struct Box {
+  const char* stem;  // every state of it ("_U", "_D", "_F", "_X", ...), or the one bitmap
+  int width, height;
+  bool atMost;  // the room between its neighbours, not its size
+};
+const Box kBoxes[] = {
+    // The TV pane: TV1 and TV2 19 apart on TV_BACK, at its top; 30 pixels between the volume
+    // button and the number below it; rewind 30 before play; speeds 12 apart on their 50 x 32
+    // back; the right-hand column 40 wide inside the pane's frame; the channel number's back.
+    {"TV1_BTN", 50 - 31, 32, true},
+    {"TV2_BTN", 50 - 31, 32, true},
+    {"TV1_REC_BTN", 50 - 31, 32, true},
+    {"TV2_REC_BTN", 50 - 31, 32, true},
+    {"VOLUME_BTN", 0, 342 - 312, true},
+    {"FR_BTN", 30, 32, true},
+    {"SPEED_BTN_1", 12, 24, true},
+    {"SPEED_BTN_2", 12, 24, true},
+    {"SPEED_BTN_3", 12, 24, true},
+    {"SPEED_BACK", 50, 32, false},
+    {"TV_MAIN_BTN", 40, 28, true},
+    {"TV_SUB_BTN", 40, 28, true},
+    {"TV_BOTH_BTN", 40, 28, true},
+    {"CH_UP_BTN", 32, 0, true},
+    {"CH_DOWN_BTN", 32, 0, true},
+    {"CH_BACK", 32, 18, false},
+    // The main view: maximise between the content frame's right edge (cx - 23) and the screen's;
+    // dual view beside the reservation list (19 pixels to the edge in layout 0, 23 in layout 1).
+    {"PROG_BTN_MAX", 23, 0, true},
+    {"PROG_BTN_BACK", 23, 0, true},
+    {"WTVBTN_LEFT", 19, 0, true},
+    {"WTVBTN_RIGHT", 19, 0, true},
+    // The reservation list: the heading at (12, 5) up to the first tab at 73, the tabs 60 apart,
+    // all above the heading line at y = 24; its buttons and the list pages' w x 24.
+    {"STR_RESERVED_LIST", 73 - 12, 24 - 5, true},
+    {"LIST_LEFTTOP_CH", 0, 24 - 5, true},
+    {"RSV_ALL_LIST", 133 - 73, 24 - 5, true},
+    {"RSV_MANUAL_LIST", 133 - 73, 24 - 5, true},
+    {"RSV_AUTO_LIST", 133 - 73, 24 - 5, true},
+    {"CANCEL_BTN", 80, 24, false},
+    {"EDIT_BTN", 80, 24, false},
+    {"MEMO_BTN", 80, 24, false},
+    {"CHANGE_BTN", 80, 24, false},
+    {"LIST_BTN", 80, 24, false},
+    {"RESERVE_BTN", 80, 24, false},
+    {"RSV_ALL_BTN", 80, 24, false},
+    // The guide's button bars: W x 24.
+    {"RESERVE_BTN2", 80, 24, false},
+    {"ADAMS_BTN", 80, 24, false},
+    {"EPG_BTN", 80, 24, false},
+    {"UP_PRIORITY_BTN", 80, 24, false},
+    {"DOWN_PRIORITY_BTN", 80, 24, false},
+    {"LCANCEL_BTN", 80, 24, false},
+    {"ADD_KEYWORD_BTN", 80, 24, false},
+    // The library view: its genre buttons and the buttons under its contents W x 24, add,
+    // delete and update 66 x 28, the category buttons 194 x 24 between their arrows (194 x 12 and
+    // 14 in a column, 13 x 20 in a row); the recordings page's buttons w x 24.
+    {"LIB_BTN_REC", 80, 24, false},
+    {"LIB_BTN_MOVIE", 80, 24, false},
+    {"LIB_BTN_IMAGE", 80, 24, false},
+    {"LIB_BTN_SOUND", 80, 24, false},
+    {"LIB_BTN_LINK", 80, 24, false},
+    {"LIB_BTN_ADD", 66, 28, false},
+    {"LIB_BTN_DEL", 66, 28, false},
+    {"UPDATE_BTN", 66, 28, false},
+    {"DELETE_CONTENT_BTN", 80, 24, false},
+    {"DESCRIPTION_CONTENT_BTN", 80, 24, false},
+    {"DISK_CONTENT_BTN", 80, 24, false},
+    {"LEFT_CONTENT_BTN", 80, 24, false},
+    {"RIGHT_CONTENT_BTN", 80, 24, false},
+    {"PRINT_CONTENT_BTN", 80, 24, false},
+    {"CATEGORY_BTN", 194, 24, false},
+    {"LIB_UP_BTN", 194, 12, false},
+    {"LIB_DOWN_BTN", 194, 14, false},
+    {"LIB_LEFT_BTN", 13, 20, false},
+    {"LIB_RIGHT_BTN", 13, 20, false},
+    {"DEL2_BTN", 80, 24, false},
+    {"LIB_BTN_TVOUT", 80, 24, false},
+    {"LIB_BTN_DVD", 80, 24, false},
+    // The two bars, 40 high, their backgrounds tiled across; the mode buttons 136 apart; help,
+    // close and the sleep button 32 x 31 at the bar's bottom; the tab bar's 88 x 32 buttons.
+    {"MODECTRL_BACK", 0, 40, false},
+    {"CNT_MODE_BACK", 0, 40, false},
+    {"MODE_FEN_BTN", 136, 40, false},
+    {"MODE_TV_BTN", 136, 40, false},
+    {"MODE_DVD_BTN", 136, 40, false},
+    {"MODE_LIB_BTN", 136, 40, false},
+    {"HELP_BTN", 32, 31, false},
+    {"SYS_BTN", 32, 31, false},
+    {"SLEEP_BTN", 32, 31, false},
+    {"TAB_EPG_BTN", 136, 40, false},
+    {"TAB_LIB_BTN", 136, 40, false},
+    {"INTERNET_BTN", 88, 32, false},
+    {"MAIL_BTN", 88, 32, false},
+    {"ALARM_BTN", 88, 32, false},
+    {"SLIDE_BTN", 88, 32, false},
+    {"MODE_CONFIG", 88, 32, false},
+    {"WEND_LOGO", 0, 40, true},
+};
+
+TEST_F(FacesTest, FacesFitTheBoxesTheirWindowsGiveThem) {
+  const auto stems = ButtonStems();
+  ForEachDesign([&] {
+    std::ostringstream faults;
+    for (const Box& b : kBoxes) {
+      std::vector<std::string> names;
+      if (auto it = stems.find(b.stem); it != stems.end())
+        for (const std::string& state : it->second) names.push_back(std::string(b.stem) + "_" + state);
+      else
+        names.push_back(b.stem);
+      for (const std::string& name : names) {
+        const gfx::Canvas f = Face(name);
+        const bool wide = b.width && (b.atMost ? f.width() > b.width : f.width() != b.width);
+        const bool high = b.height && (b.atMost ? f.height() > b.height : f.height() != b.height);
+        if (wide || high)
+          faults << name << " is " << f.width() << " x " << f.height() << " for " << (b.atMost ? "at most " : "")
+                 << b.width << " x " << b.height << "\n";
       }
-    for (const char* state : {"_U", "_D", "_F", "_X"})
-      EXPECT_LE(Face(std::string("VOLUME_BTN") + state).height(), 342 - 312) << "VOLUME_BTN" << state;
-    plat::FreeLibrary(module_);
-    module_ = nullptr;
-    std::filesystem::remove_all(path("program"));
-  }
+    }
+    // The sleep timer's digits and ends beside its button (69 - 32 wide), the clock's text in
+    // its 70 x 31 window, both at the bar's bottom.
+    const int timer = Face("TIMER_RIGHT").width() + 3 * Face("TIMER_0").width() + Face("TIMER_LEFT").width();
+    if (timer > 69 - 32) faults << "sleep timer " << timer << " wide\n";
+    const int clock = Face("CLOCK_AM").width() + 4 * Face("CLOCK_0").width() + Face("CLOCK_CORON").width();
+    if (clock > 70) faults << "clock " << clock << " wide\n";
+    for (const char* piece : {"TIMER_LEFT", "TIMER_RIGHT", "TIMER_0", "CLOCK_AM", "CLOCK_0", "CLOCK_CORON"})
+      if (Face(piece).height() > 31) faults << piece << " higher than 31\n";
+    EXPECT_EQ(faults.str(), "");
+  });
+}
+
+// The sleep timer draws TIMER_RIGHT first and TIMER_LEFT last: they open and close the number.
+// The clock's and the timer's pieces stand on the mode control bar and carry its rows behind
+// their characters (in the night design a black box showed round each).
+TEST_F(FacesTest, TimerEndsAndDigitsSitOnTheBar) {
+  ForEachDesign([&] {
+    // Behind the characters, each row of a piece is the bar's row at that height; what differs
+    // from it is ink (with its shadow). A bracket's ink leans to its upright: "[" (TIMER_RIGHT,
+    // which opens the number) to the left of its ink's extent, "]" to the right.
+    const gfx::Canvas bar = Face("MODECTRL_BACK");
+    auto ground = [&](int y) { return bar.at(bar.width() / 2, 40 - 31 + y); };
+    auto lean = [&](const char* name) {
+      const gfx::Canvas c = Face(name);
+      double sum = 0, n = 0;
+      int lo = c.width(), hi = -1;
+      for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+          if (c.at(x, y) != ground(y)) sum += x, n += 1, lo = std::min(lo, x), hi = std::max(hi, x);
+      return n ? sum / n - (lo + hi) / 2.0 : 0;
+    };
+    EXPECT_LT(lean("TIMER_RIGHT"), lean("TIMER_LEFT")) << "TIMER_RIGHT must open the number, TIMER_LEFT close it";
+    for (const char* piece : {"CLOCK_0", "CLOCK_AM", "CLOCK_CORON", "TIMER_1", "TIMER_LEFT"}) {
+      const gfx::Canvas c = Face(piece);
+      int same = 0;
+      for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) same += c.at(x, y) == ground(y);
+      EXPECT_GT(same * 3, c.width() * c.height()) << piece << ": the bar does not show behind it";
+    }
+  });
 }
 
 }  // namespace

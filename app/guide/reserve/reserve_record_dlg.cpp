@@ -136,6 +136,9 @@ BOOL CReserveRecordDlg::OnInitDialog() {
   settingControls_ = false;
   initialised_ = true;
   if (!opened_.message.empty()) Message(opened_.message, MB_OK | MB_ICONWARNING);
+  // A programme that is over leaves nothing to reserve: a blank form in its place (no title,
+  // no channel, starting now) would only be taken for the programme the user chose.
+  if (opened_.ended) EndDialog(IDCANCEL);
   return TRUE;
 }
 

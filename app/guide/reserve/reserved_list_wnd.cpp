@@ -28,6 +28,13 @@ const char* const kHeadings[kColumns] = {"タイトル名", "開始日", "開始
                                          "保存先/画質", "フォルダ指定", "有効期限"};
 const int kDefaultWs[kColumns] = {12, 8, 5, 5, 5, 4, 10, 6, 6, 6, 15, 10, 6};
 
+// A width in runs of "W" can be narrower than a heading in kana ("チャンネル"): a column is at
+// least as wide as its heading with the header's margins.
+constexpr int kHeadingMargins = 14;
+int WideEnoughForHeading(CReportListCtrl& list, int column, int width) {
+  return std::max(width, list.GetStringWidth(kHeadings[column]) + kHeadingMargins);
+}
+
 struct ButtonFace {
   UINT id;
   const char* text;
@@ -151,7 +158,8 @@ void CReservedListWnd::MakeChildren() {
   readWidths_.clear();
   for (int c = 0; c < kColumns; ++c) {
     readWidths_.push_back(static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, WidthName(c).c_str(),
-                                                                 static_cast<DWORD>(kDefaultWs[c] * w))));
+                                                                 static_cast<DWORD>(WideEnoughForHeading(
+                                                                     lists_[0], c, kDefaultWs[c] * w)))));
   }
   for (CListCtrl& list : lists_) {
     for (int c = 0; c < kColumns; ++c) list.InsertColumn(c, kHeadings[c], LVCFMT_CENTER, readWidths_[c]);
@@ -356,7 +364,7 @@ void CReservedListWnd::FillListPageOnce() {
   static const int kWs[kColumns] = {19, 8, 5, 5, 7, 5, 7, 7, 7, 7, 11, 10, 7};
   for (CReportListCtrl& list : lists_)
     for (int c = 0; c < kColumns; ++c)
-      list.SetColumnWidth(c, list.GetStringWidth(std::string(std::size_t(kWs[c]), 'W')));
+      list.SetColumnWidth(c, WideEnoughForHeading(list, c, list.GetStringWidth(std::string(std::size_t(kWs[c]), 'W'))));
 }
 
 LRESULT CReservedListWnd::OnShowReservations(WPARAM, LPARAM) {

@@ -1,5 +1,6 @@
 #include "app/guide/views/reserve_list_view.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/guide/views/guide_frame.h"
@@ -26,6 +27,8 @@ const Column kColumnSpecs[CReserveListView::kColumns] = {{"開始日", 90, LVCFM
                                                      {"終了時刻", 61, LVCFMT_CENTER},
                                                      {"チャンネル", 69, LVCFMT_CENTER},
                                                      {"タイトル名", 530, LVCFMT_LEFT}};
+
+constexpr int kCellMargins = 14, kCheckBoxRoom = 20;
 
 std::string WidthName(int i) { return "m_ColumnWidth" + std::to_string(i); }
 
@@ -57,8 +60,7 @@ IMPLEMENT_DYNCREATE(CReserveListView, CView)
 
 CReserveListView::CReserveListView() {
   for (int i = 0; i < kColumns; ++i)
-    m_ColumnWidth[i] = int(settings::GetRegDword(nullptr, settings::kSection, WidthName(i).c_str(),
-                                                 DWORD(kColumnSpecs[i].width)));
+    m_ColumnWidth[i] = int(settings::GetRegDword(nullptr, settings::kSection, WidthName(i).c_str(), 0));
   background_.CreateSolidBrush(GetBackgroundColour2());
   if (auto f = Skin().pfnGetTarvoColorForList) f(GetDesktopWindow(), nullptr, nullptr, nullptr, &band_, nullptr);
   MapMessage(WM_IME_SETCONTEXT, &CReserveListView::OnImeSetContext);
@@ -85,6 +87,15 @@ int CReserveListView::OnCreate(CREATESTRUCT* cs) {
                          LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
                      CRect(0, 2, client.right, client.bottom), this, kListId))
     return -1;
+  // A column the user never widened takes its default, but at least the room its heading
+  // needs, and the first one the room of a date beside its check box: the defaults were made
+  // for a narrower font.
+  for (int i = 0; i < kColumns; ++i) {
+    if (m_ColumnWidth[i] > 0) continue;
+    int needed = m_List.GetStringWidth(kColumnSpecs[i].header) + kCellMargins;
+    if (i == 0) needed = std::max(needed, m_List.GetStringWidth("0000/00/00") + kCheckBoxRoom + kCellMargins);
+    m_ColumnWidth[i] = std::max(kColumnSpecs[i].width, needed);
+  }
   for (int i = 0; i < kColumns; ++i) m_List.InsertColumn(i, kColumnSpecs[i].header, kColumnSpecs[i].format, m_ColumnWidth[i]);
   m_List.SetExtendedStyle(LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
   m_List.SetDrawFlags(CReportListCtrl::kNoFocusRect);

@@ -370,6 +370,7 @@ void CMainFrame::CloseSequence(bool finalized) {
   }
   // A model with the ring window only hides behind it.
   ShowWindow(SW_HIDE);
+  m_ModeBehindRing = m_CurrentMode;
   CModeControlBar* bar = m_pView ? m_pView->ModeControlBar() : nullptr;
   if (bar && m_CurrentMode != m_DefaultMode && !bar->SwitchMode(m_DefaultMode, 1, 0) && !m_RingWnd.IsActive()) {
     ShowWindow(SW_RESTORE);
@@ -381,8 +382,13 @@ void CMainFrame::CloseSequence(bool finalized) {
 }
 
 void CMainFrame::StoreModeForNextStart(int mode) {
-  // The home screen is a mode of its own for the next start, whatever screen lies under it.
-  if (m_pView && m_pView->HasFenPanel()) mode = 5;
+  // Behind the ring the program shows the default mode, not the user's: the next start opens
+  // on the screen the user closed. Otherwise the home screen is a mode of its own for the
+  // next start, whatever screen lies under it.
+  if (m_RingWnd.IsActive() && m_ModeBehindRing >= 0)
+    mode = m_ModeBehindRing;
+  else if (m_pView && m_pView->HasFenPanel())
+    mode = 5;
   // A mode not switched to yet (-1) is no mode to start in.
   if (mode >= 0 && mode <= 5) settings::WriteUserDword(settings::kSection, "m_Mode", DWORD(mode));
   if (m_pView) settings::WriteUserDword(settings::kSection, "m_BigVideoWnd", DWORD(m_pView->m_BigVideoWnd));

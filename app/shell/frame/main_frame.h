@@ -92,6 +92,9 @@ class CMainFrame : public CFrameWnd {
   SIZE m_NormalSize{526, 356};
   SIZE m_GuideSize{1024, 700};
   int m_DefaultMode = 1;
+  // The mode the user was in when the close hid the program behind the ring (which then shows
+  // the default mode): the mode to start in after a close from the ring. -1: none.
+  int m_ModeBehindRing = -1;
   int m_StoredMode = 1;
   int m_CurrentMode = -1;
   CRingWnd m_RingWnd;

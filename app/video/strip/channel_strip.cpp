@@ -47,10 +47,21 @@ void CChannelStrip::SetGeometry(int width, int height, const FenSkinSet* skin) {
 }
 
 void CChannelStrip::StopPreview() {
-  if (CAvDeck* engine = m_pOwner ? m_pOwner->FreeTvEngine() : nullptr) {
+  // A grab under way tunes once more: let it land first, so the channel put back stays.
+  if (m_pGrabThread) {
+    m_pGrabThread->Finish();
+    m_pGrabThread.reset();
+    m_pGrabEngine = nullptr;
+  }
+  CAvDeck* engine = m_pOwner ? m_pOwner->FreeTvEngine() : nullptr;
+  if (engine) {
     engine->TV_Stop();
     engine->TV_End();
   }
+  // The preview walked the user's own tuner through the channels: it goes back to the one
+  // the user watched (unless that tuner has since begun to record).
+  if (CAvDeck* tuned = std::exchange(m_pTunedEngine, nullptr); tuned && tuned == engine)
+    engine->TV_Pellatune(int(m_UserChannel));
 }
 
 void CChannelStrip::Draw(CDC* dc, int x, int y) {
@@ -82,6 +93,10 @@ BOOL CChannelStrip::StartGrab() {
   CAvDeck* engine = m_pOwner ? m_pOwner->FreeTvEngine() : nullptr;
   if (!engine) return FALSE;
   ::ShowWindow(m_LiveWindow, SW_HIDE);
+  if (m_pTunedEngine != engine) {
+    m_pTunedEngine = engine;
+    m_UserChannel = engine->TV_GetChannel();
+  }
   m_GrabNext = (m_NextGrabBase + 1) % TileCount();
   m_pGrabEngine = engine;
   m_pGrabThread = MakeGrabThread();

@@ -77,6 +77,9 @@ class CChannelStrip : public CFenPanel {
   int m_TotalWidth = 0;
   std::unique_ptr<CGetTVBitmapThread> m_pGrabThread;
   CAvDeck* m_pGrabEngine = nullptr;
+  // The tuner the grabs retune and the channel it showed before the first of them.
+  CAvDeck* m_pTunedEngine = nullptr;
+  DWORD m_UserChannel = 0;
   int m_GrabNext = 0;
   HWND m_LiveWindow = nullptr;
   HWND m_HostWindow = nullptr;

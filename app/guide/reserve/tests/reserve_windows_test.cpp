@@ -2,7 +2,9 @@
 // against the scheduler stand-in.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/guide/reserve/memo_popup_wnd.h"
 #include "app/guide/reserve/reserve_templates.h"
@@ -149,6 +151,20 @@ TEST_F(ReserveWindowTest, PanelShowsTheThreeLists) {
   }
 }
 
+// The default widths leave room for every heading ("チャンネル" is wider than its runs of W),
+// also the ones taken when the channel page beside the lists is first filled.
+TEST_F(ReserveWindowTest, DefaultWidthsShowEveryHeading) {
+  MakeList();
+  list_->hooks().screenMode = [] { return 1; };
+  list_->SendMessage(WM_COMMAND, CReservedListWnd::kIdChange);
+  Pump();
+  list_->FillListPageOnce();
+  const char* const headings[] = {"タイトル名", "開始日", "開始時刻", "終了時刻", "容量", "状態", "チャンネル",
+                                  "TV", "周期", "更新", "保存先/画質", "フォルダ指定", "有効期限"};
+  for (int c = 0; c < 13; ++c)
+    EXPECT_GE(list_->List(0).GetColumnWidth(c), list_->List(0).GetStringWidth(headings[c]) + 12) << headings[c];
+}
+
 // A width the user changes in any list is the one found at the next start.
 TEST_F(ReserveWindowTest, ColumnWidthsOfEveryListAreKept) {
   MakeList();
@@ -184,6 +200,40 @@ TEST_F(ReserveWindowTest, EditingARowInTheReservationDialog) {
   EXPECT_FALSE(shot.empty());
   EXPECT_EQ(PlanList(), "1 05-10 20:30 ニュース\n");
   EXPECT_EQ(list_->List(1).GetItemText(0, 2), "20:30");
+}
+
+// A programme that is over: the message says so and no reservation dialog follows (a blank one
+// would stand for the programme the user chose).
+TEST_F(ReserveWindowTest, AProgrammeThatIsOverOpensNoDialog) {
+  MakeList();
+  ReserveRequest over;
+  over.date = "20300510";
+  over.channelName = "ＮＨＫ総合";
+  over.startMinute = 9 * 60;
+  over.endMinute = 10 * 60;
+  over.title = "朝のニュース";
+  std::string message;
+  bool dialogShown = false;
+  InModalLoop([&] {
+    HWND box = ::GetActiveWindow();
+    ASSERT_NE(box, nullptr);
+    for (HWND c = ::GetWindow(box, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) message += ::GetWindowTextString(c);
+    ::PostMessage(box, WM_COMMAND, IDOK, 0);
+    InModalLoop([&] {
+      HWND dlg = ::FindWindow(nullptr, "録画予約");
+      dialogShown = dlg && ::IsWindowVisible(dlg);
+      if (dlg) ::PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+  });
+  EXPECT_EQ(list_->OpenReserveDialog(&over, nullptr, nullptr), 0);
+  Pump();
+  for (int i = 0; i < 20 && gStep; ++i) {  // the second step, had a dialog come up, ran in its loop
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Pump();
+  }
+  EXPECT_NE(message.find("すでに放送が終了しています"), std::string::npos) << message;
+  EXPECT_FALSE(dialogShown);
+  EXPECT_EQ(PlanList(), "");
 }
 
 TEST_F(ReserveWindowTest, NewMemoAndItsNoticeAtItsTime) {

@@ -78,6 +78,21 @@ TEST_F(SearchListTest, RowsInStartOrderWithTheirTexts) {
   EXPECT_EQ(list->m_List.GetNextItem(-1, LVNI_SELECTED), -1);
 }
 
+// At their default widths the dates fit beside their check boxes, and every heading fits.
+TEST_F(SearchListTest, DefaultWidthsShowTheDatesAndTheHeadings) {
+  CReserveListView* list = AddView<CReserveListView>({0, 0, 900, 300});
+  auto* pane = AddView<TitleCondition>({0, 300, 900, 500}, 0xE901);
+  pane->Match("映画");
+  list->OnUpdate(pane, 0, nullptr);
+  Pump();
+  CRect label;
+  ASSERT_TRUE(list->m_List.GetItemRect(0, &label, LVIR_LABEL));
+  EXPECT_GE(label.Width(), list->m_List.GetStringWidth(list->m_List.GetItemText(0, 0)) + 6);
+  const char* const headings[] = {"開始日", "開始時刻", "終了時刻", "チャンネル", "タイトル名"};
+  for (int c = 0; c < 5; ++c)
+    EXPECT_GE(list->m_List.GetColumnWidth(c), list->m_List.GetStringWidth(headings[c]) + 12) << headings[c];
+}
+
 TEST_F(SearchListTest, DoubleClickOnARowReservesItOnTheBoxOnlyTicks) {
   CReserveListView* list = AddView<CReserveListView>({0, 0, 900, 300});
   auto* pane = AddView<TitleCondition>({0, 300, 900, 500}, 0xE901);

@@ -391,6 +391,40 @@ TEST_F(SystemEventsTest, CloseOnARingModelHidesThenEnds) {
   frame_ = nullptr;
 }
 
+// Behind the ring the program shows its default screen (home); ended from there, it starts next
+// time on the screen the user closed, not on that one.
+TEST_F(SystemEventsTest, AClosedFromTheRingStoresTheModeTheUserWasIn) {
+  for (const char* feature : {"m_TvSupport", "m_FenSupport"})
+    ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, feature, 1), ERROR_SUCCESS);
+  Start(true);
+  ASSERT_EQ(frame_->m_DefaultMode, 5);
+  CModeControlBar* bar = view_->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  auto settle = [this] {
+    for (int i = 0; i < 50 && app_->m_ModeChangeStep != 0; ++i) {
+      app_->OnIdle(1);
+      Pump();
+    }
+  };
+  settle();
+  bar->SwitchMode(5, 1, 0);  // a home visit, then back to TV
+  settle();
+  bar->SwitchMode(1, 1, 0);
+  settle();
+  ASSERT_EQ(frame_->m_CurrentMode, 1);
+  const HWND frame = frameWnd();
+  Send(WM_SYSCOMMAND, SC_CLOSE);
+  Pump();
+  settle();
+  ASSERT_TRUE(frame_->m_RingWnd.IsActive());
+  EXPECT_EQ(frame_->m_CurrentMode, 5) << "the ring's screen";
+  Send(WM_SYSCOMMAND, SC_CLOSE);
+  Pump();
+  ASSERT_FALSE(IsWindow(frame));
+  frame_ = nullptr;
+  EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_Mode", 9), 1u);
+}
+
 }  // namespace
 
 namespace {

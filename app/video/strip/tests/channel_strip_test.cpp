@@ -276,6 +276,31 @@ TEST_F(ChannelStripTest, GrabsFileStillsTuneTheNextChannelAndStayOffWindowsOnThe
   EXPECT_EQ(engine->TV_GetStatus(), kStatusIdle);
 }
 
+// The preview walks the user's tuner through the channels; leaving the home screen (the
+// preview stopped, also with a grab still under way) puts back the channel the user watched.
+TEST_F(ChannelStripTest, StoppingThePreviewPutsBackTheChannelTheUserWatched) {
+  CAvDeck* engine = Engine();
+  CChannelStrip& s = Make(4);
+  engine->TV_Pellatune(s.Tile(0).Key());
+  for (bool waitForGrab : {true, false}) {
+    SCOPED_TRACE(waitForGrab);
+    Paint();
+    ASSERT_TRUE(s.StartGrab());
+    if (waitForGrab) FinishGrab();
+    if (HasFatalFailure()) return;
+    if (waitForGrab) {
+      ASSERT_TRUE(s.StartGrab());
+      FinishGrab();
+      EXPECT_NE(engine->TV_GetChannel(), DWORD(s.Tile(0).Key()));
+    }
+    s.StopPreview();
+    EXPECT_FALSE(s.IsGrabbing());
+    EXPECT_EQ(engine->TV_GetChannel(), DWORD(s.Tile(0).Key()));
+    EXPECT_EQ(engine->TV_GetStatus(), kStatusIdle);
+    Pump();
+  }
+}
+
 // Without a free TV pane (every tuner records) nothing is grabbed.
 TEST_F(ChannelStripTest, NoFreePaneNoGrab) {
   CChannelStrip& s = Make(2);

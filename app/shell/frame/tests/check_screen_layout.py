@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Drives the main program on the headless screen and checks where its buttons lie.
+
+    check_screen_layout.py BUILD_DIR [WORK_DIR]
+
+For each screen size (1280x1024, 1024x768), layout (side by side, stacked) and design
+(TarvoRes00 to 02) the program starts on a demo machine, visits its screens (TV with the
+channel page and the reservation lists, home, DVD, library) and writes its window tree at
+each. Every shown button must lie on the screen, whole inside the windows it lies in, and over
+no other shown button. The faults found are printed; the exit code is 1 when there are any.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SCREENS = [(1280, 1024), (1024, 768)]
+LAYOUTS = [0, 1]
+DESIGNS = ["TarvoRes00", "TarvoRes01", "TarvoRes02"]
+# Windows whose buttons scroll past their edges (the guide's channel row moves with the grid).
+SCROLLING = {"TarvoChannelView"}
+USER_KEY = "HKCU\\Software\\MORVANE\\TarvoFenView\\Settings"
+
+# Each screen the user reaches, as driver steps, and the tree written there.
+STEPS = """\
+wait class=TarvoFenView 30000
+wait 1000
+tree tv-pages.json
+click id=1154
+wait 500
+tree tv-reservations.json
+click id=1594
+wait 300
+tree tv-manual.json
+click id=61204
+wait 1000
+tree dvd.json
+click id=61205
+wait 1000
+tree library.json
+click id=61222
+wait 1500
+tree home.json
+quit
+"""
+
+
+def intersect(a, b):
+    return [max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3])]
+
+
+def empty(r):
+    return r[2] <= r[0] or r[3] <= r[1]
+
+
+def inside(inner, outer):
+    return inner[0] >= outer[0] and inner[1] >= outer[1] and inner[2] <= outer[2] and inner[3] <= outer[3]
+
+
+def faults_of(tree, width, height):
+    """The faults of one window tree: (text) lines."""
+    by_handle = {w["handle"]: w for w in tree}
+    main = [w for w in tree if w["class"] == "TarvoFenView" and w["parent"] is None]
+    if not main:
+        return ["no main window"]
+    main_handle = main[0]["handle"]
+
+    def chain(w):
+        out = []
+        while w["parent"] is not None:
+            w = by_handle.get(w["parent"])
+            if w is None:
+                return None
+            out.append(w)
+        return out
+
+    def label(w):
+        return "%s %d %r at %s" % (w["class"], w["id"], w["text"], w["rect"])
+
+    shown = []
+    faults = []
+    for w in tree:
+        if w["class"] != "Button" or not w["visible"]:
+            continue
+        ancestors = chain(w)
+        if not ancestors or ancestors[-1]["handle"] != main_handle:
+            continue
+        if not all(a["visible"] for a in ancestors):
+            continue
+        rect = w["rect"]
+        # What shows of it: a button in a pane folded to nothing (a hidden bar) is not on screen.
+        visible = rect
+        for a in ancestors:
+            visible = intersect(visible, a["rect"])
+        if empty(visible):
+            continue
+        parent = ancestors[0]
+        if not inside(visible, [0, 0, width, height]):
+            faults.append("off the screen: " + label(w))
+        elif visible != rect and parent["class"] not in SCROLLING:
+            faults.append("cut by %s %d %s: %s" % (parent["class"], parent["id"], parent["rect"], label(w)))
+        shown.append((w, visible))
+    for i in range(len(shown)):
+        for j in range(i + 1, len(shown)):
+            if not empty(intersect(shown[i][1], shown[j][1])):
+                faults.append("over each other: %s / %s" % (label(shown[i][0]), label(shown[j][0])))
+    return faults
+
+
+def run(build, work, template, width, height, layout, design):
+    root = os.path.join(work, "machine")
+    shutil.rmtree(root, ignore_errors=True)
+    shutil.copytree(template, root, symlinks=True)
+    env = dict(os.environ, TARVO_MACHINE_ROOT=root, ASAN_OPTIONS="detect_leaks=0")
+    lines = "%s\tm_MultLayout\tdword\t%d\n" % (USER_KEY, layout)
+    for name in ("m_Res2DLLName", "m_NightResDLLName", "m_MidnightResDLLName"):
+        lines += "%s\t%s\tsz\t%s.DLL\n" % (USER_KEY, name, design)
+    subprocess.run([os.path.join(build, "bin", "reg"), "import", "-"], input=lines.encode(), env=env, check=True)
+    out = os.path.join(work, "%dx%d-%d-%s" % (width, height, layout, design))
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, "steps.txt"), "w") as f:
+        f.write(STEPS)
+    env.update(TARVO_UI_BACKEND="headless", TARVO_UI_SCREEN="%dx%d" % (width, height),
+               TARVO_UI_SCRIPT="steps.txt", TARVO_XDG_AUTOSTART_DIR=os.path.join(root, "xdg-autostart"))
+    result = subprocess.run([os.path.join(build, "bin", "TarvoFenView")], cwd=out, env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+    faults = []
+    if result.returncode != 0:
+        faults.append("the program ended with %d: %s" % (result.returncode, result.stdout.decode(errors="replace")[-600:]))
+    for screen in ("tv-pages", "tv-reservations", "tv-manual", "dvd", "library", "home"):
+        path = os.path.join(out, screen + ".json")
+        if not os.path.exists(path):
+            faults.append("%s: no window tree" % screen)
+            continue
+        with open(path) as f:
+            tree = json.load(f)
+        faults += ["%s: %s" % (screen, x) for x in faults_of(tree, width, height)]
+    return faults
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    work = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="screen-layout-")
+    os.makedirs(work, exist_ok=True)
+    # A demo machine made afresh, copied for every run.
+    template = os.path.join(work, "template")
+    shutil.rmtree(template, ignore_errors=True)
+    env = dict(os.environ, TARVO_MACHINE_ROOT=template, ASAN_OPTIONS="detect_leaks=0")
+    subprocess.run([os.path.join(build, "bin", "make-demo-machine"), template], env=env, check=True,
+                   stdout=subprocess.DEVNULL)
+    total = 0
+    for width, height in SCREENS:
+        for layout in LAYOUTS:
+            for design in DESIGNS:
+                faults = run(build, work, template, width, height, layout, design)
+                name = "%dx%d layout %d %s" % (width, height, layout, design)
+                for f in faults:
+                    print("%s: %s" % (name, f))
+                total += len(faults)
+    print("%d faults" % total)
+    return 1 if total else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -42,27 +42,26 @@ cat > menu.xml <<'XML'
 XML
 spumux menu.xml < menu-raw.mpg > menu.mpg 2>/dev/null
 
-cat > disc.xml <<'XML'
+# The same menu serves as the disc's title menu and as the title set's root menu.
+menus() {
+  cat <<XML
+  <menus>
+   <video format="pal"/>
+   <pgc entry="$1">
+    <button name="b1">jump title 1;</button>
+    <button name="b2">jump title 2;</button>
+    <vob file="menu.mpg" pause="inf"/>
+   </pgc>
+  </menus>
+XML
+}
+cat > disc.xml <<XML
 <dvdauthor>
  <vmgm>
-  <menus>
-   <video format="pal"/>
-   <pgc entry="title">
-    <button name="b1">jump title 1;</button>
-    <button name="b2">jump title 2;</button>
-    <vob file="menu.mpg" pause="inf"/>
-   </pgc>
-  </menus>
+$(menus title)
  </vmgm>
  <titleset>
-  <menus>
-   <video format="pal"/>
-   <pgc entry="root">
-    <button name="b1">jump title 1;</button>
-    <button name="b2">jump title 2;</button>
-    <vob file="menu.mpg" pause="inf"/>
-   </pgc>
-  </menus>
+$(menus root)
   <titles>
    <video format="pal"/>
    <audio lang="ja"/>

@@ -492,41 +492,50 @@ class DvdControl final : public Control {
     }
   }
 
-  bool EnsureVideo() {
-    if (vctx_) return true;
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG2VIDEO);
+  // A decoder with its parser for one elementary stream; false when FFmpeg has none.
+  static bool OpenDecoder(AVCodecID id, AVCodecContext** ctx, AVCodecParserContext** parser) {
+    if (*ctx) return true;
+    const AVCodec* codec = avcodec_find_decoder(id);
     if (!codec) return false;
-    vctx_ = avcodec_alloc_context3(codec);
-    vparser_ = av_parser_init(AV_CODEC_ID_MPEG2VIDEO);
-    if (!vctx_ || !vparser_ || avcodec_open2(vctx_, codec, nullptr) < 0) {
-      ResetDecoders();
-      return false;
-    }
-    return true;
+    *ctx = avcodec_alloc_context3(codec);
+    *parser = av_parser_init(id);
+    if (*ctx && *parser && avcodec_open2(*ctx, codec, nullptr) >= 0) return true;
+    if (*parser) av_parser_close(*parser);
+    *parser = nullptr;
+    avcodec_free_context(ctx);
+    return false;
   }
 
-  void DecodeVideo(const uint8_t* data, int size) {
-    if (!EnsureVideo()) return;
-    while (size > 0) {
-      uint8_t* out = nullptr;
-      int outSize = 0;
-      int used = av_parser_parse2(vparser_, vctx_, &out, &outSize, data, size, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-      if (used < 0) return;
-      data += used;
-      size -= used;
-      if (outSize > 0) SendVideo(out, outSize);
-    }
-  }
-
-  void SendVideo(uint8_t* data, int size) {
+  // Decodes one packet (null: drains the decoder) and hands each frame to `got`.
+  template <typename Got>
+  static void SendPacket(AVCodecContext* ctx, uint8_t* data, int size, Got got) {
     AVPacket* pkt = av_packet_alloc();
     pkt->data = data;
     pkt->size = size;
-    avcodec_send_packet(vctx_, data ? pkt : nullptr);
+    avcodec_send_packet(ctx, data ? pkt : nullptr);
     av_packet_free(&pkt);
     AVFrame* frame = av_frame_alloc();
-    while (avcodec_receive_frame(vctx_, frame) == 0) Show(frame);
+    while (avcodec_receive_frame(ctx, frame) == 0) got(frame);
     av_frame_free(&frame);
+  }
+
+  // Splits a piece of an elementary stream into packets and decodes them.
+  template <typename Got>
+  static void Decode(AVCodecParserContext* parser, AVCodecContext* ctx, const uint8_t* data, int size, Got got) {
+    while (size > 0) {
+      uint8_t* out = nullptr;
+      int outSize = 0;
+      int used = av_parser_parse2(parser, ctx, &out, &outSize, data, size, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+      if (used < 0) return;
+      data += used;
+      size -= used;
+      if (outSize > 0) SendPacket(ctx, out, outSize, got);
+    }
+  }
+
+  void DecodeVideo(const uint8_t* data, int size) {
+    if (OpenDecoder(AV_CODEC_ID_MPEG2VIDEO, &vctx_, &vparser_))
+      Decode(vparser_, vctx_, data, size, [this](const AVFrame* f) { Show(f); });
   }
 
   // The picture still held by the parser and the decoder (the last of a still menu).
@@ -534,9 +543,10 @@ class DvdControl final : public Control {
     if (!vctx_) return;
     uint8_t* out = nullptr;
     int outSize = 0;
+    auto show = [this](const AVFrame* f) { Show(f); };
     av_parser_parse2(vparser_, vctx_, &out, &outSize, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-    if (outSize > 0) SendVideo(out, outSize);
-    SendVideo(nullptr, 0);
+    if (outSize > 0) SendPacket(vctx_, out, outSize, show);
+    SendPacket(vctx_, nullptr, 0, show);
     ResetDecoders();
   }
 
@@ -560,34 +570,9 @@ class DvdControl final : public Control {
   }
 
   void DecodeAudio(const uint8_t* data, int size) {
-    if (!actx_) {
-      const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_AC3);
-      if (!codec) return;
-      actx_ = avcodec_alloc_context3(codec);
-      aparser_ = av_parser_init(AV_CODEC_ID_AC3);
-      if (!actx_ || !aparser_ || avcodec_open2(actx_, codec, nullptr) < 0) {
-        ResetAudio();
-        return;
-      }
-      if (!audioOut_.isOpen()) audioOut_.Open();
-    }
-    while (size > 0) {
-      uint8_t* out = nullptr;
-      int outSize = 0;
-      int used = av_parser_parse2(aparser_, actx_, &out, &outSize, data, size, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-      if (used < 0) return;
-      data += used;
-      size -= used;
-      if (outSize <= 0) continue;
-      AVPacket* pkt = av_packet_alloc();
-      pkt->data = out;
-      pkt->size = outSize;
-      avcodec_send_packet(actx_, pkt);
-      av_packet_free(&pkt);
-      AVFrame* frame = av_frame_alloc();
-      while (avcodec_receive_frame(actx_, frame) == 0) QueueSound(frame);
-      av_frame_free(&frame);
-    }
+    if (!actx_ && !audioOut_.isOpen()) audioOut_.Open();
+    if (OpenDecoder(AV_CODEC_ID_AC3, &actx_, &aparser_))
+      Decode(aparser_, actx_, data, size, [this](const AVFrame* f) { QueueSound(f); });
   }
 
   void QueueSound(const AVFrame* f) {

@@ -195,4 +195,32 @@ TEST_F(DvdDiscTest, EjectOpensTheNamedDrive) {
   EXPECT_EQ(p.Terminate(), 1);
 }
 
+TEST_F(DvdDiscTest, PlayFindsTheDiscAndTypeOneSelectsButtonsByKeys) {
+  plat::fs::DriveInfo e;
+  e.letter = 'E';
+  e.kind = plat::fs::DriveKind::Optical;
+  e.hostFolder = root() + "/drives/e";
+  e.fileSystem = "UDF";
+  e.mediaPresent = false;
+  ASSERT_TRUE(plat::fs::SetDrive(e));
+  CDvdPilot& p = Begun(nullptr);
+  EXPECT_EQ(p.GetCurrentState(), CAvDeck::DVD_State_Stopped);  // type 1 waits for Play
+  EXPECT_EQ(p.SetActiveDrive('E'), 0u);
+  EXPECT_EQ(p.Play(), 0u);
+  EXPECT_EQ(p.GetActiveDrive(), 'D');
+  EXPECT_EQ(p.GetCurrentState(), CAvDeck::DVD_State_Still);
+  EXPECT_EQ(p.SelectButton(CAvDeck::DVD_Button_Right), 0u);
+  EXPECT_EQ(p.SelectButton(CAvDeck::DVD_Button_Left), 0u);
+  EXPECT_EQ(p.SelectButton(CAvDeck::DVDButtons_e(5)), kDvdFail);
+  EXPECT_EQ(p.ActivateSelectedButton(), 0u);
+  EXPECT_EQ(p.GetTitle(), 1u);
+}
+
+TEST_F(DvdDiscTest, PlayWithoutAnyDiscFails) {
+  ASSERT_TRUE(plat::fs::RemoveDrive('D'));
+  CDvdPilot& p = Begun(nullptr);
+  EXPECT_EQ(p.Play(), kDvdFail);
+  EXPECT_EQ(p.GetActiveDrive(), 'D');  // no CD/DVD drive at all
+}
+
 }  // namespace

@@ -169,6 +169,22 @@ TEST_F(DvdHostTest, SubpictureEventAnsweredWithItselfDoesNotRecurse) {
   EXPECT_EQ(fake_.subpictureSets, 1);
 }
 
+TEST_F(DvdHostTest, ControlFollowsTheHostSizeAndTheMouseIsKeptInScreenPoints) {
+  auto& host = Host("4.5");
+  MoveWindow(video_, 30, 40, 320, 240, TRUE);
+  host.SetWindowPos(nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
+  RECT r{};
+  GetClientRect(GetDlgItem(host.m_hWnd, dvd::CDvdHostWnd::kControlId), &r);
+  EXPECT_EQ(r.right, 200);
+  EXPECT_EQ(r.bottom, 100);
+  host.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 6));
+  POINT expected{5, 6};
+  ClientToScreen(host.m_hWnd, &expected);
+  EXPECT_EQ(host.lastMouse().x, expected.x);
+  EXPECT_EQ(host.lastMouse().y, expected.y);
+  EXPECT_NE(expected.x, 5);
+}
+
 TEST_F(DvdHostTest, RightClickPostsContextMenuToTheVideoWindow) {
   auto& host = Host("4.5");
   UINT seen = 0;

@@ -458,6 +458,7 @@ class DvdControl final : public Control {
       audio_ = 0;
       ResetAudio();
       lengthSeconds_ = 0;
+      lastPosition_ = -1;  // the new length goes out with the next picture
       uint64_t* times = nullptr;
       uint64_t duration = 0;
       if (t > 0 && dvdnav_describe_title_chapters(nav_, t, &times, &duration) > 0) lengthSeconds_ = long(duration / 90000);

@@ -95,6 +95,10 @@ TEST_F(DvdDiscTest, TitlesChaptersMenuButtonsAndPictures) {
     EXPECT_TRUE(Near(c, bars[i])) << i << " " << Hex(c);
   }
   EXPECT_NE(At(176, 144), blue);
+  long length = 0;
+  EXPECT_EQ(p.GetLength(length), 0u);
+  EXPECT_GE(length, 2);
+  EXPECT_LE(length, 3);
 
   // A chapter jump inside title 1.
   EXPECT_EQ(p.SetChapter(3), 0u);

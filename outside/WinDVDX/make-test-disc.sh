@@ -11,10 +11,11 @@ cd "$work"
 ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
 size=352x288
 
-# Sub-picture and button images: transparent with a few solid boxes.
-ff -f lavfi -i "color=c=black@0.0:s=$size,format=rgba,drawbox=x=40:y=240:w=120:h=20:c=white@1:t=fill" \
+# Sub-picture and button images: opaque boxes on a transparent picture.
+clear="color=c=black@0.0:s=$size,format=rgba"
+ff -f lavfi -i "$clear[bg];color=c=white:s=120x20,format=rgba[box];[bg][box]overlay=40:240:format=rgb" \
   -frames:v 1 sub.png
-ff -f lavfi -i "color=c=black@0.0:s=$size,format=rgba,drawbox=x=60:y=100:w=100:h=40:c=yellow@1:t=fill,drawbox=x=200:y=100:w=100:h=40:c=yellow@1:t=fill" \
+ff -f lavfi -i "$clear[bg];color=c=yellow:s=100x40,format=rgba,split[b1][b2];[bg][b1]overlay=60:100:format=rgb[one];[one][b2]overlay=200:100:format=rgb" \
   -frames:v 1 highlight.png
 
 title() {  # title NAME VIDEO-SOURCE

@@ -11,6 +11,7 @@ extern "C" {
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -237,6 +238,8 @@ class DvdControl final : public Control {
   void CloseDisc() {
     KillTimer(hwnd_, kFrameTimer);
     ResetDecoders();
+    ClearSubpictures();
+    frame_ = gfx::Canvas();
     if (nav_) dvdnav_close(nav_);
     nav_ = nullptr;
     state_ = kNoDisc;
@@ -360,6 +363,7 @@ class DvdControl final : public Control {
     if (next == subpicture_) return;
     subpicture_ = next;
     std::string name = next < 0 ? "Off" : SubpictureNames()[std::size_t(next + (generation_ == 1 ? 2 : 1))];
+    Compose();
     Raise(12, {{next < 0 ? -1 : next + 1, ""}, {0, name}});
   }
 
@@ -459,6 +463,7 @@ class DvdControl final : public Control {
       ResetAudio();
       lengthSeconds_ = 0;
       lastPosition_ = -1;  // the new length goes out with the next picture
+      ClearSubpictures();
       uint64_t* times = nullptr;
       uint64_t duration = 0;
       if (t > 0 && dvdnav_describe_title_chapters(nav_, t, &times, &duration) > 0) lengthSeconds_ = long(duration / 90000);
@@ -486,6 +491,8 @@ class DvdControl final : public Control {
             DecodeVideo(p + payload, end - payload);
           } else if (p[payload] == 0x80 + audio_ && payload + 4 < end) {
             DecodeAudio(p + payload + 4, end - payload - 4);
+          } else if ((p[payload] & 0xE0) == 0x20 && payload + 1 < end) {
+            DecodeSubpicture(p[payload] & 0x1F, p + payload + 1, end - payload - 1);
           }
         }
       }
@@ -561,12 +568,79 @@ class DvdControl final : public Control {
     uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(canvas.data())};
     int stride[1] = {f->width * 4};
     sws_scale(sws_, f->data, f->linesize, 0, f->height, dst, stride);
-    video_->SetPicture(canvas);
+    frame_ = std::move(canvas);
+    Compose();
     int64_t now = dvdnav_get_current_time(nav_);
     long position = long(now / 90000);
     if (position != lastPosition_) {
       lastPosition_ = position;
       Raise(2, {{position, ""}, {lengthSeconds_, ""}});
+    }
+  }
+
+  // The last picture with the selected sub-picture stream's bitmaps over it.
+  void Compose() {
+    if (!video_ || frame_.empty()) return;
+    auto it = subpictures_.find(subpicture_);
+    if (subpicture_ < 0 || it == subpictures_.end() || it->second.rects.empty()) {
+      video_->SetPicture(frame_);
+      return;
+    }
+    gfx::Canvas canvas = frame_;
+    for (const Overlay& o : it->second.rects)
+      for (int y = 0; y < o.h; ++y) {
+        if (o.y + y < 0 || o.y + y >= canvas.height()) continue;
+        for (int x = 0; x < o.w; ++x) {
+          if (o.x + x < 0 || o.x + x >= canvas.width()) continue;
+          uint32_t src = o.argb[std::size_t(y) * o.w + x];
+          uint32_t a = src >> 24;
+          if (a == 0) continue;
+          uint32_t& d = canvas.row(o.y + y)[o.x + x];
+          uint32_t out = 0xFF000000u;
+          for (int shift : {0, 8, 16}) {
+            uint32_t c = (((src >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a)) / 255;
+            out |= c << shift;
+          }
+          d = out;
+        }
+      }
+    video_->SetPicture(canvas);
+  }
+
+  // Sub-picture units of every stream are decoded, so switching shows the current one at once.
+  void DecodeSubpicture(int stream, const uint8_t* data, int size) {
+    Subpicture& sp = subpictures_[stream];
+    if (!OpenDecoder(AV_CODEC_ID_DVD_SUBTITLE, &sp.ctx, &sp.parser)) return;
+    while (size > 0) {
+      uint8_t* out = nullptr;
+      int outSize = 0;
+      int used = av_parser_parse2(sp.parser, sp.ctx, &out, &outSize, data, size, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+      if (used < 0) return;
+      data += used;
+      size -= used;
+      if (outSize <= 0) continue;
+      AVPacket* pkt = av_packet_alloc();
+      pkt->data = out;
+      pkt->size = outSize;
+      AVSubtitle sub{};
+      int got = 0;
+      int rc = avcodec_decode_subtitle2(sp.ctx, &sub, &got, pkt);
+      if (rc >= 0 && got) {
+        sp.rects.clear();
+        for (unsigned r = 0; r < sub.num_rects; ++r) {
+          const AVSubtitleRect* rect = sub.rects[r];
+          if (rect->type != SUBTITLE_BITMAP || rect->w <= 0 || rect->h <= 0) continue;
+          Overlay o{rect->x, rect->y, rect->w, rect->h, std::vector<uint32_t>(std::size_t(rect->w) * rect->h)};
+          const uint32_t* palette = reinterpret_cast<const uint32_t*>(rect->data[1]);
+          for (int y = 0; y < rect->h; ++y)
+            for (int x = 0; x < rect->w; ++x)
+              o.argb[std::size_t(y) * rect->w + x] = palette[rect->data[0][y * rect->linesize[0] + x]];
+          sp.rects.push_back(std::move(o));
+        }
+        avsubtitle_free(&sub);
+        if (stream == subpicture_) Compose();
+      }
+      av_packet_free(&pkt);
     }
   }
 
@@ -600,6 +674,14 @@ class DvdControl final : public Control {
     aparser_ = nullptr;
     avcodec_free_context(&actx_);
     swr_free(&swr_);
+  }
+
+  void ClearSubpictures() {
+    for (auto& [stream, sp] : subpictures_) {
+      if (sp.parser) av_parser_close(sp.parser);
+      avcodec_free_context(&sp.ctx);
+    }
+    subpictures_.clear();
   }
 
   void ResetDecoders() {
@@ -645,6 +727,17 @@ class DvdControl final : public Control {
   long karaoke_ = 0, audioOutput_ = 0, parentalLevel_ = 8, channelMode_ = 0, mixMode_ = 0, startFlag_ = 0;
   bool captionsOff_ = true;
   std::string password_;
+  struct Overlay {
+    int x, y, w, h;
+    std::vector<uint32_t> argb;
+  };
+  struct Subpicture {
+    AVCodecContext* ctx = nullptr;
+    AVCodecParserContext* parser = nullptr;
+    std::vector<Overlay> rects;  // the unit last decoded
+  };
+  std::map<int, Subpicture> subpictures_;
+  gfx::Canvas frame_;  // the last picture as decoded
   AVCodecContext* vctx_ = nullptr;
   AVCodecParserContext* vparser_ = nullptr;
   AVCodecContext* actx_ = nullptr;

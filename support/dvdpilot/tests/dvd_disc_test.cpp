@@ -139,8 +139,15 @@ TEST_F(DvdDiscTest, SoundAndSubPictureStreamsWithTheirLanguages) {
   EXPECT_EQ(count, 1u);
   EXPECT_TRUE(off);
   EXPECT_FALSE(p.IsSubpictureEnabled());
+  // The sub-picture is a white box over the bars at (40, 240)-(160, 260).
+  Pump();
+  EXPECT_TRUE(Near(At(100, 250), 0x00FFFF)) << Hex(At(100, 250));
   EXPECT_EQ(p.SetSubpicture(0, true), 0u);
   EXPECT_TRUE(p.IsSubpictureEnabled());
+  // Its unit comes a few pictures into the title.
+  while (!Near(At(100, 250), 0xFFFFFF) && p.GetCurrentState() == CAvDeck::DVD_State_Playing) Pump();
+  EXPECT_TRUE(Near(At(100, 250), 0xFFFFFF)) << Hex(At(100, 250));
+  EXPECT_TRUE(Near(At(100, 200), 0x00FFFF)) << Hex(At(100, 200));
   EXPECT_EQ(p.GetSubpicture(&count, &current, &off), 0u);
   EXPECT_EQ(current, 0u);
   EXPECT_FALSE(off);
@@ -150,6 +157,8 @@ TEST_F(DvdDiscTest, SoundAndSubPictureStreamsWithTheirLanguages) {
   EXPECT_EQ(dvd::JapaneseLanguageName(WORD(a)), "日本語");
   EXPECT_EQ(p.SetSubpicture(0, false), 0u);
   EXPECT_FALSE(p.IsSubpictureEnabled());
+  Pump();
+  EXPECT_TRUE(Near(At(100, 250), 0x00FFFF)) << Hex(At(100, 250));
 }
 
 TEST_F(DvdDiscTest, ParentalLevelNeedsThePasswordWhichNeverComesOut) {

@@ -173,7 +173,7 @@ class DvdControl final : public Control {
       }
       case 11: captionsOff_ = v.num != 0; return true;
       case 12:
-        if (v.num < 1 || v.num > 8) return false;
+        if (v.num < 0 || v.num > 8) return false;  // 0: no limit
         parentalLevel_ = v.num;
         return true;
       case 13: channelMode_ = v.num; return true;

@@ -183,6 +183,10 @@ TEST_F(DvdDiscTest, ParentalLevelNeedsThePasswordWhichNeverComesOut) {
   EXPECT_EQ(p.GetParentalSettings(level, buffer, country), 0u);
   EXPECT_EQ(level, 3u);
   EXPECT_EQ(p.SetParentalLevel(1), kDvdFail);  // one change per password given
+  EXPECT_EQ(p.SetParentalPassword("4321"), 0u);
+  EXPECT_EQ(p.SetParentalLevel(8), 0u);  // no limit
+  EXPECT_EQ(p.GetParentalSettings(level, buffer, country), 0u);
+  EXPECT_EQ(level, 8u);
 }
 
 TEST_F(DvdDiscTest, EjectOpensTheNamedDrive) {

@@ -58,6 +58,46 @@ class __attribute__((visibility("default"))) CAvDeck {
   CAvDeck(HINSTANCE instance, HWND notify, HWND video);
   ~CAvDeck();
   CAvDeck(const CAvDeck&) = delete;
+
+  // --- DVD enumerations of the player interface -------------------------------------------
+  enum DVD_AudioOutput_e {
+    DVD_AudioOutput_None = 0,
+    DVD_AudioOutput_Stereo = 1,
+    DVD_AudioOutput_Dolby = 2,
+    DVD_AudioOutput_SPDIF = 3,
+    DVD_AudioOutput_Surround = 4,
+    DVD_AudioOutput_FourChannel = 5,
+    DVD_AudioOutput_StereoLeft = 6,  // 6-9: channel modes 1-4 of stereo output
+    DVD_AudioOutput_StereoRight = 7,
+    DVD_AudioOutput_StereoMono = 8,
+    DVD_AudioOutput_StereoSwap = 9,
+    DVD_AudioOutput_SPDIF_AC3 = 10,
+    DVD_AudioOutput_SixChannel = 11,
+    DVD_AudioOutput_EightChannel = 12,
+    DVD_AudioOutput_Mix0 = 13,  // 13-16: mix modes 0-3 of stereo output
+    DVD_AudioOutput_Mix1 = 14,
+    DVD_AudioOutput_Mix2 = 15,
+    DVD_AudioOutput_Mix3 = 16,
+  };
+  enum DVDStates_e {
+    DVD_State_Unknown = 0,
+    DVD_State_Stopped = 1,
+    DVD_State_Playing = 2,
+    DVD_State_Still = 3,
+    DVD_State_Paused = 4,
+    DVD_State_FastForward = 5,
+    DVD_State_FastRewind = 6,
+  };
+  enum CC_Service_e { CC_Service_None = 0, CC_Service_CC1 = 1, CC_Service_CC2 = 2 };
+  // User operations: a set bit is an operation the disc does not allow now.
+  union DVD_UOP_u {
+    unsigned long value;
+    unsigned char bytes[sizeof(unsigned long)];
+  };
+  static constexpr unsigned long DVD_UOP_TimeShift = 0x20;
+  static constexpr unsigned long DVD_UOP_Karaoke = 0x800000;
+  enum DVDButtons_e { DVD_Button_Up = 1, DVD_Button_Down = 2, DVD_Button_Left = 3, DVD_Button_Right = 4 };
+  enum DVDEngineType { DVD_Engine_None = 0, DVD_Engine_WinDVDX = 1 };
   CAvDeck& operator=(const CAvDeck&) = delete;
 
   // --- lifecycle and board -----------------------------------------------------------

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make-demo-machine ROOT: a machine root for trying the program. Drive C: fixed, D: an
-# optical drive holding a DVD folder, E: a removable card with camera pictures; a model with
+# optical drive holding a DVD-Video disc, E: a removable card with camera pictures; a model with
 # TV, two tuners, the Fen screen, the ring window and DVD recording; a channel table from
 # the channel set-up program and a week of EPG data from today.
 set -euo pipefail
@@ -62,5 +62,10 @@ if command -v ffmpeg >/dev/null; then
     -t 5 -target ntsc-dvd "$host_shared/Record/demo.mpg"
   cp "$host_shared/Record/demo.mpg" "$root/drives/d/VIDEO_TS/VTS_01_1.VOB"
   ffmpeg -loglevel error -y -f lavfi -i sine=frequency=330 -t 5 "$host_shared/demo.mp3" 2>/dev/null || true
+fi
+# A DVD-Video disc in D: (a menu with two buttons, two titles with chapters, Japanese and
+# English sound, a Japanese sub-picture stream).
+if command -v ffmpeg >/dev/null && command -v dvdauthor >/dev/null; then
+  "$bin/make-dvd-disc" "$root/drives/d"
 fi
 echo "make-demo-machine: demo machine in $root"

@@ -1,0 +1,27 @@
+#include "app/screens/video/tv/recording/disk_space.h"
+
+#include "platform/fs/drives.h"
+
+namespace video {
+
+std::int64_t FreeSpaceThreshold(int rate, int audioRate, int warnMinutes) {
+  const std::int64_t perSecond = std::int64_t{rate} * 1048576 / 400 + audioRate;
+  return perSecond * 60 / 8 * warnMinutes;
+}
+
+std::optional<DiskSpace> ReadDiskSpace(const std::string& folder) {
+  DiskSpace s;
+  if (folder.empty() || !plat::fs::GetDiskFreeSpaceEx(folder, &s.freeToCaller, nullptr, &s.totalFree))
+    return std::nullopt;
+  return s;
+}
+
+DiskSpaceVerdict JudgeDiskSpace(const DiskSpace& space, std::int64_t threshold, bool onDvdRam) {
+  DiskSpaceVerdict v;
+  const std::uint64_t left = space.freeToCaller < space.totalFree ? space.freeToCaller : space.totalFree;
+  v.warn = threshold > 0 && space.freeToCaller < static_cast<std::uint64_t>(threshold);
+  v.stop = !onDvdRam && left <= kStopFreeBytes;
+  return v;
+}
+
+}  // namespace video

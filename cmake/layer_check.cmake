@@ -106,6 +106,7 @@ set(screen_interfaces
   app/screens/guide/views/tarvo_epg_doc.h     # the document: the programme table the guide shows
   app/screens/guide/reserve/recorder_access.h # the reservations' view of the recorders
   app/screens/guide/reserve/dvd_media_check.h
+  app/screens/guide/reserve/channel_page.h    # the channel page the video side makes for the reservation list
   app/screens/guide/views/no_scroll_view.h    # the guide's list base and skin, for the channel list
   app/screens/guide/views/guide_skin.h
   app/screens/library/catalogue/media_lib.h   # the library's catalogue, for the TV and the control
@@ -114,7 +115,7 @@ set(screen_interfaces
   app/screens/library/home/panel/fen_panel.h  # the home panel the channel strip fills
   app/screens/video/discs/disc_checks.h       # what a disc holds, for the catalogue
   app/screens/video/strip/channel_strip.h     # the channel strip the home panel shows
-  app/screens/video/channels/channel_list_dlg.h) # the channel list the reservations open
+)
 # Known breaks of these rules, "<file> <included path>"; the list only shrinks.
 set(app_allowed "")
 

@@ -9,6 +9,7 @@
 #include "app/common/app/first_run.h"
 #include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/channel_host.h"
+#include "app/screens/video/channels/channel_list_dlg.h"
 #include "app/main_window/frame/main_frame.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
@@ -65,6 +66,7 @@ CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) {
   guide::SetHost(this);
   video::SetProgramChannelHost(&video::ProgramChannelHost());
   SetContentHost(this);
+  guide::SetChannelPageMaker([](CWnd* owner) -> std::unique_ptr<CChannelPage> { return std::make_unique<CChannelListDlg>(owner); });
 }
 
 CTarvoEPGApp::~CTarvoEPGApp() {
@@ -76,6 +78,7 @@ CTarvoEPGApp::~CTarvoEPGApp() {
     guide::SetHost(nullptr);
     video::SetProgramChannelHost(nullptr);
     SetContentHost(nullptr);
+    guide::SetChannelPageMaker(nullptr);
   }
   if (&kit::Skin() == &m_Skin) kit::BindSkin(nullptr);
 }

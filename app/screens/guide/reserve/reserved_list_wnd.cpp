@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/screens/guide/reserve/channel_page.h"
 #include "app/screens/guide/reserve/memo_notice_dlg.h"
 #include "app/screens/guide/reserve/memo_popup_wnd.h"
 #include "app/screens/guide/reserve/reserve_record_dlg.h"
@@ -10,7 +11,6 @@
 #include "app/common/app/skin_binding.h"
 #include "app/common/kit/lists/list_skin.h"
 #include "app/common/settings/settings_readers.h"
-#include "app/screens/video/channels/channel_list_dlg.h"
 #include "platform/base/time.h"
 #include "platform/controls/controls.h"
 #include "platform/framework/message_box.h"
@@ -21,6 +21,8 @@ using namespace guide;
 
 
 namespace {
+
+guide::ChannelPageMaker gChannelPageMaker = nullptr;
 
 constexpr const char* kClassName = "TarvoReservedList";
 constexpr int kColumns = 13;
@@ -65,6 +67,8 @@ class SettingsRecorder : public RecorderAccess {
 SettingsRecorder gSettingsRecorder;
 
 }  // namespace
+
+void guide::SetChannelPageMaker(ChannelPageMaker maker) { gChannelPageMaker = maker; }
 
 CReservedListWnd::CReservedListWnd() {
   recorder_ = &gSettingsRecorder;
@@ -163,7 +167,7 @@ void CReservedListWnd::MakeChildren() {
   book_->busy = false;
   ScheduleMemos();
   // The pages' windows are made when they are first shown.
-  channelPage_ = std::make_unique<CChannelListDlg>(this);
+  if (gChannelPageMaker) channelPage_ = gChannelPageMaker(this);
   HideReservationLists();
 }
 

@@ -21,7 +21,7 @@
 // Posted by a list page's close button: back to the reservation face.
 constexpr UINT WM_APP_SHOW_RESERVATIONS = WM_APP + 501;
 
-class CChannelListDlg;
+class CChannelPage;
 
 class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPageOwner {
  public:
@@ -87,7 +87,7 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   void HighlightCurrentSource();
   // The first time the mode's page is shown after a mode change: fits its columns.
   void FillListPageOnce();
-  CChannelListDlg* ChannelPage() const { return channelPage_.get(); }
+  CChannelPage* ChannelPage() const { return channelPage_.get(); }
   void RefreshReservations();
   // The list of the selected tab.
   CListCtrl& CurrentList();
@@ -165,6 +165,6 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   bool heading_ = false;
   int face_ = 0;
   int shownPageMode_ = -1;
-  std::unique_ptr<CChannelListDlg> channelPage_;
+  std::unique_ptr<CChannelPage> channelPage_;
   bool channelPageFilled_ = false;
 };

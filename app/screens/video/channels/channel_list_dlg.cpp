@@ -19,7 +19,7 @@ constexpr int kTitleColumnLess = 18;
 constexpr int kCancelHeight = 24;
 }  // namespace
 
-CChannelListDlg::CChannelListDlg(CWnd* owner) : CListPanelDlg(owner) {
+CChannelListDlg::CChannelListDlg(CWnd* owner) : CChannelPage(owner) {
   if (const auto colours = shell::BoundSkin().pfnGetTarvoColorForList)
     colours(nullptr, nullptr, nullptr, nullptr, &line_, nullptr);
   MapCommand(kIdCancel, &CChannelListDlg::OnCancelButton);

@@ -2,18 +2,18 @@
 // channels (its last entry first) with the programme broadcast now, then the composite and
 // S-video inputs. Activating a row (a click, the play command, an arrow key let go) tunes it
 // on the shown TV pane; a refused tune (while recording) puts the highlight back on the row
-// that was tuned before. The reservation list window owns the page and decides when each
-// step runs.
+// that was tuned before. The reservation list window owns the page (made by the maker the
+// main window binds) and decides when each step runs.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "app/common/kit/buttons/bbutton_ex.h"
-#include "app/common/kit/lists/list_panel_dlg.h"
+#include "app/screens/guide/reserve/channel_page.h"
 #include "platform/framework/gdi.h"
 
-class CChannelListDlg : public CListPanelDlg {
+class CChannelListDlg : public CChannelPage {
  public:
   static constexpr UINT kIdCancel = 1154;
   static constexpr UINT kCancelString = 6501;
@@ -25,18 +25,18 @@ class CChannelListDlg : public CListPanelDlg {
 
   // The channels from the application's channel table (guide names first) with the titles
   // broadcast now; the rows are not touched.
-  void Fill();
+  void Fill() override;
   // The shown TV pane's input counts (no S-video on a model without it).
-  void CountVideoInputs();
+  void CountVideoInputs() override;
   // The rows from the channels and the input counts.
   void FillRows();
-  void Refresh();
+  void Refresh() override;
   // Highlights the row of the source the shown TV pane shows.
-  void SelectCurrentSource();
+  void SelectCurrentSource() override;
   // Takes the titles broadcast now; whether any changed.
-  BOOL UpdateProgrammeTitles();
+  BOOL UpdateProgrammeTitles() override;
   // Column 0 as wide as the sample, column 1 the rest of the list.
-  void FitColumns();
+  void FitColumns() override;
   // Tunes the selected row.
   void TuneSelectedRow();
 

@@ -32,7 +32,7 @@ class ChannelListTest : public channelstest::ChannelsTest {
     list_->RebuildChannelList();
     list_->CountExternalInputs();
     list_->ShowListPageForMode();
-    page_ = list_->ChannelPage();
+    page_ = static_cast<CChannelListDlg*>(list_->ChannelPage());
     ASSERT_TRUE(page_ && page_->m_hWnd);
     Pump();
   }
@@ -175,7 +175,7 @@ TEST_F(ChannelListTest, RemoteKeysReachTheVideoView) {
   list_->hooks().videoView = [v = video.get()] { return static_cast<CWnd*>(v); };
   ASSERT_TRUE(list_->Create(WS_VISIBLE, RECT{0, 0, 420, 400}, frame_));
   list_->ShowListPageForMode();
-  page_ = list_->ChannelPage();
+  page_ = static_cast<CChannelListDlg*>(list_->ChannelPage());
   page_->GetList()->SetFocus();
   Key(0x81);
   Pump();

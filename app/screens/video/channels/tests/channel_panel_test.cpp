@@ -132,7 +132,7 @@ TEST_F(ChannelPanelTest, BorrowedListGoesBackToItsPage) {
   reservations->hooks().screenMode = [&] { return mode; };
   ASSERT_TRUE(reservations->Create(WS_VISIBLE, RECT{0, 0, 420, 400}, frame_));
   reservations->ShowListPageForMode();
-  CChannelListDlg* page = reservations->ChannelPage();
+  auto* page = static_cast<CChannelListDlg*>(reservations->ChannelPage());
   ASSERT_TRUE(page && page->m_hWnd);
   CPanelListCtrl* list = page->GetList();
   CRect before;

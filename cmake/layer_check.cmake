@@ -82,6 +82,145 @@ foreach(link IN LISTS links)
   endif()
 endforeach()
 
+# Inside app/: three floors. app/common/ (the skinned kit, skin binding, settings, DIB, mixer)
+# uses no other floor; each screen area under app/screens/ uses the common floor, and another
+# area only through the few headers that area declares for its neighbours (below); the main
+# window of app/main_window/ uses everything. Tests follow the same rules, with two
+# reliefs to set up the program around a window: a test below the main window may include the
+# application object and the program's resources (and link the libraries above), and a
+# screen area's test may include another area's headers.
+set(app_floors common screens main_window)
+set(app_test_above
+  app/main_window/frame/tarvo_epg_app.h
+  app/main_window/program/program_resources.h)
+# The headers a screen area offers the other areas; everything else in an area is its own.
+set(screen_interfaces
+  app/screens/guide/model/epg_files.h        # the programme data of the guide
+  app/screens/guide/model/epg_folders.h
+  app/screens/guide/model/epg_program.h
+  app/screens/guide/model/epg_slots.h
+  app/screens/guide/model/epg_table.h
+  app/screens/guide/model/epg_text.h
+  app/screens/guide/model/guide_names.h
+  app/screens/guide/views/guide_host.h        # what the guide asks of the program around it
+  app/screens/guide/views/tarvo_epg_doc.h     # the document: the programme table the guide shows
+  app/screens/guide/reserve/recorder_access.h # the reservations' view of the recorders
+  app/screens/guide/reserve/dvd_media_check.h
+  app/screens/guide/reserve/channel_page.h    # the channel page the video side makes for the reservation list
+  app/screens/guide/views/no_scroll_view.h    # the guide's list base and skin, for the channel list
+  app/screens/guide/views/guide_skin.h
+  app/screens/library/catalogue/media_lib.h   # the library's catalogue, for the TV and the control
+  app/screens/library/catalogue/catalog_records.h
+  app/screens/library/catalogue/new_content.h
+  app/screens/library/home/panel/fen_panel.h  # the home panel the channel strip fills
+  app/screens/video/discs/disc_checks.h       # what a disc holds, for the catalogue
+  app/screens/video/strip/channel_strip.h     # the channel strip the home panel shows
+)
+# Known breaks of these rules, "<file> <included path>"; the list only shrinks.
+set(app_allowed "")
+
+# floor index (0 common, 1 screens, 2 main window) and area of a path under app/, or -1
+function(app_place path floorOut areaOut)
+  set(floor -1)
+  set(area "")
+  if(path MATCHES "^app/([^/]+)/")
+    list(FIND app_floors ${CMAKE_MATCH_1} floor)
+    if(floor EQUAL 1 AND path MATCHES "^app/screens/([^/]+)/")
+      set(area ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  set(${floorOut} ${floor} PARENT_SCOPE)
+  set(${areaOut} "${area}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE appFiles RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
+foreach(file IN LISTS appFiles)
+  app_place(${file} fromFloor fromArea)
+  set(isTest FALSE)
+  if(file MATCHES "(^|/)(tests|fuzz)/")
+    set(isTest TRUE)
+  endif()
+  if(fromFloor LESS 0)
+    string(APPEND breaks "${file}: lies on no floor of app/ (${app_floors})\n")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"app/")
+  foreach(line IN LISTS includes)
+    if(NOT line MATCHES "\"(app/[^\"]+)\"")
+      continue()
+    endif()
+    set(to ${CMAKE_MATCH_1})
+    app_place(${to} toFloor toArea)
+    if("${file} ${to}" IN_LIST app_allowed)
+      continue()
+    elseif(isTest AND to IN_LIST app_test_above)
+      continue()
+    elseif(toFloor GREATER fromFloor)
+      string(APPEND breaks "${file}: includes ${to}, a floor above its own\n")
+    elseif(fromFloor EQUAL 1 AND toFloor EQUAL 1 AND NOT fromArea STREQUAL toArea
+           AND NOT to IN_LIST screen_interfaces AND NOT isTest)
+      string(APPEND breaks "${file}: includes ${to}, which ${toArea}/ does not offer the other screen areas\n")
+    endif()
+  endforeach()
+endforeach()
+
+# The static libraries and programs of app/: no library links one of a floor above, and
+# the links form no cycle (what is left after peeling off, again and again, every target that
+# links nothing left or that nothing left links lies on a cycle or between two).
+set(appNodes "")
+foreach(link IN LISTS links)
+  string(REPLACE " " ";" f "${link}")
+  list(GET f 0 dir)
+  list(GET f 1 target)
+  list(GET f 2 isTest)
+  list(GET f 3 depDir)
+  list(GET f 4 dep)
+  if(NOT dir MATCHES "^app/" OR NOT depDir MATCHES "^app/")
+    continue()
+  endif()
+  app_place(${dir}/ fromFloor fromArea)
+  app_place(${depDir}/ toFloor toArea)
+  if(toFloor GREATER fromFloor AND NOT isTest)
+    string(APPEND breaks "${dir}: ${target} links ${dep} of ${depDir}, a floor above its own\n")
+  endif()
+  list(APPEND appNodes ${target} ${dep})
+  list(APPEND edges_${target} ${dep})
+endforeach()
+list(REMOVE_DUPLICATES appNodes)
+set(left ${appNodes})
+set(peeled TRUE)
+while(peeled)
+  set(peeled FALSE)
+  set(still "")
+  set(linked "")
+  foreach(n IN LISTS left)
+    foreach(d IN LISTS edges_${n})
+      if(d IN_LIST left AND NOT d STREQUAL n)
+        list(APPEND linked ${d})
+      endif()
+    endforeach()
+  endforeach()
+  foreach(n IN LISTS left)
+    set(open FALSE)
+    foreach(d IN LISTS edges_${n})
+      if(d IN_LIST left AND NOT d STREQUAL n)
+        set(open TRUE)
+        break()
+      endif()
+    endforeach()
+    if(open AND n IN_LIST linked)
+      list(APPEND still ${n})
+    else()
+      set(peeled TRUE)
+    endif()
+  endforeach()
+  set(left ${still})
+endwhile()
+if(left)
+  list(JOIN left " " cycle)
+  string(APPEND breaks "app/: the libraries ${cycle} link each other in a cycle\n")
+endif()
+
 if(breaks)
   message(FATAL_ERROR "Layer breaks:\n${breaks}")
 endif()

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/library/catalogue/library_catalog.h"
+#include "app/screens/library/catalogue/library_catalog.h"
 #include "platform/fs/files.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/guide/measure/gfx_text_measurer.h"
-#include "app/guide/model/epg_table.h"
+#include "app/screens/guide/measure/gfx_text_measurer.h"
+#include "app/screens/guide/model/epg_table.h"
 #include "epg/decoder/epg_decode.h"
 #include "include/mtdcepg.h"
 #include "platform/base/time.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/guide/views/program_list_view.h"
-#include "app/shell/frame/tarvo_epg_app.h"
-#include "app/shell/frame/tarvo_epg_doc.h"
+#include "app/screens/guide/views/program_list_view.h"
+#include "app/main_window/frame/tarvo_epg_app.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "platform/base/time.h"
 #include "platform/ui/screen.h"
 #include "tools/epggen/sample_folder.h"

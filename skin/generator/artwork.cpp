@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gfx/gdi_types.h"
+#include "skin/generator/contrast.h"
 #include "skin/generator/glyphs.h"
 
 namespace skingen {
@@ -56,15 +57,8 @@ void Body(Painter& p, float l, float t, float r, float b, float radius, const Lo
 
 bool Focused(State st) { return st == State::Focus || st == State::SecondFocus; }
 
-// Relative luminance and contrast ratio as WCAG defines them.
-float Luminance(Color c) {
-  auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
-}
-float Contrast(Color a, Color b) {
-  const float la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
+float Luminance(Color c) { return WcagLuminance(c.r, c.g, c.b); }
+float Contrast(Color a, Color b) { return WcagContrast(Luminance(a), Luminance(b)); }
 bool ReadsOnLight(Color text) { return Contrast(text, {1, 1, 1}) >= Contrast(text, {0, 0, 0}); }
 
 // `face` moved towards white (or black) until `text` on it reaches `ratio`, or as far as it goes.

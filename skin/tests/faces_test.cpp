@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "include/tarvores.h"
+#include "skin/generator/contrast.h"
 #include "platform/gfx/dc.h"
 #include "platform/process/library.h"
 #include "platform/testing/machine_root_fixture.h"
@@ -41,13 +42,9 @@ double MeanDistance(const gfx::Canvas& a, const gfx::Canvas& b, int onlyColumn =
 
 // Relative luminance of an sRGB pixel and the contrast ratio of two, as WCAG defines them.
 double Luminance(gfx::Pixel p) {
-  auto lin = [](unsigned v) {
-    double c = double(v) / 255;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin((p >> 16) & 255) + 0.7152 * lin((p >> 8) & 255) + 0.0722 * lin(p & 255);
+  return skingen::WcagLuminance(double((p >> 16) & 255) / 255, double((p >> 8) & 255) / 255, double(p & 255) / 255);
 }
-double Contrast(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
+double Contrast(double l1, double l2) { return skingen::WcagContrast(l1, l2); }
 
 // The contrast of a face's label or symbol to the face: inside the edges, each pixel against the
 // commonest colour of its row (the body shades top to bottom only), taking the contrast that at

@@ -14,6 +14,7 @@
 #include "platform/process/library.h"
 #include "platform/resources/resources.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "skin/generator/contrast.h"
 
 namespace {
 
@@ -137,14 +138,9 @@ TEST_F(SkinTest, StandardDesignColours) {
 // WCAG's contrast ratio of two colours, 1 (same) to 21 (black on white).
 double Contrast(COLORREF a, COLORREF b) {
   auto luminance = [](COLORREF c) {
-    auto linear = [](BYTE v) {
-      const double s = v / 255.0;
-      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
+    return skingen::WcagLuminance(GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
   };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  return skingen::WcagContrast(luminance(a), luminance(b));
 }
 
 std::string Rgb(COLORREF c) {

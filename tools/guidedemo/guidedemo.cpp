@@ -8,16 +8,16 @@
 #include <cstring>
 #include <string>
 
-#include "app/guide/views/date_bar_view.h"
-#include "app/guide/views/epg_bars.h"
-#include "app/guide/views/guide_frame.h"
-#include "app/guide/views/program_list_view.h"
-#include "app/guide/views/reserve_list_view.h"
-#include "app/guide/views/time_view.h"
-#include "app/shell/frame/tarvo_epg_app.h"
-#include "app/shell/frame/tarvo_epg_doc.h"
-#include "app/shell/program/program_resources.h"
-#include "app/shell/settings/settings_readers.h"
+#include "app/screens/guide/views/date_bar_view.h"
+#include "app/screens/guide/views/epg_bars.h"
+#include "app/screens/guide/views/guide_frame.h"
+#include "app/screens/guide/views/program_list_view.h"
+#include "app/screens/guide/views/reserve_list_view.h"
+#include "app/screens/guide/views/time_view.h"
+#include "app/main_window/frame/tarvo_epg_app.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
+#include "app/main_window/program/program_resources.h"
+#include "app/common/settings/settings_readers.h"
 #include "platform/framework/dialog.h"
 #include "platform/fs/known_folders.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/kit/lists/list_ctrl_view.h"
+#include "app/screens/guide/views/list_ctrl_view.h"
 #include "platform/framework/doc_view.h"
 
 CView* MakeSearchPane(CDocument* doc, CWnd* parent, const RECT& r, UINT id) {

@@ -2,10 +2,10 @@
 
 #include <deque>
 
-#include "app/shell/kit/buttons/channel_button.h"
-#include "app/shell/kit/buttons/focus_report_button.h"
-#include "app/shell/kit/buttons/scaled_button.h"
-#include "app/shell/kit/buttons/tri_image_button.h"
+#include "app/common/kit/buttons/channel_button.h"
+#include "app/common/kit/buttons/focus_report_button.h"
+#include "app/common/kit/buttons/scaled_button.h"
+#include "app/common/kit/buttons/tri_image_button.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/kitgallery/gallery_page.h"
 
-#include "app/shell/app/skin_binding.h"
+#include "app/common/app/skin_binding.h"
 
 namespace {
 

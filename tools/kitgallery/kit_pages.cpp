@@ -1,13 +1,13 @@
 #include "tools/kitgallery/kit_pages.h"
 
-#include "app/shell/kit/lists/list_panel_dlg.h"
-#include "app/shell/kit/lists/list_skin.h"
-#include "app/shell/kit/lists/report_list_ctrl.h"
-#include "app/shell/kit/popups/caption_static.h"
-#include "app/shell/kit/popups/error_message_dlg.h"
-#include "app/shell/kit/popups/name_edit_dlg.h"
-#include "app/shell/kit/popups/skin_slider_ctrl.h"
-#include "app/shell/kit/popups/slider_popup_dlg.h"
+#include "app/common/kit/lists/list_panel_dlg.h"
+#include "app/common/kit/lists/list_skin.h"
+#include "app/common/kit/lists/report_list_ctrl.h"
+#include "app/common/kit/popups/caption_static.h"
+#include "app/common/kit/popups/error_message_dlg.h"
+#include "app/common/kit/popups/name_edit_dlg.h"
+#include "app/common/kit/popups/skin_slider_ctrl.h"
+#include "app/common/kit/popups/slider_popup_dlg.h"
 #include "platform/framework/message_box.h"
 
 namespace {

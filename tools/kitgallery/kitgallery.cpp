@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/shell/app/skin_binding.h"
-#include "app/shell/program/program_resources.h"
+#include "app/common/app/skin_binding.h"
+#include "app/main_window/program/program_resources.h"
 #include "platform/framework/dialog.h"
 #include "platform/ui/screen.h"
 #include "tools/kitgallery/buttons_page.h"

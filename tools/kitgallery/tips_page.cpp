@@ -1,8 +1,8 @@
 #include "tools/kitgallery/tips_page.h"
 
-#include "app/shell/kit/buttons/bbutton_ex.h"
-#include "app/shell/kit/tips/auto_hide_tool_tip.h"
-#include "app/shell/kit/tips/title_tip.h"
+#include "app/common/kit/buttons/bbutton_ex.h"
+#include "app/common/kit/tips/auto_hide_tool_tip.h"
+#include "app/common/kit/tips/title_tip.h"
 #include "platform/framework/common_controls.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/library/catalogue/library_catalog.h"
+#include "app/screens/library/catalogue/library_catalog.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-#include "app/guide/model/fuzz/fuzz_entries.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, unsigned long size) {
-  return guide::fuzz::Genres(data, size);
-}

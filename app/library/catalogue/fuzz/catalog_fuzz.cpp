@@ -1,7 +1,0 @@
-// libFuzzer target for the catalogue and links readers.
-#include "app/library/catalogue/fuzz/fuzz_one.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  catalogue::fuzz::FuzzOne(data, size);
-  return 0;
-}

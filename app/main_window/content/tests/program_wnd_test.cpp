@@ -1,0 +1,374 @@
+// The content frame: the splitter tree of each layout (where every pane lands), the EPG
+// modes and their persistence, guide or library content, the fixed splitter's sizes and
+// the grid's corner.
+#include <gtest/gtest.h>
+
+#include "app/screens/guide/reserve/reserved_list_wnd.h"
+#include "app/screens/guide/views/date_bar_view.h"
+#include "app/screens/guide/views/epg_bars.h"
+#include "app/screens/guide/views/program_list_view.h"
+#include "app/screens/guide/views/reserve_list_view.h"
+#include "app/screens/guide/views/tests/guide_fixture.h"
+#include "app/screens/guide/views/time_view.h"
+#include "app/main_window/content/corner_view.h"
+#include "app/main_window/content/program_wnd.h"
+#include "app/screens/guide/views/list_ctrl_view.h"
+#include "app/common/settings/settings_readers.h"
+#include "app/screens/video/channels/channel_view.h"
+#include "include/epgplanlink.h"
+#include "platform/base/time.h"
+
+namespace {
+
+using namespace guideview;
+
+TEST(FixedSplitterSizes, CellsTakeTheirSizesAndTheLastTheRest) {
+  struct Case {
+    std::vector<int> wanted;
+    int total, gap, border;
+    std::vector<int> sizes;
+  } cases[] = {
+      {{30, 0}, 300, 2, 2, {30, 264}},             // fixed first column, the rest
+      {{1000, 0, 0}, 300, 0, 2, {296, 0, 0}},      // a page given the whole height
+      {{0, 1000, 0}, 300, 0, 2, {0, 296, 0}},
+      {{0, 0, 0}, 300, 0, 2, {0, 0, 296}},
+      {{50, 0}, 20, 2, 2, {14, 0}},                // too small: the first is cut, the last gets none
+      {{10, 0}, 0, 2, 2, {0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CFixedSplitterWnd::Sizes(c.wanted, c.total, c.gap, c.border), c.sizes) << c.total << " " << c.wanted[0];
+}
+
+TEST(CornerView, SizeFollowsTheScrollBar) {
+  struct Case {
+    int bar, cx, cy;
+  } cases[] = {{16, 30, 22}, {20, 30, 22}, {21, 30, 23}, {24, 30, 26}};
+  for (const Case& c : cases) {
+    const SIZE s = CCornerView::CornerSize(c.bar);
+    EXPECT_EQ(s.cx, c.cx) << c.bar;
+    EXPECT_EQ(s.cy, c.cy) << c.bar;
+  }
+}
+
+TEST(SearchRowRequest, ColumnsBecomeTheRequest) {
+  struct Case {
+    std::string columns[5];
+    std::string date;
+    int start, end;
+  } cases[] = {
+      {{"2026/12/17", "21:00", "22:54", "NHK総合", "映画"}, "20261217", 1260, 1374},
+      {{"2026/12/17", "23:30", "25:10", "BS1", "深夜"}, "20261217", 1410, 1510},  // past midnight
+      {{"2026/12/17", "", "9", "BS1", "x"}, "20261217", 0, 0},                     // no time: 0
+  };
+  for (const Case& c : cases) {
+    const guide::ReserveRequest r = CProgramWnd::RequestFromSearchRow(c.columns, 2);
+    EXPECT_EQ(r.date, c.date);
+    EXPECT_EQ(r.startMinute, c.start) << c.columns[1];
+    EXPECT_EQ(r.endMinute, c.end) << c.columns[2];
+    EXPECT_EQ(r.channelName, c.columns[3]);
+    EXPECT_EQ(r.title, c.columns[4]);
+    EXPECT_EQ(r.qualityIndex, 2);
+  }
+}
+
+class ProgramWndTest : public guidetest::GuideViewTest {
+ protected:
+  void SetUp() override {
+    GuideViewTest::SetUp();
+    fw::RegisterFrameworkClasses();
+    BindDesign("TarvoRes00");
+    BuildSample(2026, 12, 17, 3, 4);
+    MakeFrame(1024, 740);
+  }
+  CProgramWnd* Make(int layout, bool tv, const RECT& r) {
+    auto w = std::make_unique<CProgramWnd>(doc_.get(), layout, tv);
+    CProgramWnd* raw = fw::Adopt(std::move(w));
+    EXPECT_TRUE(raw->Create(WS_VISIBLE, r, frame_));
+    Pump();
+    return raw;
+  }
+  // A pane's rectangle in the content frame's client coordinates.
+  static CRect In(CProgramWnd* w, CWnd* pane) {
+    CRect r;
+    pane->GetWindowRect(&r);
+    w->ScreenToClient(&r);
+    return r;
+  }
+  template <class T>
+  static T* Find(CProgramWnd* w) {
+    std::vector<HWND> stack{w->m_hWnd};
+    while (!stack.empty()) {
+      HWND h = stack.back();
+      stack.pop_back();
+      if (auto* t = dynamic_cast<T*>(CWnd::FromHandlePermanent(h)); t && h != w->m_hWnd) return t;
+      for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) stack.push_back(c);
+    }
+    return nullptr;
+  }
+};
+
+// Where the panes land in each layout and page: a table of relations between panes.
+TEST_F(ProgramWndTest, SplitterTreeByLayout) {
+  enum Pane { kModes, kDates, kCorner, kHours, kGrid, kGridBar, kSearch, kResults, kSearchBar, kChannels };
+  enum Rel { kLeftOf, kAbove, kSameLeft, kSameTop, kSameBottom, kHidden };
+  struct Check {
+    Pane a;
+    Rel rel;
+    Pane b;
+  };
+  struct Case {
+    int layout;
+    RECT frame;  // the main view's place for it on a 1024 x 740 view
+    int mode;
+    std::vector<Check> checks;
+  } cases[] = {
+      {0, {8, 412, 1001, 700}, 0,
+       {{kModes, kLeftOf, kDates}, {kDates, kLeftOf, kCorner}, {kCorner, kLeftOf, kGrid}, {kCorner, kAbove, kHours},
+        {kHours, kSameTop, kGrid}, {kHours, kLeftOf, kGrid}, {kGrid, kAbove, kGridBar}, {kCorner, kSameLeft, kGridBar},
+        {kModes, kSameTop, kDates}, {kSearch, kHidden, kSearch}, {kResults, kHidden, kResults},
+        {kCorner, kLeftOf, kChannels}, {kChannels, kAbove, kGrid}, {kChannels, kSameLeft, kGrid},
+        {kChannels, kSameTop, kCorner}}},
+      {0, {8, 412, 1001, 700}, 1,
+       {{kModes, kLeftOf, kSearch}, {kSearch, kLeftOf, kResults}, {kResults, kAbove, kSearchBar},
+        {kResults, kSameLeft, kSearchBar}, {kSearch, kSameBottom, kSearchBar}, {kGrid, kHidden, kGrid},
+        {kDates, kHidden, kDates}, {kChannels, kHidden, kChannels}}},
+      {1, {557, 48, 1001, 700}, 0,
+       {{kModes, kAbove, kDates}, {kDates, kAbove, kCorner}, {kCorner, kLeftOf, kGrid}, {kCorner, kAbove, kHours},
+        {kGrid, kAbove, kGridBar}, {kModes, kSameLeft, kDates}, {kDates, kSameLeft, kCorner},
+        {kSearch, kHidden, kSearch}, {kChannels, kAbove, kGrid}, {kChannels, kSameLeft, kGrid}}},
+      {1, {557, 48, 1001, 700}, 1,
+       {{kModes, kAbove, kSearch}, {kSearch, kLeftOf, kResults}, {kSearch, kAbove, kSearchBar},
+        {kResults, kAbove, kSearchBar}, {kSearch, kSameLeft, kSearchBar}, {kSearch, kSameTop, kResults},
+        {kGrid, kHidden, kGrid}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("layout " + std::to_string(c.layout) + " mode " + std::to_string(c.mode));
+    CProgramWnd* w = Make(c.layout, true, c.frame);
+    w->SetEpgMode(c.mode);
+    Pump();
+    CWnd* panes[] = {Find<CEpgModeView>(w), Find<CDateBarView>(w),      Find<CCornerView>(w),
+                     Find<CTimeView>(w),    Find<CProgramListView>(w), w->Splitter(CProgramWnd::kGridArea).GetPane(1, 0),
+                     Find<CListCtrlView>(w), Find<CReserveListView>(w), nullptr, Find<CChannelView>(w)};
+    panes[kSearchBar] = w->Splitter(c.layout == 1 ? CProgramWnd::kSearchOuter : CProgramWnd::kSearchInner).GetPane(1, 0);
+    for (CWnd* p : panes) ASSERT_NE(p, nullptr);
+    for (const Check& k : c.checks) {
+      const CRect a = In(w, panes[k.a]), b = In(w, panes[k.b]);
+      const std::string what = std::to_string(k.a) + " " + std::to_string(k.rel) + " " + std::to_string(k.b);
+      switch (k.rel) {
+        case kLeftOf: EXPECT_LE(a.right, b.left) << what; break;
+        case kAbove: EXPECT_LE(a.bottom, b.top) << what; break;
+        // Panes of different depth in the tree are apart by the nested borders.
+        case kSameLeft: EXPECT_NEAR(a.left, b.left, 4) << what; break;
+        case kSameTop: EXPECT_NEAR(a.top, b.top, 4) << what; break;
+        case kSameBottom: EXPECT_NEAR(a.bottom, b.bottom, 4) << what; break;
+        case kHidden: EXPECT_TRUE(a.IsRectEmpty()) << what; break;
+      }
+    }
+    // The fixed sizes the views ask for; the page's button bar keeps its own height at the bottom.
+    const CRect modes = In(w, panes[kModes]), dates = In(w, panes[kDates]);
+    if (c.layout == 0) {
+      EXPECT_EQ(modes.Width(), GetEpgModeButtonWidth());
+      if (c.mode == 0) {
+        EXPECT_EQ(dates.Width(), CDateBarView::BarSize(false).cx);
+      }
+    } else {
+      EXPECT_EQ(modes.Height(), GetEpgModeButtonHeight());
+      if (c.mode == 0) {
+        EXPECT_EQ(dates.Height(), CDateBarView::BarSize(true).cy);
+      }
+    }
+    const CRect bar = In(w, panes[c.mode == 0 ? kGridBar : kSearchBar]);
+    EXPECT_EQ(bar.Height(), GetEpgButtonBarHeight());
+    CRect client;
+    w->GetClientRect(&client);
+    EXPECT_GE(bar.top, client.Height() - bar.Height() - 8);
+    EXPECT_LE(bar.bottom, client.bottom);
+    if (c.mode == 0) {
+      const SIZE corner = CCornerView::CornerSize();
+      EXPECT_EQ(In(w, panes[kCorner]).Size(), CSize(corner.cx, corner.cy));
+      EXPECT_EQ(In(w, panes[kChannels]).Height(), corner.cy);
+      EXPECT_EQ(w->ChannelView()->m_Buttons.size(), 4u) << "a button per channel of the day";
+    }
+    w->DestroyWindow();
+    Pump();
+  }
+}
+
+TEST_F(ProgramWndTest, EpgModeIsKeptPerUserAndToggledByItsCommand) {
+  ASSERT_TRUE(settings::WriteUserDword(settings::kSection, "m_EpgMode", 1));
+  CProgramWnd* w = Make(0, true, CRect(8, 412, 1001, 700));
+  EXPECT_EQ(w->GetEpgMode(), 1);
+  EXPECT_EQ(w->GetActiveView(), static_cast<CView*>(w->SearchView()));
+  EXPECT_TRUE(In(w, w->ProgramList()).IsRectEmpty());
+  EXPECT_FALSE(In(w, w->SearchView()).IsRectEmpty());
+
+  struct Step {
+    int setMode;  // -1: command 174 instead
+    int mode;
+  } steps[] = {{-1, 0}, {-1, 1}, {2, 2}, {-1, 2}, {5, 2}, {0, 0}, {2, 2}};
+  for (const Step& s : steps) {
+    if (s.setMode < 0) {
+      w->SendMessage(WM_COMMAND, CProgramWnd::kCmdToggleMode, 0);
+    } else {
+      w->SetEpgMode(s.setMode);
+    }
+    Pump();
+    EXPECT_EQ(w->GetEpgMode(), s.mode) << s.setMode;
+  }
+  w->DestroyWindow();
+  Pump();
+  EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_EpgMode", 9), 2u);
+}
+
+TEST_F(ProgramWndTest, ContentGuideOrLibrary) {
+  CProgramWnd* w = Make(0, true, CRect(8, 412, 1001, 700));
+  CFixedSplitterWnd& root = w->Splitter(CProgramWnd::kRoot);
+  EXPECT_FALSE(In(w, &w->Splitter(CProgramWnd::kGuideArea)).IsRectEmpty());
+  w->ShowContent(2);
+  EXPECT_TRUE(In(w, &w->Splitter(CProgramWnd::kGuideArea)).IsRectEmpty());
+  EXPECT_EQ(CRect(root.CellRect(1, 0)).Height(), In(w, &root).Height());
+  w->SetEpgMode(1);  // ignored while the library is shown
+  EXPECT_EQ(w->GetEpgMode(), 0);
+  w->ShowContent(7);
+  EXPECT_EQ(w->GetContent(), 2);
+  w->ShowContent(1);
+  EXPECT_FALSE(In(w, &w->Splitter(CProgramWnd::kGuideArea)).IsRectEmpty());
+  w->DestroyWindow();
+  Pump();
+
+  // Without TV the guide is never shown.
+  w = Make(0, false, CRect(8, 412, 1001, 700));
+  EXPECT_TRUE(In(w, &w->Splitter(CProgramWnd::kGuideArea)).IsRectEmpty());
+  w->DestroyWindow();
+  Pump();
+}
+
+// A day change makes this frame's panes anew and leaves the document's other views (the main
+// view) alone: their initial update would make every window of the main view again.
+TEST_F(ProgramWndTest, DayChangeResetsOnlyTheGuidePanes) {
+  struct CountingView : CView {
+    void OnInitialUpdate() override { ++updates; }
+    int updates = 0;
+  };
+  CountingView other;
+  doc_->AddView(&other);
+  CProgramWnd* w = Make(0, true, CRect(8, 412, 1001, 700));
+  app_->m_Time = -1;
+  w->ResetPanes();
+  Pump();
+  EXPECT_EQ(other.updates, 0);
+  EXPECT_NE(app_->m_Time, -1);  // the grid's selection handed over
+  EXPECT_FALSE(w->ProgramList()->m_Columns.empty());
+  w->DestroyWindow();
+  Pump();
+  doc_->RemoveView(&other);
+}
+
+// Before its window exists and for modes and contents out of range, the frame changes
+// nothing and touches no pane.
+TEST_F(ProgramWndTest, EpgModeAndContentGuards) {
+  struct Step {
+    bool content;  // ShowContent, else SetEpgMode
+    int value;
+    int mode, shown;
+  } steps[] = {{false, 1, 1, 1}, {false, -1, 1, 1}, {false, 3, 1, 1}, {true, 0, 1, 1},
+               {true, 3, 1, 1},  {true, 2, 1, 2},   {false, 2, 1, 2}, {true, 1, 1, 1}};
+  for (bool created : {false, true}) {
+    SCOPED_TRACE(created ? "created" : "not created");
+    CProgramWnd* w = created ? Make(0, true, CRect(8, 412, 1001, 700)) : nullptr;
+    std::unique_ptr<CProgramWnd> bare;
+    if (!created) {
+      bare = std::make_unique<CProgramWnd>(doc_.get(), 0, true);
+      w = bare.get();
+    }
+    for (const Step& s : steps) {
+      if (s.content) {
+        w->ShowContent(s.value);
+      } else {
+        w->SetEpgMode(s.value);
+      }
+      Pump();
+      EXPECT_EQ(w->GetEpgMode(), s.mode) << s.content << " " << s.value;
+      EXPECT_EQ(w->GetContent(), s.shown) << s.content << " " << s.value;
+    }
+    w->OnReserve();  // no reservation window: nothing
+    w->MoveAutoReserveConditionUp();
+    w->DeleteAutoReserveCondition();
+    if (created) {
+      w->DestroyWindow();
+      Pump();
+    }
+  }
+}
+
+class ProgramReserveTest : public ProgramWndTest {
+ protected:
+  void SetUp() override {
+    ProgramWndTest::SetUp();
+    list_ = new CReservedListWnd();
+    ASSERT_TRUE(list_->Create(WS_VISIBLE, RECT{0, 0, 400, 400}, frame_));
+    w_ = Make(0, true, CRect(8, 412, 1001, 700));
+    w_->m_pReservedList = list_;
+    w_->SetEpgMode(1);
+    Pump();
+    results_ = Find<CReserveListView>(w_);
+    ASSERT_NE(results_, nullptr);
+  }
+  void TearDown() override {
+    w_->DestroyWindow();
+    list_->DestroyWindow();
+    Pump();
+    ProgramWndTest::TearDown();
+  }
+  void AddRow(const char* start, const char* end, const char* title, bool ticked) {
+    CListCtrl& l = results_->m_List;
+    const int at = l.InsertItem(l.GetItemCount(), "2030/05/10");
+    l.SetItemText(at, 1, start);
+    l.SetItemText(at, 2, end);
+    l.SetItemText(at, 3, "NHK");
+    l.SetItemText(at, 4, title);
+    l.SetItemState(at, INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1), LVIS_STATEIMAGEMASK);
+  }
+  static std::vector<std::string> Stored(int tunerId) {
+    std::vector<std::string> titles;
+    guide::OwnedReservation b;
+    b.PrepareForReading();
+    for (int r = EpgPlanLink_FindFirst(tunerId, &b.rec()); r == 0; r = EpgPlanLink_FindNext(tunerId, &b.rec())) {
+      titles.push_back(guide::FieldUtf8(b.rec().title));
+      b.PrepareForReading();
+    }
+    return titles;
+  }
+  CReservedListWnd* list_ = nullptr;  // deletes itself with its window
+  CProgramWnd* w_ = nullptr;
+  CReserveListView* results_ = nullptr;
+};
+
+// Every ticked row is stored, an unticked one is not; a pending automatic reservation whose
+// tuner a row takes is not lost (no condition list matches it again here).
+TEST_F(ProgramReserveTest, TickedRowsAreReservedAndAutomaticOnesKept) {
+  guide::OwnedReservation automatic;
+  automatic.start() = guide::ToBlock(plat::MakeSystemTime(2030, 5, 10, 20, 0));
+  automatic.end() = guide::ToBlock(plat::MakeSystemTime(2030, 5, 10, 21, 0));
+  automatic.rec().tunerId = kEpgTunerFirst;
+  automatic.rec().quality = 1;
+  automatic.rec().period = 1;
+  automatic.rec().autoMarker = static_cast<int>(0x80000000u);
+  guide::SetFieldUtf8(automatic.rec().title, "auto");
+  guide::SetFieldUtf8(automatic.rec().channelName, "BS");
+  ASSERT_EQ(EpgPlanLink_AddReservation(&automatic.rec()), 0);
+  w_->RefreshReservations();
+
+  AddRow("20:00", "21:00", "first", true);
+  AddRow("21:00", "22:00", "not ticked", false);
+  AddRow("22:00", "23:00", "second", true);
+  ASSERT_EQ(w_->CheckedSearchRows().size(), 2u);
+  w_->OnReserve();
+  Pump();
+  EXPECT_EQ(Stored(kEpgTunerFirst), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(Stored(kEpgTunerSecond), (std::vector<std::string>{"auto"}));
+  EXPECT_EQ(list_->Book().loaded().size(), 3u) << "the reservations reloaded";
+  EXPECT_FALSE(list_->Book().busy);
+}
+
+}  // namespace

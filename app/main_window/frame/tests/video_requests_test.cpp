@@ -1,0 +1,105 @@
+// What the video panes and the home screen ask of the main frame and the main view, on the
+// demo machine in this process: the channel strip's TV on a channel, the pane's large-video
+// button.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/common/app/start_request.h"
+#include "app/main_window/bars/mode_bar_wnd.h"
+#include "app/main_window/covers/splash_wnd.h"
+#include "app/main_window/frame/main_frame.h"
+#include "app/main_window/frame/tarvo_epg_app.h"
+#include "app/main_window/frame/tarvo_epg_view.h"
+#include "app/main_window/program/program_resources.h"
+#include "app/screens/video/pane/video_view_base.h"
+#include "app/screens/video/tv/video_view_tv.h"
+#include "app/screens/video/view/video_view.h"
+#include "platform/framework/message_box.h"
+#include "platform/resources/resources.h"
+#include "platform/testing/machine_root_fixture.h"
+#include "platform/ui/screen.h"
+
+namespace {
+
+class VideoRequestsTest : public plat::testing::MachineRootTest {
+ protected:
+  void SetUp() override {
+    ::setenv("TARVO_UI_BACKEND", "headless", 1);
+    ::setenv("TARVO_MIXER", "memory", 1);
+    MachineRootTest::SetUp();
+    plat::ui::SetScreenDriven(true);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+    const std::string script = BuildDir() + "/bin/make-demo-machine '" + root() + "' >/dev/null";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    plat::res::SetProgramResources(&shell::ProgramResources());
+    ASSERT_TRUE(app_.InitInstance());
+    CSplashBitmapWnd::HideSplashScreen();
+    frame_ = app_.MainFrame();
+    ASSERT_NE(frame_, nullptr);
+    ASSERT_NE(app_.m_pView, nullptr);
+    video_ = app_.m_pView->VideoView();
+    ASSERT_NE(video_, nullptr);
+    Settle();
+  }
+  void TearDown() override {
+    app_.ExitInstance();
+    plat::res::SetProgramResources(nullptr);
+    plat::ui::SetScreenDriven(false);
+    MachineRootTest::TearDown();
+  }
+  // Handles what is queued and runs the staged screen-mode change to its end.
+  void Settle() {
+    for (int i = 0; i < 50; ++i) {
+      MSG m;
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+      }
+      if (app_.m_ModeChangeStep == 0) break;
+      app_.OnIdle(0);
+      app_.OnIdle(1);
+    }
+  }
+  CVideoViewBase* Pane() const { return video_->GetChildView(CVideoView::kCurrent); }
+
+  CTarvoEPGApp app_;
+  CMainFrame* frame_ = nullptr;
+  CVideoView* video_ = nullptr;
+};
+
+// A tile of the home screen's strip: TV comes up on the guide's tab, tuned to that channel.
+TEST_F(VideoRequestsTest, TheStripsChannelShowsTvOnIt) {
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->SwitchMode(5, 1, 1));
+  Settle();
+  ASSERT_TRUE(app_.m_pView->IsFenActive());
+  ASSERT_NE(app_.m_pView->m_pModeBarWnd, nullptr);
+  app_.m_pView->m_pModeBarWnd->SelectTab(2);
+
+  SendMessage(frame_->m_hWnd, shell::WM_APP_SELECT_CHANNEL, 0, 4);
+  Settle();
+  EXPECT_FALSE(app_.m_pView->IsFenActive());
+  EXPECT_EQ(frame_->m_CurrentMode, 1);
+  EXPECT_EQ(app_.m_pView->m_pModeBarWnd->GetCurrentTab(), 1);
+  auto* tv = dynamic_cast<CVideoViewTV*>(Pane());
+  ASSERT_NE(tv, nullptr);
+  EXPECT_EQ(tv->GetChannelNumber(), ChannelCode(4));
+}
+
+// The pane's large-video button turns the main view's large video on and off again.
+TEST_F(VideoRequestsTest, TheLargeVideoButtonFlipsTheLayout) {
+  CVideoViewBase* pane = Pane();
+  ASSERT_NE(pane, nullptr);
+  const int before = app_.m_pView->m_BigVideoWnd;
+  SendMessage(pane->m_hWnd, WM_COMMAND, CVideoViewBase::kBigVideoCommand, 0);
+  EXPECT_EQ(app_.m_pView->m_BigVideoWnd, !before);
+  EXPECT_EQ(pane->IsButtonSecondSet(CVideoViewBase::kBigVideoCommand), !before);
+  SendMessage(pane->m_hWnd, WM_COMMAND, CVideoViewBase::kBigVideoCommand, 0);
+  EXPECT_EQ(app_.m_pView->m_BigVideoWnd, before);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "app/main_window/program/program_resources.h"
+
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "platform/gfx/gdi_types.h"
+
+namespace shell {
+
+namespace {
+
+// A picture drawn as rows of characters: '#' black, 'o' white, 'b' blue, 'g' grey, anything
+// else see-through.
+using Art = const char* const[32];
+
+// The pointing hand: the tip of the index finger is the hot spot (0, 0).
+Art kHand = {
+    "###",       "#o#",       "#o#",       "#o#",       "#o#",       "#o#",       "#o#",       "#o###",
+    "#o#o###",   "#o#o#o###", "#o#o#o#o#", "#o#o#o#o#", "#ooooooo#", "#ooooooo#", "#ooooooo#", "#ooooooo#",
+    "#ooooooo#", "#ooooooo#", ".#ooooo#",  "..#ooo#",   "..#ooo#",   "..#####",   "",          "",
+    "",          "",          "",          "",          "",          "",          "",          "",
+};
+
+// The program icon: a television with a blue screen on a foot.
+Art kTelevision = {
+    "",
+    "",
+    "",
+    "",
+    "   ##########################",
+    "   #gggggggggggggggggggggggg#",
+    "   #gg####################gg#",
+    "   #gg#bbbbbbbbbbbbbbbbbb#gg#",
+    "   #gg#bbbbbbbbbbbbbbbbbb#gg#",
+    "   #gg#bboooobbbbbbbbbbbb#gg#",
+    "   #gg#bbobbbbbbbbbbbbbbb#gg#",
+    "   #gg#bbobbbbbbbbbbbbbbb#gg#",
+    "   #gg#bbbbbbbbbbbbbbbbbb#gg#",
+    "   #gg#bbbbbbbbbbbbbbbbbb#gg#",
+    "   #gg#bbbbbbbbbbbbbbbbbb#gg#",
+    "   #gg#bbbbbbbbbbbbbbbbbb#gg#",
+    "   #gg#bbbbbbbbbbbbbbbbbb#gg#",
+    "   #gg#bbbbbbbbbbbbbbbbbb#gg#",
+    "   #gg#bbbbbbbbbbbbbbbbbb#gg#",
+    "   #gg####################gg#",
+    "   #gggggggggggggggggggggggg#",
+    "   ##########################",
+    "             #gggg#",
+    "             #gggg#",
+    "         ############",
+    "         #gggggggggg#",
+    "         ############",
+    "",
+    "",
+    "",
+    "",
+    "",
+};
+
+char At(const Art& art, int x, int y) { return x < static_cast<int>(std::strlen(art[y])) ? art[y][x] : ' '; }
+
+DWORD ColourOf(char c) {
+  switch (c) {
+    case 'o': return 0xFFFFFF;
+    case 'b': return 0x2050C0;
+    case 'g': return 0xB0B0B0;
+    default: return 0x000000;
+  }
+}
+bool Opaque(char c) { return c == '#' || c == 'o' || c == 'b' || c == 'g'; }
+
+// A 32 x 32 packed DIB of 24 bits, bottom-up; `rgb` gives each pixel (0xRRGGBB).
+template <typename F>
+std::vector<BYTE> Dib(F&& rgb) {
+  constexpr int kSize = 32, kStride = kSize * 3;
+  std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + kStride * kSize);
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = kSize;
+  header.biHeight = kSize;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  std::memcpy(dib.data(), &header, sizeof header);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      BYTE* p = dib.data() + sizeof header + (kSize - 1 - y) * kStride + x * 3;
+      const DWORD v = rgb(x, y);
+      p[0] = BYTE(v), p[1] = BYTE(v >> 8), p[2] = BYTE(v >> 16);
+    }
+  return dib;
+}
+
+// The colours and the mask (white: see-through) of a picture.
+struct Picture {
+  std::vector<BYTE> colours, mask;
+  explicit Picture(const Art& art)
+      : colours(Dib([&](int x, int y) { return ColourOf(At(art, x, y)); })),
+        mask(Dib([&](int x, int y) { return Opaque(At(art, x, y)) ? 0x000000u : 0xFFFFFFu; })) {}
+};
+
+}  // namespace
+
+const plat::res::Table& ProgramResources() {
+  // Made once and kept for the life of the process, as a module's resources are.
+  static const auto* table = [] {
+    static const Picture hand(kHand), television(kTelevision);
+    static const plat::res::CursorEntry cursors[] = {
+        {kHandCursorId, hand.colours.data(), hand.colours.size(), hand.mask.data(), hand.mask.size(), 0, 0}};
+    static const plat::res::IconEntry icons[] = {{kProgramIconId, television.colours.data(), television.colours.size(),
+                                                  television.mask.data(), television.mask.size()}};
+    static const plat::res::StringEntry strings[] = {
+        {kKitFontFaceId, "ＭＳ Ｐゴシック"}, {6400, "ModeT"}, {6401, "ModeK"}, {6402, "ModeG"},
+        // The guide's channel buttons' window texts and the channel page's close button.
+        {6200, "Ch01"}, {6201, "Ch02"}, {6202, "Ch03"}, {6203, "Ch04"}, {6204, "Ch05"}, {6205, "Ch06"},
+        {6206, "Ch07"}, {6207, "Ch08"}, {6208, "Ch09"}, {6209, "Ch10"}, {6210, "Ch11"}, {6211, "Ch12"},
+        {6501, "ListCancel"}};
+    return new plat::res::Table{"TarvoFenView", nullptr, 0, strings, std::size(strings), icons, 1, cursors, 1};
+  }();
+  return *table;
+}
+
+}  // namespace shell

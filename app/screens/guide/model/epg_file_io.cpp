@@ -1,0 +1,109 @@
+// The file side of the EPG data files: each file is decoded through MTDCEPG, then parsed.
+#include "app/screens/guide/model/epg_files.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "epg/decoder/epg_decode.h"
+#include "include/mtdcepg.h"
+#include "platform/fs/files.h"
+#include "platform/fs/host_file.h"
+#include "platform/fs/paths.h"
+
+namespace guide {
+
+namespace {
+
+struct FolderScope {
+  std::string folder;  // system path without a trailing separator
+  std::string host;
+  std::unique_ptr<char[]> buffer;  // the file read last (never zero-filled: only what was read is used)
+  std::size_t length = 0;
+};
+thread_local FolderScope* gScope = nullptr;
+
+std::string WithoutSeparator(std::string folder) {
+  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  return folder;
+}
+
+// The file's bytes by its host path in the scope's folder; false when it is not there so.
+bool ReadInScope(FolderScope& scope, const std::string& path) {
+  if (scope.host.empty() || WithoutSeparator(plat::fs::FolderOf(path)) != scope.folder) return false;
+  const std::string host = scope.host + "/" + plat::fs::FileNameOf(path);
+  // As the library reads: never more than the largest header and payload and one byte.
+  constexpr std::size_t kMax = epg::kMaxEpgHeader + epg::kMaxEpgData + 1;
+  if (!scope.buffer) scope.buffer.reset(new char[kMax]);
+  const auto read = plat::fs::ReadHostFile(host, scope.buffer.get(), kMax);
+  if (!read) return false;
+  scope.length = *read;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ListEpgFolder(const std::string& folder) {
+  if (gScope && !gScope->host.empty() && WithoutSeparator(folder) == gScope->folder)
+    if (auto names = plat::fs::ListHostFiles(gScope->host)) {
+      std::sort(names->begin(), names->end());  // a fixed order for names that differ in case only
+      return std::move(*names);
+    }
+  std::vector<std::string> names;
+  for (const auto& f : plat::fs::FindFiles(folder + "*"))
+    if (!f.isDirectory) names.push_back(f.name);
+  return names;
+}
+
+EpgFolderScope::EpgFolderScope(const std::string& folder) {
+  auto* scope = new FolderScope;
+  scope->folder = WithoutSeparator(folder);
+  scope->host = plat::fs::ToHostPath(scope->folder);
+  delete gScope;
+  gScope = scope;
+}
+
+EpgFolderScope::~EpgFolderScope() {
+  delete gScope;
+  gScope = nullptr;
+}
+
+std::optional<std::string> DecodeEpgFile(const std::string& path) {
+  if (gScope && ReadInScope(*gScope, path)) {
+    std::string plain;
+    if (!epg::DecodeEpgFile(std::string_view(gScope->buffer.get(), gScope->length), &plain)) return std::nullopt;
+    return plain;
+  }
+  int length = 0;
+  HGLOBAL h = MTDCGetEPGGlobal(path.c_str(), &length);
+  if (h == nullptr) return std::nullopt;
+  std::optional<std::string> data;
+  if (const void* p = plat::GlobalLock(h)) {
+    data.emplace(static_cast<const char*>(p), static_cast<std::size_t>(length));
+    plat::GlobalUnlock(h);
+  }
+  plat::GlobalFree(h);
+  return data;
+}
+
+void CEpgTimeTable::Load(const std::string& path) {
+  pairs.clear();
+  if (auto data = DecodeEpgFile(path)) Parse(*data);
+}
+
+void CEpgDetailSet::Load(const std::string& path) {
+  if (auto data = DecodeEpgFile(path)) Parse(std::move(*data));
+  else Parse(std::string());
+}
+
+void ReadEpgChannelText(std::string& text, const std::string& path) {
+  if (auto data = DecodeEpgFile(path)) text += ParseChannelText(*data);
+}
+
+std::string GetStationKeyFromPath(const std::string& path) { return plat::fs::StemOf(path).substr(0, 4); }
+
+CEpgChannelFile::CEpgChannelFile(const std::string& p, const CEpgDetailSet& details, const std::string& channelText)
+    : stationKey(GetStationKeyFromPath(p)), path(p) {
+  Parse(DecodeEpgFile(p), details, channelText);
+}
+
+}  // namespace guide

@@ -1,0 +1,111 @@
+// The hour-slot layout of the programme grid: programme heights are split over the hours
+// they cover, every hour grows to its tallest channel, and shorter cells are padded, so
+// that each hour starts at the same height in every column.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/screens/guide/model/epg_program.h"
+
+namespace guide {
+
+// The height of a text wrapped to a width; the guide's real one draws with the Japanese
+// font, tests use MonospaceMeasurer.
+class ITextMeasurer {
+ public:
+  virtual ~ITextMeasurer() = default;
+  virtual int WrappedTextHeight(std::string_view utf8, int width, int textHeight) const = 0;
+};
+
+// Every character a cell of textHeight (ASCII half as wide); lines wrap at the width.
+class MonospaceMeasurer : public ITextMeasurer {
+ public:
+  int WrappedTextHeight(std::string_view utf8, int width, int textHeight) const override;
+};
+
+// The guide's programme column width and text height for the font size setting (0, 1, 2).
+struct GuideCellMetrics {
+  int columnWidth = 176;
+  int textHeight = 18;
+};
+GuideCellMetrics GuideMetricsForFontSize(int fontSize);
+
+// Title height + 8; at least 19, at least 39 with a detail text.
+std::uint32_t MeasureProgramHeight(const CEpgProgram& p, const ITextMeasurer& m, const GuideCellMetrics& metrics);
+
+struct CEpgSlotEntry {
+  std::uint32_t share = 0;
+  std::uint32_t minutes = 0;
+  CEpgProgram* program = nullptr;  // owned by the table
+};
+
+struct CEpgSlotCell {
+  std::string stationName;
+  std::vector<CEpgSlotEntry> entries;
+  std::uint32_t Total() const;
+  // Grows the first entry that is not full by what the cell lacks of h; the new total.
+  std::uint32_t Pad(std::uint32_t h);
+};
+
+class CEpgHourSlot {
+ public:
+  explicit CEpgHourSlot(std::uint32_t start) : start_(start) {}
+  std::uint32_t GetStart() const { return start_; }
+  std::uint32_t GetHeight() const { return height_; }
+  const CEpgHourSlot* GetNext() const { return next_.get(); }
+  const std::vector<std::unique_ptr<CEpgSlotCell>>& Cells() const { return cells_; }
+  std::uint32_t GetTotalHeight() const;
+  std::uint32_t GetEndMinute() const;
+  // Heights of the slots before the first one with a cell of that station (the whole
+  // chain's height when none has one).
+  std::uint32_t GetChannelOffset(const std::string& stationName) const;
+
+  void Place(const std::string& stationName, CEpgProgram* p);
+
+ private:
+  friend class CEpgDaySlots;
+  static constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
+  CEpgHourSlot* NextHour();
+  // `id` is the station's number in the day's slots (kNoId when not known).
+  void Place(const std::string& stationName, std::uint32_t id, CEpgProgram* p);
+  CEpgSlotCell& CellFor(const std::string& stationName, std::uint32_t id);
+  std::vector<std::unique_ptr<CEpgSlotCell>> cells_;
+  // The cell of each station id (-1: none yet), and how many cells have an id: while every
+  // cell has one, a station without an entry has no cell and the names need no search.
+  std::vector<std::int32_t> cellOf_;
+  std::size_t cellsWithId_ = 0;
+  std::uint32_t start_;
+  std::uint32_t height_ = 24;
+  std::unique_ptr<CEpgHourSlot> next_;
+};
+
+class CEpgDaySlots {
+ public:
+  explicit CEpgDaySlots(std::string date) : date(std::move(date)) {}
+  std::string date;
+  std::vector<std::pair<CEpgProgram*, std::string>> allDay;
+
+  const CEpgHourSlot* GetFirstHourSlot() const { return first_.get(); }
+  void Place(const std::string& stationName, CEpgProgram* p);
+  void Retime();
+
+ private:
+  std::uint32_t StationId(const std::string& stationName);
+  std::unique_ptr<CEpgHourSlot> first_;
+  // A number per station name for the hour slots' cell lookup; the last name asked for
+  // answers a channel's run of programmes without hashing.
+  std::unordered_map<std::string, std::uint32_t> stationIds_;
+  std::string lastStation_;
+  std::uint32_t lastId_ = CEpgHourSlot::kNoId;
+  // Where the last placement began: the chain from the first slot to it has no gap, so a
+  // later programme starts its walk there instead of at the first slot.
+  CEpgHourSlot* hint_ = nullptr;
+};
+
+}  // namespace guide

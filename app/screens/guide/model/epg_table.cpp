@@ -1,0 +1,107 @@
+#include "app/screens/guide/model/epg_table.h"
+
+#include <algorithm>
+
+#include "app/screens/guide/model/epg_folders.h"
+
+namespace guide {
+
+int CEpgTable::Build() {
+  const std::string folder = GetEpgDataFolder();
+  return folder.empty() ? 0 : BuildFolder(folder);
+}
+
+int CEpgTable::BuildFolder(const std::string& folder) {
+  static const MonospaceMeasurer kMonospace;
+  const ITextMeasurer& measurer = measurer_ ? *measurer_ : kMonospace;
+  LoadFolder(folder);
+  BeginProgramScan();
+  CEpgScanRecord record;
+  while (NextProgram()) {
+    TakeCurrentProgram(record);
+    CEpgProgram* p = AddProgram(record, std::make_unique<CEpgProgram>(std::move(record.program)));
+    const auto two = [&](std::size_t at) {
+      int v = 0;
+      for (std::size_t i = at; i < at + 2 && i < p->start.size(); ++i)
+        if (p->start[i] >= '0' && p->start[i] <= '9') v = v * 10 + (p->start[i] - '0');
+      return static_cast<std::uint8_t>(v);
+    };
+    p->startHour = two(0);
+    p->startMinute = two(2);
+    p->height = MeasureProgramHeight(*p, measurer, metrics_);
+    PlaceInHourSlots(record.date, record.stationName, p);
+    for (const auto& w : p->words) AddKeyword(w);
+    if (!searchKeyword.empty()) p->MarkKeywordHit(searchKeyword);
+    SkipProgram();
+  }
+  ClearChannelTree();
+  for (auto& d : days_) d->ComputeSpan();
+  return 1;
+}
+
+void CEpgTable::RetimeHourSlots() {
+  for (auto& s : slots_) s->Retime();
+}
+
+void CEpgTable::Clear() {
+  lastDay_ = nullptr;
+  lastSlots_ = nullptr;
+  days_.clear();
+  slots_.clear();
+  ClearKeywords();
+  ClearChannelTree();
+}
+
+CEpgProgram* CEpgTable::AddProgram(const CEpgScanRecord& record, std::unique_ptr<CEpgProgram> p) {
+  if (lastDay_ == nullptr || lastDay_->date != record.date) {
+    auto at = std::find_if(days_.begin(), days_.end(), [&](const auto& d) { return d->date >= record.date; });
+    if (at == days_.end() || (*at)->date != record.date) {
+      at = days_.insert(at, std::make_unique<CEpgDay>());
+      (*at)->date = record.date;
+    }
+    lastDay_ = at->get();
+  }
+  return lastDay_->AddProgram(record, std::move(p));
+}
+
+void CEpgTable::PlaceInHourSlots(const std::string& date, const std::string& stationName, CEpgProgram* p) {
+  if (lastSlots_ == nullptr || lastSlots_->date != date) {
+    auto at = std::find_if(slots_.begin(), slots_.end(), [&](const auto& s) { return s->date >= date; });
+    if (at == slots_.end() || (*at)->date != date) at = slots_.insert(at, std::make_unique<CEpgDaySlots>(date));
+    lastSlots_ = at->get();
+  }
+  lastSlots_->Place(stationName, p);
+}
+
+const CEpgHourSlot* CEpgTable::GetFirstHourSlot(std::size_t dayIndex) const {
+  return dayIndex < slots_.size() ? slots_[dayIndex]->GetFirstHourSlot() : nullptr;
+}
+
+void CEpgTable::MarkKeywordHits(const std::string& keyword) {
+  for (auto& d : days_) d->MarkKeywordHits(keyword);
+}
+
+void CEpgTable::AddKeyword(const std::string& word) {
+  // The list is public: an index that no longer matches it is made again.
+  if (keywordIndex_.size() != keywords.size()) keywordIndex_ = {keywords.begin(), keywords.end()};
+  if (keywordIndex_.insert(word).second) keywords.push_back(word);
+}
+
+CEpgGenre CEpgTable::GetNextGenre(std::size_t& pos) const {
+  if (pos == 0 || pos > genres.size()) {
+    pos = 0;
+    return {};
+  }
+  CEpgGenre g = genres[pos - 1];
+  pos = pos < genres.size() ? pos + 1 : 0;
+  return g;
+}
+
+std::vector<video::GuideChannelName> GuideChannelNames(const CEpgTable& table) {
+  std::vector<video::GuideChannelName> names;
+  if (const CEpgDay* day = table.GetDayAt(0))
+    for (const auto& c : day->channels) names.push_back({c->name, c->numberText});
+  return names;
+}
+
+}  // namespace guide

@@ -1,0 +1,5 @@
+#include "app/screens/guide/model/fuzz/fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, unsigned long size) {
+  return guide::fuzz::TimeTable(data, size);
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/screens/guide/model/epg_program.h"
+#include "platform/base/text.h"
+
+namespace {
+
+using guide::CEpgTitle;
+
+// Parses one CP932 line (the bytes given, a line feed added).
+CEpgTitle Parse(const std::string& cp932) {
+  std::string buf = cp932 + "\n";
+  char* cursor = buf.data();
+  CEpgTitle t;
+  EXPECT_TRUE(t.ParseLine(cursor, buf.data() + buf.size()));
+  EXPECT_EQ(cursor, buf.data() + buf.size());
+  return t;
+}
+
+std::string C(const char* utf8) { return plat::Utf8ToCp932(utf8); }
+
+TEST(TitleGrammar, Table) {
+  struct Case {
+    std::string line;  // CP932
+    std::string text;  // UTF-8
+    std::uint32_t marks;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"ABC\tR", "ABC[再]", 0x0010, {}},
+      {"\tx", "\tx", 0, {}},
+      {"A\tr\t2\tE\tn", "A[再][二][解][N]", 0x0010 | 0x0040 | 0x2000 | 0x0001, {}},
+      {"\tT" + C("ニュース"), "[文]ニュース", 0x0008, {}},
+      {"<CCname CC>", "name ", 0, {"name "}},
+      {C("<PP山田;ﾔﾏﾀﾞ PP>"), "山田", 0, {"山田"}},
+      {"<LGtext LG>", "text ", 0, {}},
+      {"<LG a;b LG>", " a", 0, {}},
+      {"<!-- note --!>rest", "rest", 0, {}},
+      {"<!-- note -->rest", "", 0, {}},
+      {"a<bc", "abc", 0, {}},
+      {"<CCname", "name", 0, {}},
+      {"a<LGb", "ab", 0, {}},
+      {"<CCa<LGb", "ab", 0, {}},
+      {"<CCx<LGy LG>z CC>", "xy z ", 0, {"xz "}},
+      {"<ccone cc><ddone dd>", "one one ", 0, {"one ", "one "}},
+      {"<ZZq ZZ>", "ZZq ZZ>", 0, {}},
+      // The trail byte of イ (0x83 0x43) is 'C': "CC>" must be matched on characters only.
+      {"<CC" + C("イ") + "C>", "イC>", 0, {}},
+      {"<CC" + C("イ") + "CC>", "イ", 0, {"イ"}},
+      // A lead byte whose trail is the line's end stops the line.
+      {"AB\x83", "AB", 0, {}},
+      {"<CCx\x83", "x", 0, {}},
+      {"<!--\x83", "", 0, {}},
+      {"AB\r", "AB\r", 0, {}},
+  };
+  for (const auto& c : cases) {
+    const CEpgTitle t = Parse(c.line);
+    EXPECT_EQ(t.text, c.text) << c.line;
+    EXPECT_EQ(t.marks, c.marks) << c.line;
+    EXPECT_EQ(t.words, c.words) << c.line;
+  }
+}
+
+TEST(TitleGrammar, LinesAndMissingLineFeed) {
+  std::string buf = "one\ntwo";
+  char* cursor = buf.data();
+  char* end = buf.data() + buf.size();
+  CEpgTitle t;
+  ASSERT_TRUE(t.ParseLine(cursor, end));
+  EXPECT_EQ(t.text, "one");
+  EXPECT_EQ(cursor, buf.data() + 4);
+  EXPECT_FALSE(t.ParseLine(cursor, end));  // no line feed: title left as it was
+  EXPECT_EQ(t.text, "one");
+  EXPECT_EQ(cursor, end);
+  EXPECT_FALSE(t.ParseLine(cursor, end));
+}
+
+}  // namespace

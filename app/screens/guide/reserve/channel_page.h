@@ -1,0 +1,33 @@
+// The TV modes' channel page among the reservation list window's pages. The video side makes
+// it (the channel windows: the channels, the inputs and their tuning); the list window decides
+// when each step runs. The main window binds the maker; without one the list window has no
+// channel page.
+#pragma once
+
+#include <memory>
+
+#include "app/common/kit/lists/list_panel_dlg.h"
+
+class CChannelPage : public CListPanelDlg {
+ public:
+  using CListPanelDlg::CListPanelDlg;
+
+  // The channels with the titles broadcast now; the shown TV pane's input counts.
+  virtual void Fill() = 0;
+  virtual void CountVideoInputs() = 0;
+  // The rows from the channels and the input counts.
+  virtual void Refresh() = 0;
+  // Highlights the row of the source the shown TV pane shows.
+  virtual void SelectCurrentSource() = 0;
+  // Takes the titles broadcast now; whether any changed.
+  virtual BOOL UpdateProgrammeTitles() = 0;
+  virtual void FitColumns() = 0;
+};
+
+namespace guide {
+
+using ChannelPageMaker = std::unique_ptr<CChannelPage> (*)(CWnd* owner);
+// Binds the maker (null: none).
+void SetChannelPageMaker(ChannelPageMaker maker);
+
+}  // namespace guide

@@ -1,0 +1,64 @@
+#include "app/screens/guide/reserve/reservation_maker.h"
+
+#include <cctype>
+
+#include "include/epgplanlink.h"
+#include "outside/chtable/channel_table.h"
+#include "platform/base/time.h"
+
+namespace guide {
+namespace {
+
+// The decimal number of `n` characters at `at`; -1 when they are not all digits.
+int Digits(const std::string& s, std::size_t at, std::size_t n) {
+  if (at + n > s.size()) return -1;
+  int v = 0;
+  for (std::size_t i = at; i < at + n; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return -1;
+    v = v * 10 + (s[i] - '0');
+  }
+  return v;
+}
+
+// "HH:MM" as minutes from the day's start (hours of 24 and more run into the next days).
+int Minutes(const std::string& t) {
+  const int h = Digits(t, 0, 2), m = t.size() >= 2 ? Digits(t, t.size() - 2, 2) : -1;
+  return h < 0 || m < 0 ? -1 : h * 60 + m;
+}
+
+}  // namespace
+
+int CReservationMaker::ReserveListRow(const SearchRow& row) {
+  const std::string& date = row[0];
+  const int year = Digits(date, 0, 4), month = Digits(date, 5, 2),
+            day = date.size() >= 2 ? Digits(date, date.size() - 2, 2) : -1;
+  const int start = Minutes(row[1]), end = Minutes(row[2]);
+  if (!plat::IsValidDate(year, unsigned(month), unsigned(day)) || start < 0 || end < 0) return 1;
+  const SYSTEMTIME midnight = plat::MakeSystemTime(year, month, day);
+  ReservationSource source{row[3], row[4], plat::AddMinutes(midnight, start), plat::AddMinutes(midnight, end)};
+  const int channel = channels_ ? channels_->FindByName(row[3]) : 0;
+  return Register(source, channel > 0 ? channel : 0);
+}
+
+int CReservationMaker::Register(const ReservationSource& source, int channelNumber) {
+  OwnedReservation r;
+  r.start() = ToBlock(source.start);
+  r.end() = ToBlock(source.end);
+  if (remind) {
+    const EpgTimeBlock at = ToBlock(plat::AddMinutes(source.start, -5));
+    r.SetRemind(&at);
+  }
+  EpgReservation& rec = r.rec();
+  rec.channel = channelNumber;
+  rec.quality = quality;
+  rec.period = period;
+  SetFieldUtf8(rec.title, source.title, 64);
+  SetFieldUtf8(rec.channelName, source.channelName, 20);
+  rec.tunerId = tunerId;
+  rec.updateStamp = updateStamp;
+  SetFieldUtf8(rec.text, text, 64);
+  if (!book_ || book_->ChooseTuner(0, rec, nullptr) == 0) return 1;
+  return EpgPlanLink_AddReservation(&rec);
+}
+
+}  // namespace guide

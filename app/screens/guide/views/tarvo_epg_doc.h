@@ -1,0 +1,34 @@
+// The program's one document: the programme table the guide shows and the guide's column
+// and header sizes. Made by the single-document template.
+#pragma once
+
+#include <string>
+
+#include "app/screens/guide/measure/gfx_text_measurer.h"
+#include "app/screens/guide/model/epg_table.h"
+#include "platform/framework/doc_view.h"
+
+namespace guide {
+class GuideHost;
+}
+
+class CTarvoEPGDoc : public CDocument {
+  DECLARE_DYNCREATE(CTarvoEPGDoc)
+ public:
+  CTarvoEPGDoc();  // of the bound guide host (the running application)
+  explicit CTarvoEPGDoc(guide::GuideHost* host);
+  ~CTarvoEPGDoc() override;
+
+  // Rebuilds the programme table from the EPG data folder, measuring the titles as the cells
+  // draw them, and gives the channel table the guide's names; FALSE when it could not start.
+  BOOL OnNewDocument() override;
+  void DeleteContents() override { m_EpgTable.Clear(); }
+
+  guide::GuideHost* m_pApp;
+  guide::GfxTextMeasurer m_Measurer;  // before the table, which keeps a pointer to it
+  guide::CEpgTable m_EpgTable;
+  int m_HourColumnWidth = 30;
+  int m_ChannelColumnWidth = 176;
+  int m_HeaderHeight = 22;
+  std::string m_Title;
+};

@@ -1,0 +1,169 @@
+// The catalogue object: its folders, opening (with damage handling and the default
+// catalogue) and saving.
+#include "app/screens/library/catalogue/library_catalog.h"
+
+#include "app/common/settings/settings_readers.h"
+#include "platform/base/text.h"
+#include "platform/base/time.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+
+namespace catalogue {
+
+CLibraryCatalog::CLibraryCatalog() = default;
+CLibraryCatalog::~CLibraryCatalog() = default;
+
+void CLibraryCatalog::SetFolders(std::string workFolder, std::string programFolder) {
+  workFolder_ = std::move(workFolder);
+  programFolder_ = std::move(programFolder);
+  foldersSet_ = true;
+}
+
+std::string CLibraryCatalog::GenreFolder() const {
+  const char* leaf = nullptr;
+  switch (type_) {
+    case kCatalogVideo: leaf = "\\video"; break;
+    case kCatalogMovie: leaf = "\\movie"; break;
+    case kCatalogImage: leaf = "\\image"; break;
+    case kCatalogAudio: leaf = "\\audio"; break;
+    case kCatalogLinks: leaf = "\\links"; break;
+    default: return "";
+  }
+  return workFolder_ + leaf;
+}
+
+void CLibraryCatalog::ShowError(const std::string& text) {
+  if (ui_ != nullptr) ui_->ShowError(text);
+}
+
+int CLibraryCatalog::Ask(const std::string& text, CatalogButtons buttons) {
+  return ui_ != nullptr ? ui_->Ask(text, buttons) : kAnswerCancel;
+}
+
+std::string CLibraryCatalog::FilingRefusal(const std::string& path) {
+  if (path.find_first_of("\r\n") != std::string::npos) return "名前に改行を含むため登録できません.\n" + path;
+  // The name as it will be read back from the file must find the same entry.
+  std::string readBack = plat::Cp932ToUtf8(plat::Utf8ToCp932(path));
+  if (readBack == path) return "";
+  std::string host = plat::fs::ToHostPath(path);
+  if (host.empty() || plat::fs::ToHostPath(readBack) != host)
+    return "名前に使用できない文字を含むため登録できません.\n" + path;
+  return "";
+}
+
+void CLibraryCatalog::Clear() {
+  changers_.clear();
+  nodes_.clear();
+  disks_.clear();
+  contents_.clear();
+  texts_.clear();
+  parts_.clear();
+}
+
+namespace {
+
+// A free name beside the file for keeping a damaged copy.
+std::string AsideName(const std::string& path) {
+  std::string base = path + ".damaged";
+  std::string name = base;
+  for (int n = 1; plat::fs::Exists(name) && n < 1000; ++n) name = base + "." + std::to_string(n);
+  return name;
+}
+
+}  // namespace
+
+bool CLibraryCatalog::Open(const std::string& path, std::int32_t type) {
+  if (!foldersSet_) {
+    std::string work, program;
+    settings::GetWorkFolder(work);
+    settings::GetProgramFolder(program);
+    SetFolders(std::move(work), std::move(program));
+  }
+  Clear();
+  path_ = path;
+  type_ = type;
+  open_ = false;
+  keptAside_.clear();
+  plat::fs::RemoveStaleTemporaries(path);
+  std::optional<std::string> bytes = plat::fs::ReadFile(path);
+  int result = 1;
+  if (!bytes) {
+    if (plat::fs::Exists(path)) result = -1;  // there but unreadable: never replace it unseen
+  } else {
+    result = ReadCatalogText(*this, *bytes);
+  }
+  if (result == 0) {
+    Clear();
+    return false;
+  }
+  if (result < 0) {
+    Clear();
+    std::string aside = AsideName(path);
+    if (!plat::fs::MoveFile(path, aside)) {
+      ShowError("登録情報ファイルを読み込めませんでした.\n" + path);
+      return false;
+    }
+    keptAside_ = aside;
+    ShowError("登録情報ファイルが壊れていたため, 新しく作成しました.\n元のファイルは次の名前で残しました.\n" + aside);
+  }
+  if (result == 2) {
+    // The tree was mended; the file as it was stays beside it.
+    std::string aside = AsideName(path);
+    std::string kept;
+    if (plat::fs::CopyFile(path, aside, true)) {
+      keptAside_ = aside;
+      kept = "\n元のファイルは次の名前で残しました.\n" + aside;
+    }
+    ShowError("登録情報ファイルのフォルダ構成が壊れていたため, 修復しました." + kept);
+  }
+  if (!bytes || result < 0) BuildDefault();
+  open_ = true;
+  return true;
+}
+
+bool CLibraryCatalog::Save() {
+  // The format cannot hold a table whose last id is below 2: such a file would not open.
+  if (!open_ || nodes_.empty() || nodes_.back().id < 2) return false;
+  plat::fs::RemoveStaleTemporaries(path_);
+  return plat::fs::WriteFileAtomic(path_, WriteCatalogText(*this));
+}
+
+bool CLibraryCatalog::Close() {
+  bool saved = open_ ? Save() : true;
+  Clear();
+  open_ = false;
+  return saved;
+}
+
+void CLibraryCatalog::BuildDefault() {
+  nodes_.push_back({1, 0, "/", -1, -1, -1, kNodeRoot});
+  nodes_.push_back({2, 1, "/ローカルディスク", -1, -12, -1, kNodeDrive});
+  std::vector<const char*> patterns;
+  const char* folderName = nullptr;
+  if (type_ == kCatalogImage) {
+    patterns = {"*.jpeg", "*.jpg"};
+    folderName = "スライドショー";
+  } else if (type_ == kCatalogAudio) {
+    patterns = {"*.wav", "*.wma", "*.mp3"};
+    folderName = "サンプル音楽";
+  } else {
+    return;
+  }
+  std::string folder = programFolder_ + "\\Slide";
+  if (!folder.empty() && folder[0] == '/') folder = plat::fs::ToSystemPath(plat::fs::ToHostPath(folder));
+  if (!plat::fs::IsAbsoluteSystemPath(folder) || folder[0] == '/') return;  // on no drive
+  std::vector<plat::fs::FindEntry> found;
+  int count = 0;
+  for (const char* p : patterns) count += ScanFolderFiles(p, folder, found);
+  if (count == 0) return;
+  std::int32_t id = AddFolder(folder, "ローカルディスク", folderName);
+  if (id < 0) return;
+  for (const CCatalogFileLocation& location : GetFolderDisks(id)) {
+    std::vector<QvnFileGroup> groups;
+    for (const char* p : patterns) BuildQvnFileGroups(p, location.folder, location.diskKey, groups);
+    SyncFolder(id, {location.diskKey}, groups);
+    FreeQvnFileGroups(groups);
+  }
+}
+
+}  // namespace catalogue

@@ -1,0 +1,351 @@
+// The catalogue file: every record kind through a real file and back, the damage rules,
+// the old format and saving that never loses the old file.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/screens/library/catalogue/tests/catalog_fixture.h"
+#include "platform/base/text.h"
+
+namespace catalogue::testing {
+namespace {
+
+const char* kFile = "C:\\Work\\video.dat";
+
+std::string Iconv(const std::string& hostPath) {
+  std::string out;
+  FILE* p = ::popen(("iconv -f CP932 -t UTF-8 '" + hostPath + "'").c_str(), "r");
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  EXPECT_EQ(::pclose(p), 0);
+  return out;
+}
+
+CCatalogContent Content(const std::string& title, const std::string& file, int count) {
+  CCatalogContent c;
+  c.title = title;
+  c.fileName = file;
+  c.fileCount = count;
+  c.thumbnailFolder = "C:\\Work\\video";
+  c.start = CatalogDate::FromParts(2024, 3, 9, 21, 5, 7);
+  c.end = CatalogDate::FromParts(2024, 3, 9, 22, 0, 0);
+  c.channel = 40000;
+  c.renewalMark = 1;
+  c.renewalGroup = 77;
+  c.expiryDays = 14;
+  c.unwatched = 1;
+  c.resume = 1234;
+  return c;
+}
+
+template <class R>
+void ExpectSameTables(const std::vector<R>& a, const std::vector<R>& b, const char* what);
+
+void ExpectSame(const CCatalogNode& a, const CCatalogNode& b) {
+  EXPECT_EQ(std::tie(a.id, a.parentId, a.name, a.contentKey, a.diskKey, a.attribute, a.kind),
+            std::tie(b.id, b.parentId, b.name, b.contentKey, b.diskKey, b.attribute, b.kind));
+}
+void ExpectSame(const CCatalogDisk& a, const CCatalogDisk& b) {
+  EXPECT_EQ(std::tie(a.key, a.folder, a.mediaName, a.displayName, a.changerKey, a.slot, a.serial),
+            std::tie(b.key, b.folder, b.mediaName, b.displayName, b.changerKey, b.slot, b.serial));
+}
+void ExpectSame(const CCatalogChanger& a, const CCatalogChanger& b) {
+  EXPECT_EQ(std::tie(a.key, a.root, a.name), std::tie(b.key, b.root, b.name));
+}
+void ExpectSame(const CCatalogContent& a, const CCatalogContent& b) {
+  EXPECT_EQ(std::tie(a.key, a.title, a.fileName, a.fileCount, a.thumbnailFolder, a.start, a.end, a.channel, a.genre,
+                     a.renewalMark, a.renewalGroup, a.expiryDays, a.unwatched, a.resume),
+            std::tie(b.key, b.title, b.fileName, b.fileCount, b.thumbnailFolder, b.start, b.end, b.channel, b.genre,
+                     b.renewalMark, b.renewalGroup, b.expiryDays, b.unwatched, b.resume));
+}
+void ExpectSame(const CCatalogContentText& a, const CCatalogContentText& b) {
+  EXPECT_EQ(std::tie(a.key, a.first, a.second, a.third), std::tie(b.key, b.first, b.second, b.third));
+}
+void ExpectSame(const CCatalogContentPart& a, const CCatalogContentPart& b) {
+  EXPECT_EQ(std::tie(a.key, a.fileName, a.diskKey, a.folder), std::tie(b.key, b.fileName, b.diskKey, b.folder));
+}
+template <class R>
+void ExpectSameTables(const std::vector<R>& a, const std::vector<R>& b, const char* what) {
+  ASSERT_EQ(a.size(), b.size()) << what;
+  for (std::size_t i = 0; i < a.size(); ++i) ExpectSame(a[i], b[i]);
+}
+
+void ExpectSameCatalog(const CLibraryCatalog& a, const CLibraryCatalog& b) {
+  ExpectSameTables(a.Nodes(), b.Nodes(), "nodes");
+  ExpectSameTables(a.Disks(), b.Disks(), "disks");
+  ExpectSameTables(a.Changers(), b.Changers(), "changers");
+  ExpectSameTables(a.Contents(), b.Contents(), "contents");
+  ExpectSameTables(a.Texts(), b.Texts(), "texts");
+  ExpectSameTables(a.Parts(), b.Parts(), "parts");
+}
+
+TEST_F(CatalogTest, EveryRecordKindSurvivesSaveAndReloadInCp932) {
+  plat::fs::CreateDirectories("C:\\録画");
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  std::int32_t folder = c.AddFolder("C:\\録画", "ローカルディスク", "ドラマ");
+  ASSERT_GT(folder, 0);
+  std::int32_t key = c.RegisterContent({"C:\\録画\\番組.mpg"}, Content("連続ドラマ「春」", "番組.mpg", 1),
+                                       {0, "", "出演者   ", "詳細テキスト"}, folder);
+  ASSERT_GT(key, 0);
+  // A changer registered directly (no changer drive here), with its five slots.
+  std::int32_t changer = c.AddDiskNode(2, kNodeChanger, "DVD-RAMチェンジャ", "チェンジャ", 1234, "E:");
+  ASSERT_GT(changer, 0);
+  CCatalogContent invalidDates = Content("無効", "x.mpg", 0);
+  invalidDates.start = CatalogDate::Invalid();
+  invalidDates.end = {0, CatalogDate::kNull};
+  ASSERT_GT(c.AddContentRecords(invalidDates, {}), 0);
+  ASSERT_GT(c.AddContentNode(changer, c.Contents().back().key), 0);
+  ASSERT_TRUE(c.Save());
+
+  std::string text = Iconv(Host(kFile));
+  EXPECT_EQ(text.rfind("Libray Ver 2.30\n", 0), 0u);
+  EXPECT_NE(text.find("\n/ローカルディスク/ドラマ\n"), std::string::npos);
+  EXPECT_NE(text.find("\n連続ドラマ「春」\n番組.mpg\n1\n"), std::string::npos);
+  EXPECT_NE(text.find("\n03/09/2024 21:05:07\n03/09/2024 22:00:00\n-25536\n"), std::string::npos);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+
+  CLibraryCatalog back;
+  ASSERT_TRUE(OpenCatalog(back, kFile, kCatalogVideo));
+  ExpectSameCatalog(c, back);
+  EXPECT_GT(back.Changers().at(0).key, kNoChanger);
+  // The changer is found again after the reload.
+  CCatalogDisk slot;
+  slot.changerKey = back.Changers()[0].key;
+  slot.slot = 5;
+  EXPECT_TRUE(back.DiskQuery().Find(kFindAll | kDiskChangerKey | kDiskSlot, slot, 1));
+  EXPECT_EQ(back.DiskQuery().Current().folder, "E:\\005");
+  EXPECT_EQ(back.GetFolderDisks(changer).size(), 5u);
+}
+
+// Every combination of a content's optional records (text, part, a file count that
+// disagrees) and of a disk node without its record reads back in step with the writer.
+TEST_F(CatalogTest, ReadsWhatTheWriterWroteForEveryCombinationOfOptionalRecords) {
+  for (int mask = 0; mask < 16; ++mask) {
+    SCOPED_TRACE(mask);
+    bool withText = mask & 1, withPart = mask & 2, counted = mask & 4, withDisk = mask & 8;
+    CLibraryCatalog c;
+    std::string path = "C:\\Work\\combo" + std::to_string(mask) + ".dat";
+    ASSERT_TRUE(OpenCatalog(c, path, kCatalogMovie));
+    std::int32_t disk = c.AddDiskNode(2, kNodeDisk, "ローカルディスク", "D", 7, "C:\\D");
+    ASSERT_GT(disk, 0);
+    if (!withDisk) c.RemoveDiskRecord(kNodeDisk, c.Disks().at(0).key);
+    std::int32_t key = c.AddContentRecords(Content("t", "a.avi", counted ? 1 : 0), {0, "1", "2", "3"});
+    if (!withText) c.TextQuery().Remove(key);
+    if (withPart) c.PartQuery().Add({key, "a.avi", 1, "C:\\D"});
+    ASSERT_GT(c.AddContentNode(disk, key), 0);
+    // A following content must still be read whole.
+    std::int32_t next = c.AddContentRecords(Content("next", "b.avi", 1), {0, "n1", "n2", "n3"});
+    c.PartQuery().Add({next, "b.avi", 1, "C:\\D"});
+    ASSERT_GT(c.AddContentNode(disk, next), 0);
+    ASSERT_TRUE(c.Save());
+
+    CLibraryCatalog back;
+    ASSERT_TRUE(OpenCatalog(back, path, kCatalogMovie));
+    EXPECT_TRUE(back.DamagedFileKeptAs().empty());
+    ASSERT_EQ(back.Nodes().size(), c.Nodes().size());
+    ASSERT_EQ(back.Contents().size(), 2u);
+    ExpectSame(back.Contents()[0], c.Contents()[0]);
+    ExpectSame(back.Contents()[1], c.Contents()[1]);
+    EXPECT_EQ(back.Texts().back().third, "n3");
+    EXPECT_EQ(back.Parts().back().fileName, "b.avi");
+    EXPECT_EQ(back.Disks().size(), withDisk ? 1u : 0u);
+    EXPECT_EQ(back.Parts().size(), withPart && counted ? 2u : 1u);
+  }
+}
+
+TEST_F(CatalogTest, DamagedFileIsKeptAsideAndTheUserTold) {
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  c.AddContentNode(2, c.AddContentRecords(Content("title", "a.mpg", 0), {}));
+  ASSERT_TRUE(c.Save());
+  std::string whole = plat::testing::ReadFile(Host(kFile));
+  // Cut off inside the content's title.
+  std::string damaged = whole.substr(0, whole.find("title") + 3);
+  plat::testing::WriteFile(Host(kFile), damaged);
+
+  Ui ui;
+  CLibraryCatalog back;
+  back.SetUi(&ui);
+  ASSERT_TRUE(OpenCatalog(back, kFile, kCatalogVideo));
+  ASSERT_FALSE(back.DamagedFileKeptAs().empty());
+  EXPECT_EQ(plat::testing::ReadFile(Host(back.DamagedFileKeptAs())), damaged);
+  EXPECT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(back.Nodes().size(), 2u);  // the default catalogue
+  EXPECT_TRUE(back.Contents().empty());
+}
+
+TEST_F(CatalogTest, FailedOpenNeverWritesTheFile) {
+  // Last id below 2, and a current file turned to CR LF (read as the old format).
+  for (std::string bytes : {std::string("Libray Ver 2.30\n1\n"), std::string("Libray Ver 2.30\r\n5\r\n")}) {
+    plat::testing::WriteFile(Host(kFile), bytes);
+    CLibraryCatalog c;
+    EXPECT_FALSE(OpenCatalog(c, kFile, kCatalogVideo));
+    c.Close();
+    EXPECT_EQ(plat::testing::ReadFile(Host(kFile)), bytes);
+  }
+}
+
+TEST_F(CatalogTest, FailedSaveLeavesTheOldFile) {
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  ASSERT_TRUE(c.Save());
+  std::string old = plat::testing::ReadFile(Host(kFile));
+  for (int i = 0; i < 50; ++i) c.AddContentNode(2, c.AddContentRecords(Content("long title", "a.mpg", 0), {}));
+  // The child may write no more than a few hundred bytes: the save must fail whole.
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{256, 256};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(c.Save() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(plat::testing::ReadFile(Host(kFile)), old);
+}
+
+TEST_F(CatalogTest, ReadsTheOldFormatAndHandFixtures) {
+  std::string cp932Name = plat::Utf8ToCp932("/ローカルディスク");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t nodes;
+    std::size_t contents;
+  } cases[] = {
+      {"old format content",
+       "5\n1\n0\n/\n-1\n-1\n-1\n1\n2\n1\n" + cp932Name + "\n-1\n-12\n-1\n2\n3\n2\n" + cp932Name +
+           "/A\n-1\n1\n-1\n3\n"
+           "1\nC:\\A\nm\nA\n1\n0\n9\n5\n3\n\n1\n-1\n-1\n101\n"
+           "1\nT\nt.jpg\n1\nC:\\W\n2003 1 2 3 4 5\n2003 1 2 3 4 5\n3\n2\n\n\n\nt.jpg\n1\nC:\\A\n",
+       4, 1},
+      {"header last id 2 with more nodes",
+       "Libray Ver 2.30\n2\n1\n0\n/\n-1\n-1\n-1\n1\n2\n1\n" + cp932Name +
+           "\n-1\n-12\n-1\n2\n3\n1\n/x\n-1\n-12\n-1\n2\n",
+       2, 0},
+      {"last kind line without LF",
+       "Libray Ver 2.30\n2\n1\n0\n/\n-1\n-1\n-1\n1\n2\n1\n" + cp932Name + "\n-1\n-12\n-1\n2", 2, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    plat::testing::WriteFile(Host(kFile), k.bytes);
+    CLibraryCatalog c;
+    ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+    EXPECT_TRUE(c.DamagedFileKeptAs().empty());
+    EXPECT_EQ(c.Nodes().size(), k.nodes);
+    ASSERT_EQ(c.Contents().size(), k.contents);
+  }
+  CLibraryCatalog c;
+  plat::testing::WriteFile(Host(kFile), cases[0].bytes);
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+  EXPECT_EQ(c.Contents()[0].start, CatalogDate::FromParts(2003, 1, 2, 3, 4, 5));
+  EXPECT_EQ(c.Contents()[0].unwatched, 0);
+  EXPECT_EQ(c.Parts().at(0).folder, "C:\\A");
+}
+
+TEST_F(CatalogTest, DatesAreReadOnlyInTheFormTheyAreWritten) {
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogMovie));
+  c.AddContentNode(2, c.AddContentRecords(Content("t", "a.avi", 0), {}));
+  ASSERT_TRUE(c.Save());
+  std::string text = plat::testing::ReadFile(Host(kFile));
+  std::size_t at = text.find("03/09/2024 21:05:07");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 19, "2024-03-09 21:05:07");  // a form a locale parser might take
+  plat::testing::WriteFile(Host(kFile), text);
+  CLibraryCatalog back;
+  ASSERT_TRUE(OpenCatalog(back, kFile, kCatalogMovie));
+  ASSERT_EQ(back.Contents().size(), 1u);
+  EXPECT_EQ(back.Contents()[0].start.status, CatalogDate::kInvalid);
+  EXPECT_EQ(back.Contents()[0].end, CatalogDate::FromParts(2024, 3, 9, 22, 0, 0));
+}
+
+TEST_F(CatalogTest, SecondLineIsTheLastNodeIdAfterRemovals) {
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogMovie));
+  std::int32_t a = c.AddContentRecords(Content("a", "a.avi", 0), {});
+  std::int32_t b = c.AddContentRecords(Content("b", "b.avi", 0), {});
+  c.AddContentNode(2, a);
+  c.AddContentNode(2, b);  // id 4
+  c.NodeQuery().RemoveByContentKey(b);
+  ASSERT_TRUE(c.Save());
+  EXPECT_EQ(plat::testing::ReadFile(Host(kFile)).substr(0, 18), "Libray Ver 2.30\n3\n");
+}
+
+// Hand-made node lines (kinds that bring no records) and an empty content below a node.
+std::string NodeLines(int id, int parent, const std::string& name, int kind) {
+  return std::to_string(id) + "\n" + std::to_string(parent) + "\n" + plat::Utf8ToCp932(name) + "\n-1\n-1\n-1\n" +
+         std::to_string(kind) + "\n";
+}
+std::string ContentLines(int id, int parent, int key) {
+  return std::to_string(id) + "\n" + std::to_string(parent) + "\n\n" + std::to_string(key) + "\n-1\n-1\n101\n" +
+         std::to_string(key) + "\nt\nf.jpg\n0\nC:\\W\n\n\n0\n2\n0\n0\n0\n0\n0\n\n\n\n";
+}
+
+// Parents that are missing or come after their child (a cycle) are moved below the root:
+// nothing is dropped, a copy of the file stays beside it, and every walk ends.
+TEST_F(CatalogTest, BrokenFolderTreeIsMendedBelowTheRootAndKeptAside) {
+  std::string head = "Libray Ver 2.30\n6\n" + NodeLines(1, 0, "/", 1) + NodeLines(2, 1, "/ローカルディスク", 2);
+  struct Case {
+    const char* what;
+    int parent3, parent4;
+  } cases[] = {{"cycle", 4, 3}, {"own parent", 3, 3}, {"missing parent", 99, 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    plat::fs::DeleteFiles("C:\\Work\\*.damaged*");
+    std::string bytes = head + NodeLines(3, k.parent3, "/ローカルディスク/A", 2) +
+                        NodeLines(4, k.parent4, "/ローカルディスク/A/B", 2) + ContentLines(5, 4, 1) +
+                        ContentLines(6, 3, 2);
+    plat::testing::WriteFile(Host(kFile), bytes);
+    Ui ui;
+    CLibraryCatalog c;
+    c.SetUi(&ui);
+    ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+    EXPECT_EQ(c.Nodes().size(), 6u);
+    EXPECT_EQ(c.Contents().size(), 2u);
+    for (std::size_t i = 0; i < c.Nodes().size(); ++i) {
+      std::int32_t parent = c.Nodes()[i].parentId;
+      bool earlier = parent == 0;
+      for (std::size_t j = 0; j < i; ++j) earlier = earlier || c.Nodes()[j].id == parent;
+      ASSERT_TRUE(earlier) << "node " << c.Nodes()[i].id << " parent " << parent;
+    }
+    EXPECT_EQ(c.Nodes()[2].parentId, 1);
+    EXPECT_EQ(ui.errors.size(), 1u);
+    ASSERT_FALSE(c.DamagedFileKeptAs().empty());
+    EXPECT_EQ(plat::testing::ReadFile(Host(c.DamagedFileKeptAs())), bytes);
+    EXPECT_EQ(c.DeleteFolder(3, false), 1);
+    EXPECT_EQ(c.NodeQuery().FindByName("/ローカルディスク/A", nullptr), -1);
+    EXPECT_EQ(c.Nodes().size(), 2u);
+  }
+  // Ids that do not rise cannot be mended without guessing which node a parent id means.
+  std::string bytes = head + NodeLines(4, 2, "/ローカルディスク/A", 2) + NodeLines(3, 4, "/ローカルディスク/A/B", 2) +
+                      NodeLines(6, 3, "/ローカルディスク/A/B/C", 2) + NodeLines(6, 6, "/ローカルディスク/A/B/C/D", 2);
+  plat::testing::WriteFile(Host(kFile), bytes);
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+  ASSERT_FALSE(c.DamagedFileKeptAs().empty());
+  EXPECT_EQ(plat::testing::ReadFile(Host(c.DamagedFileKeptAs())), bytes);
+  EXPECT_EQ(c.Nodes().size(), 2u);
+}
+
+TEST_F(CatalogTest, TemporariesOfKilledSavesGoAtTheNextOpenOrSave) {
+  const char* stale = "C:\\Work\\.video.dat.tmpAb12Cd";
+  const char* others[] = {"C:\\Work\\.video.dat.tmpAb12C", "C:\\Work\\.movie.dat.tmpAb12Cd", "C:\\Work\\Tmp_video.dat"};
+  for (const char* other : others) Put(other);
+  Put(stale);
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  EXPECT_FALSE(plat::fs::Exists(stale));
+  Put(stale);
+  ASSERT_TRUE(c.Save());
+  EXPECT_FALSE(plat::fs::Exists(stale));
+  for (const char* other : others) EXPECT_TRUE(plat::fs::Exists(other)) << other;
+}
+
+}  // namespace
+}  // namespace catalogue::testing

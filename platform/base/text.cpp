@@ -2,8 +2,11 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 
 namespace plat {
 
@@ -102,18 +105,101 @@ bool ConvertUnit(Converter& conv, const char* in, std::size_t inLen, std::string
   return true;
 }
 
+// CP932 in tables, made once per process from iconv's own answers so that they agree
+// with it byte for byte; a character the tables do not hold goes through iconv.
+class Cp932Tables {
+ public:
+  static const Cp932Tables& Get() {
+    static const Cp932Tables tables;
+    return tables;
+  }
+  // The character of a single byte (0x80-0xFF, not a lead byte) or a double-byte code;
+  // 0 when CP932 has none, kAskIconv when iconv answers with more than one BMP character.
+  static constexpr std::uint16_t kAskIconv = 0xFFFF;
+  std::uint16_t Single(unsigned char b) const { return single_[b]; }
+  std::uint16_t Double(unsigned char lead, unsigned char trail) const {
+    return double_[std::size_t(LeadIndex(lead)) * 256 + trail];
+  }
+  // The CP932 code of a BMP character (a single byte below 0x100), or 0: ask iconv.
+  std::uint16_t Encode(std::uint32_t cp) const {
+    if (cp > 0xFFFF) return 0;
+    const std::uint16_t* page = pages_[cp >> 8];
+    return page != nullptr ? page[cp & 0xFF] : 0;
+  }
+
+ private:
+  static int LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
+  static constexpr int kLeads = 31 + 29;
+
+  // The one BMP character iconv makes of `in`, 0 for none, kAskIconv for anything else.
+  static std::uint16_t Decode(Converter& conv, const char* in, std::size_t n) {
+    std::string out;
+    if (!conv.ok() || !ConvertUnit(conv, in, n, out)) return 0;
+    std::size_t len = Utf8SequenceLength(out, 0);
+    if (len == 0 || len != out.size()) return kAskIconv;
+    std::uint32_t cp = DecodeUtf8At(out, 0, len);
+    return cp == 0 || cp >= kAskIconv ? kAskIconv : std::uint16_t(cp);
+  }
+
+  Cp932Tables() {
+    Converter from("UTF-8", "CP932");
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      if (IsCp932LeadByte(std::uint8_t(b))) continue;
+      char in = char(b);
+      single_[b] = Decode(from, &in, 1);
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!IsCp932LeadByte(std::uint8_t(lead))) continue;
+      for (int trail = 0; trail <= 0xFF; ++trail) {
+        char in[2] = {char(lead), char(trail)};
+        double_[std::size_t(LeadIndex(std::uint8_t(lead))) * 256 + std::size_t(trail)] = Decode(from, in, 2);
+      }
+    }
+    // Every character CP932 decodes to is encoded as iconv encodes it (where several codes
+    // decode to one character, iconv picks one of them).
+    Converter to("CP932", "UTF-8");
+    auto add = [&](std::uint16_t cp) {
+      if (cp < 0x80 || cp == kAskIconv) return;
+      std::uint16_t*& page = pages_[cp >> 8];
+      if (page == nullptr) {
+        storage_.emplace_back();
+        page = storage_.back().data();
+      }
+      if (page[cp & 0xFF] != 0 || !to.ok()) return;
+      std::string utf8, code;
+      AppendUtf8(utf8, cp);
+      if (!ConvertUnit(to, utf8.data(), utf8.size(), code) || code.empty() || code.size() > 2) return;
+      auto b0 = static_cast<unsigned char>(code[0]);
+      if (code.size() == 1 ? b0 < 0x80 || IsCp932LeadByte(b0) : !IsCp932LeadByte(b0)) return;
+      page[cp & 0xFF] = code.size() == 1 ? b0 : std::uint16_t(b0 << 8 | static_cast<unsigned char>(code[1]));
+    };
+    for (std::uint16_t cp : single_) add(cp);
+    for (std::uint16_t cp : double_) add(cp);
+  }
+
+  std::uint16_t single_[256] = {};
+  std::uint16_t double_[kLeads * 256] = {};
+  std::uint16_t* pages_[256] = {};
+  std::deque<std::array<std::uint16_t, 256>> storage_;
+};
+
+// Appends the bytes of a run of ASCII starting at `i`; the index after it.
+std::size_t AppendAscii(std::string& out, std::string_view s, std::size_t i) {
+  std::size_t end = i;
+  while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80) ++end;
+  out.append(s.data() + i, end - i);
+  return end;
+}
+
 }  // namespace
 
-std::string Cp932ToUtf8(std::string_view cp932) {
-  std::string out;
-  out.reserve(cp932.size() * 3 / 2);
-  Converter& conv = FromCp932();
+void AppendCp932AsUtf8(std::string& out, std::string_view cp932) {
+  const Cp932Tables& tables = Cp932Tables::Get();
   std::size_t i = 0;
   while (i < cp932.size()) {
     auto b = static_cast<unsigned char>(cp932[i]);
     if (b < 0x80) {
-      out += char(b);
-      ++i;
+      i = AppendAscii(out, cp932, i);
       continue;
     }
     std::size_t n = (IsCp932LeadByte(b) && i + 1 < cp932.size()) ? 2 : 1;
@@ -122,35 +208,54 @@ std::string Cp932ToUtf8(std::string_view cp932) {
       ++i;
       continue;
     }
-    if (!conv.ok() || !ConvertUnit(conv, cp932.data() + i, n, out)) {
+    std::uint16_t cp = n == 1 ? tables.Single(b) : tables.Double(b, static_cast<unsigned char>(cp932[i + 1]));
+    if (cp == Cp932Tables::kAskIconv) {
+      Converter& conv = FromCp932();
+      if (conv.ok() && ConvertUnit(conv, cp932.data() + i, n, out)) cp = 1;
+      else cp = 0;
+    } else if (cp != 0) {
+      AppendUtf8(out, cp);
+    }
+    if (cp == 0) {
       out += '?';
       // A bad trail byte that is itself ASCII is kept as the next character.
       if (n == 2 && static_cast<unsigned char>(cp932[i + 1]) < 0x40) n = 1;
     }
     i += n;
   }
+}
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+  std::string out;
+  out.reserve(cp932.size() * 3 / 2);
+  AppendCp932AsUtf8(out, cp932);
   return out;
 }
 
-std::string Utf8ToCp932(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  Converter& conv = ToCp932();
+void AppendUtf8AsCp932(std::string& out, std::string_view utf8) {
+  const Cp932Tables& tables = Cp932Tables::Get();
   std::size_t i = 0;
   while (i < utf8.size()) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      i = AppendAscii(out, utf8, i);
+      continue;
+    }
     std::size_t n = Utf8SequenceLength(utf8, i);
     if (n == 0) {
       out += '?';
       ++i;
       continue;
     }
-    if (n == 1) {
-      out += utf8[i];
-      ++i;
+    std::uint32_t cp = DecodeUtf8At(utf8, i, n);
+    if (std::uint16_t code = tables.Encode(cp); code != 0) {
+      if (code >= 0x100) out += char(code >> 8);
+      out += char(code & 0xFF);
+      i += n;
       continue;
     }
+    Converter& conv = ToCp932();
     if (!conv.ok() || !ConvertUnit(conv, utf8.data() + i, n, out)) {
-      switch (DecodeUtf8At(utf8, i, n)) {
+      switch (cp) {
         case 0x301C: out += "\x81\x60"; break;  // WAVE DASH, as FULLWIDTH TILDE
         case 0x2016: out += "\x81\x61"; break;  // DOUBLE VERTICAL LINE
         case 0x2212: out += "\x81\x7C"; break;  // MINUS SIGN
@@ -163,6 +268,12 @@ std::string Utf8ToCp932(std::string_view utf8) {
     }
     i += n;
   }
+}
+
+std::string Utf8ToCp932(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  AppendUtf8AsCp932(out, utf8);
   return out;
 }
 

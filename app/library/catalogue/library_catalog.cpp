@@ -2,6 +2,8 @@
 // catalogue) and saving.
 #include "app/library/catalogue/library_catalog.h"
 
+#include <cstring>
+
 #include "app/shell/settings/settings_readers.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
@@ -73,8 +75,26 @@ std::string AsideName(const std::string& path) {
 
 // The stamp of a file's bytes (nothing for a missing file): a save checks that the file is
 // still the one this catalogue read or wrote last.
-std::size_t StampOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
-std::optional<std::size_t> Stamp(const std::optional<std::string>& bytes) {
+std::uint64_t StampOf(std::string_view bytes) {
+  // Eight bytes a step: a catalogue of 20,000 contents is some megabytes, checked at each
+  // save and stamped at each load.
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+  auto mix = [&h](std::uint64_t w) {
+    h ^= w * 0xFF51AFD7ED558CCDULL;
+    h = ((h << 31) | (h >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + i, 8);
+    mix(w);
+  }
+  std::uint64_t tail = 0;
+  if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+  mix(tail);
+  return h ^ (h >> 29);
+}
+std::optional<std::uint64_t> Stamp(const std::optional<std::string>& bytes) {
   if (!bytes) return std::nullopt;
   return StampOf(*bytes);
 }

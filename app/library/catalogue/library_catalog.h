@@ -164,7 +164,7 @@ class CLibraryCatalog {
   std::int32_t type_ = -1;
   bool open_ = false;
   std::string keptAside_;
-  std::optional<std::size_t> stamp_;  // the file as last read or written (none: missing)
+  std::optional<std::uint64_t> stamp_;  // the file as last read or written (none: missing)
   std::string workFolder_;
   std::string programFolder_;
   bool foldersSet_ = false;

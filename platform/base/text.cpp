@@ -126,9 +126,7 @@ class Cp932Tables {
   // there, kAskIconv when iconv answers with more than one BMP character.
   static constexpr std::uint32_t kAskIconv = 0xFFFFFFFF;
   std::uint32_t Single(unsigned char b) const { return single_[b]; }
-  std::uint32_t Double(unsigned char lead, unsigned char trail) const {
-    return double_[std::size_t(LeadIndex(lead)) * 256 + trail];
-  }
+  std::uint32_t Double(unsigned char lead, unsigned char trail) const { return double_[lead << 8 | trail]; }
   // The CP932 code of a BMP character (a single byte below 0x100), or 0: ask iconv.
   std::uint16_t Encode(std::uint32_t cp) const {
     if (cp > 0xFFFF) return 0;
@@ -137,9 +135,6 @@ class Cp932Tables {
   }
 
  private:
-  static int LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
-  static constexpr int kLeads = 31 + 29;
-
   // The one BMP character iconv makes of `in` (its code point, packed UTF-8), 0 for none,
   // kAskIconv for anything else.
   static std::uint32_t Decode(Converter& conv, const char* in, std::size_t n, std::uint16_t* cp) {
@@ -168,7 +163,7 @@ class Cp932Tables {
       if (!IsCp932LeadByte(std::uint8_t(lead))) continue;
       for (int trail = 0; trail <= 0xFF; ++trail) {
         char in[2] = {char(lead), char(trail)};
-        double_[std::size_t(LeadIndex(std::uint8_t(lead))) * 256 + std::size_t(trail)] = Decode(from, in, 2, &cp);
+        double_[lead << 8 | trail] = Decode(from, in, 2, &cp);
         decoded.push_back(cp);
       }
     }
@@ -192,9 +187,11 @@ class Cp932Tables {
     }
   }
 
-  std::uint32_t single_[256] = {};
-  std::uint32_t double_[kLeads * 256] = {};
-  std::uint16_t* pages_[256] = {};
+  // Zero as every static object starts (no initializers: a row that is never written, like
+  // the rows of bytes that lead no character, stays untouched, unmapped memory).
+  std::uint32_t single_[256];
+  std::uint32_t double_[0x10000];  // by lead << 8 | trail
+  std::uint16_t* pages_[256];
   std::deque<std::array<std::uint16_t, 256>> storage_;
 };
 
@@ -207,69 +204,80 @@ std::size_t AsciiRunEnd(std::string_view s, std::size_t i) {
 // Converts `s` from `i` on into `w`, which has room for three bytes per byte, up to the
 // end or a unit only iconv converts (`i` is left on it); the end of what was written.
 char* DecodeRun(const Cp932Tables& tables, std::string_view s, std::size_t& i, char* w) {
-  while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      std::size_t end = AsciiRunEnd(s, i);
-      std::memcpy(w, s.data() + i, end - i);
-      w += end - i;
-      i = end;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+  const auto* end = reinterpret_cast<const unsigned char*>(s.data()) + s.size();
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) {  // byte by byte: titles hold short runs of ASCII
+      *w++ = char(b);
+      ++p;
       continue;
     }
     std::size_t n = 1;
     std::uint32_t e;
     if (IsCp932LeadByte(b)) {
-      if (i + 1 == s.size()) {
+      if (end - p < 2) {
         *w++ = '?';  // a lead byte cut off at the end
-        ++i;
+        ++p;
         continue;
       }
       n = 2;
-      e = tables.Double(b, static_cast<unsigned char>(s[i + 1]));
+      e = tables.Double(b, p[1]);
     } else {
       e = tables.Single(b);
     }
-    if (e == Cp932Tables::kAskIconv) return w;
+    if (e == Cp932Tables::kAskIconv) break;
     if (e == 0) {
       *w++ = '?';
       // A bad trail byte that is itself ASCII is kept as the next character.
-      i += n == 2 && static_cast<unsigned char>(s[i + 1]) < 0x40 ? 1 : n;
+      p += n == 2 && p[1] < 0x40 ? 1 : n;
       continue;
     }
     w[0] = char(e & 0xFF);
     w[1] = char((e >> 8) & 0xFF);
     w[2] = char((e >> 16) & 0xFF);
     w += e >> 24;
-    i += n;
+    p += n;
   }
+  i = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(s.data()));
   return w;
+}
+
+// Appends `s` converted: `run(i, w)` writes from `i` on into room for `roomPerByte` bytes a
+// byte (on the stack for a short text) until it meets a unit the tables do not hold, which
+// `slow(i)` appends itself, answering where the text goes on.
+template <class Run, class Slow>
+void AppendByRuns(std::string& out, std::string_view s, std::size_t roomPerByte, Run run, Slow slow) {
+  char small[768];
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t room = roomPerByte * (s.size() - i);
+    if (room <= sizeof small) {
+      out.append(small, run(i, small));
+    } else {
+      std::size_t used = out.size();
+      out.resize(used + room);
+      out.resize(static_cast<std::size_t>(run(i, out.data() + used) - out.data()));
+    }
+    if (i < s.size()) i = slow(i);
+  }
 }
 
 }  // namespace
 
 void AppendCp932AsUtf8(std::string& out, std::string_view cp932) {
   const Cp932Tables& tables = Cp932Tables::Get();
-  char small[768];
-  std::size_t i = 0;
-  while (i < cp932.size()) {
-    std::size_t room = 3 * (cp932.size() - i);
-    if (room <= sizeof small) {
-      out.append(small, DecodeRun(tables, cp932, i, small));
-    } else {
-      std::size_t used = out.size();
-      out.resize(used + room);
-      out.resize(static_cast<std::size_t>(DecodeRun(tables, cp932, i, out.data() + used) - out.data()));
-    }
-    if (i == cp932.size()) break;
-    // A unit only iconv converts.
-    std::size_t n = IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) ? 2 : 1;
-    Converter& conv = FromCp932();
-    if (!conv.ok() || !ConvertUnit(conv, cp932.data() + i, n, out)) {
-      out += '?';
-      if (n == 2 && static_cast<unsigned char>(cp932[i + 1]) < 0x40) n = 1;
-    }
-    i += n;
-  }
+  AppendByRuns(
+      out, cp932, 3, [&](std::size_t& i, char* w) { return DecodeRun(tables, cp932, i, w); },
+      [&](std::size_t i) {  // a unit only iconv converts
+        std::size_t n = IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) ? 2 : 1;
+        Converter& conv = FromCp932();
+        if (!conv.ok() || !ConvertUnit(conv, cp932.data() + i, n, out)) {
+          out += '?';
+          if (n == 2 && static_cast<unsigned char>(cp932[i + 1]) < 0x40) n = 1;
+        }
+        return i + n;
+      });
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
@@ -311,35 +319,24 @@ char* EncodeRun(const Cp932Tables& tables, std::string_view s, std::size_t& i, c
 
 void AppendUtf8AsCp932(std::string& out, std::string_view utf8) {
   const Cp932Tables& tables = Cp932Tables::Get();
-  char small[512];
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    std::size_t room = utf8.size() - i;
-    if (room <= sizeof small) {
-      out.append(small, EncodeRun(tables, utf8, i, small));
-    } else {
-      std::size_t used = out.size();
-      out.resize(used + room);
-      out.resize(static_cast<std::size_t>(EncodeRun(tables, utf8, i, out.data() + used) - out.data()));
-    }
-    if (i == utf8.size()) break;
-    // A character only iconv converts, or none does.
-    std::size_t n = Utf8SequenceLength(utf8, i);
-    Converter& conv = ToCp932();
-    if (!conv.ok() || !ConvertUnit(conv, utf8.data() + i, n, out)) {
-      switch (DecodeUtf8At(utf8, i, n)) {
-        case 0x301C: out += "\x81\x60"; break;  // WAVE DASH, as FULLWIDTH TILDE
-        case 0x2016: out += "\x81\x61"; break;  // DOUBLE VERTICAL LINE
-        case 0x2212: out += "\x81\x7C"; break;  // MINUS SIGN
-        case 0x00A2: out += "\x81\x91"; break;
-        case 0x00A3: out += "\x81\x92"; break;
-        case 0x00AC: out += "\x81\xCA"; break;
-        case 0x2014: out += "\x81\x5C"; break;  // EM DASH
-        default: out += '?'; break;
-      }
-    }
-    i += n;
-  }
+  AppendByRuns(
+      out, utf8, 1, [&](std::size_t& i, char* w) { return EncodeRun(tables, utf8, i, w); },
+      [&](std::size_t i) {  // a character only iconv converts, or none does
+        std::size_t n = Utf8SequenceLength(utf8, i);
+        Converter& conv = ToCp932();
+        if (conv.ok() && ConvertUnit(conv, utf8.data() + i, n, out)) return i + n;
+        switch (DecodeUtf8At(utf8, i, n)) {
+          case 0x301C: out += "\x81\x60"; break;  // WAVE DASH, as FULLWIDTH TILDE
+          case 0x2016: out += "\x81\x61"; break;  // DOUBLE VERTICAL LINE
+          case 0x2212: out += "\x81\x7C"; break;  // MINUS SIGN
+          case 0x00A2: out += "\x81\x91"; break;
+          case 0x00A3: out += "\x81\x92"; break;
+          case 0x00AC: out += "\x81\xCA"; break;
+          case 0x2014: out += "\x81\x5C"; break;  // EM DASH
+          default: out += '?'; break;
+        }
+        return i + n;
+      });
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {

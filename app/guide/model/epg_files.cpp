@@ -131,8 +131,10 @@ void CEpgChannelFile::ParseInPlace(std::string* data, const CEpgDetailSet& detai
     char* line = p + l;
     if (!prog.ParseLine(line, end)) break;
     p = line;
-    for (auto at = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t(0)));
-         at != byId.end() && at->first == id; ++at) {
+    auto first = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t(0)));
+    if (first != byId.end() && first->first == id)
+      prog.words.reserve(prog.words.size() + details.details[first->second].title.words.size());
+    for (auto at = first; at != byId.end() && at->first == id; ++at) {
       const CEpgDetail& detail = details.details[at->second];
       prog.detail = detail.title.text;
       for (const auto& w : detail.title.words) prog.AddWordOnce(w);

@@ -3,7 +3,8 @@
 // step after the main window exists runs once the queue, paints included, is empty) and the
 // program's peak memory (VmHWM) at that point, and the processor time it took (steadier than
 // the wall time on a busy machine). Goal: under 1 s. Then it starts the program in TV mode
-// ("TV": live TV) and reports its peak memory 10 s after the main window exists.
+// ("TV": live TV) and reports its peak memory 10 s after the main window exists, and on the
+// library screen ("LIB") 3 s after.
 //
 //   build/bench/startup_bench [runs]
 #include <signal.h>
@@ -144,6 +145,11 @@ int main(int argc, char** argv) {
   std::sort(tvKb.begin(), tvKb.end());
   std::printf("peak memory in TV mode 10 s after the start (VmHWM, headless): median %.1f MB (3 runs)\n",
               tvKb[1] / 1024.0);
+  // The library screen plays nothing until asked: no media libraries belong in it.
+  Sample library;
+  if (!runOnce({"LIB"}, "wait class=TarvoFenView 20000\nwait 3000\n", &library)) return 1;
+  std::printf("peak memory on the library screen 3 s after the start (VmHWM, headless): %.1f MB\n",
+              library.kb / 1024.0);
   std::system(("rm -rf '" + work + "'").c_str());
   return 0;
 }

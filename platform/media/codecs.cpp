@@ -19,7 +19,7 @@ const Entry* Load() {
       folder = folder.substr(0, folder.rfind('/') + 1);
     }
     const std::string path = folder + "libtplat_media_codecs.so";
-    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);  // bound as used, as at the start
     auto* get = library ? reinterpret_cast<const Entry* (*)()>(::dlsym(library, "TarvoMediaCodecs")) : nullptr;
     if (get == nullptr) {
       std::fprintf(stderr, "media: the codec library %s cannot be loaded: %s\n", path.c_str(), ::dlerror());

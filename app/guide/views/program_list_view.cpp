@@ -150,13 +150,19 @@ BOOL CProgramListView::OnEraseBkgnd(CDC* dc) {
 }
 
 void CProgramListView::ClearColumns() {
-  for (Live& l : live_) {
-    CellPlace& p = l.column->m_Cells[std::size_t(l.index)];
-    if (p.cell && p.cell->m_hWnd) p.cell->DestroyWindow();
-    p.cell.reset();
-  }
+  for (Live& l : live_) DropCell(*l.column, l.index);
   live_.clear();
   m_Columns.clear();
+}
+
+void CProgramListView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+  if (hint == kHintTableCleared && hintObject == nullptr) {
+    ClearColumns();
+    m_ChannelCount = 0;
+    Invalidate();
+    return;
+  }
+  CScrollView::OnUpdate(sender, hint, hintObject);
 }
 
 void CProgramListView::OnDestroy() {

@@ -93,6 +93,8 @@ class CProgramListView : public CScrollView, public CProgramCellHost {
                 CWnd* parent, UINT id) override;
   void OnInitialUpdate() override;
   void OnDraw(CDC*) override {}
+  // Before the document clears its table the grid drops its columns (they point into it).
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
   GridSelection GetSelection() const;

@@ -2,6 +2,7 @@
 
 #include "app/library/home/fen/fen_panel_wnd.h"
 #include "app/shell/bars/mode_bar_wnd.h"
+#include "app/shell/content/program_wnd.h"
 #include "app/shell/covers/splash_wnd.h"
 #include "app/shell/frame/busy_query.h"
 #include "app/shell/frame/frame_slot_host.h"
@@ -138,12 +139,17 @@ void CMainFrame::RunStartTasks() {
 }
 
 void CMainFrame::RefreshGuide(int newData) {
-  if (!app_->m_pDoc || !m_pView) return;
+  CProgramWnd* content = m_pView ? m_pView->m_pProgramWnd : nullptr;
+  if (!app_->m_pDoc || !m_pView || !content || !content->m_hWnd) return;
   CWaitCursor wait;
   guide::CEpgTable& table = app_->m_pDoc->m_EpgTable;
   if (newData) {
+    // The build marks the document's keyword; the guide's panes are made anew over the new
+    // table (the old one's programmes are gone), then the reservations are matched again.
     app_->m_CurrentEpgDay = 0;
     app_->m_pDoc->OnNewDocument();
+    content->ResetPanes();
+    content->RefreshReservations();
     return;
   }
   // The settings changed: take the guide's keyword, display attributes and font size again.
@@ -151,11 +157,13 @@ void CMainFrame::RefreshGuide(int newData) {
   const int attributes = int(settings::GetRegDword(nullptr, settings::kSection, "m_DisplayAttrib", 248));
   const int fontSize = int(settings::GetRegDword(nullptr, settings::kSection, "m_FontSize", 2));
   const bool fontChanged = fontSize != app_->m_FontSize;
+  const bool changed = fontChanged || keyword != table.searchKeyword || attributes != app_->m_DisplayAttrib;
   app_->m_KeyWord = table.searchKeyword = keyword;
   app_->m_DisplayAttrib = attributes;
   app_->m_FontSize = fontSize;
   if (!keyword.empty() && (attributes & 3) == 2) table.MarkKeywordHits(keyword);
   if (fontChanged) app_->m_pDoc->OnNewDocument();
+  if (changed) content->ResetPanes();
 }
 
 void CMainFrame::SetLayout(int mode) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/guide/views/scroll_hint.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/video/channels/guide_names.h"
 #include "platform/framework/wait_cursor.h"
@@ -16,6 +17,11 @@ CTarvoEPGDoc::~CTarvoEPGDoc() {
   // The keyword outlives the table: the application saves it at its end. A template's
   // document goes after its application; then there is nobody to tell.
   if (m_pApp && TarvoApp() == m_pApp) m_pApp->m_KeyWord = m_EpgTable.searchKeyword;
+}
+
+void CTarvoEPGDoc::DeleteContents() {
+  UpdateAllViews(nullptr, guideview::kHintTableCleared);
+  m_EpgTable.Clear();
 }
 
 BOOL CTarvoEPGDoc::OnNewDocument() {

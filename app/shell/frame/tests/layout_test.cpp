@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "app/guide/reserve/reserved_list_wnd.h"
@@ -16,6 +20,8 @@
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "app/shell/frame/tests/box_answer.h"
+#include "app/shell/frame/tarvo_epg_doc.h"
+#include "app/guide/views/program_list_view.h"
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/view/video_view.h"
@@ -243,6 +249,51 @@ TEST_F(DemoLayoutTest, DesignAndLayoutChangesInTvModeAndOnTheHomeScreen) {
   EXPECT_TRUE(::IsWindowVisible(view_->FenPanel()->m_hWnd));
   EXPECT_FALSE(::IsWindowVisible(view_->m_pProgramWnd->m_hWnd));
   Shot("layout_home_res01_layout1.png");
+}
+
+// New EPG data from the loader and a font size from the settings rebuild the programme table:
+// the grid is made again over the new one and a click on a cell reads a live programme.
+TEST_F(DemoLayoutTest, GuideRefreshLeavesNoCellOnTheOldTable) {
+  CMainFrame* frame = app_->MainFrame();
+  auto programmesOfTable = [this] {
+    std::set<const guide::CEpgProgram*> all;
+    const guide::CEpgTable& table = app_->m_pDoc->m_EpgTable;
+    for (std::size_t d = 0; d < table.GetDayCount(); ++d)
+      for (const auto& channel : table.GetDayAt(d)->channels)
+        for (const auto& p : channel->programs) all.insert(p.get());
+    return all;
+  };
+  const auto refreshes = std::vector<std::pair<const char*, std::function<void()>>>{
+      {"new EPG data", [&] { SendMessage(frame->m_hWnd, WM_APP + 215, 0, 0); }},
+      {"font size", [&] {
+         settings::WriteUserDword(settings::kSection, "m_FontSize", DWORD(app_->m_FontSize == 1 ? 2 : 1));
+         frame->RefreshGuide(0);
+       }},
+  };
+  for (const auto& [what, refresh] : refreshes) {
+    SCOPED_TRACE(what);
+    guideview::CProgramListView* grid = view_->m_pProgramWnd->ProgramList();
+    ASSERT_FALSE(grid->m_Columns.empty());
+    refresh();
+    Pump();
+    grid = view_->m_pProgramWnd->ProgramList();
+    ASSERT_FALSE(grid->m_Columns.empty()) << "the grid shows the new table";
+    const auto live = programmesOfTable();
+    int places = 0;
+    for (const auto& column : grid->m_Columns)
+      for (const guideview::CellPlace& place : column->m_Cells) {
+        ++places;
+        EXPECT_TRUE(live.count(place.program)) << "a place on the old table";
+        if (place.cell) {
+          EXPECT_EQ(place.cell->m_pProgram, place.program);
+        }
+      }
+    EXPECT_GT(places, 0);
+    // A click on the second cell of the first column selects it: the old cell's state changes.
+    grid->m_Columns.front()->Select(1);
+    Pump();
+    EXPECT_EQ(grid->m_Columns.front()->GetSelectedCell(), 1);
+  }
 }
 
 // The main view in TV mode on the demo machine (two tuners, dual display).

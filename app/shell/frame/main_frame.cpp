@@ -336,6 +336,19 @@ HWND OpenDialogOfThisThread() {
 
 }  // namespace
 
+bool CMainFrame::ModalLoopRuns() const {
+  bool found = false;
+  const HWND errorBox = m_ErrorMessageDlg.m_hWnd;
+  EnumThreadWindows(GetCurrentThreadId(), [&found, errorBox](HWND w) -> BOOL {
+    char cls[64] = {};
+    GetClassName(w, cls, sizeof cls);
+    if (w == errorBox || std::string_view(cls) != fw::kDialogClass || !::IsWindowVisible(w)) return TRUE;
+    found = true;
+    return FALSE;
+  });
+  return found;
+}
+
 void CMainFrame::CloseSequence(bool finalized) {
   CVideoView* video = Video();
   // The mini player closes first, and the program stays as it is. (It has no close of its

@@ -54,6 +54,9 @@ class CMainFrame : public CFrameWnd {
   static void CloseEpgClientWindow();
   static constexpr const char* kEpgClientTitle = "DataCast - MARODA";
   bool IsWindowAlive() const { return m_RingWnd.m_hWnd != nullptr; }
+  // A dialog or message box of the program is up (its modal loop runs); the error box, which
+  // has no loop of its own, does not count.
+  bool ModalLoopRuns() const;
   CRingWnd& Ring() { return m_RingWnd; }
 
   // User messages go to the program-wide error box (message-box icon flags, MB_ICON*).

@@ -232,7 +232,12 @@ void CTarvoEPGApp::TakeVideoViewFacts(const CVideoView* video) {
 BOOL CTarvoEPGApp::IsBigVideoWindow() const { return m_pView && m_pView->m_BigVideoWnd ? TRUE : FALSE; }
 
 void CTarvoEPGApp::CheckDesign() {
-  if (m_pView) m_Skin.CheckDesign(MinuteOfDayNow());
+  // A design change makes the view's windows anew; a dialog's caller may hold one of them
+  // (the reservation list, the sleep timer) until its loop ends. The idle check after the
+  // loop makes the change.
+  const CMainFrame* frame = MainFrame();
+  if (!m_pView || (frame && frame->ModalLoopRuns())) return;
+  m_Skin.CheckDesign(MinuteOfDayNow());
 }
 
 BOOL CTarvoEPGApp::PreTranslateMessage(MSG* msg) {

@@ -25,7 +25,9 @@
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/view/video_view.h"
+#include "platform/base/time.h"
 #include "platform/controls/list_view.h"
+#include "platform/fs/paths.h"
 #include "platform/gfx/png.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
@@ -293,6 +295,72 @@ TEST_F(DemoLayoutTest, GuideRefreshLeavesNoCellOnTheOldTable) {
     grid->m_Columns.front()->Select(1);
     Pump();
     EXPECT_EQ(grid->m_Columns.front()->GetSelectedCell(), 1);
+  }
+}
+
+// Runs `step` once from inside the next modal loop.
+std::function<void()> gModalStep;
+void InModalLoop(std::function<void()> step) {
+  gModalStep = std::move(step);
+  ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (auto step = std::move(gModalStep)) step();
+  });
+}
+
+// The demo machine's user has a day and a night design; the test's clock starts just before
+// the change at 18:00.
+class DesignTimeTest : public DemoLayoutTest {
+ protected:
+  void SetUp() override {
+    DemoLayoutTest::SetUp();
+    for (int i = 0; i < 50 && app_->m_ModeChangeStep != 0; ++i) {  // the start's mode change
+      app_->OnIdle(1);
+      Pump();
+    }
+    plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2024, 5, 1, 17, 59, 30)));
+    app_->CheckDesign();
+    Pump();
+    ASSERT_EQ(Design(), "TarvoRes00.DLL");
+  }
+  std::string Design() const { return plat::fs::FileNameOf(app_->m_Skin.LoadedPath()); }
+};
+
+// The design's time comes while a dialog opened from the reservation list or the sleep timer
+// is up: the windows its caller holds stay until the dialog has ended, then the design changes.
+TEST_F(DesignTimeTest, DesignChangeWaitsForTheDialogsLoop) {
+  const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
+      {"reservation dialog", [this] { view_->m_pReservedList->OpenReserveDialog(nullptr, nullptr, nullptr); }},
+      {"memo dialog", [this] { view_->m_pReservedList->SendMessage(WM_COMMAND, CReservedListWnd::kIdMemo, 0); }},
+      {"sleep dialog", [this] {
+         view_->m_pModeBar->SetSleepTimer(30, 0);
+         view_->m_pModeBar->SleepTimer().SendMessage(WM_TIMER, CSleepTimerWnd::kTimerId, 0);
+       }},
+  };
+  bool night = false;
+  for (const auto& [what, open] : dialogs) {
+    SCOPED_TRACE(what);
+    const std::string before = Design();
+    night = !night;
+    const Set old = Current();
+    bool asked = false;
+    InModalLoop([&] {
+      asked = true;
+      plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2024, 5, 1, night ? 18 : 17, night ? 0 : 59, 0)));
+      SendMessage(app_->MainFrame()->m_hWnd, WM_TIMER, CMainFrame::kKeepAwakeTimer, 0);
+      EXPECT_EQ(Design(), before) << "no change inside the loop";
+      EXPECT_TRUE(Current() == old);
+      HWND dialog = ::GetActiveWindow();
+      ASSERT_NE(dialog, app_->MainFrame()->m_hWnd);
+      ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    open();
+    EXPECT_TRUE(asked);
+    Pump();
+    app_->OnIdle(1);
+    Pump();
+    EXPECT_NE(Design(), before) << "the change comes once the loop has ended";
+    EXPECT_FALSE(Current() == old);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 #include <string>
 
+#include "app/guide/reserve/owned_reservation.h"
 #include "app/guide/reserve/reserved_list_wnd.h"
 #include "app/library/home/fen/fen_panel_wnd.h"
 #include "app/shell/bars/mode_bar_wnd.h"
@@ -25,6 +26,7 @@
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/view/video_view.h"
+#include "include/epgplanlink.h"
 #include "platform/base/time.h"
 #include "platform/controls/list_view.h"
 #include "platform/fs/paths.h"
@@ -306,6 +308,33 @@ void InModalLoop(std::function<void()> step) {
     ::KillTimer(nullptr, id);
     if (auto step = std::move(gModalStep)) step();
   });
+}
+
+// The slots ask the list the main view has now: after two re-creations (a new book may take a
+// freed one's place) the next reservation is the new list's.
+TEST_F(LayoutTest, SlotsReadTheReservationsOfTheCurrentList) {
+  guide::OwnedReservation r;
+  SYSTEMTIME start = plat::AddMinutes(plat::GetLocalTime(), 10);
+  start.wSecond = start.wMilliseconds = 0;
+  r.start() = guide::ToBlock(start);
+  r.end() = guide::ToBlock(plat::AddMinutes(start, 30));
+  r.rec().tunerId = kEpgTunerFirst;
+  r.rec().quality = kEpgQualityHddStandard;
+  r.rec().period = kEpgPeriodOnce;
+  r.rec().channel = 4;
+  CMainFrame* frame = app_->MainFrame();
+  EXPECT_EQ(frame->IsTunerBusyWithin(15), 0) << "nothing booked yet";
+  ASSERT_EQ(EpgPlanLink_AddReservation(&r.rec()), 0);
+  for (int layout : {1, 0}) {
+    const CReservedListWnd* old = view_->m_pReservedList;
+    ASSERT_TRUE(view_->ApplyLayout(layout));
+    Pump();
+    ASSERT_NE(view_->m_pReservedList, old);
+  }
+  EXPECT_EQ(frame->IsTunerBusyWithin(15), 1);
+  EXPECT_EQ(frame->IsTunerBusyWithin(5), 0);
+  EpgReservation record{};
+  EXPECT_TRUE(frame->FillReservationRecord(record, 0));
 }
 
 // The demo machine's user has a day and a night design; the test's clock starts just before

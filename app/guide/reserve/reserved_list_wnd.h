@@ -89,6 +89,10 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   void FillListPageOnce();
   CChannelListDlg* ChannelPage() const { return channelPage_.get(); }
   void RefreshReservations();
+  // A device came or went: the next periodic check reloads the reservations.
+  void ForgetReservationCount() {
+    if (book_) book_->ForgetCount();
+  }
   // The list of the selected tab.
   CListCtrl& CurrentList();
   CListCtrl& List(int i) { return lists_[i]; }

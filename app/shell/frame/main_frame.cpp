@@ -1,5 +1,6 @@
 #include "app/shell/frame/main_frame.h"
 
+#include "app/guide/reserve/reserved_list_wnd.h"
 #include "app/library/home/fen/fen_panel_wnd.h"
 #include "app/shell/bars/mode_bar_wnd.h"
 #include "app/shell/content/program_wnd.h"
@@ -435,6 +436,10 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnEndSession(WPARAM wParam, LPARAM) {
   if (wParam) {
     app_->m_NotReady = 1;
+    // The session notices end here; the bridge that sent this message waits for its answer,
+    // so it is stopped from a timer afterwards.
+    sessionNoticesOff_ = true;
+    if (systemEvents_) SetTimer(kStopSystemEventsTimer, 0);
     StoreModeForNextStart(m_CurrentMode);
   }
   return Default();
@@ -467,6 +472,7 @@ LRESULT CMainFrame::OnPowerBroadcast(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CMainFrame::OnSessionChange(WPARAM wParam, LPARAM) {
+  if (sessionNoticesOff_) return Default();
   if (wParam == 7) m_SessionLocked = 1;
   if (wParam == 8) m_SessionLocked = 0;
   if (!app_->m_NotReady)
@@ -490,7 +496,8 @@ void CMainFrame::OnDeviceChange(UINT, WPARAM event, LPARAM data) {
     toEveryPane();
   } else if (event == 0x8000 || event == 0x8004) {
     toEveryPane();
-    // The reservation list reloads at its next check once it forgets its count (with its part).
+    // A drive that came or went may hold another scheduler's view: the next check reloads.
+    if (m_pView && m_pView->m_pReservedList) m_pView->m_pReservedList->ForgetReservationCount();
   }
 }
 
@@ -541,6 +548,11 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   if (id == kCloseRetryTimer) {
     KillTimer(kCloseRetryTimer);
     CloseSequence(true);
+    return;
+  }
+  if (id == kStopSystemEventsTimer) {
+    KillTimer(kStopSystemEventsTimer);
+    systemEvents_.reset();
     return;
   }
   if (id != kKeepAwakeTimer) {

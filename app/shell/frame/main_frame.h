@@ -149,6 +149,10 @@ class CMainFrame : public CFrameWnd {
   bool closeFinalizeOffered_ = false;  // the wait of a close retried after a dialog; 0 when none waits
   // logind's sleep, lock and shutdown signals as this window's messages (none without logind).
   std::unique_ptr<plat::power::SystemEvents> systemEvents_;
+  // Set at the session's end: the session notices are no longer taken, and the bridge stops
+  // once the end's own (sent) messages have returned.
+  bool sessionNoticesOff_ = false;
+  static constexpr UINT_PTR kStopSystemEventsTimer = 772;
   // Drives and media coming and going, from udev and the drive table.
   std::unique_ptr<plat::devices::DeviceEvents> deviceEvents_;
 };

@@ -50,6 +50,17 @@ CReservedListWnd* CTarvoEPGView::MakeReservedList() {
   hooks.wideLayout = [this] { return m_MultLayout != 0; };
   hooks.channels = &app_->m_ChannelTable;
   hooks.videoView = [this] { return static_cast<CWnd*>(m_pVideoView); };
+  // The content frame of the moment (a layout change makes both anew): its reserve command
+  // behind the list's 予約 button, its refresh (the automatic conditions matched again) after
+  // a change of the reservations.
+  hooks.reserveSelectedProgramme = [this] {
+    if (m_pProgramWnd && m_pProgramWnd->m_hWnd) m_pProgramWnd->OnReserve();
+  };
+  hooks.refreshContentFrame = [this] {
+    if (!m_pProgramWnd || !m_pProgramWnd->m_hWnd) return false;
+    m_pProgramWnd->RefreshReservations();
+    return true;
+  };
   CRect r;
   GetClientRect(&r);
   if (CreationFails(ContentWindow::ReservedList) ||

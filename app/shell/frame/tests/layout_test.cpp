@@ -310,6 +310,38 @@ void InModalLoop(std::function<void()> step) {
   });
 }
 
+// The reservation list's 予約 button reserves the programme selected in the guide: the dialog
+// opens with it. The list's refresh after a change goes through the content frame.
+TEST_F(DemoLayoutTest, ListReserveButtonOpensTheDialogWithTheGuidesProgramme) {
+  // The day's last programme of the first channel: still to come.
+  guideview::CProgramListView* grid = view_->m_pProgramWnd->ProgramList();
+  ASSERT_FALSE(grid->m_Columns.empty());
+  for (auto& column : grid->m_Columns) column->Select(-1);
+  grid->m_Columns.front()->Select(int(grid->m_Columns.front()->m_Cells.size()) - 1);
+  guideview::SelectedProgram selected;
+  ASSERT_TRUE(grid->GetSelectedProgram(selected));
+  ASSERT_FALSE(selected.title.empty());
+  view_->m_pReservedList->SendMessage(WM_APP_SHOW_RESERVATIONS, 0, 0);
+  Pump();
+  // The programme may have begun: that notice comes first, then the dialog.
+  std::string title;
+  std::function<void()> answer = [&] {
+    HWND dialog = ::GetActiveWindow();
+    if (GetWindowTextString(dialog) != "録画予約") {
+      InModalLoop(answer);
+      ::PostMessage(dialog, WM_COMMAND, IDOK, 0);
+      return;
+    }
+    title = GetWindowTextString(::GetDlgItem(dialog, 1051));
+    ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  InModalLoop(answer);
+  view_->m_pReservedList->SendMessage(WM_COMMAND, CReservedListWnd::kIdReserve, 0);
+  Pump();
+  EXPECT_EQ(title, selected.title);
+  EXPECT_TRUE(view_->m_pReservedList->RefreshContentFrame());
+}
+
 // The slots ask the list the main view has now: after two re-creations (a new book may take a
 // freed one's place) the next reservation is the new list's.
 TEST_F(LayoutTest, SlotsReadTheReservationsOfTheCurrentList) {

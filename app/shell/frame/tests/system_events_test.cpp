@@ -216,11 +216,17 @@ TEST_F(SystemEventsTest, SessionLockSetsTheFlagEvenBeforeReady) {
 TEST_F(SystemEventsTest, DevicesMediaKeysAndTheScreenSizeReachTheVideoView) {
   Start();
   frame_->m_CurrentMode = 1;
+  guide::ReservationBook& book = view_->m_pReservedList->Book();
+  ASSERT_FALSE(book.CountForgotten());
   EXPECT_EQ(Send(WM_DEVICECHANGE, 0x8000, 9), TRUE);
   EXPECT_EQ(TakeLog(), (Log{"1:device-32768-9", "2:device-32768-9", "3:device-32768-9", "4:device-32768-9"}));
+  EXPECT_TRUE(book.CountForgotten()) << "the list's next check reloads";
+  book.OnRefreshTimer();
+  ASSERT_FALSE(book.CountForgotten());
   video_->SetMediaBusy(1);
   EXPECT_EQ(Send(WM_DEVICECHANGE, 0x8004, 9), TRUE);
   EXPECT_EQ(TakeLog(), Log{}) << "busy with an audio CD";
+  EXPECT_TRUE(book.CountForgotten()) << "the list forgets its count all the same";
   video_->SetMediaBusy(0);
   // Node changes are posted: the application's pre-translation hands them to the frame.
   PostMessage(frameWnd(), WM_DEVICECHANGE, 7, 0);
@@ -284,6 +290,11 @@ TEST_F(SystemEventsTest, SessionEndStopsRecordingsAndStoresTheMode) {
   EXPECT_EQ(app_->m_NotReady, 1);
   EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_Mode", 9), 2u);
   EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_BigVideoWnd", 9), 1u);
+  // The session notices are no longer taken: a lock after the end changes nothing.
+  TakeLog();
+  Send(WM_WTSSESSION_CHANGE, 7);
+  EXPECT_EQ(frame_->m_SessionLocked, 0);
+  EXPECT_EQ(TakeLog(), Log{});
 }
 
 // The close sequence, step by step.

@@ -43,10 +43,10 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
   MapMessage(shell::WM_APP_EPG_UPDATED, &CMainFrame::OnEpgUpdated);
   MapMessage(shell::WM_APP_SCHEDULE_QUERY, &CMainFrame::OnScheduleQuery);
   MapMessage(shell::WM_APP_SELECT_CHANNEL, &CMainFrame::OnSelectChannel);
-  // DVD audio needs the video view; the Fen screen that opens content is not here yet (and an
-  // item is never taken from a number another process can post).
-  for (UINT msg : {shell::WM_APP_DVD_AUDIO, shell::WM_APP_OPEN_CONTENT, shell::WM_APP_IGNORED})
-    MapMessage(msg, &CMainFrame::OnNotYet);
+  MapMessage(shell::WM_APP_DVD_AUDIO, &CMainFrame::OnDvdAudio);
+  // The Fen screen that opens content is not here yet (and an item is never taken from a
+  // number another process can post).
+  for (UINT msg : {shell::WM_APP_OPEN_CONTENT, shell::WM_APP_IGNORED}) MapMessage(msg, &CMainFrame::OnNotYet);
   // The disc parts: a medium that still needs finalizing is finalized, with eject at the close.
   m_FinalizeHook = [this](int eject) {
     if (CVideoView* video = Video()) video->Finalize(eject);
@@ -237,8 +237,9 @@ LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {
     if (m.ring && !m_RingWnd.IsActive()) PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   }
-  // The camera import for a drive comes with the library's content frame.
-  if (request->driveIndex >= 0) return 0;
+  // A drive's camera import needs the content frame (the import itself comes with the
+  // library's parts); the switch to the library goes on without it.
+  if (request->driveIndex >= 0 && (!m_pView->m_pProgramWnd || !m_pView->m_pProgramWnd->m_hWnd)) return 0;
   bar->SwitchMode(mode, 1, 1);
   ApplyRequestLayout(int(wParam));
   if (m_RingWnd.IsActive()) m_RingWnd.RestoreFrame();
@@ -595,5 +596,12 @@ LRESULT CMainFrame::OnScheduleQuery(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnNotYet(WPARAM, LPARAM) { return 0; }
+
+// A second start with "DVDA": the DVD audio output steps to its next setting.
+LRESULT CMainFrame::OnDvdAudio(WPARAM, LPARAM) {
+  CVideoView* video = Video();
+  if (m_pView && m_pView->m_hWnd && video && video->m_hWnd) video->CycleDvdAudioOutput();
+  return 0;
+}
 
 int CMainFrame::MoveFocusByArrow(UINT vk) { return ::MoveFocusByArrow(vk); }

@@ -10,6 +10,7 @@
 #include "app/shell/frame/focus_by_arrow.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
+#include "platform/framework/templates.h"
 #include "app/shell/frame/tarvo_epg_view.h"
 #include "platform/base/time.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kBarClass = "TarvoDateBar";
 constexpr int kGap = 6;  // between date buttons
 const char* const kWeekdays[7] = {"(日)", "(月)", "(火)", "(水)", "(木)", "(金)", "(土)"};
-constexpr const char* kDateTip = "日付変更";
+constexpr const char* kDateString = "日付を変更します\n日付変更";
 
 SIZE SkinSize(const char* name, SIZE fallback) {
   CBitmap b;
@@ -35,6 +36,13 @@ bool Horizontal() {
 }
 
 }  // namespace
+
+std::string DateButtonTip(UINT buttonId) {
+  std::string text = fw::LoadString(buttonId);
+  if (text.empty()) text = kDateString;
+  const std::size_t lf = text.find('\n');
+  return lf == std::string::npos ? text : text.substr(lf + 1);
+}
 
 int DateBarVisibleCount(int length, int arrowLength, int buttonLength) {
   const int n = (length - 2 * arrowLength - 8) / (buttonLength + kGap);
@@ -168,7 +176,7 @@ void CDateBarView::OnInitialUpdate() {
     b.SetHover(TRUE);
     b.SizeToImage();
     b.SetWindowText(i < 8 ? "Date" + std::to_string(i) : std::string());
-    tips_.AddTool(&b, kDateTip);
+    tips_.AddTool(&b, DateButtonTip(UINT(kFirstDateButton + i)).c_str());
   }
   const int selected = app_ ? app_->m_CurrentEpgDay : 0;
   CRect c;

@@ -217,4 +217,5 @@ class CTarvoEPGView : public CView,
   CBrush brush_;   // colour 1: the erased background
   CBrush brush2_;  // colour 2: the area beside the video
   std::shared_ptr<video::CTvRecordingServices> recording_;
+  bool applyingLayout_ = false;  // the content windows are being made anew
 };

@@ -56,6 +56,14 @@ CReservedListWnd* CTarvoEPGView::MakeReservedList() {
   hooks.reserveSelectedProgramme = [this] {
     if (m_pProgramWnd && m_pProgramWnd->m_hWnd) m_pProgramWnd->OnReserve();
   };
+  // A page switch fades in under a cover, unless nothing of it would show or the whole view is
+  // being made anew (the new list's first page).
+  hooks.fadeCover = [this, frame](HWND owner, const RECT& screen, COLORREF colour) {
+    if (applyingLayout_ || m_BigVideoWnd || !frame->m_hWnd || ::IsIconic(frame->m_hWnd) || frame->m_RingWnd.IsActive())
+      return false;
+    app_->StartFade(colour, owner, screen);
+    return true;
+  };
   hooks.refreshContentFrame = [this] {
     if (!m_pProgramWnd || !m_pProgramWnd->m_hWnd) return false;
     m_pProgramWnd->RefreshReservations();
@@ -114,6 +122,11 @@ bool CTarvoEPGView::ApplyLayout(int layout) {
   }
   ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
   m_pProgramWnd->SaveGuideState();
+  struct Applying {
+    bool& flag;
+    explicit Applying(bool& f) : flag(f) { flag = true; }
+    ~Applying() { flag = false; }
+  } applying(applyingLayout_);
 
   // The new set; a window that cannot be made takes the ones made before it along and leaves
   // the old set (and the layout it was made for) in place.

@@ -30,6 +30,7 @@
 #include "platform/base/time.h"
 #include "platform/controls/list_view.h"
 #include "platform/fs/paths.h"
+#include "platform/framework/dialog.h"
 #include "platform/gfx/png.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
@@ -340,6 +341,28 @@ TEST_F(DemoLayoutTest, ListReserveButtonOpensTheDialogWithTheGuidesProgramme) {
   Pump();
   EXPECT_EQ(title, selected.title);
   EXPECT_TRUE(view_->m_pReservedList->RefreshContentFrame());
+}
+
+// The list's page switches (to the reservations and back to the mode's page) come in under
+// the fade cover; with the large video nothing of the list shows and no cover is laid.
+TEST_F(LayoutTest, ListPageSwitchesUnderTheFadeCover) {
+  CReservedListWnd* list = view_->m_pReservedList;
+  ASSERT_TRUE(::IsWindowVisible(list->m_hWnd));
+  auto noCover = [] { fw::RunModalLoop([] { return !CFadeWnd::Exists(); }); };
+  noCover();
+  list->SendMessage(WM_APP_SHOW_RESERVATIONS, 0, 0);
+  EXPECT_TRUE(CFadeWnd::Exists()) << "to the reservations";
+  EXPECT_TRUE(list->ReservationFace());
+  noCover();
+  list->SendMessage(WM_COMMAND, CReservedListWnd::kIdChange, 0);
+  EXPECT_TRUE(CFadeWnd::Exists()) << "back to the mode's page";
+  EXPECT_FALSE(list->ReservationFace());
+  noCover();
+  view_->SetBigVideoWindow(1);
+  Pump();
+  list->SendMessage(WM_APP_SHOW_RESERVATIONS, 0, 0);
+  EXPECT_FALSE(CFadeWnd::Exists());
+  view_->SetBigVideoWindow(0);
 }
 
 // The slots ask the list the main view has now: after two re-creations (a new book may take a

@@ -462,6 +462,11 @@ void CProgramListView::ScrollSelectionIntoView(CProgramColumn* column, UINT vk) 
   ScrollTo({x, y});
 }
 
+void CProgramListView::ScrollTableBy(int dx, int dy) {
+  IGuideContentFrame* frame = FindContentFrame(this);
+  if (!frame || !frame->ScrollProgramTable(dx, dy)) ScrollBy(dx, dy);
+}
+
 void CProgramListView::ReserveSelected() {
   const HWND focus = ::GetFocus();
   if (IGuideContentFrame* frame = FindContentFrame(this)) frame->OnReserve();

@@ -110,7 +110,8 @@ class CProgramListView : public CScrollView, public CProgramCellHost {
   void ScrollTo(POINT p);
 
   // CProgramCellHost
-  void ScrollTableBy(int dx, int dy) override { ScrollBy(dx, dy); }
+  // Through the content frame, which forwards it to its grid.
+  void ScrollTableBy(int dx, int dy) override;
   void ReserveSelected() override;
 
   int m_ChannelCount = 0;

@@ -267,6 +267,8 @@ void CMainFrame::FocusVideoView() {
 }
 
 LRESULT CMainFrame::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {
+  // A failed start sizes the half-made window to nothing.
+  if (app_->m_ViewCreationFailed) return Default();
   auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
   const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   info->ptMaxSize = info->ptMinTrackSize = info->ptMaxTrackSize = POINT{cx, cy};

@@ -151,7 +151,12 @@ BOOL CTarvoEPGApp::InitInstance() {
   // update runs the frame's start tasks.
   m_FirstLibraryEntry = 1;
   if (!OpenMainDocument() || m_ViewCreationFailed) {
-    if (m_ViewCreationFailed) ShowMessage(kStartFailed);
+    if (m_ViewCreationFailed) {
+      // The half-made window does not show behind the message.
+      if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        ::SetWindowPos(m_pMainWnd->m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      ShowMessage(kStartFailed);
+    }
     return FALSE;
   }
   const HWND mainWindow = m_pMainWnd->m_hWnd;

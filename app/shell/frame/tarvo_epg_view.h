@@ -180,6 +180,8 @@ class CTarvoEPGView : public CView,
   // The content windows in the order they are made; tests make one of them fail.
   enum class ContentWindow { ModeBar, ReservedList, ContentFrame, TabBar };
   std::function<bool(ContentWindow)> createFault;
+  // The same for the views a start makes (set before the start, by the tests).
+  static std::function<bool(ContentWindow)> startFault;
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc) override;

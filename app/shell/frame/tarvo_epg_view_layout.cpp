@@ -22,7 +22,11 @@ void Destroy(CWnd* w) {
 
 }  // namespace
 
-bool CTarvoEPGView::CreationFails(ContentWindow which) const { return createFault && createFault(which); }
+std::function<bool(CTarvoEPGView::ContentWindow)> CTarvoEPGView::startFault;
+
+bool CTarvoEPGView::CreationFails(ContentWindow which) const {
+  return (createFault && createFault(which)) || (startFault && startFault(which));
+}
 
 CModeControlBar* CTarvoEPGView::MakeModeBar() {
   CRect r;

@@ -10,7 +10,6 @@
 #include <vector>
 #include <string>
 
-#include "app/guide/reserve/owned_reservation.h"
 #include "app/guide/reserve/reserved_list_wnd.h"
 #include "app/library/home/fen/fen_panel_wnd.h"
 #include "app/shell/bars/mode_bar_wnd.h"
@@ -20,13 +19,13 @@
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
 #include "app/shell/frame/tarvo_epg_view.h"
+#include "app/shell/frame/tests/book_once.h"
 #include "app/shell/frame/tests/box_answer.h"
 #include "app/shell/frame/tarvo_epg_doc.h"
 #include "app/guide/views/program_list_view.h"
 #include "app/shell/settings/setting_dlg.h"
 #include "app/shell/settings/settings_readers.h"
 #include "app/video/view/video_view.h"
-#include "include/epgplanlink.h"
 #include "platform/base/time.h"
 #include "platform/controls/list_view.h"
 #include "platform/fs/paths.h"
@@ -368,18 +367,9 @@ TEST_F(LayoutTest, ListPageSwitchesUnderTheFadeCover) {
 // The slots ask the list the main view has now: after two re-creations (a new book may take a
 // freed one's place) the next reservation is the new list's.
 TEST_F(LayoutTest, SlotsReadTheReservationsOfTheCurrentList) {
-  guide::OwnedReservation r;
-  SYSTEMTIME start = plat::AddMinutes(plat::GetLocalTime(), 10);
-  start.wSecond = start.wMilliseconds = 0;
-  r.start() = guide::ToBlock(start);
-  r.end() = guide::ToBlock(plat::AddMinutes(start, 30));
-  r.rec().tunerId = kEpgTunerFirst;
-  r.rec().quality = kEpgQualityHddStandard;
-  r.rec().period = kEpgPeriodOnce;
-  r.rec().channel = 4;
   CMainFrame* frame = app_->MainFrame();
   EXPECT_EQ(frame->IsTunerBusyWithin(15), 0) << "nothing booked yet";
-  ASSERT_EQ(EpgPlanLink_AddReservation(&r.rec()), 0);
+  ASSERT_EQ(shelltest::BookOnce(10), 0);
   for (int layout : {1, 0}) {
     const CReservedListWnd* old = view_->m_pReservedList;
     ASSERT_TRUE(view_->ApplyLayout(layout));

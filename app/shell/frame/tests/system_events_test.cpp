@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/guide/reserve/owned_reservation.h"
 #include "app/guide/reserve/reserved_list_wnd.h"
 #include "app/shell/covers/splash_wnd.h"
+#include "app/shell/frame/tests/book_once.h"
 #include "app/shell/frame/tests/box_answer.h"
 #include "app/shell/frame/main_frame.h"
 #include "app/shell/frame/tarvo_epg_app.h"
@@ -23,7 +23,6 @@
 #include "app/video/pane/video_view_base.h"
 #include "app/video/view/mode_change.h"
 #include "app/video/view/video_view.h"
-#include "include/epgplanlink.h"
 #include "platform/base/time.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
@@ -315,16 +314,7 @@ TEST_F(SystemEventsTest, CloseWhileRecordingIsRefusedAndComesBack) {
 // its timer stopped, and the close goes on (on a ring model, behind the ring).
 TEST_F(SystemEventsTest, CloseAsksAboutAnArmedReservation) {
   Start(true);
-  guide::OwnedReservation r;
-  SYSTEMTIME start = plat::AddMinutes(plat::GetLocalTime(), 3);
-  start.wSecond = start.wMilliseconds = 0;
-  r.start() = guide::ToBlock(start);
-  r.end() = guide::ToBlock(plat::AddMinutes(start, 30));
-  r.rec().tunerId = kEpgTunerFirst;
-  r.rec().quality = kEpgQualityHddStandard;
-  r.rec().period = kEpgPeriodOnce;
-  r.rec().channel = 4;
-  ASSERT_EQ(EpgPlanLink_AddReservation(&r.rec()), 0);
+  ASSERT_EQ(shelltest::BookOnce(3), 0);
   ASSERT_NE(view_->m_pReservedList, nullptr);
   view_->m_pReservedList->Book().RefreshReservations();
   view_->m_pReservedList->Book().FindNextReservations();

@@ -219,6 +219,19 @@ void CProgramWnd::ResetPanes() {
   if (search_) search_->FillLists();
 }
 
+void CProgramWnd::ReinitPanes() {
+  KeepGridSelection();
+  for (CView* v : panes_)
+    if (v && v->m_hWnd) v->OnInitialUpdate();
+  if (search_) search_->FillLists();
+}
+
+bool CProgramWnd::ScrollProgramTable(int dx, int dy) {
+  if (!grid_ || !grid_->m_hWnd) return false;
+  grid_->ScrollBy(dx, dy);
+  return true;
+}
+
 void CProgramWnd::KeepGridSelection() {
   if (guide::GuideHost* host = guide::Host(); host && grid_ && !grid_->m_Columns.empty()) {
     const GridSelection s = grid_->GetSelection();

@@ -62,6 +62,11 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // After a day change: the date bar, the corner, the hour column and the grid anew (the
   // grid's selection kept), the search pane's lists refilled.
   void ResetPanes() override;
+  // After a design change: every pane of the guide made anew (its initial update), the grid's
+  // selection kept, the search pane's first item selected.
+  void ReinitPanes();
+  // The grid scrolls by that offset (a cell's drag).
+  bool ScrollProgramTable(int dx, int dy) override;
   // Command 1053: the programme table's selection (modes 0 and 2) goes to the reservation
   // dialog; in the search list every ticked row is reserved (failures named in one warning),
   // or, with none ticked, the selected row goes to the dialog.

@@ -264,6 +264,32 @@ TEST_F(ProgramWndTest, DayChangeResetsOnlyTheGuidePanes) {
   doc_->RemoveView(&other);
 }
 
+// A cell dragged over the grid scrolls the table through the content frame; the hour column
+// follows. After a design change every guide pane is made anew, the grid's selection kept.
+TEST_F(ProgramWndTest, DragScrollsThroughTheFrameAndPanesAreMadeAnew) {
+  CProgramWnd* w = Make(1, true, CRect(557, 48, 1001, 700));
+  CProgramListView* grid = w->ProgramList();
+  ASSERT_FALSE(grid->m_Columns.empty());
+  grid->ScrollTo({0, 0});
+  ASSERT_TRUE(w->ScrollProgramTable(20, 60));
+  EXPECT_EQ(grid->GetScrollPosition(), CPoint(20, 60));
+  CTimeView* hours = Find<CTimeView>(w);
+  ASSERT_NE(hours, nullptr);
+  EXPECT_EQ(hours->GetScrollPosition().y, 60) << "the hour column follows";
+  // A cell's drag goes the same way.
+  static_cast<CProgramCellHost*>(grid)->ScrollTableBy(0, -60);
+  EXPECT_EQ(grid->GetScrollPosition(), CPoint(20, 0));
+
+  grid->m_Columns[1]->Select(2);
+  const GridSelection before = grid->GetSelection();
+  w->ReinitPanes();
+  Pump();
+  EXPECT_EQ(grid->GetSelection(), before) << "the selection is kept";
+  EXPECT_EQ(app_->m_Time, before.minute);
+  w->DestroyWindow();
+  Pump();
+}
+
 // Before its window exists and for modes and contents out of range, the frame changes
 // nothing and touches no pane.
 TEST_F(ProgramWndTest, EpgModeAndContentGuards) {

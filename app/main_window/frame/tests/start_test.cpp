@@ -130,6 +130,28 @@ TEST_F(StartTest, ADamagedMachineHiveIsNamedNotTakenForAFirstRun) {
   EXPECT_EQ(plat::testing::ReadFile(hive), "this is not a database\n");
 }
 
+// A window of the main view that cannot be made ends the start: the half-made main window is
+// sized to nothing (not shown behind the message) and the user is told.
+TEST_F(StartTest, AViewThatCannotBeMadeEndsTheStartBehindAnEmptyWindow) {
+  MachineSetUp();
+  CTarvoEPGView::startFault = [](CTarvoEPGView::ContentWindow w) { return w == CTarvoEPGView::ContentWindow::TabBar; };
+  CTarvoEPGApp app;
+  {
+    shelltest::BoxAnswer answer;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app.InitInstance());
+    testing::internal::GetCapturedStderr();
+  }
+  CTarvoEPGView::startFault = nullptr;
+  EXPECT_EQ(shelltest::Seen().text, "アプリケーションの開始に失敗しました.");
+  ASSERT_NE(shelltest::Seen().owner, nullptr);
+  const RECT r = shelltest::Seen().ownerRect;
+  EXPECT_EQ(r.right - r.left, 0);
+  EXPECT_EQ(r.bottom - r.top, 0);
+  app.ExitInstance();
+  Pump();
+}
+
 TEST_F(StartTest, TheProgramFolderBecomesTheCurrentFolder) {
   MachineSetUp();
   ASSERT_TRUE(plat::fs::SetCurrentDirectory(root()));

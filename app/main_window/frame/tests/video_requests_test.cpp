@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/common/app/start_request.h"
+#include "app/common/settings/setting_dlg.h"
 #include "app/main_window/bars/mode_bar_wnd.h"
 #include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/main_frame.h"
@@ -15,6 +16,7 @@
 #include "app/main_window/program/program_resources.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
+#include "app/screens/video/view/facade_logic.h"
 #include "app/screens/video/view/video_view.h"
 #include "platform/framework/message_box.h"
 #include "platform/resources/resources.h"
@@ -100,6 +102,23 @@ TEST_F(VideoRequestsTest, TheLargeVideoButtonFlipsTheLayout) {
   EXPECT_EQ(pane->IsButtonSecondSet(CVideoViewBase::kBigVideoCommand), !before);
   SendMessage(pane->m_hWnd, WM_COMMAND, CVideoViewBase::kBigVideoCommand, 0);
   EXPECT_EQ(app_.m_pView->m_BigVideoWnd, before);
+}
+
+// A second start's requests: "LIB E:" switches to the library with its tab, "DVDA" steps the
+// DVD audio output and stores it.
+TEST_F(VideoRequestsTest, SecondStartsLibraryDriveAndDvdAudio) {
+  ASSERT_NE(frame_->m_CurrentMode, 4);
+  SendMessage(frame_->m_hWnd, shell::WM_APP_MODE_REQUEST, 4, 'E');
+  Settle();
+  EXPECT_EQ(frame_->m_CurrentMode, 4);
+  ASSERT_NE(app_.m_pView->m_pModeBarWnd, nullptr);
+  EXPECT_EQ(app_.m_pView->m_pModeBarWnd->GetCurrentTab(), 2);
+
+  const int before = settings::CSettingDlg().m_DVDAudio;
+  SendMessage(frame_->m_hWnd, shell::WM_APP_DVD_AUDIO, 0, 0);
+  const int after = settings::CSettingDlg().m_DVDAudio;
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, video::NextDvdAudioOutput(before, app_.m_pView->SpdifPresent(), video_->GetDvdAudioCapabilities()));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct SeenBox {
   std::string title, text;
   bool icon = false;
   HWND owner = nullptr;
+  RECT ownerRect{};  // the owner's window while the box is up
   int shown = 0;
 };
 
@@ -32,6 +33,7 @@ inline void AnswerBox(HWND, UINT, UINT_PTR id, DWORD) {
   seen.text = ::GetWindowTextString(::GetDlgItem(box, 0xFFFF));
   seen.icon = ::GetDlgItem(box, 20) != nullptr;
   seen.owner = ::GetParent(box);
+  if (seen.owner) ::GetWindowRect(seen.owner, &seen.ownerRect);
   plat::ui::InjectKey(VK_RETURN, true);
   plat::ui::InjectKey(VK_RETURN, false);
 }

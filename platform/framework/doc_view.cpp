@@ -283,7 +283,20 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
   if (key && m_hAccelTable && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)) &&
       ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg))
     return TRUE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && TabToNextControl()) return TRUE;
   return CWnd::PreTranslateMessage(msg);
+}
+
+bool CFrameWnd::TabToNextControl() {
+  // A TV is worked from a sofa: Tab walks every tab stop of the frame as one dialog would.
+  HWND focus = ::GetFocus();
+  if (!focus || (focus != m_hWnd && !::IsChild(m_hWnd, focus))) return false;
+  if (focus != m_hWnd && (::SendMessage(focus, WM_GETDLGCODE, VK_TAB, 0) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+    return false;
+  HWND next = GetNextTabStopInTree(m_hWnd, focus, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+  if (!next) return false;
+  ::SetFocus(next);
+  return true;
 }
 
 BOOL CFrameWnd::SetMenu(HMENU menu) {

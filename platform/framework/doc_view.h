@@ -133,7 +133,9 @@ class CFrameWnd : public CWnd {
   CDocument* GetActiveDocument() const;
   // Commands go to the active view, then the frame, then the document, then the program.
   BOOL OnCmdMsg(UINT id, int code) override;
-  // Keys of the frame and its children go through the frame's accelerators first.
+  // Keys of the frame and its children go through the frame's accelerators first; then Tab
+  // and Shift+Tab move the focus through every tab stop in the frame (unless the focus
+  // window wants Tab itself).
   BOOL PreTranslateMessage(MSG* msg) override;
 
   // The frame's menu: LoadFrame attaches the menu of its resource id, SetMenu(nullptr) takes
@@ -153,6 +155,7 @@ class CFrameWnd : public CWnd {
   void PostNcDestroy() override { fw::ReleaseAdopted(this); }
 
  private:
+  bool TabToNextControl();
   CCreateContext* creating_ = nullptr;
   CView* activeView_ = nullptr;
   HMENU menu_ = nullptr;

@@ -83,6 +83,31 @@ void Drag(POINT screen) {
 
 }  // namespace
 
+void ActivateAfter(HWND gone, HWND owner) {
+  if (S().active && S().active != gone) return;
+  auto usable = [gone](Window* w) {
+    return w && w->handle != gone && !w->parent && !w->destroying && w->visible() && !w->minimized &&
+           !(w->style & WS_DISABLED) && !(w->exStyle & WS_EX_NOACTIVATE);
+  };
+  Window* next = Get(owner);
+  if (!usable(next)) {
+    next = nullptr;
+    std::lock_guard lock(S().mu);
+    for (Window* w : S().topLevels)
+      if (usable(w) && w->threadId == ThisThreadId()) {
+        next = w;
+        break;
+      }
+  }
+  if (next) SetActiveWindow(next->handle);
+}
+
+void RestoreFocus(Window* top) {
+  Window* last = Get(top->lastFocus);
+  bool inside = last && TopOf(last) == top && !last->destroying && IsVisibleDeep(last) && Enabled(last);
+  SetFocus(inside ? last->handle : top->handle);
+}
+
 void InjectMouseMove(POINT screen) {
   S().cursorPos = screen;
   if (S().dragging) {
@@ -217,6 +242,7 @@ HWND SetFocus(HWND hwnd) {
   }
   old = S().focus;
   S().focus = hwnd;
+  if (w) TopOf(w)->lastFocus = hwnd;
   if (old && Get(old)) SendMessage(old, WM_KILLFOCUS, WPARAM(hwnd), 0);
   if (hwnd && Get(hwnd) && S().focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, WPARAM(old), 0);
   return old;
@@ -285,6 +311,28 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     if (c->visible() && !(c->style & WS_DISABLED) && (c->style & WS_TABSTOP)) stops.push_back(c);
   if (stops.empty()) return nullptr;
   auto it = std::find_if(stops.begin(), stops.end(), [&](Window* c) { return c->handle == control; });
+  if (it == stops.end()) return (previous ? stops.back() : stops.front())->handle;
+  std::ptrdiff_t i = it - stops.begin();
+  std::ptrdiff_t n = std::ptrdiff_t(stops.size());
+  return stops[std::size_t(((previous ? i - 1 : i + 1) % n + n) % n)]->handle;
+}
+
+HWND GetNextTabStopInTree(HWND root, HWND control, BOOL previous) {
+  Window* r = Get(root);
+  if (!r) return nullptr;
+  std::vector<Window*> stops;
+  auto collect = [&stops](auto& self, Window* w) -> void {
+    for (Window* c : w->children) {
+      if (!c->visible() || (c->style & WS_DISABLED)) continue;
+      if (c->style & WS_TABSTOP) stops.push_back(c);
+      else self(self, c);
+    }
+  };
+  collect(collect, r);
+  if (stops.empty()) return nullptr;
+  // From a window inside a tab stop (a combo box's field), the stop that holds it.
+  auto holds = [control](Window* c) { return c->handle == control || IsChild(c->handle, control); };
+  auto it = std::find_if(stops.begin(), stops.end(), holds);
   if (it == stops.end()) return (previous ? stops.back() : stops.front())->handle;
   std::ptrdiff_t i = it - stops.begin();
   std::ptrdiff_t n = std::ptrdiff_t(stops.size());

@@ -251,6 +251,8 @@ BOOL DestroyWindow(HWND hwnd) {
     w->style &= ~WS_VISIBLE;
     if (!w->parent) TheBackend().Update(w);
   }
+  const bool wasActive = !w->parent && S().active == hwnd;
+  const HWND owner = w->parent ? nullptr : w->owner;
   // Owned top-level windows go with their owner.
   std::vector<HWND> owned;
   {
@@ -260,6 +262,7 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   for (HWND o : owned) DestroyWindow(o);
   DestroyTree(w);
+  if (wasActive) ActivateAfter(hwnd, owner);
   return TRUE;
 }
 
@@ -601,7 +604,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     w->style &= ~WS_VISIBLE;
     SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
     if (Window* f = Get(S().focus); f && (f == w || IsChild(hwnd, f->handle))) S().focus = nullptr;
-    if (S().active == hwnd) S().active = nullptr;
+    if (S().active == hwnd) {
+      S().active = nullptr;
+      ActivateAfter(hwnd, w->owner);
+    }
   } else {
     if (!was) {
       w->style |= WS_VISIBLE;
@@ -867,7 +873,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && S().focus != hwnd && !IsChild(hwnd, S().focus)) SetFocus(hwnd);
+      // The window that had the focus when this one was left gets it back (a dialog's
+      // button, a view's control), else the window itself.
+      if (LOWORD(wParam) != WA_INACTIVE && S().focus != hwnd && !IsChild(hwnd, S().focus)) RestoreFocus(w);
       return 0;
   }
   return 0;

@@ -184,6 +184,9 @@ HWND GetCapture();
 BOOL ReleaseCapture();
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The same over every window under `root`, as if each child without WS_TABSTOP were a
+// control parent: the tab stops in depth-first order, hidden or disabled branches left out.
+HWND GetNextTabStopInTree(HWND root, HWND control, BOOL previous);
 
 // Module null: the system cursor `id` (an IDC_ number). Otherwise the cursor numbered `id`
 // in the resource chain (the module only says "a program's resource"); 0 when none has it.

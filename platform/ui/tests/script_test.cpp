@@ -68,8 +68,9 @@ TEST_F(ScriptTest, StepsDriveInputAndMessagesThenWriteTreeAndShotAndQuit) {
                       "\"rect\": [0, 0, 300, 200], \"visible\": true, \"enabled\": true}"),
             std::string::npos)
       << tree;
+  // The clicked child holds the focus, and the tree says so.
   EXPECT_NE(tree.find("\"class\": \"LoopProbe\", \"text\": \"Child\", \"id\": 7, \"rect\": [20, 20, 120, 60], "
-                      "\"visible\": true, \"enabled\": true}"),
+                      "\"visible\": true, \"enabled\": true, \"focus\": true}"),
             std::string::npos)
       << tree;
   gfx::Canvas shot;

@@ -131,6 +131,45 @@ TEST_F(SkinButtonTest, FaceByStateCheckedHoverMissingImagesAndMode) {
   }
 }
 
+TEST_F(SkinButtonTest, FocusIsSeenWhenTheFaceCannotShowIt) {
+  // A focused face that is the focus image needs nothing more; a focused button drawn with
+  // another face (checked, pressed, no focus image) gets an inverted frame inside its edge.
+  struct Case {
+    const char* present;
+    UINT state;
+    bool checked;
+    bool framed;
+  } cases[] = {
+      {"all", ODS_FOCUS, false, false},
+      {"all", 0, true, false},
+      {"all", ODS_FOCUS | ODS_CHECKED, false, true},
+      {"all", ODS_FOCUS | ODS_SELECTED, false, true},
+      {"all", ODS_FOCUS | ODS_DISABLED, false, true},
+      {"U D", ODS_FOCUS, false, true},
+      {"U", ODS_FOCUS, false, true},
+      {"U", 0, false, false},
+  };
+  CRecordingParent parent;
+  ASSERT_TRUE(parent.Create());
+  int id = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.present << " state " << c.state << " checked " << c.checked);
+    SkinTable table("kittest");
+    AddImages(table, Present(c.present));
+    table.Join();
+    CTriImageButton b;
+    MakeButton(b, parent, UINT(++id));
+    SetAllImages(b);
+    b.SetCheck(c.checked);
+    const gfx::Canvas face = DrawFace(b, c.state);
+    const COLORREF inside = At(face, 1, 1);  // the face itself, outside the frame
+    EXPECT_EQ(At(face, 2, 5) == (inside ^ 0xFFFFFF), c.framed);
+    EXPECT_EQ(At(face, 10, 2) == (inside ^ 0xFFFFFF), c.framed);
+    EXPECT_EQ(At(face, 10, 5), inside) << "the frame leaves the middle alone";
+    b.DestroyWindow();
+  }
+}
+
 TEST_F(SkinButtonTest, SettersReportMissingImages) {
   struct Case {
     const char* present;

@@ -265,8 +265,9 @@ void CPropertySheet::MoveTabFocus(bool previous) {
 }
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
-  if (msg->message != WM_KEYDOWN) return FALSE;
   if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  if (msg->message == WM_SYSKEYDOWN && (msg->lParam & KF_ALTDOWN_BIT)) return fw::GoToMnemonic(m_hWnd, UINT(msg->wParam));
+  if (msg->message != WM_KEYDOWN) return FALSE;
   HWND focus = ::GetFocus();
   CPropertyPage* page = GetActivePage();
   bool inPage = page && page->m_hWnd && focus && ::IsChild(page->m_hWnd, focus);

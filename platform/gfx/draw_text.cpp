@@ -191,7 +191,15 @@ static std::vector<Line> LayOut(FontFace& f, std::string_view text, int width, U
     if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) && width > 0 && !clean.empty())
       WrapParagraph(f, clean, width, wrapped);
     else wrapped.push_back(clean);
-    for (std::size_t k = 0; k < wrapped.size(); ++k) lines.push_back({wrapped[k], k == 0 ? underline : -1});
+    // The marked character is underlined on the wrapped line that holds it.
+    std::size_t from = 0;
+    for (const std::u32string& w : wrapped) {
+      const std::size_t at = clean.find(w, from);
+      const std::size_t start = at == std::u32string::npos ? from : at;
+      const int local = underline - int(start);
+      lines.push_back({w, underline >= 0 && local >= 0 && local < int(w.size()) ? local : -1});
+      from = start + w.size();
+    }
   }
   if (format & DT_END_ELLIPSIS)
     for (Line& l : lines) {

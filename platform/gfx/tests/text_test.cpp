@@ -126,6 +126,34 @@ TEST_F(Text, AlignmentAndPrefixes) {
   EXPECT_EQ(c2.right, 32);
 }
 
+TEST_F(Text, AMarkedCharacterIsUnderlinedWhereItIsDrawnAndMeasuredWithoutItsMarker) {
+  TEXTMETRIC tm;
+  GetTextMetrics(s.dc, &tm);
+  const int h = tm.tmHeight, under = tm.tmAscent + 1;  // the underline's row in a line
+  auto inked = [&](int x0, int x1, int y) {
+    for (int x = x0; x < x1; ++x)
+      if (s.at(x, y) != kWhite) return true;
+    return false;
+  };
+  // A dialog label: four full-width characters, then "(T)" at half width.
+  RECT calc{0, 0, 300, 0}, literal = calc;
+  DrawText(s.dc, "タイトル(&T)", -1, &calc, DT_SINGLELINE | DT_CALCRECT);
+  DrawText(s.dc, "タイトル(&T)", -1, &literal, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+  EXPECT_EQ(calc.right, 88);
+  EXPECT_EQ(literal.right, 96);
+  RECT box{0, 0, 300, h};
+  DrawText(s.dc, "タイトル(&T)", -1, &box, DT_SINGLELINE);
+  EXPECT_LE(Ink({0, 0, 300, h}).right, calc.right) << "drawn within what was measured";
+  EXPECT_TRUE(inked(73, 79, under)) << "the T is underlined";
+  EXPECT_FALSE(inked(0, 64, under)) << "nothing else is";
+  // Wrapped: the marked G is on the second line, and its underline with it.
+  RECT wrap{0, 40, 64, 40 + 2 * h};
+  DrawText(s.dc, "ABCD EF&GH", -1, &wrap, DT_WORDBREAK);
+  EXPECT_FALSE(inked(0, 64, 40 + under));
+  EXPECT_TRUE(inked(17, 23, 40 + h + under));
+  EXPECT_FALSE(inked(0, 15, 40 + h + under));
+}
+
 // The margins narrow the box: left text starts after the left one, right-aligned text ends
 // before the right one, and the ellipsis cuts to what fits between them.
 TEST_F(Text, DrawTextExKeepsItsMargins) {

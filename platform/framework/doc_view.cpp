@@ -116,6 +116,25 @@ BOOL CView::OnCmdMsg(UINT id, int code) {
   return document_ && document_->OnCmdMsg(id, code);
 }
 
+CScrollView::CScrollView() { MapMessage(WM_MOUSEWHEEL, &CScrollView::OnMouseWheel); }
+
+LRESULT CScrollView::OnMouseWheel(WPARAM wp, LPARAM) {
+  CRect c;
+  GetClientRect(&c);
+  const bool down = total_.cy > c.Height(), across = !down && total_.cx > c.Width();
+  if (!down && !across) return Default();
+  const int lines = plat::ui::WheelLines(wheelCarry_, wp);
+  if (lines == 0) return 0;
+  if (down) {
+    const int line = line_.cy ? line_.cy : std::max(1, c.Height() / 10);
+    OnVScroll(SB_THUMBPOSITION, UINT(Clamped({pos_.x, pos_.y - lines * line}).y), nullptr);
+  } else {
+    const int line = line_.cx ? line_.cx : std::max(1, c.Width() / 10);
+    OnHScroll(SB_THUMBPOSITION, UINT(Clamped({pos_.x - lines * line, pos_.y}).x), nullptr);
+  }
+  return 0;
+}
+
 CPoint CScrollView::Clamped(POINT p) const {
   CRect client;
   if (m_hWnd) GetClientRect(&client);

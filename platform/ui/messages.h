@@ -137,6 +137,8 @@ constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
 constexpr int WHEEL_DELTA = 120;
+constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
+constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFF;
 
 // Hit-test codes (WM_NCHITTEST).
 constexpr LRESULT HTERROR = -2;

@@ -850,6 +850,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), MAKELPARAM(p.x, p.y));
       return 0;
     }
+    case WM_MOUSEWHEEL:
+      // A window that does not scroll with the wheel hands it to its parent.
+      if (w->parent && (w->style & WS_CHILD)) return SendMessage(w->parent->handle, msg, wParam, lParam);
+      return 0;
     case WM_CONTEXTMENU:
       // A child without a menu of its own lets its parent offer one.
       if (w->parent && (w->style & WS_CHILD)) return SendMessage(w->parent->handle, msg, wParam, lParam);
@@ -893,6 +897,26 @@ HWND FindWindow(const char* className, const char* title) {
   if (!className && !title) return nullptr;
   return RemoteFind(className, title);
 }
+
+BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
+  if (action != SPI_GETWHEELSCROLLLINES || !value) return FALSE;
+  *static_cast<UINT*>(value) = 3;
+  return TRUE;
+}
+
+namespace plat::ui {
+int WheelLines(int& carry, WPARAM wp) {
+  // A turn the other way drops what was left of the last one.
+  const int delta = SHORT(HIWORD(wp));
+  if ((carry > 0 && delta < 0) || (carry < 0 && delta > 0)) carry = 0;
+  carry += delta;
+  const int notches = carry / WHEEL_DELTA;
+  carry -= notches * WHEEL_DELTA;
+  UINT perNotch = 3;
+  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+  return notches * int(perNotch);
+}
+}  // namespace plat::ui
 
 int GetSystemMetrics(int index) {
   SIZE s = TheBackend().ScreenSize();

@@ -206,6 +206,14 @@ UINT GetDoubleClickTime();
 // --- the screen ---------------------------------------------------------------------------
 
 int GetSystemMetrics(int index);
+// SPI_GETWHEELSCROLLLINES only: the lines one wheel notch scrolls (3). FALSE for anything else.
+BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT winIni);
+namespace plat::ui {
+// The lines a WM_MOUSEWHEEL scrolls a window by (positive: up, towards the start): whole
+// notches times the system's lines per notch. What is left of a notch (a fine wheel sends
+// less than WHEEL_DELTA) is kept in `carry` for the next message.
+int WheelLines(int& carry, WPARAM wp);
+}  // namespace plat::ui
 HWND FindWindow(const char* className, const char* title);  // either may be null
 
 // --- C++ windows --------------------------------------------------------------------------

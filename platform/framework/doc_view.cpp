@@ -308,6 +308,8 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
 
 bool CFrameWnd::TabToNextControl() {
   // A TV is worked from a sofa: Tab walks every tab stop of the frame as one dialog would.
+  // A frame inside another (a content frame) leaves it to the outer one, which holds it.
+  if (GetStyle() & WS_CHILD) return false;
   HWND focus = ::GetFocus();
   if (!focus || (focus != m_hWnd && !::IsChild(m_hWnd, focus))) return false;
   if (focus != m_hWnd && (::SendMessage(focus, WM_GETDLGCODE, VK_TAB, 0) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))

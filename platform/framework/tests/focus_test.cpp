@@ -28,12 +28,16 @@ TEST_F(FrameworkTest, TabWalksTheTabStopsOfTheWholeFrame) {
   HWND off = Child(pane, WC_BUTTON, WS_TABSTOP | BS_OWNERDRAW | WS_DISABLED, 50, 14);
   HWND c = Child(pane, WC_BUTTON, WS_TABSTOP | BS_OWNERDRAW, 100, 15);
   ASSERT_TRUE(a && b && c && off);
+  // A frame inside the frame (as the content frame is) keeps no Tab to itself.
+  CFrameWnd inner;
+  ASSERT_TRUE(inner.CreateEx(0, fw::kDialogClass, "", WS_CHILD | WS_VISIBLE, CRect(0, 120, 300, 170), &frame, 3));
+  HWND d = Child(inner.m_hWnd, WC_BUTTON, WS_TABSTOP | BS_OWNERDRAW, 0, 17);
   ::SetActiveWindow(frame.m_hWnd);
   ::SetFocus(frame.m_hWnd);
   const struct {
     unsigned modifiers;
     HWND focus;
-  } steps[] = {{0, a}, {0, b}, {0, c}, {0, a}, {plat::testing::kShift, c}, {plat::testing::kShift, b}};
+  } steps[] = {{0, a}, {0, b}, {0, c}, {0, d}, {0, a}, {plat::testing::kShift, d}, {plat::testing::kShift, c}};
   for (const auto& s : steps) {
     Key(VK_TAB, s.modifiers);
     Pump();

@@ -80,7 +80,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
     r = {x, y, x + w, y + h};
     style = WS_POPUP;
   }
-  if (!CreateEx(0, fw::kDialogClass, t->caption, style, r, parent, 0)) return FALSE;
+  // A form or page inside another window lends its tab stops to the dialog around it.
+  if (!CreateEx(child ? WS_EX_CONTROLPARENT : 0, fw::kDialogClass, t->caption, style, r, parent, 0)) return FALSE;
   fw::CreateTemplateControls(m_hWnd, *t, {0, caption_ ? fw::kCaptionHeight : 0});
   if (OnInitDialog())
     if (HWND first = FirstTabStop()) ::SetFocus(first);
@@ -180,21 +181,12 @@ UINT CDialog::GetDefID() const {
   return id;
 }
 
-namespace {
-// The dialog's own child that holds the focus (a combo box for the field inside it).
-HWND FocusedChild(HWND dialog) {
-  HWND h = ::GetFocus();
-  while (h && ::GetParent(h) != dialog) h = ::GetParent(h);
-  return h;
-}
-}  // namespace
-
 void CDialog::NextDlgCtrl() const {
-  if (HWND h = GetNextDlgTabItem(m_hWnd, FocusedChild(m_hWnd), FALSE)) ::SetFocus(h);
+  if (HWND h = GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE)) ::SetFocus(h);
 }
 
 void CDialog::PrevDlgCtrl() const {
-  if (HWND h = GetNextDlgTabItem(m_hWnd, FocusedChild(m_hWnd), TRUE)) ::SetFocus(h);
+  if (HWND h = GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE)) ::SetFocus(h);
 }
 
 void CDialog::GotoDlgCtrl(CWnd* control) {

@@ -31,6 +31,8 @@ void CPropertyPage::SetModified(BOOL changed) {
 BOOL CPropertyPage::CreatePage(CPropertySheet* sheet, const RECT& area) {
   sheet_ = sheet;
   if (!CreateFromTemplate(sheet, true)) return FALSE;
+  // The sheet puts the active page's stops before its own itself.
+  ::SetWindowLong(m_hWnd, GWL_EXSTYLE, ::GetWindowLong(m_hWnd, GWL_EXSTYLE) & ~LONG(WS_EX_CONTROLPARENT));
   // Above the tab control, which would paint its display area over the page.
   SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOACTIVATE);
   // Filling the controls from the fields is no change of the user's.

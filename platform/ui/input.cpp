@@ -303,40 +303,39 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
   return TRUE;
 }
 
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-  Window* d = Get(dialog);
-  if (!d) return nullptr;
+// The tab stop after (before) `control` among the shown, enabled windows under `root`, in
+// depth-first order; `descend(w)` says whether a window that is no stop holds more of them.
+static HWND NextTabStop(Window* root, HWND control, bool previous, bool (*descend)(const Window*)) {
   std::vector<Window*> stops;
-  for (Window* c : d->children)
-    if (c->visible() && !(c->style & WS_DISABLED) && (c->style & WS_TABSTOP)) stops.push_back(c);
+  auto collect = [&stops, descend](auto& self, Window* w) -> void {
+    for (Window* c : w->children) {
+      if (!c->visible() || (c->style & WS_DISABLED)) continue;
+      if (descend(c)) self(self, c);
+      else if (c->style & WS_TABSTOP) stops.push_back(c);
+    }
+  };
+  collect(collect, root);
   if (stops.empty()) return nullptr;
-  auto it = std::find_if(stops.begin(), stops.end(), [&](Window* c) { return c->handle == control; });
+  // From a window inside a tab stop (a combo box's field), the stop that holds it.
+  auto holds = [control](Window* c) { return control && (c->handle == control || IsChild(c->handle, control)); };
+  auto it = std::find_if(stops.begin(), stops.end(), holds);
   if (it == stops.end()) return (previous ? stops.back() : stops.front())->handle;
   std::ptrdiff_t i = it - stops.begin();
   std::ptrdiff_t n = std::ptrdiff_t(stops.size());
   return stops[std::size_t(((previous ? i - 1 : i + 1) % n + n) % n)]->handle;
 }
 
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  Window* d = Get(dialog);
+  if (!d) return nullptr;
+  // A child dialog (WS_EX_CONTROLPARENT) lends its tab stops to the dialog around it.
+  return NextTabStop(d, control, previous, [](const Window* c) { return (c->exStyle & WS_EX_CONTROLPARENT) != 0; });
+}
+
 HWND GetNextTabStopInTree(HWND root, HWND control, BOOL previous) {
   Window* r = Get(root);
   if (!r) return nullptr;
-  std::vector<Window*> stops;
-  auto collect = [&stops](auto& self, Window* w) -> void {
-    for (Window* c : w->children) {
-      if (!c->visible() || (c->style & WS_DISABLED)) continue;
-      if (c->style & WS_TABSTOP) stops.push_back(c);
-      else self(self, c);
-    }
-  };
-  collect(collect, r);
-  if (stops.empty()) return nullptr;
-  // From a window inside a tab stop (a combo box's field), the stop that holds it.
-  auto holds = [control](Window* c) { return c->handle == control || IsChild(c->handle, control); };
-  auto it = std::find_if(stops.begin(), stops.end(), holds);
-  if (it == stops.end()) return (previous ? stops.back() : stops.front())->handle;
-  std::ptrdiff_t i = it - stops.begin();
-  std::ptrdiff_t n = std::ptrdiff_t(stops.size());
-  return stops[std::size_t(((previous ? i - 1 : i + 1) % n + n) % n)]->handle;
+  return NextTabStop(r, control, previous, [](const Window* c) { return !(c->style & WS_TABSTOP); });
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

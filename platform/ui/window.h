@@ -183,6 +183,8 @@ HWND SetCapture(HWND hwnd);
 HWND GetCapture();
 BOOL ReleaseCapture();
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
+// The next (previous) shown, enabled WS_TABSTOP child after `control` (or the stop that holds
+// it), wrapping; children with WS_EX_CONTROLPARENT lend theirs instead of being one.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // The same over every window under `root`, as if each child without WS_TABSTOP were a
 // control parent: the tab stops in depth-first order, hidden or disabled branches left out.

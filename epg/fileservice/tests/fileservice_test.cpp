@@ -144,6 +144,31 @@ TEST_F(FileServiceTest, EachProcedureSucceedsAndFails) {
   EXPECT_EQ(StopService(), 0u);
 }
 
+// A machine without the EPG data folder: the first download makes the folder itself (named
+// with or without its last separator), then writes into it; nothing beside or above it.
+TEST_F(FileServiceTest, TheFolderItselfIsMadeOnAFirstDownload) {
+  for (const char* named : {"C:\\EPG data", "C:\\EPG data\\"}) {
+    SCOPED_TRACE(named);
+    fsys::remove_all(folder_);
+    StartService();
+    EXPECT_EQ(MTEPGRDL_CreateDirectory("C:\\EPG data2"), 0);
+    EXPECT_EQ(MTEPGRDL_CreateDirectory(Epg("sub").c_str()), 0) << "inside a folder that is not there";
+    EXPECT_EQ(MTEPGRDL_CreateDirectory(named), 1);
+    EXPECT_TRUE(fsys::is_directory(folder_));
+    EXPECT_EQ(MTEPGRDL_CreateDirectory(named), 0);  // there now
+    EXPECT_EQ(Write("abc", Epg("a.dat")), 1);
+    EXPECT_EQ(ReadFile(Host("a.dat")), "abc");
+    EXPECT_FALSE(fsys::exists(path("drives/c/EPG data2")));
+    EXPECT_EQ(StopService(), 0u);
+  }
+  // Its own folder above it is not made.
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Vistrum\\EPG", "EPG data", "C:\\new\\EPG"),
+            ERROR_SUCCESS);
+  StartService();
+  EXPECT_EQ(MTEPGRDL_CreateDirectory("C:\\new\\EPG"), 0);
+  EXPECT_FALSE(fsys::exists(path("drives/c/new")));
+}
+
 TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
   const std::string outside = path("outside");
   WriteFile(outside + "/secret.txt", "secret");

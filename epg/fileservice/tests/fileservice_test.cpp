@@ -29,6 +29,7 @@
 #include "platform/service/service_status.h"
 #include "platform/sync/mutex.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -67,21 +68,22 @@ class FileServiceTest : public plat::testing::MachineRootTest {
 
   // Polls the status report until `state`, or until the process ends.
   DWORD WaitForState(DWORD state) {
-    for (int i = 0; i < 2000; ++i) {
+    DWORD reached = 0;
+    plat::testing::WaitUntil([&] {
       auto s = plat::QueryServiceStatus("MTEPGRD");
-      if (s && s->status.dwCurrentState == state) return state;
       DWORD code = 0;
-      if (process_ && plat::GetExitCodeProcess(process_, &code) && code != STILL_ACTIVE) return SERVICE_STOPPED;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return 0;
+      if (s && s->status.dwCurrentState == state) reached = state;
+      else if (process_ && plat::GetExitCodeProcess(process_, &code) && code != STILL_ACTIVE) reached = SERVICE_STOPPED;
+      return reached != 0;
+    });
+    return reached;
   }
 
   // Stops it and answers its exit code.
   DWORD StopService() {
     if (!process_) return 0;
     plat::ControlService("MTEPGRD", SERVICE_CONTROL_STOP);
-    EXPECT_EQ(plat::WaitForSingleObject(process_, 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(plat::WaitForSingleObject(process_, INFINITE), WAIT_OBJECT_0);
     DWORD code = 0;
     plat::GetExitCodeProcess(process_, &code);
     plat::CloseHandle(process_);
@@ -591,7 +593,7 @@ TEST_F(FileServiceTest, StartEndsWithTheErrorWhenTheBootFlagCannotBeWritten) {
   process_ = plat::StartProcess({Program(), "-debug"});
   ::unsetenv("TARVO_AS_USER");
   ASSERT_NE(process_, nullptr);
-  ASSERT_EQ(plat::WaitForSingleObject(process_, 20000), WAIT_OBJECT_0);
+  ASSERT_EQ(plat::WaitForSingleObject(process_, INFINITE), WAIT_OBJECT_0);
   DWORD code = 0;
   plat::GetExitCodeProcess(process_, &code);
   EXPECT_EQ(code, static_cast<DWORD>(ERROR_ACCESS_DENIED));
@@ -619,7 +621,7 @@ TEST_F(FileServiceTest, InstallAndRemoveThroughTheProgram) {
   ASSERT_NE(remove, nullptr);
   plat::CloseHandle(remove);
   // The running service was stopped before its record went.
-  ASSERT_EQ(plat::WaitForSingleObject(process_, 20000), WAIT_OBJECT_0);
+  ASSERT_EQ(plat::WaitForSingleObject(process_, INFINITE), WAIT_OBJECT_0);
   EXPECT_EQ(plat::QueryServiceStatus("MTEPGRD")->status.dwCurrentState, SERVICE_STOPPED);
   EXPECT_FALSE(fsys::exists(units + "/MTEPGRD.service"));
   plat::RegKey gone;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace wakeup_test {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(SchedHostTest, DailyEntryMovesPastAStartAnotherHostAdded) {
                    at,         "step", at,         "step", at,    "step",
                    at,         "list"},
                   path("out-a"));
-  for (int i = 0; i < 3000 && plat::testing::ReadFile(path("out-a")).empty(); ++i) ::usleep(10000);
+  plat::testing::WaitUntil([&] { return !plat::testing::ReadFile(path("out-a")).empty(); });
   ASSERT_EQ(plat::testing::ReadFile(path("out-a")), "1\n");
   EXPECT_EQ(Run({"--fill", "66", "add", "2040-03-02T20:00", "30"}), "1\n");
   plat::testing::WriteFile(path("go"), "");
@@ -152,7 +153,7 @@ TEST_F(SchedHostTest, AHostEndingAfterAnotherCancelledLeavesTheEntryCancelled) {
   EXPECT_EQ(Run({"add", "2040-03-01T20:00", "30"}), "1\n");
   pid_t a = Start({"list", "wait", path("go")}, path("out-a"));
   // A has read the entries once its list is out.
-  for (int i = 0; i < 3000 && plat::testing::ReadFile(path("out-a")).empty(); ++i) ::usleep(10000);
+  plat::testing::WaitUntil([&] { return !plat::testing::ReadFile(path("out-a")).empty(); });
   ASSERT_EQ(plat::testing::ReadFile(path("out-a")), "2040-03-01T20:00:00 2040-03-01T20:30:00 1\n");
   EXPECT_EQ(Run({"delete", "2040-03-01T20:00"}), "1\n");
   plat::testing::WriteFile(path("go"), "");

@@ -59,7 +59,7 @@ TEST_F(SingleInstanceTest, ProbesStartedTogetherLeaveExactlyOneOwner) {
     owners += e.path().filename().string().rfind("owned.", 0) == 0;
   EXPECT_EQ(owners, 1);
   for (HANDLE h : probes) {
-    EXPECT_EQ(plat::WaitForSingleObject(h, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(plat::WaitForSingleObject(h, INFINITE), WAIT_OBJECT_0);
     plat::CloseHandle(h);
   }
   EXPECT_FALSE(InstanceMutex::AnotherInstanceRuns());

@@ -1,14 +1,10 @@
 #include "power/schedule/schedule.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <optional>
-#include <thread>
+
+#include "platform/sync/folder_lock.h"
 
 namespace wakeup {
 namespace {
@@ -41,57 +37,12 @@ int CompareRecords(const Record& a, const Record& b) {
 
 }  // namespace
 
-// The schedule lock, held for one call: a write lock on a file in the entry folder, made
-// with the folder's own write permission. Only a process that may change the entries can
-// open it for writing, so a user who cannot write the folder can never hold up those who
-// can; one who can is waited for up to a limit, and the call then answers that it did
-// nothing. Without the folder nothing is shared (nothing is written either).
-class Schedule::Lock {
+// The schedule lock, held for one call: the lock of the entry folder's writers (see
+// folder_lock.h), so a user who cannot write the entries can never hold up the hosts that
+// can; one who can is waited for up to a limit, and the call then answers that it did nothing.
+class Schedule::Lock : public plat::FolderLock {
  public:
-  Lock(const EntryFolder& folder, std::chrono::milliseconds limit) {
-    const std::string dir = folder.path().empty() ? "." : folder.path();
-    struct stat st;
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      held_ = true;  // no entries to keep anyone from
-      return;
-    }
-    const mode_t mode = 0600 | (st.st_mode & S_IWGRP ? 0060 : 0) | (st.st_mode & S_IWOTH ? 0006 : 0);
-    const std::string file = folder.path() + kLockFile;
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd_ >= 0) ::fchmod(fd_, mode);  // whatever the umask took away
-    else if (errno == EEXIST) fd_ = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
-      // Not ours to write (so the entries are not either): nothing to keep others from.
-      held_ = errno == EACCES || errno == EPERM || errno == EROFS;
-      return;
-    }
-    struct stat lock;
-    if (::fstat(fd_, &lock) != 0 || !S_ISREG(lock.st_mode) || lock.st_nlink != 1) return;
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_len = 1;
-    const auto until = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) {
-        held_ = true;
-        return;
-      }
-      if ((errno != EAGAIN && errno != EACCES && errno != EINTR) || std::chrono::steady_clock::now() >= until) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  ~Lock() {
-    if (fd_ >= 0) ::close(fd_);  // drops the lock
-  }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-  // False when another process held the lock beyond the limit (or the lock file is not one).
-  explicit operator bool() const { return held_; }
-
- private:
-  int fd_ = -1;
-  bool held_ = false;
+  Lock(const EntryFolder& folder, std::chrono::milliseconds limit) : FolderLock(folder.path(), kLockFile, limit) {}
 };
 
 Schedule::Schedule(EntryFolder folder, ScheduleHost& host, void* settingsBlock)

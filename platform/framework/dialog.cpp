@@ -41,6 +41,7 @@ void CreateTemplateControls(HWND parent, const DialogTemplate& t, POINT offset) 
 }
 
 bool RunModalLoop(const std::function<bool()>& done) {
+  plat::ui::LoopScope loop;
   MSG msg;
   while (!done()) {
     if (!GetMessage(&msg, nullptr, 0, 0)) {

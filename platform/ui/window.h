@@ -262,6 +262,19 @@ BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
 // for the outer loop). Timers, painting and sent messages keep working inside it.
 void RunModalLoop(const std::function<bool()>& done);
 
+// Every loop that runs messages until something ends it (modal loops, menus, a program's
+// main loop) lives inside one of these, so that an observer (the test fixture's watchdog)
+// learns when the thread's loops start and end: `started` true when the thread enters its
+// outermost loop, false when it leaves it. One observer per process; null removes it.
+void SetLoopObserver(std::function<void(bool started)> observer);
+class LoopScope {
+ public:
+  LoopScope();
+  ~LoopScope();
+  LoopScope(const LoopScope&) = delete;
+  LoopScope& operator=(const LoopScope&) = delete;
+};
+
 // Input as the host delivers it (the backends and the tests call these). Screen
 // coordinates; `vk` a virtual key.
 void InjectMouseMove(POINT screen);

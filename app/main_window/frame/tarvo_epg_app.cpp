@@ -141,6 +141,9 @@ BOOL CTarvoEPGApp::InitInstance() {
     case shell::InstanceClaim::OtherUser:
       if (!m_Request.recordSwitch) ShowMessage(kOtherUserRuns);
       return FALSE;
+    case shell::InstanceClaim::Unusable:
+      if (!m_Request.recordSwitch) ShowMessage(instance_.Problem());
+      return FALSE;
   }
 
   if (settings::GetRegString(settings::kMachineKey, settings::kSection, "m_ExecFirst") != "1") {

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "app/common/app/single_instance.h"
@@ -262,17 +263,14 @@ TEST_F(StartTest, AnotherUsersStartSaysThatTheProgramRuns) {
     ::_exit(97);
   }
   ASSERT_GT(pid, 0);
-  // The other user's program shows its box on a screen of its own, out of this test's reach;
-  // its log says what the box says. Waits for that (or the end), then ends it.
+  // The other user's program shows its box on a screen of its own, out of this test's reach
+  // (nobody at it: the box answers at once and notes so); its log says what the box says.
+  // Waits for its end.
   const std::string said = "TarvoFenView: すでに他のユーザーがアプリケーションを起動しています.";
   int status = 0;
   bool ended = false;
   UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
-  int ticks = 0;
-  plat::ui::RunModalLoop([&] {
-    if (waitpid(pid, &status, WNOHANG) == pid) return ended = true;
-    return plat::testing::ReadFile(err).find(said) != std::string::npos || ++ticks > 3000;
-  });
+  plat::ui::RunModalLoop([&] { return ended = waitpid(pid, &status, WNOHANG) == pid; });
   KillTimer(nullptr, tick);
   if (!ended) {
     ::kill(pid, SIGKILL);
@@ -280,7 +278,11 @@ TEST_F(StartTest, AnotherUsersStartSaysThatTheProgramRuns) {
   }
   const std::string log = plat::testing::ReadFile(err);
   EXPECT_NE(log.find(said), std::string::npos) << log;
-  EXPECT_EQ(log.find("TarvoFenView: ", log.find(said) + 1), std::string::npos) << "one message only: " << log;
+  int messages = 0;  // the box's own note of a message aside
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    messages += line.starts_with("TarvoFenView: ") && !line.starts_with("TarvoFenView: message box ");
+  EXPECT_EQ(messages, 1) << "one message only: " << log;
   EXPECT_EQ(FindWindow(shell::kMainWindowName, shell::kMainWindowName), nullptr) << "no frame of the other user";
 }
 

@@ -33,6 +33,7 @@
 #include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
 #include "platform/ui/window.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -477,10 +478,7 @@ TEST_F(SystemEventsTest, LogindSleepAndLockReachTheFrame) {
   Start();
   frame_->m_CurrentMode = 1;
   auto pumpFor = [this](std::size_t count) {
-    for (int i = 0; i < 1000 && log_.size() < count; ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    plat::testing::WaitUntil([&] { return log_.size() >= count; }, [] { Pump(); });
     Log calls = TakeLog();
     std::sort(calls.begin(), calls.end());
     return calls;

@@ -1,5 +1,5 @@
 // Answers the program's message boxes in tests: a thread timer reads the box on screen and
-// presses Enter; a watchdog ends a box nobody answered (failing the test) instead of hanging.
+// presses Enter; the window fixture's watchdog ends a box nobody answered (failing the test).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,27 +38,19 @@ inline void AnswerBox(HWND, UINT, UINT_PTR id, DWORD) {
   plat::ui::InjectKey(VK_RETURN, false);
 }
 
-inline void Watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  ADD_FAILURE() << "the message box was not answered";
-  PostQuitMessage(1);
-}
-
 // Answers the next box while it lives; the box's text is then in Seen().
 class BoxAnswer {
  public:
   BoxAnswer() {
     Seen() = {};
     answer_ = SetTimer(nullptr, 0, 0, &AnswerBox);
-    watchdog_ = SetTimer(nullptr, 0, 20000, &Watchdog);
   }
   ~BoxAnswer() {
     KillTimer(nullptr, answer_);
-    KillTimer(nullptr, watchdog_);
   }
 
  private:
-  UINT_PTR answer_, watchdog_;
+  UINT_PTR answer_;
 };
 
 }  // namespace shelltest

@@ -162,7 +162,7 @@ class DownloadTest : public plat::testing::MachineRootTest, public ::testing::Wi
     worker.SetMailAddress("user@example.jp");
     ASSERT_TRUE(worker.Start());
     ASSERT_EQ(plat::WaitForSingleObject(worker.EndedEvent(), 60000), WAIT_OBJECT_0);
-    worker.Stop();
+    EXPECT_TRUE(worker.Stop(10000));
   }
 
   // The files below the EPG data folder, as sorted relative paths.
@@ -401,7 +401,7 @@ TEST_F(HttpAnswerTest, StopDuringAStalledResponseEndsTheRunAndTellsTheOwner) {
   ASSERT_TRUE(worker.Start());
   while (server.requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   worker.Downloader().cancel = true;
-  worker.Stop();  // returns although the server never answers
+  EXPECT_TRUE(worker.Stop(30000));  // the stop abandons the stalled transfer
   MSG msg;
   bool ended = false;
   while (PeekMessage(&msg, owner, 0, 0, PM_REMOVE))

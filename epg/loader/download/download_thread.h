@@ -29,6 +29,8 @@ class CDownloadThread {
   // abandons a transfer in progress, so the wait is short). True when the run has ended or
   // never started. The owner sets the cancel flag first.
   bool Stop(DWORD milliseconds);
+  // The stop request alone: a transfer in progress is abandoned and the run ends soon after.
+  void RequestStop() { thread_.RequestStop(); }
   // Manual-reset, signalled once the run has ended.
   HANDLE EndedEvent() const { return thread_.EndedEvent(); }
 

@@ -82,11 +82,16 @@ void CPageFetch::Start(const std::string& url, HWND notify, UINT message) {
   thread_->Start([this, url, notify, message, stop] {
     epgdl::CEpgDownloader http;
     http.stopEvent = stop;
+    // A page behind a password is an answer too (it loaded, showing nothing).
+    bool refused = false;
+    http.passwordPrompt = [&refused](std::string&, std::string&) { return refused = true, false; };
     epgdl::EpgBody body;
     long status = 0;
     if (http.Connect(url) && http.HttpGet("")) {
       http.ReadBody(body);
       status = body.status;
+    } else if (refused) {
+      status = 401;
     }
     http.Close();
     {

@@ -63,4 +63,13 @@ if command -v ffmpeg >/dev/null; then
   cp "$host_shared/Record/demo.mpg" "$root/drives/d/VIDEO_TS/VTS_01_1.VOB"
   ffmpeg -loglevel error -y -f lavfi -i sine=frequency=330 -t 5 "$host_shared/demo.mp3" 2>/dev/null || true
 fi
+# The EPG data service for the loader: epgserve's tree, served by demo-loader's nginx on
+# 127.0.0.1. The demo service takes no credential; the loader sends the demo's mail address.
+"$bin/epgserve" "$root/epgservice/www" --days 7 --channels 7 --start "$(date +%Y%m%d)" >/dev/null
+{
+  printf 'HKLM\\SOFTWARE\\MORVANE\\MTEPGVBI\tServiceHost\tsz\t127.0.0.1:8931\n'
+  printf 'HKLM\\SOFTWARE\\MORVANE\\MTEPGVBI\tMailAddress\tsz\tdemo@example.jp\n'
+  printf 'HKLM\\SOFTWARE\\MORVANE\\MTEPGVBI\tbBestDownLoad\tdword\t1\n'
+  printf 'HKLM\\SYSTEM\\CurrentControlSet\\Services\\MTEPGRD\n'
+} | "$bin/reg" import -
 echo "make-demo-machine: demo machine in $root"

@@ -121,30 +121,13 @@ class LoaderProgramTest : public plat::testing::MachineRootTest {
   std::string Err(const std::string& name) { return ReadFile(path(name + ".err")); }
   static std::string Tree(const std::string& file) { return ReadFile(file); }
 
-  void StartFileService() {
-    plat::RegKey key;
-    ASSERT_EQ(key.create(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\MTEPGRD"), ERROR_SUCCESS);
-    service_ = plat::StartProcess({BuildDir() + "/bin/MTEPGRD", "-debug"});
-    ASSERT_NE(service_, nullptr);
-    for (int i = 0; i < 2000; ++i) {
-      auto s = plat::QueryServiceStatus("MTEPGRD");
-      if (s && s->status.dwCurrentState == SERVICE_RUNNING) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    FAIL() << "MTEPGRD did not start";
-  }
-  void StopFileService() {
-    if (!service_) return;
-    plat::ControlService("MTEPGRD", SERVICE_CONTROL_STOP);
-    plat::WaitForSingleObject(service_, 20000);
-    plat::CloseHandle(service_);
-    service_ = nullptr;
-  }
+  void StartFileService() { ASSERT_TRUE(service_.Start(BuildDir() + "/bin/MTEPGRD")) << "MTEPGRD did not start"; }
+  void StopFileService() { service_.Stop(); }
 
   HWND main_ = nullptr, go_ = nullptr;
   int notices_ = 0;
   std::vector<pid_t> running_;
-  HANDLE service_ = nullptr;
+  dltest::FileServiceProcess service_;
 };
 
 std::string Page() {
@@ -226,6 +209,8 @@ class LoaderNginxTest : public LoaderProgramTest {
               ERROR_SUCCESS);
     ASSERT_TRUE(nginx_.Start(path("www"), path("work"), kCredential, ""));
     SetHost(nginx_.port());
+    plat::RegKey key;
+    ASSERT_EQ(key.create(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\MTEPGRD"), ERROR_SUCCESS);
     StartFileService();
   }
   void TearDown() override {

@@ -184,8 +184,16 @@ TEST_F(LoaderProgramTest, CancelDuringADownloadEndsTheRunTellsTheMainProgramOnce
   EXPECT_NE(Tree(path("during.json")).find("\"class\": \"MTEPGVBI\", \"text\": \"ＥＰＧデータをダウンロードしています\""),
             std::string::npos);
   EXPECT_TRUE(fsys::exists(path("cancelled.json")));
+  // The page's Japanese heading is drawn on white, and the first bar is partly filled.
   gfx::Canvas shot;
   ASSERT_TRUE(gfx::ReadPng(path("progress.png"), shot));
+  int ink = 0;
+  for (int y = 8; y < 36; ++y)
+    for (int x = 8; x < 230; ++x) ink += (shot.at(x, y) & 0xFFFFFF) < 0x404040;
+  EXPECT_GT(ink, 200) << "heading";
+  EXPECT_EQ(shot.at(400, 300) & 0xFFFFFF, 0xFFFFFFu) << "page background";
+  const gfx::Pixel filled = shot.at(14, 633), empty = shot.at(500, 633);
+  EXPECT_LT(filled & 0xFF0000, empty & 0xFF0000) << std::hex << filled << " " << empty;
 }
 
 class LoaderNginxTest : public LoaderProgramTest {

@@ -4,6 +4,8 @@
 
 #include "epg/loader/shell/html_page.h"
 #include "epg/loader/shell/loader_rules.h"
+#include "platform/testing/machine_root_fixture.h"
+#include "platform/ui/window.h"
 
 namespace {
 
@@ -65,6 +67,37 @@ TEST(LoaderRulesTest, LinksAreFollowedOnlyOnTheService) {
       {"http://user:pw@127.0.0.1:8080/x.html", ""},  // no credential in a followed link
   };
   for (const auto& c : cases) EXPECT_EQ(loader::HtmlPage::ResolveInside(page, c.link), c.resolved) << c.link;
+}
+
+class NotifyTest : public plat::testing::MachineRootTest {
+ protected:
+  static HWND Make(const char* name) {
+    ::setenv("TARVO_UI_BACKEND", "headless", 1);
+    WNDCLASS wc;
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+    return CreateWindowEx(0, name, name, WS_POPUP, 0, 0, 10, 10, nullptr, 0, nullptr);
+  }
+  static int Notices(HWND w) {
+    int n = 0;
+    MSG m;
+    while (PeekMessage(&m, w, 0, 0, PM_REMOVE)) n += m.message == loader::kNewEpgDataMessage && m.wParam == 0 && m.lParam == 0;
+    return n;
+  }
+};
+
+// The main program's frame first, its older name second; nobody there: nothing sent.
+TEST_F(NotifyTest, TheMainProgramsWindowByClassAndTitle) {
+  EXPECT_FALSE(loader::NotifyMainProgram());
+  HWND older = Make("TarvoWendlemarch");
+  EXPECT_TRUE(loader::NotifyMainProgram());
+  EXPECT_EQ(Notices(older), 1);
+  HWND main = Make("TarvoFenView");
+  EXPECT_TRUE(loader::NotifyMainProgram());
+  EXPECT_EQ(Notices(main), 1);
+  EXPECT_EQ(Notices(older), 0);
+  DestroyWindow(main);
+  DestroyWindow(older);
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ bool TrayIcon::Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, const 
   id_ = id;
   callback_ = callbackMessage;
   tip_ = tip;
-  if (!Headless()) {
+  if (icon) item_ = SniTray::Start(owner, id, callbackMessage, icon->pixels, tip);
+  if (!item_ && !Headless()) {
     static std::once_flag once;
     std::call_once(once, [] {
       WNDCLASS wc;
@@ -89,6 +90,7 @@ bool TrayIcon::Modify(const std::string& tip) {
   if (!shown_) return false;
   tip_ = tip;
   if (window_) SetWindowText(window_, tip.c_str());
+  if (item_) item_->SetTip(tip);
   Record("modify " + std::to_string(id_) + " " + tip);
   return true;
 }
@@ -97,6 +99,7 @@ bool TrayIcon::Delete() {
   if (!shown_) return false;
   if (window_ && IsWindow(window_)) DestroyWindow(window_);
   window_ = nullptr;
+  item_.reset();
   shown_ = false;
   Record("delete " + std::to_string(id_));
   return true;

@@ -17,6 +17,7 @@
 #include "outside/chtable/channel_table.h"
 #include "platform/gfx/png.h"
 #include "platform/process/process.h"
+#include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 #include "platform/service/service_control.h"
 #include "platform/service/service_status.h"
@@ -161,7 +162,13 @@ TEST_F(LoaderProgramTest, CancelWhileThePageLoadsClosesAtOnceWithoutANotice) {
   EXPECT_EQ(ReadFile(path("cancel.tray")), "add 128 EPG受信\ndelete 128\n");
 }
 
-TEST_F(LoaderProgramTest, CancelDuringADownloadEndsTheRunTellsTheMainProgramOnceAndCloses) {
+// The cancel button, or the close box: either way the run ends after its current file (here
+// a transfer that hangs and is abandoned), the main program is told once and the window goes.
+class LoaderCancelTest : public LoaderProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Ways, LoaderCancelTest, ::testing::Values("click id=1003", "post class=MTEPGVBI WM_CLOSE"));
+
+TEST_P(LoaderCancelTest, CancelDuringADownloadEndsTheRunTellsTheMainProgramOnceAndCloses) {
   std::atomic<bool> stalled{false};
   dltest::ScriptedServer server([&](const std::string& p) -> std::optional<std::string> {
     if (p == "/index.html") return Page();
@@ -176,13 +183,16 @@ TEST_F(LoaderProgramTest, CancelDuringADownloadEndsTheRunTellsTheMainProgramOnce
   const pid_t pid = Start("during", "wait class=MTEPGVBI 20000\n"
                                     "wait class=Static title=\"data\\\\0005\\\\0005240501.ept\" 60000\n"
                                     "shot " + path("progress.png") + "\ntree " + path("during.json") +
-                                        "\nclick id=1003\ntree " + path("cancelled.json") + "\n");
+                                        "\n" + GetParam() + "\ntree " + path("cancelled.json") + "\n");
   EXPECT_EQ(Finish(pid), 0) << Err("during");
   EXPECT_TRUE(stalled);
   EXPECT_EQ(notices_, 1);
   // The bar showed the crawl's progress, and the window still answered after the press.
-  EXPECT_NE(Tree(path("during.json")).find("\"class\": \"MTEPGVBI\", \"text\": \"ＥＰＧデータをダウンロードしています\""),
-            std::string::npos);
+  const std::string during = Tree(path("during.json"));
+  EXPECT_NE(during.find("\"class\": \"MTEPGVBI\", \"text\": \"ＥＰＧデータをダウンロードしています\""), std::string::npos);
+  // "bBestDownLoad" is 0: one bar, 20 pixels high.
+  EXPECT_NE(during.find("\"id\": 1001, \"rect\": [10, 623, 530, 643], \"visible\": true"), std::string::npos) << during;
+  EXPECT_NE(during.find("\"id\": 1002, \"rect\": [10, 640, 530, 652], \"visible\": false"), std::string::npos);
   EXPECT_TRUE(fsys::exists(path("cancelled.json")));
   // The page's Japanese heading is drawn on white, and the first bar is partly filled.
   gfx::Canvas shot;
@@ -253,6 +263,10 @@ TEST_F(LoaderNginxTest, AWholeRunFillsTheEpgFolderShowsTheDoneTitleAndTellsTheMa
   EXPECT_NE(tree.find("\"id\": 1003, \"rect\": [232, 655, 307, 676], \"visible\": false"), std::string::npos);
   EXPECT_NE(nginx_.AccessLog().find("ua=ADAMS-EPG-Loader/MORVANE/MTEPGVBI.EXE/2.1/user@example.jp"), std::string::npos);
   EXPECT_EQ(Err("run").find(kCredential), std::string::npos);
+  // The window's place is kept for the next start.
+  const plat::Profile profile("MORVANE", "MTEPGVBI");
+  EXPECT_EQ(profile.GetProfileInt("Settings", "WindowCX", -1), 540u);
+  EXPECT_EQ(profile.GetProfileInt("Settings", "WindowCY", -1), 680u);
 }
 
 TEST_F(LoaderNginxTest, AutoClosesItselfAfterTheRun) {

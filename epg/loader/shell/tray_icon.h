@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "epg/loader/shell/sni_tray.h"
 #include "platform/base/win_types.h"
 #include "platform/controls/icon.h"
-#include "epg/loader/shell/sni_tray.h"
 #include "platform/ui/window.h"
 
 namespace loader {

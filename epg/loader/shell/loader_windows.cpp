@@ -150,6 +150,7 @@ LRESULT CMTEPGVBI2View::OnPageFetched(WPARAM, LPARAM) {
   }
   message_.clear();
   page_.Load(bytes, url);
+  SetWindowText(page_.Title());  // the page shown, for whoever asks the window
   Relayout();
   ScrollToPosition(CPoint(0, 0));
   Invalidate();

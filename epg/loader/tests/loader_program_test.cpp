@@ -206,6 +206,38 @@ TEST_P(LoaderCancelTest, CancelDuringADownloadEndsTheRunTellsTheMainProgramOnceA
   EXPECT_LT(filled & 0xFF0000, empty & 0xFF0000) << std::hex << filled << " " << empty;
 }
 
+// A press on a link of the page opens it when it stays on the service; a link to another
+// server (here another port of the same host) is not followed: the press after it is.
+TEST_F(LoaderProgramTest, LinksAreFollowedOnlyOnTheService) {
+  dltest::ScriptedServer outside([](const std::string&) { return dltest::Response(200, "<title>外</title>"); });
+  const std::string away = "http://127.0.0.1:" + std::to_string(outside.port()) + "/x.html";
+  std::atomic<int> aboutRequests{0};
+  dltest::ScriptedServer server([&](const std::string& p) -> std::optional<std::string> {
+    const std::string block = "style=\"display:block;height:40px\"";
+    if (p == "/index.html")
+      return dltest::Response(200, "<html><head><meta charset=\"utf-8\"><title>案内</title></head>"
+                                   "<body style=\"margin:0\"><a href=\"about.html\" " + block + ">概要</a>"
+                                   "<a href=\"" + away + "\" " + block + ">外部</a></body></html>");
+    if (p == "/about.html") {
+      ++aboutRequests;
+      return dltest::Response(200, "<html><head><meta charset=\"utf-8\"><title>概要</title></head>"
+                                   "<body style=\"margin:0\"><a href=\"" + away + "\" " + block + ">外部</a>"
+                                   "<a href=\"end.html\" " + block + ">終</a></body></html>");
+    }
+    if (p == "/end.html") return dltest::Response(200, "<html><head><title>終</title></head></html>");
+    return dltest::Response(404, "");
+  });
+  SetHost(server.port());
+  const pid_t pid = Start("links", "wait class=TarvoView title=案内 30000\nclick 20,10\n"
+                                   "wait class=TarvoView title=概要 30000\nclick 20,10\nclick 20,50\n"
+                                   "wait class=TarvoView title=終 30000\n"
+                                   "tree " + path("links.json") + "\nquit\n");
+  EXPECT_EQ(Finish(pid), 0) << Err("links");
+  EXPECT_EQ(aboutRequests, 1);
+  EXPECT_EQ(outside.requests(), 0);
+  EXPECT_NE(Tree(path("links.json")).find("\"class\": \"TarvoView\", \"text\": \"終\""), std::string::npos);
+}
+
 class LoaderNginxTest : public LoaderProgramTest {
  protected:
   void SetUp() override {

@@ -295,6 +295,7 @@ TEST_F(LoaderNginxTest, AWholeRunFillsTheEpgFolderShowsTheDoneTitleAndTellsTheMa
   EXPECT_NE(tree.find("\"id\": 1003, \"rect\": [232, 655, 307, 676], \"visible\": false"), std::string::npos);
   EXPECT_NE(nginx_.AccessLog().find("ua=ADAMS-EPG-Loader/MORVANE/MTEPGVBI.EXE/2.1/user@example.jp"), std::string::npos);
   EXPECT_EQ(Err("run").find(kCredential), std::string::npos);
+  EXPECT_NE(ReadFile(path("power/requests")).find("keep-awake"), std::string::npos) << "kept awake while it worked";
   // The window's place is kept for the next start.
   const plat::Profile profile("MORVANE", "MTEPGVBI");
   EXPECT_EQ(profile.GetProfileInt("Settings", "WindowCX", -1), 540u);

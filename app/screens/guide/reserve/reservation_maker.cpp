@@ -64,11 +64,18 @@ int CReservationMaker::Register(const ReservationSource& source, int channelNumb
 
 bool CReservationMaker::ReserveHit(const SYSTEMTIME& start, const SYSTEMTIME& end, const std::string& channelName,
                                    const std::string& title, const std::string& conditionText, int conditionIndex) {
-  OwnedReservation r;
-  r.start() = ToBlock(start);
-  r.end() = ToBlock(end);
-  r.SetRemind(nullptr);
-  EpgReservation& rec = r.rec();
+  ReservationPtr r = HitRecord(start, end, channelName, title, conditionText, conditionIndex);
+  return Store(r->rec()) == 0;
+}
+
+ReservationPtr CReservationMaker::HitRecord(const SYSTEMTIME& start, const SYSTEMTIME& end,
+                                            const std::string& channelName, const std::string& title,
+                                            const std::string& conditionText, int conditionIndex) const {
+  auto r = std::make_unique<OwnedReservation>();
+  r->start() = ToBlock(start);
+  r->end() = ToBlock(end);
+  r->SetRemind(nullptr);
+  EpgReservation& rec = r->rec();
   const int channel = channels_ ? channels_->FindByName(channelName) : 0;
   rec.channel = channel > 0 ? channel : 0;
   rec.quality = quality;
@@ -80,7 +87,7 @@ bool CReservationMaker::ReserveHit(const SYSTEMTIME& start, const SYSTEMTIME& en
   SetFieldUtf8(rec.text, conditionText, 63);
   rec.tunerId = 1;
   rec.autoMarker = MakeAutoMarker(conditionIndex);
-  return Store(rec) == 0;
+  return r;
 }
 
 int CReservationMaker::Store(EpgReservation& rec) {

@@ -38,6 +38,9 @@ class CReservationMaker {
   // the condition's marker. True when stored.
   bool ReserveHit(const SYSTEMTIME& start, const SYSTEMTIME& end, const std::string& channelName,
                   const std::string& title, const std::string& conditionText, int conditionIndex);
+  // The record ReserveHit stores (tuner id 1 until a tuner is chosen).
+  ReservationPtr HitRecord(const SYSTEMTIME& start, const SYSTEMTIME& end, const std::string& channelName,
+                           const std::string& title, const std::string& conditionText, int conditionIndex) const;
 
   int quality = 1;  // the user's quality index + 1
   int period = 1;   // once

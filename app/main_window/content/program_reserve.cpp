@@ -1,12 +1,16 @@
 // The content frame's reserve commands: the programme table's selection, the search list's
 // ticked rows, and the refresh of the reservations afterwards.
+#include "app/screens/guide/reserve/auto_condition_views.h"
+#include "app/screens/guide/reserve/auto_matching.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/guide/reserve/row_reservation.h"
 #include "app/screens/guide/views/program_list_view.h"
 #include "app/screens/guide/views/reserve_list_view.h"
 #include "app/main_window/content/program_wnd.h"
 #include "app/common/settings/settings_readers.h"
 #include "platform/framework/templates.h"
+#include "platform/base/time.h"
 #include "platform/framework/wait_cursor.h"
 
 using namespace guideview;
@@ -68,8 +72,9 @@ void CProgramWnd::ReserveCheckedRows(const std::vector<guide::SearchRow>& rows) 
 }
 
 void CProgramWnd::RefreshReservations() {
-  if (!m_pReservedList) return;
+  if (!m_pReservedList || refreshing_) return;
   CWaitCursor wait;
+  refreshing_ = true;
   guide::ReservationBook& book = m_pReservedList->Book();
   const bool wasBusy = book.busy;
   book.busy = true;
@@ -77,6 +82,48 @@ void CProgramWnd::RefreshReservations() {
   book.RefreshReservations();
   book.FindNextReservations();
   book.CheckDueReservations();
+  if (autoList_) autoList_->UpdateStatus([&book](int i) { return book.HasAutoReservationFor(i) == 1; });
   book.ClearAndReload();
   book.busy = wasBusy;
+  refreshing_ = false;
+}
+
+bool CProgramWnd::MatchAutoConditions() {
+  auto* doc = dynamic_cast<CTarvoEPGDoc*>(doc_);
+  if (!autoList_ || !m_pReservedList || !doc) return false;
+  const guide::AutoMatchResult result =
+      guide::MatchAutoConditions(doc->m_EpgTable, autoList_->Conditions(), plat::GetLocalTime());
+  autoList_->MarkNoProgramme(result);
+  guide::ReservationBook& book = m_pReservedList->Book();
+  guide::CReservationMaker maker(&book, m_pReservedList->hooks().channels);
+  maker.quality = UserValue("m_Quality") + 1;
+  maker.remind = UserValue("m_RemindTime");
+  maker.expiryDays = static_cast<int>(settings::IsAutoReserveDelete());
+  guide::RegisterAutoHits(book, maker, result.hits);
+  return true;
+}
+
+void CProgramWnd::AddAutoReserveCondition(DWORD type, const std::string& text) {
+  if (m_EpgMode != 2 || !autoList_) return;
+  AfterConditionChange(autoList_->AddCondition(type, text, {}, true) ? 1 : 0);
+}
+
+void CProgramWnd::AfterConditionChange(int changed) {
+  if (changed) RefreshReservations();
+}
+
+void CProgramWnd::MoveAutoReserveConditionUp() {
+  if (m_EpgMode == 2 && autoList_) AfterConditionChange(autoList_->MoveConditionUp());
+}
+
+void CProgramWnd::MoveAutoReserveConditionDown() {
+  if (m_EpgMode == 2 && autoList_) AfterConditionChange(autoList_->MoveConditionDown());
+}
+
+void CProgramWnd::DeleteAutoReserveCondition() {
+  if (m_EpgMode == 2 && autoList_) AfterConditionChange(autoList_->DeleteCondition());
+}
+
+void CProgramWnd::EditAutoReserveKeywords() {
+  if (m_EpgMode == 2 && autoList_) AfterConditionChange(autoList_->EditConditionWords());
 }

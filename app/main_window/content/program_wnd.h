@@ -29,6 +29,8 @@ void SetContentHost(CContentHost* host);
 
 class CReservedListWnd;
 class CListCtrlView;
+class CLeaveCtrlView;
+class CLeaveReserveView;
 class CCornerView;
 class CChannelView;
 namespace guideview {
@@ -44,6 +46,8 @@ class CReserveListView;
 class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, public CTabContent {
  public:
   static constexpr UINT WM_APP_RELAYOUT = WM_USER + 100;
+  // Sent by the reservation list for the full refresh; answers 1 when this frame ran it.
+  static constexpr UINT WM_APP_REFRESH_RESERVATIONS = WM_USER + 101;
   static constexpr UINT kCmdToggleMode = 174, kCmdReserve = 1053;
   enum Cell { kRoot, kGuideArea, kContentMode, kTableArea, kGridArea, kGrid, kSearchOuter, kSearchInner, kAutoOuter,
               kAutoInner, kSplitterCount };
@@ -75,12 +79,14 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // The reservations reloaded from the scheduler, each tuner's next one armed when due, the
   // second ones reloaded; busy meanwhile.
   void RefreshReservations();
-  // The automatic-reservation commands act on the condition list, which the program does not
-  // have yet: outside EPG mode 2 and until then they do nothing.
-  void MoveAutoReserveConditionUp() override {}
-  void MoveAutoReserveConditionDown() override {}
-  void DeleteAutoReserveCondition() override {}
-  void EditAutoReserveKeywords() override {}
+  // The automatic-reservation commands act on the condition list (EPG mode 2 only); each
+  // change is stored at once, then the conditions are matched again and the lists refreshed.
+  void MoveAutoReserveConditionUp() override;
+  void MoveAutoReserveConditionDown() override;
+  void DeleteAutoReserveCondition() override;
+  void EditAutoReserveKeywords() override;
+  // The picker's condition appended to the list (selected), then matched with the others.
+  void AddAutoReserveCondition(DWORD type, const std::string& text);
 
   // CTabContent: 1 guide, 2 library (the guide needs TV); others are ignored.
   void ShowContent(int content) override;
@@ -94,6 +100,8 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   CListCtrlView* SearchView() const { return search_; }
   guideview::CEpgModeView* EpgModeView() const { return modes_; }
   CChannelView* ChannelView() const { return channels_; }
+  CLeaveCtrlView* AutoPicker() const { return autoPicker_; }
+  CLeaveReserveView* AutoList() const { return autoList_; }
 
   int m_EpgMode = 0;
   int m_Content = 1;
@@ -118,9 +126,11 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // Hands the grid's selection to the application, which keeps it for the next start.
   void KeepGridSelection();
   void ReserveCheckedRows(const std::vector<guide::SearchRow>& rows);
-  // Matches the automatic conditions against the guide again; false while there is no
-  // condition list to do it.
-  bool MatchAutoConditions() { return false; }
+  // Matches the automatic conditions against the guide again and registers the hits; false
+  // while there is no condition list or reservation list to do it.
+  bool MatchAutoConditions();
+  // After a change of the condition list: matched again, lists refreshed.
+  void AfterConditionChange(int changed);
 
   CDocument* doc_;
   int layout_;
@@ -140,4 +150,7 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   guideview::CReserveListView* results_ = nullptr;
   guideview::CEpgBtnBarView* searchButtons_ = nullptr;
   guideview::CLeaveBtnBarView* autoButtons_ = nullptr;
+  CLeaveCtrlView* autoPicker_ = nullptr;
+  CLeaveReserveView* autoList_ = nullptr;
+  bool refreshing_ = false;
 };

@@ -3,12 +3,14 @@
 // the grid's corner.
 #include <gtest/gtest.h>
 
+#include "app/screens/guide/reserve/auto_condition_views.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/date_bar_view.h"
 #include "app/screens/guide/views/epg_bars.h"
 #include "app/screens/guide/views/program_list_view.h"
 #include "app/screens/guide/views/reserve_list_view.h"
 #include "app/screens/guide/views/tests/guide_fixture.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/guide/views/time_view.h"
 #include "app/main_window/content/corner_view.h"
 #include "app/main_window/content/program_wnd.h"
@@ -148,7 +150,7 @@ TEST_F(ProgramWndTest, SplitterTreeByLayout) {
     Pump();
     CWnd* panes[] = {Find<CEpgModeView>(w), Find<CDateBarView>(w),      Find<CCornerView>(w),
                      Find<CTimeView>(w),    Find<CProgramListView>(w), w->Splitter(CProgramWnd::kGridArea).GetPane(1, 0),
-                     Find<CListCtrlView>(w), Find<CReserveListView>(w), nullptr, Find<CChannelView>(w)};
+                     w->SearchView(), Find<CReserveListView>(w), nullptr, Find<CChannelView>(w)};
     panes[kSearchBar] = w->Splitter(c.layout == 1 ? CProgramWnd::kSearchOuter : CProgramWnd::kSearchInner).GetPane(1, 0);
     for (CWnd* p : panes) ASSERT_NE(p, nullptr);
     for (const Check& k : c.checks) {
@@ -344,9 +346,9 @@ class ProgramReserveTest : public ProgramWndTest {
   CReserveListView* results_ = nullptr;
 };
 
-// Every ticked row is stored, an unticked one is not; a pending automatic reservation whose
-// tuner a row takes is not lost (no condition list matches it again here).
-TEST_F(ProgramReserveTest, TickedRowsAreReservedAndAutomaticOnesKept) {
+// Every ticked row is stored, an unticked one is not; the conditions are matched again
+// afterwards, and an automatic reservation no condition of the (empty) list matches is gone.
+TEST_F(ProgramReserveTest, TickedRowsAreReservedAndConditionsMatchedAgain) {
   guide::OwnedReservation automatic;
   automatic.start() = guide::ToBlock(plat::MakeSystemTime(2030, 5, 10, 20, 0));
   automatic.end() = guide::ToBlock(plat::MakeSystemTime(2030, 5, 10, 21, 0));
@@ -366,9 +368,76 @@ TEST_F(ProgramReserveTest, TickedRowsAreReservedAndAutomaticOnesKept) {
   w_->OnReserve();
   Pump();
   EXPECT_EQ(Stored(kEpgTunerFirst), (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(Stored(kEpgTunerSecond), (std::vector<std::string>{"auto"}));
-  EXPECT_EQ(list_->Book().loaded().size(), 3u) << "the reservations reloaded";
+  EXPECT_EQ(Stored(kEpgTunerSecond), std::vector<std::string>{});
+  EXPECT_EQ(list_->Book().loaded().size(), 2u) << "the reservations reloaded";
   EXPECT_FALSE(list_->Book().busy);
+}
+
+// The condition page: a condition is stored in the scheduler as it is added, its programmes
+// are reserved and its status written; moves and deletions reach the scheduler at once.
+TEST_F(ProgramReserveTest, ConditionPageStoresMatchesAndRegisters) {
+  w_->SetEpgMode(2);
+  Pump();
+  CLeaveReserveView* view = w_->AutoList();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsWindowVisible());
+  // A programme of the guide that begins later today.
+  const auto* doc = dynamic_cast<CTarvoEPGDoc*>(doc_.get());
+  ASSERT_NE(doc, nullptr);
+  std::string title;
+  for (const auto& p : doc->m_EpgTable.GetDayAt(0)->channels[0]->programs)
+    if (p->start >= "1400" && p->start < "2000" && !p->text.empty()) {
+      title = p->text;
+      break;
+    }
+  ASSERT_FALSE(title.empty());
+  CListCtrl& rows = view->m_List;
+  const auto row = [&](int i) { return rows.GetItemText(i, 0) + "|" + rows.GetItemText(i, 1) + "|" + rows.GetItemText(i, 2); };
+
+  w_->AddAutoReserveCondition(kConditionTypeKeyword, title);
+  w_->AddAutoReserveCondition(kConditionTypeKeyword, "");  // refused
+  w_->AddAutoReserveCondition(kConditionTypePerformer, "出ていない人");
+  Pump();
+  ASSERT_EQ(rows.GetItemCount(), 2);
+  EXPECT_EQ(row(0), "キーワード|" + title + "| ");
+  EXPECT_EQ(row(1), "出演者|出ていない人|EPG情報がありません.");
+  const auto stored = guide::LoadConditionsFromScheduler();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0], (guide::AutoReserveCondition{kConditionTypeKeyword, title, {}}));
+  EXPECT_EQ(stored[1], (guide::AutoReserveCondition{kConditionTypePerformer, "出ていない人", {}}));
+  EXPECT_EQ(list_->Book().HasAutoReservationFor(0), 1);
+  const std::vector<std::string> first = Stored(kEpgTunerFirst);
+  EXPECT_NE(std::find(first.begin(), first.end(), title), first.end()) << "the programme is reserved";
+
+  // The performer (selected as added) moves up: stored at once, matched with the new index.
+  w_->MoveAutoReserveConditionUp();
+  EXPECT_EQ(row(0), "出演者|出ていない人|EPG情報がありません.");
+  EXPECT_EQ(row(1), "キーワード|" + title + "| ");
+  ASSERT_EQ(guide::LoadConditionsFromScheduler().size(), 2u);
+  EXPECT_EQ(guide::LoadConditionsFromScheduler()[0].text, "出ていない人");
+  EXPECT_EQ(list_->Book().HasAutoReservationFor(1), 1);
+  w_->MoveAutoReserveConditionUp();  // the first row stays
+  EXPECT_EQ(row(0), "出演者|出ていない人|EPG情報がありません.");
+
+  // Outside the page the commands do nothing.
+  w_->SetEpgMode(0);
+  w_->DeleteAutoReserveCondition();
+  EXPECT_EQ(rows.GetItemCount(), 2);
+  w_->SetEpgMode(2);
+  w_->DeleteAutoReserveCondition();  // the selected row, the performer
+  w_->DeleteAutoReserveCondition();  // then row 0, the keyword
+  EXPECT_EQ(rows.GetItemCount(), 0);
+  EXPECT_TRUE(guide::LoadConditionsFromScheduler().empty());
+  const std::vector<std::string> after = Stored(kEpgTunerFirst);
+  EXPECT_EQ(std::find(after.begin(), after.end(), title), after.end()) << "its reservation went with it";
+
+  DWORD type = 0;
+  std::string text;
+  ASSERT_NE(w_->AutoPicker(), nullptr);
+  if (w_->AutoPicker()->GetMode() == 0) {
+    EXPECT_TRUE(w_->AutoPicker()->CurrentCondition(&type, &text));
+    EXPECT_EQ(text, "文字多重");
+  }
 }
 
 }  // namespace

@@ -129,6 +129,10 @@ void CListCtrlView::Refresh() {
           break;
         }
   }
+  ShowModeControls();
+}
+
+void CListCtrlView::ShowModeControls() {
   const std::pair<CWnd*, int> controls[] = {{&m_Combo, 1}, {&m_Edit, 4}, {&m_Tree, 2}};
   for (const auto& [control, mode] : controls) {
     if (!control->m_hWnd) continue;

@@ -1,6 +1,11 @@
 #include "app/screens/guide/reserve/auto_matching.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "app/screens/guide/model/condition_rule.h"
 #include "include/epgplanlink.h"
@@ -19,13 +24,6 @@ bool SameStored(const EpgReservation& a, const EpgReservation& b) {
 
 }  // namespace
 
-bool MatchesAutoCondition(const CEpgProgram& program, const AutoReserveCondition& c) {
-  if (!MeetsCondition(program, c.type, c.text)) return false;
-  for (const std::string& w : c.words)
-    if (!MeetsCondition(program, kConditionKeyword, w)) return false;
-  return true;
-}
-
 bool HitTime(const std::string& date, const std::string& hhmm, SYSTEMTIME* out) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
   if (date.size() != 8 || hhmm.size() != 4 || !Digits(date, 0, 4, &year) || !Digits(date, 4, 2, &month) ||
@@ -36,25 +34,100 @@ bool HitTime(const std::string& date, const std::string& hhmm, SYSTEMTIME* out) 
   return true;
 }
 
+namespace {
+
+// A condition ready for many programmes: its texts searched with a skip table (the texts are
+// UTF-8 with few distinct lead bytes, where a plain search stops at nearly every character).
+// The condition test, and every extra word as a keyword.
+class PreparedCondition {
+ public:
+  explicit PreparedCondition(const AutoReserveCondition& c) : c_(c) {
+    if ((c.type & kConditionTypeKeyword) && !(c.type & (kConditionTypeGenre | kConditionTypeTeletext |
+                                                           kConditionTypePerformer)) && !c.text.empty())
+      main_.emplace(c.text);
+    for (const std::string& w : c.words) words_.emplace_back(w);
+  }
+  bool Matches(const CEpgProgram& p) const {
+    if (main_ ? !main_->In(p) : !MeetsCondition(p, c_.type, c_.text)) return false;
+    for (const Searcher& w : words_)
+      if (!w.In(p)) return false;
+    return true;
+  }
+
+ private:
+  struct Searcher {
+    explicit Searcher(const std::string& t) : text(t), search(text.begin(), text.end()) {}
+    Searcher(const Searcher& o) : text(o.text), search(text.begin(), text.end()) {}
+    bool Find(const std::string& in) const {
+      return !text.empty() && std::search(in.begin(), in.end(), search) != in.end();
+    }
+    bool In(const CEpgProgram& p) const { return Find(p.text) || Find(p.detail); }
+    std::string text;
+    std::boyer_moore_horspool_searcher<std::string::const_iterator> search;
+  };
+  const AutoReserveCondition& c_;
+  std::optional<Searcher> main_;
+  std::vector<Searcher> words_;
+};
+
+}  // namespace
+
+bool MatchesAutoCondition(const CEpgProgram& program, const AutoReserveCondition& c) {
+  return PreparedCondition(c).Matches(program);
+}
+
+namespace {
+
+// A clock text "HHMM" as minutes from the day's start; -1 when it is not one.
+int ClockMinutes(const std::string& hhmm) {
+  int hour = 0, minute = 0;
+  if (hhmm.size() != 4 || !Digits(hhmm, 0, 2, &hour) || !Digits(hhmm, 2, 2, &minute)) return -1;
+  return hour * 60 + minute;
+}
+
+}  // namespace
+
 AutoMatchResult MatchAutoConditions(const CEpgTable& table, const std::vector<AutoReserveCondition>& conditions,
                                     const SYSTEMTIME& now) {
   AutoMatchResult result;
   result.noProgramme.assign(conditions.size(), true);
-  const SYSTEMTIME limit = plat::AddMinutes(now, 1);
+  // Local minutes counted from a fixed day, so that the per-programme work is arithmetic.
+  const auto dayNumber = [](int y, int m, int d) { return plat::DaysFromCivil(y, unsigned(m), unsigned(d)); };
+  const std::int64_t nowSeconds =
+      (dayNumber(now.wYear, now.wMonth, now.wDay) * 1440 + now.wHour * 60 + now.wMinute) * 60 + now.wSecond;
+  struct Day {
+    bool valid = false;
+    std::int64_t number = 0;
+    SYSTEMTIME midnight{};
+  };
+  std::vector<Day> days(table.GetDayCount());
+  for (std::size_t d = 0; d < days.size(); ++d) {
+    const std::string& date = table.GetDayAt(d)->date;
+    int y = 0, m = 0, dd = 0;
+    if (date.size() == 8 && Digits(date, 0, 4, &y) && Digits(date, 4, 2, &m) && Digits(date, 6, 2, &dd) &&
+        plat::IsValidDate(y, unsigned(m), unsigned(dd)))
+      days[d] = {true, dayNumber(y, m, dd), plat::MakeSystemTime(y, m, dd)};
+  }
+  std::set<std::pair<std::int64_t, std::string>> taken;
   for (std::size_t i = 0; i < conditions.size(); ++i) {
     const AutoReserveCondition& c = conditions[i];
-    for (std::size_t d = 0; d < table.GetDayCount(); ++d) {
+    const PreparedCondition prepared(c);
+    for (std::size_t d = 0; d < days.size(); ++d) {
       const CEpgDay* day = table.GetDayAt(d);
       for (const auto& channel : day->channels) {
         for (const auto& program : channel->programs) {
-          if (!MatchesAutoCondition(*program, c)) continue;
+          if (!prepared.Matches(*program)) continue;
           result.noProgramme[i] = false;
+          const int start = ClockMinutes(program->start), end = ClockMinutes(program->end);
+          if (!days[d].valid || start < 0 || end < 0) continue;
+          // Begun, or beginning within a minute: no hit.
+          const std::int64_t key = days[d].number * 1440 + start;
+          if (key * 60 < nowSeconds + 60) continue;
+          // One hit per start and channel: the earlier (higher) condition's.
+          if (!taken.insert({key, channel->name}).second) continue;
           AutoReserveHit hit;
-          if (!HitTime(day->date, program->start, &hit.start) || plat::CompareSystemTime(limit, hit.start) > 0) continue;
-          bool duplicate = false;
-          for (const AutoReserveHit& h : result.hits)
-            duplicate |= plat::CompareSystemTime(h.start, hit.start) == 0 && h.channelName == channel->name;
-          if (duplicate || !HitTime(day->date, program->end, &hit.end)) continue;
+          hit.start = plat::AddMinutes(days[d].midnight, start);
+          hit.end = plat::AddMinutes(days[d].midnight, end);
           hit.channelName = channel->name;
           hit.title = program->text;
           hit.conditionText = c.text;

@@ -144,18 +144,22 @@ BOOL CProgramWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*) {
   gridButtons_->SetOwnerFrame(this);
   searchButtons_->SetOwnerFrame(this);
   autoPicker_->onReserve = [this](DWORD type, const std::string& text) { AddAutoReserveCondition(type, text); };
-  if (m_pReservedList) {
-    // Through the window handle: the list may outlive this frame.
-    m_pReservedList->hooks().refreshContentFrame = [wnd = m_hWnd] {
-      return ::IsWindow(wnd) && ::SendMessage(wnd, WM_APP_REFRESH_RESERVATIONS, 0, 0) == 1;
-    };
-    // The conditions read back are matched once the frame is up.
-    PostMessage(WM_APP_REFRESH_RESERVATIONS, 0, 0);
-  }
+  if (m_pReservedList) AttachReservedList(m_pReservedList);
   m_EpgMode = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_EpgMode", 0));
   if (m_EpgMode < 0 || m_EpgMode > 2) m_EpgMode = 0;
   ApplyContent();
   return TRUE;
+}
+
+void CProgramWnd::AttachReservedList(CReservedListWnd* list) {
+  m_pReservedList = list;
+  if (!list || !m_hWnd) return;
+  // Through the window handle: the list may outlive this frame.
+  list->hooks().refreshContentFrame = [wnd = m_hWnd] {
+    return ::IsWindow(wnd) && ::SendMessage(wnd, WM_APP_REFRESH_RESERVATIONS, 0, 0) == 1;
+  };
+  // The conditions read back are matched once the frame is up.
+  PostMessage(WM_APP_REFRESH_RESERVATIONS, 0, 0);
 }
 
 void CProgramWnd::SetEpgMode(int mode) {
@@ -302,6 +306,7 @@ void CProgramWnd::OnDestroy() {
   // The grid's selection is kept for the next start; the page too.
   KeepGridSelection();
   settings::WriteUserDword(settings::kSection, "m_EpgMode", DWORD(m_EpgMode));
+  if (matcher_.joinable()) matcher_.join();
   CFrameWnd::OnDestroy();
 }
 
@@ -312,8 +317,12 @@ LRESULT CProgramWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   }
   if (msg == WM_APP_REFRESH_RESERVATIONS) {
     if (refreshing_ || !m_pReservedList) return 0;
-    RefreshReservations();
+    if (!StartAutoMatch()) RefreshReservations();
     return 1;
+  }
+  if (msg == WM_APP_AUTO_MATCHED) {
+    OnAutoMatched();
+    return 0;
   }
   return CFrameWnd::WindowProc(msg, wp, lp);
 }

@@ -3,6 +3,9 @@
 // the grid's corner.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/screens/guide/reserve/auto_condition_views.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/date_bar_view.h"
@@ -341,6 +344,14 @@ class ProgramReserveTest : public ProgramWndTest {
     }
     return titles;
   }
+  // The title of a programme of the guide that begins later today.
+  std::string LaterTitle() const {
+    const auto* doc = dynamic_cast<CTarvoEPGDoc*>(doc_.get());
+    if (!doc || !doc->m_EpgTable.GetDayAt(0)) return "";
+    for (const auto& p : doc->m_EpgTable.GetDayAt(0)->channels[0]->programs)
+      if (p->start >= "1400" && p->start < "2000" && !p->text.empty()) return p->text;
+    return "";
+  }
   CReservedListWnd* list_ = nullptr;  // deletes itself with its window
   CProgramWnd* w_ = nullptr;
   CReserveListView* results_ = nullptr;
@@ -381,15 +392,7 @@ TEST_F(ProgramReserveTest, ConditionPageStoresMatchesAndRegisters) {
   CLeaveReserveView* view = w_->AutoList();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->IsWindowVisible());
-  // A programme of the guide that begins later today.
-  const auto* doc = dynamic_cast<CTarvoEPGDoc*>(doc_.get());
-  ASSERT_NE(doc, nullptr);
-  std::string title;
-  for (const auto& p : doc->m_EpgTable.GetDayAt(0)->channels[0]->programs)
-    if (p->start >= "1400" && p->start < "2000" && !p->text.empty()) {
-      title = p->text;
-      break;
-    }
+  const std::string title = LaterTitle();
   ASSERT_FALSE(title.empty());
   CListCtrl& rows = view->m_List;
   const auto row = [&](int i) { return rows.GetItemText(i, 0) + "|" + rows.GetItemText(i, 1) + "|" + rows.GetItemText(i, 2); };
@@ -438,6 +441,29 @@ TEST_F(ProgramReserveTest, ConditionPageStoresMatchesAndRegisters) {
     EXPECT_TRUE(w_->AutoPicker()->CurrentCondition(&type, &text));
     EXPECT_EQ(text, "文字多重");
   }
+}
+
+// The reservation list's refresh (its timer and its commands) matches on a worker; the
+// registration and the status follow when the result comes back.
+TEST_F(ProgramReserveTest, TheListsRefreshMatchesOnAWorker) {
+  w_->SetEpgMode(2);
+  Pump();
+  const std::string title = LaterTitle();
+  ASSERT_FALSE(title.empty());
+  CLeaveReserveView* view = w_->AutoList();
+  w_->AttachReservedList(list_);
+  ASSERT_TRUE(view->AddCondition(kConditionTypeKeyword, title, {}, true));  // stored, not matched yet
+  EXPECT_EQ(list_->Book().HasAutoReservationFor(0), 0);
+  ASSERT_TRUE(list_->hooks().refreshContentFrame);
+  EXPECT_TRUE(list_->hooks().refreshContentFrame());
+  for (int i = 0; i < 5000 && list_->Book().HasAutoReservationFor(0) == 0; ++i) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(list_->Book().HasAutoReservationFor(0), 1);
+  EXPECT_EQ(view->m_List.GetItemText(0, 2), " ");
+  const std::vector<std::string> first = Stored(kEpgTunerFirst);
+  EXPECT_NE(std::find(first.begin(), first.end(), title), first.end());
 }
 
 }  // namespace

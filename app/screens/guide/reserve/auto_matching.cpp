@@ -85,10 +85,8 @@ int ClockMinutes(const std::string& hhmm) {
   return hour * 60 + minute;
 }
 
-}  // namespace
-
-AutoMatchResult MatchAutoConditions(const CEpgTable& table, const std::vector<AutoReserveCondition>& conditions,
-                                    const SYSTEMTIME& now) {
+AutoMatchResult MatchDays(const std::vector<const CEpgDay*>& table, const std::vector<AutoReserveCondition>& conditions,
+                          const SYSTEMTIME& now) {
   AutoMatchResult result;
   result.noProgramme.assign(conditions.size(), true);
   // Local minutes counted from a fixed day, so that the per-programme work is arithmetic.
@@ -100,9 +98,9 @@ AutoMatchResult MatchAutoConditions(const CEpgTable& table, const std::vector<Au
     std::int64_t number = 0;
     SYSTEMTIME midnight{};
   };
-  std::vector<Day> days(table.GetDayCount());
+  std::vector<Day> days(table.size());
   for (std::size_t d = 0; d < days.size(); ++d) {
-    const std::string& date = table.GetDayAt(d)->date;
+    const std::string& date = table[d]->date;
     int y = 0, m = 0, dd = 0;
     if (date.size() == 8 && Digits(date, 0, 4, &y) && Digits(date, 4, 2, &m) && Digits(date, 6, 2, &dd) &&
         plat::IsValidDate(y, unsigned(m), unsigned(dd)))
@@ -113,8 +111,7 @@ AutoMatchResult MatchAutoConditions(const CEpgTable& table, const std::vector<Au
     const AutoReserveCondition& c = conditions[i];
     const PreparedCondition prepared(c);
     for (std::size_t d = 0; d < days.size(); ++d) {
-      const CEpgDay* day = table.GetDayAt(d);
-      for (const auto& channel : day->channels) {
+      for (const auto& channel : table[d]->channels) {
         for (const auto& program : channel->programs) {
           if (!prepared.Matches(*program)) continue;
           result.noProgramme[i] = false;
@@ -138,6 +135,51 @@ AutoMatchResult MatchAutoConditions(const CEpgTable& table, const std::vector<Au
     }
   }
   return result;
+}
+
+}  // namespace
+
+AutoMatchResult MatchAutoConditions(const CEpgTable& table, const std::vector<AutoReserveCondition>& conditions,
+                                    const SYSTEMTIME& now) {
+  std::vector<const CEpgDay*> days;
+  for (std::size_t d = 0; d < table.GetDayCount(); ++d) days.push_back(table.GetDayAt(d));
+  return MatchDays(days, conditions, now);
+}
+
+std::unique_ptr<AutoMatchSnapshot> TakeAutoMatchSnapshot(const CEpgTable& table,
+                                                         const std::vector<AutoReserveCondition>& conditions,
+                                                         const SYSTEMTIME& now) {
+  auto s = std::make_unique<AutoMatchSnapshot>();
+  s->conditions = conditions;
+  s->now = now;
+  for (std::size_t d = 0; d < table.GetDayCount(); ++d) {
+    const CEpgDay& from = *table.GetDayAt(d);
+    auto& day = *s->days.emplace_back(std::make_unique<CEpgDay>());
+    day.date = from.date;
+    for (const auto& c : from.channels) {
+      auto& channel = *day.channels.emplace_back(std::make_unique<CEpgChannel>());
+      channel.name = c->name;
+      channel.programs.reserve(c->programs.size());
+      for (const auto& p : c->programs) {
+        auto copy = std::make_unique<CEpgProgram>();
+        copy->marks = p->marks;
+        copy->text = p->text;
+        copy->words = p->words;
+        copy->start = p->start;
+        copy->end = p->end;
+        copy->genre = p->genre;
+        copy->detail = p->detail;
+        channel.programs.push_back(std::move(copy));
+      }
+    }
+  }
+  return s;
+}
+
+AutoMatchResult MatchAutoConditions(const AutoMatchSnapshot& snapshot) {
+  std::vector<const CEpgDay*> days;
+  for (const auto& d : snapshot.days) days.push_back(d.get());
+  return MatchDays(days, snapshot.conditions, snapshot.now);
 }
 
 void MarkNoProgramme(std::vector<AutoReserveCondition>& conditions, const AutoMatchResult& result) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,18 @@ struct AutoMatchResult {
 // begun or begins within a minute of `now` gives no hit (but counts as matching).
 AutoMatchResult MatchAutoConditions(const CEpgTable& table, const std::vector<AutoReserveCondition>& conditions,
                                     const SYSTEMTIME& now);
+
+// A copy of what matching reads from the programme table (which a new EPG load rebuilds in
+// place), with the conditions: the input of a run on a worker thread.
+struct AutoMatchSnapshot {
+  std::vector<std::unique_ptr<CEpgDay>> days;
+  std::vector<AutoReserveCondition> conditions;
+  SYSTEMTIME now{};
+};
+std::unique_ptr<AutoMatchSnapshot> TakeAutoMatchSnapshot(const CEpgTable& table,
+                                                         const std::vector<AutoReserveCondition>& conditions,
+                                                         const SYSTEMTIME& now);
+AutoMatchResult MatchAutoConditions(const AutoMatchSnapshot& snapshot);
 
 // Sets or clears bit 31 of each condition from the result.
 void MarkNoProgramme(std::vector<AutoReserveCondition>& conditions, const AutoMatchResult& result);

@@ -142,6 +142,16 @@ TEST_F(AutoMatchTest, HitsInPriorityOrderWithoutDuplicates) {
                      "BS 2030-05-11 09:00-11 10:00 2 朝の連続ドラマ [ドラマ]",
                  }));
   EXPECT_EQ(result.noProgramme, (std::vector<bool>{false, false, false, true, false}));
+  // A worker's copy gives the same, also after the table was rebuilt under it.
+  const auto snapshot = TakeAutoMatchSnapshot(table, conditions, At(10, 12, 0));
+  table.Clear();
+  const AutoMatchResult copied = MatchAutoConditions(*snapshot);
+  EXPECT_EQ(copied.noProgramme, result.noProgramme);
+  ASSERT_EQ(copied.hits.size(), result.hits.size());
+  for (std::size_t i = 0; i < copied.hits.size(); ++i) {
+    EXPECT_EQ(copied.hits[i].title, result.hits[i].title);
+    EXPECT_EQ(plat::CompareSystemTime(copied.hits[i].end, result.hits[i].end), 0);
+  }
   MarkNoProgramme(conditions, result);
   EXPECT_EQ(conditions[3].type, kConditionTypeKeyword | kConditionTypeNoMatch);
   EXPECT_EQ(conditions[0].type, kConditionTypeKeyword);

@@ -92,7 +92,8 @@ ReservationPtr CReservationMaker::HitRecord(const SYSTEMTIME& start, const SYSTE
 
 int CReservationMaker::Store(EpgReservation& rec) {
   if (!book_ || book_->ChooseTuner(0, rec, nullptr) == 0) return 1;
-  const int code = EpgPlanLink_AddReservation(&rec);
+  int code = EpgPlanLink_AddReservation(&rec);
+  if (code == EPGPLANLINK_OVERLAP && makeRoom && makeRoom(rec)) code = EpgPlanLink_AddReservation(&rec);
   if (code != 0) book_->RemoveLoadedReservation(rec);
   return code;
 }

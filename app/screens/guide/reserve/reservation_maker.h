@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "app/screens/guide/reserve/reservation_book.h"
@@ -49,6 +50,9 @@ class CReservationMaker {
   int updateStamp = 0;
   std::string text;
   int expiryDays = 0;  // of automatic reservations
+  // Asked when the scheduler finds the chosen tuner taken: true when it freed the place
+  // (the record is then offered once more).
+  std::function<bool(const EpgReservation&)> makeRoom;
 
  private:
   // The record to the scheduler on a free tuner; a record the scheduler refuses leaves the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/screens/guide/reserve/auto_condition_views.h"
@@ -21,6 +22,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/channels/channel_view.h"
 #include "include/epgplanlink.h"
+#include "platform/controls/list_box.h"
 #include "platform/base/time.h"
 
 namespace {
@@ -464,6 +466,61 @@ TEST_F(ProgramReserveTest, TheListsRefreshMatchesOnAWorker) {
   EXPECT_EQ(view->m_List.GetItemText(0, 2), " ");
   const std::vector<std::string> first = Stored(kEpgTunerFirst);
   EXPECT_NE(std::find(first.begin(), first.end(), title), first.end());
+}
+
+// Runs `step` once from inside the next modal loop.
+std::function<void()> gModalStep;
+void RunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  auto step = std::move(gModalStep);
+  if (step) step();
+}
+
+// The extra-words dialog: a word added twice is kept once, a word can be taken out again, and
+// the words are in the scheduler when the dialog closes with OK.
+TEST_F(ProgramReserveTest, ExtraWordsDialog) {
+  w_->SetEpgMode(2);
+  Pump();
+  w_->AddAutoReserveCondition(kConditionTypeKeyword, "ニュース");
+  CLeaveReserveView* view = w_->AutoList();
+  ASSERT_EQ(view->m_List.GetItemCount(), 1);
+  int listed = -1, listedBefore = 0;
+  std::string caption, condition, boxText;
+  gModalStep = [&] {
+    HWND dlg = ::FindWindow(nullptr, "絞込み検索");
+    ASSERT_NE(dlg, nullptr);
+    caption = ::GetWindowTextString(dlg);
+    condition = ::GetWindowTextString(::GetDlgItem(dlg, guide::kIdKeywordCondition));
+    for (const char* word : {"天気", "天気", "全国", ""}) {
+      ::SetWindowText(::GetDlgItem(dlg, guide::kIdKeywordEdit), word);
+      if (word == std::string("天気") && listedBefore++ == 1) {
+        // The second is refused with a message, closed from inside its loop.
+        gModalStep = [&] {
+          HWND box = ::GetActiveWindow();
+          boxText = ::GetWindowTextString(::GetDlgItem(box, 0xFFFF));
+          ::PostMessage(box, WM_COMMAND, IDOK, 0);
+        };
+        ::SetTimer(nullptr, 0, 50, RunModalStep);
+      }
+      ::SendMessage(dlg, WM_COMMAND, guide::kIdKeywordAdd, 0);
+    }
+    HWND list = ::GetDlgItem(dlg, guide::kIdKeywordList);
+    ctl::ControlOf<ctl::ListBox>(list)->SetCurSel(1);
+    ::SendMessage(dlg, WM_COMMAND, guide::kIdKeywordDelete, 0);  // "全国" out again
+    listed = ctl::ControlOf<ctl::ListBox>(list)->GetCount();
+    ::PostMessage(dlg, WM_COMMAND, IDOK, 0);
+  };
+  ::SetTimer(nullptr, 0, 50, RunModalStep);
+  w_->EditAutoReserveKeywords();
+  Pump();
+  EXPECT_EQ(caption, "絞込み検索");
+  EXPECT_EQ(condition, "ニュース");
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(boxText, guide::kDuplicateWordText);
+  EXPECT_EQ(view->m_List.GetItemText(0, 1), "ニュース + 天気");
+  const auto stored = guide::LoadConditionsFromScheduler();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].words, std::vector<std::string>{"天気"});
 }
 
 }  // namespace

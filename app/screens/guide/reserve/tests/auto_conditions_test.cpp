@@ -104,7 +104,7 @@ TEST_F(AutoConditionTest, ForeignRecordsAreReadWithoutLoss) {
 
   // Random records: every text read back somewhere.
   std::mt19937 random(41);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 2000; ++round) {
     std::vector<EpgAutoCondition> records;
     std::vector<std::string> texts;
     for (int n = int(random() % 8); n > 0; --n) {
@@ -119,6 +119,9 @@ TEST_F(AutoConditionTest, ForeignRecordsAreReadWithoutLoss) {
       read.insert(read.end(), c.words.begin(), c.words.end());
     }
     for (const std::string& t : texts) EXPECT_NE(std::find(read.begin(), read.end(), t), read.end()) << round;
+    // Written back and read again: stable from the second round on.
+    const auto twice = ConditionsFromRecords(ConditionRecords(ConditionsFromRecords(records)));
+    EXPECT_EQ(ConditionsFromRecords(ConditionRecords(twice)), twice) << round;
   }
 }
 

@@ -389,6 +389,28 @@ TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
   }
 }
 
+// The ring belongs to the frame (its owner, control id 'RING'), yet stays up while the frame
+// hides (TheRingsMenuRestoresOrEnds: its menu still ends the program).
+TEST_F(StartTest, TheRingIsTheFramesOwnedWindow) {
+  MachineSetUp(true);
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CSplashBitmapWnd::HideSplashScreen();
+  const HWND frame = Frame();
+  PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump();
+  const HWND ring = Ring();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_EQ(GetWindow(ring, GW_OWNER), frame);
+  EXPECT_EQ(GetWindowLongPtr(ring, GWL_ID), 0x52494E47);
+  EXPECT_FALSE(GetWindowLong(ring, GWL_STYLE) & WS_CHILD) << "a child would hide with the frame";
+  EXPECT_TRUE(IsWindowVisible(ring));
+  EXPECT_FALSE(IsWindowVisible(frame));
+  DestroyWindow(frame);
+  EXPECT_EQ(Ring(), nullptr) << "the frame's end takes the ring with it";
+  app.ExitInstance();
+}
+
 // A second start asking for a screen brings back the frame hidden behind the ring.
 TEST_F(StartTest, ASecondStartBringsBackTheFrameFromBehindTheRing) {
   MachineSetUp(true);

@@ -107,6 +107,14 @@ class StartTest : public plat::testing::MachineRootTest {
     ADD_FAILURE() << "the ring shows nowhere";
     return {};
   }
+  // The started program of a ring model closed once: hidden behind its ring. Its frame.
+  static HWND HideBehindTheRing() {
+    CSplashBitmapWnd::HideSplashScreen();
+    const HWND frame = Frame();
+    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    return frame;
+  }
   static std::string PowerRequests() { return plat::testing::ReadFile(plat::power::RecorderFile()); }
 };
 
@@ -395,10 +403,7 @@ TEST_F(StartTest, TheRingIsTheFramesOwnedWindow) {
   MachineSetUp(true);
   CTarvoEPGApp app;
   ASSERT_TRUE(app.InitInstance());
-  CSplashBitmapWnd::HideSplashScreen();
-  const HWND frame = Frame();
-  PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
-  Pump();
+  const HWND frame = HideBehindTheRing();
   const HWND ring = Ring();
   ASSERT_NE(ring, nullptr);
   EXPECT_EQ(GetWindow(ring, GW_OWNER), frame);
@@ -416,10 +421,7 @@ TEST_F(StartTest, ASecondStartBringsBackTheFrameFromBehindTheRing) {
   MachineSetUp(true);
   CTarvoEPGApp app;
   ASSERT_TRUE(app.InitInstance());
-  CSplashBitmapWnd::HideSplashScreen();
-  const HWND frame = Frame();
-  PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
-  Pump();
+  const HWND frame = HideBehindTheRing();
   ASSERT_NE(Ring(), nullptr);
   ASSERT_FALSE(IsWindowVisible(frame));
   plat::testing::WriteFile(path("lsan.supp"), "leak:libfontconfig\n");
@@ -609,10 +611,7 @@ TEST_F(StartTest, TheRingsMenuRestoresOrEnds) {
     MachineSetUp(true);
     CTarvoEPGApp app;
     ASSERT_TRUE(app.InitInstance());
-    CSplashBitmapWnd::HideSplashScreen();
-    const HWND frame = Frame();
-    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
-    Pump();
+    const HWND frame = HideBehindTheRing();
     ASSERT_NE(Ring(), nullptr);
     const SHORT shiftBefore = GetKeyState(VK_SHIFT) & 1;
     const std::string requestsBefore = PowerRequests();

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/testing/bus_daemon.h"
 #include "platform/testing/machine_root_fixture.h"
 
 namespace {
@@ -39,8 +40,8 @@ class TrayIconTest : public plat::testing::MachineRootTest {
   }
   void TearDown() override {
     sd_bus_flush_close_unref(bus_);
-    for (pid_t pid : {watcher_, daemon_})
-      if (pid > 0) ::kill(pid, SIGTERM), ::waitpid(pid, nullptr, 0);
+    if (watcher_ > 0) ::kill(watcher_, SIGTERM), ::waitpid(watcher_, nullptr, 0);
+    daemon_.Stop();
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     ::unsetenv("TARVO_TRAY_RECORD");
     DestroyWindow(owner_);
@@ -49,19 +50,7 @@ class TrayIconTest : public plat::testing::MachineRootTest {
   }
   // A session bus with a panel's watcher on it; empty when it runs, else why not.
   std::string StartBus(bool withWatcher) {
-    int out[2];
-    if (::pipe(out) != 0) return "no pipe";
-    daemon_ = ::fork();
-    if (daemon_ == 0) {
-      ::dup2(out[1], 1);
-      ::execl("/usr/bin/dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr);
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string address;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') address += c;
-    ::close(out[0]);
+    const std::string address = daemon_.Start();
     if (address.empty()) return "dbus-daemon did not start";
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
     if (sd_bus_open_user(&bus_) < 0) return "no connection to the test's bus";
@@ -107,7 +96,8 @@ class TrayIconTest : public plat::testing::MachineRootTest {
   HWND owner_ = nullptr;
   HICON icon_ = nullptr;
   sd_bus* bus_ = nullptr;
-  pid_t daemon_ = -1, watcher_ = -1;
+  plat::testing::BusDaemon daemon_;
+  pid_t watcher_ = -1;
   int presses_ = 0;
 };
 

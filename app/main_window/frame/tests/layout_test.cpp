@@ -18,6 +18,7 @@
 #include "app/main_window/covers/fade_wnd.h"
 #include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/main_frame.h"
+#include "app/main_window/recording/reservation_slots.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/frame/tests/book_once.h"
@@ -377,10 +378,13 @@ TEST_F(LayoutTest, ListPageSwitchesUnderTheFadeCover) {
 }
 
 // The slots ask the list the main view has now: after two re-creations (a new book may take a
-// freed one's place) the next reservation is the new list's.
+// freed one's place) the next reservation is the new list's, also through what the host
+// answered before them (a slot's step keeps it while it calls into the video view).
 TEST_F(LayoutTest, SlotsReadTheReservationsOfTheCurrentList) {
   CMainFrame* frame = app_->MainFrame();
   EXPECT_EQ(frame->IsTunerBusyWithin(15), 0) << "nothing booked yet";
+  shell::SlotReservations* held = frame->Slots().Host().Reservations();
+  ASSERT_NE(held, nullptr);
   ASSERT_EQ(shelltest::BookOnce(10), 0);
   for (int layout : {1, 0}) {
     const CReservedListWnd* old = view_->m_pReservedList;
@@ -392,6 +396,11 @@ TEST_F(LayoutTest, SlotsReadTheReservationsOfTheCurrentList) {
   EXPECT_EQ(frame->IsTunerBusyWithin(5), 0);
   EpgReservation record{};
   EXPECT_TRUE(frame->FillReservationRecord(record, 0));
+  held->RefreshReservations();
+  held->FindNextReservations();
+  const EpgReservation* next = held->Next(0);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->channel, 4) << "the booked programme";
 }
 
 // The demo machine's user has a day and a night design; the test's clock starts just before

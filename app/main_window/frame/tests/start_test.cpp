@@ -107,6 +107,14 @@ class StartTest : public plat::testing::MachineRootTest {
     ADD_FAILURE() << "the ring shows nowhere";
     return {};
   }
+  // The started program of a ring model closed once: hidden behind its ring. Its frame.
+  static HWND HideBehindTheRing() {
+    CSplashBitmapWnd::HideSplashScreen();
+    const HWND frame = Frame();
+    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    return frame;
+  }
   static std::string PowerRequests() { return plat::testing::ReadFile(plat::power::RecorderFile()); }
 };
 
@@ -389,15 +397,31 @@ TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
   }
 }
 
+// The ring belongs to the frame (its owner, control id 'RING'), yet stays up while the frame
+// hides (TheRingsMenuRestoresOrEnds: its menu still ends the program).
+TEST_F(StartTest, TheRingIsTheFramesOwnedWindow) {
+  MachineSetUp(true);
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  const HWND frame = HideBehindTheRing();
+  const HWND ring = Ring();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_EQ(GetWindow(ring, GW_OWNER), frame);
+  EXPECT_EQ(GetWindowLongPtr(ring, GWL_ID), 0x52494E47);
+  EXPECT_FALSE(GetWindowLong(ring, GWL_STYLE) & WS_CHILD) << "a child would hide with the frame";
+  EXPECT_TRUE(IsWindowVisible(ring));
+  EXPECT_FALSE(IsWindowVisible(frame));
+  DestroyWindow(frame);
+  EXPECT_EQ(Ring(), nullptr) << "the frame's end takes the ring with it";
+  app.ExitInstance();
+}
+
 // A second start asking for a screen brings back the frame hidden behind the ring.
 TEST_F(StartTest, ASecondStartBringsBackTheFrameFromBehindTheRing) {
   MachineSetUp(true);
   CTarvoEPGApp app;
   ASSERT_TRUE(app.InitInstance());
-  CSplashBitmapWnd::HideSplashScreen();
-  const HWND frame = Frame();
-  PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
-  Pump();
+  const HWND frame = HideBehindTheRing();
   ASSERT_NE(Ring(), nullptr);
   ASSERT_FALSE(IsWindowVisible(frame));
   plat::testing::WriteFile(path("lsan.supp"), "leak:libfontconfig\n");
@@ -587,10 +611,7 @@ TEST_F(StartTest, TheRingsMenuRestoresOrEnds) {
     MachineSetUp(true);
     CTarvoEPGApp app;
     ASSERT_TRUE(app.InitInstance());
-    CSplashBitmapWnd::HideSplashScreen();
-    const HWND frame = Frame();
-    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
-    Pump();
+    const HWND frame = HideBehindTheRing();
     ASSERT_NE(Ring(), nullptr);
     const SHORT shiftBefore = GetKeyState(VK_SHIFT) & 1;
     const std::string requestsBefore = PowerRequests();

@@ -1,0 +1,84 @@
+#include "app/main_window/settings/page_rules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sheet {
+namespace {
+
+constexpr SpeedState kSlowest{kMinSpeed, 1};
+
+// The text's value; false when it does not start with a number.
+bool ReadReal(const std::string& text, double* value) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  *value = std::strtod(begin, &end);
+  return end != begin;
+}
+
+}  // namespace
+
+int SpeedSpin(double speed) { return static_cast<int>(speed * 10 + 0.00001); }
+
+int SpeedTenths(double speed) { return std::clamp(static_cast<int>(speed * 10 + 0.0001), 1, 99); }
+
+SpeedState SpeedFromText(const std::string& text, SpeedState now) {
+  double value = 0;
+  if (!ReadReal(text, &value) || value == 0) return kSlowest;
+  if (value > kMaxSpeed) return {kMaxSpeed, now.spin};
+  if (text.size() == 2 && text[1] == '.') return now;  // "1." is still being typed
+  if (text.size() == 4) {
+    if (value < 0) return kSlowest;
+    double cut = 0;
+    ReadReal(text.substr(0, 3), &cut);
+    value = cut;
+  }
+  // Below the slowest speed (a pasted "-5", a typed "0.05") is the slowest speed.
+  if (value < kMinSpeed) return kSlowest;
+  return {value, SpeedSpin(value)};
+}
+
+Length HoursTyped(int typed, Length now) {
+  Length l{std::clamp(typed, 0, 1), now.minutes};
+  if (l.hours == 0 && l.minutes == 0) l.minutes = 1;
+  return l;
+}
+
+Length MinutesTyped(int typed, Length now) {
+  Length l{now.hours, std::min(typed, 59)};
+  // With an hour the minutes may be 0; below that is no length.
+  if (l.minutes <= 0) l.minutes = now.hours == 0 ? 1 : 0;
+  return l;
+}
+
+Length HoursSpun(int position, Length now) { return HoursTyped(position, now); }
+
+Length MinutesSpun(int position, Length now) {
+  Length l{now.hours, std::clamp(position, 0, 59)};
+  if (l.minutes == 59 && l.hours < 1) return {l.hours + 1, 0};
+  if (l.minutes == 0 && l.hours == 0) l.minutes = 1;
+  return l;
+}
+
+int LengthMinutes(Length l) { return std::clamp(std::clamp(l.hours, 0, 1) * 60 + std::clamp(l.minutes, 0, 59), 1, 119); }
+
+Length LengthOf(int minutes) {
+  minutes = std::clamp(minutes, 1, 119);
+  return {minutes / 60, minutes % 60};
+}
+
+int SeekStepTyped(int typed) { return std::clamp(typed, 1, 3600); }
+
+int SlideIntervalTyped(int typed) { return std::clamp(typed, 1, 300); }
+
+DesignTimeTexts DesignTimeTextsOf(int time1, int time2, int time3) {
+  auto text = [](int from, int to) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "( %d:%02d ～ %d:%02d )", from / 60, from % 60, to / 60, to % 60);
+    return std::string(buffer);
+  };
+  return {text(time1 == 1440 ? 0 : time1, time2), text(time2, time3), text(time3, time1)};
+}
+
+}  // namespace sheet

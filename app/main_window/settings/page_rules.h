@@ -1,0 +1,51 @@
+// The settings pages' rules for what is typed or spun, kept apart from the windows so each
+// can be checked as a table. Every rule keeps its value inside the range the program can use:
+// nothing here answers a zero or negative speed, length, step or interval.
+#pragma once
+
+#include <string>
+
+namespace sheet {
+
+// --- play speeds (0.1 to 9.9, the spin in tenths 1 to 99) -------------------------------------
+inline constexpr double kMinSpeed = 0.1, kMaxSpeed = 9.9;
+struct SpeedState {
+  double speed;
+  int spin;
+};
+// A speed edit's text after a keystroke; `now` is what the page holds. A "1." still being
+// typed changes nothing; a fourth character is cut off; below the range gives 0.1.
+SpeedState SpeedFromText(const std::string& text, SpeedState now);
+// The spin position of a speed (tenths, with a margin against 1.2 * 10 = 11.999...).
+int SpeedSpin(double speed);
+// The stored tenths of a speed, within 1 to 99.
+int SpeedTenths(double speed);
+
+// --- the time-shift length: hours 0 to 1, minutes 0 to 59, never 0:00 --------------------------
+struct Length {
+  int hours;
+  int minutes;
+  bool operator==(const Length&) const = default;
+};
+Length HoursTyped(int typed, Length now);
+Length MinutesTyped(int typed, Length now);
+// The spins: the minutes spin at its top carries into the hours (0:59 -> 1:00).
+Length HoursSpun(int position, Length now);
+Length MinutesSpun(int position, Length now);
+// The stored minutes (1 to 119) and back.
+int LengthMinutes(Length l);
+Length LengthOf(int minutes);
+
+// --- plain numbers -----------------------------------------------------------------------------
+int SeekStepTyped(int typed);       // 1 to 3600
+int SlideIntervalTyped(int typed);  // 1 to 300 seconds
+
+// --- the design times ---------------------------------------------------------------------------
+// The three period texts "( 6:00 ～ 18:00 )" of the general page: day, night, late night. The
+// day's start shows 1440 as 0:00; elsewhere a stored 1440 reads 24:00.
+struct DesignTimeTexts {
+  std::string day, night, lateNight;
+};
+DesignTimeTexts DesignTimeTextsOf(int time1, int time2, int time3);
+
+}  // namespace sheet

@@ -1,0 +1,119 @@
+#include "app/main_window/settings/settings_sheet.h"
+
+#include "app/common/app/skin_binding.h"
+#include "app/common/settings/settings_readers.h"
+#include "app/common/settings/settings_services.h"
+#include "app/main_window/settings/settings_templates.h"
+#include "platform/framework/app.h"
+#include "platform/framework/message_box.h"
+#include "platform/process/process.h"
+
+namespace sheet {
+
+std::string MissingFolderText(UINT id) {
+  switch (id) {
+    case 3012: return "録画ファイルの保存フォルダのパスが見つかりません.";
+    case 3013: return "タイムシフトのバッファファイル用フォルダのパスが見つかりません.";
+    case 3022: return "静止画の保存フォルダのパスが見つかりません.";
+    default: return {};
+  }
+}
+
+namespace {
+
+std::string AppName() {
+  CWinApp* app = AfxGetApp();
+  return app && !app->m_pszAppName.empty() ? app->m_pszAppName : "TarvoFenView";
+}
+
+}  // namespace
+
+SheetEnv CurrentEnv() {
+  SheetEnv env;
+  env.fenSupported = settings::IsFenSupported() != FALSE;
+  env.tvSupported = settings::IsTvSupported() != FALSE;
+  env.programPath = plat::FindProgram("TarvoFenView");
+  env.general.libraries = DesignLibraryFiles();
+  COLORREF background[2] = {0, 0};
+  if (auto get = shell::BoundSkin().pfnGetTarvoColorForBackground) get(nullptr, &background[0], &background[1]);
+  env.general.loadedBackground = background[0];
+  env.general.resolutionSwitch = settings::Services().ResolutionSwitchAllowed() != 0;
+  env.general.tvSupported = env.tvSupported;
+  return env;
+}
+
+CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* parent)
+    : CPropertySheet("設定", parent), target_(target), env_(std::move(env)),
+      pages_(PagesFor(env_.fenSupported, env_.tvSupported)) {
+  JoinSheetTemplates();
+  MapCommand(ID_APPLY_NOW, &CSettingsSheet::OnApplyNow);
+  if (!env_.general.show) env_.general.show = [this](const std::string& text) { Notice(text); };
+  env_.general.hasMainView = target_.HasMainView();
+  Reload();
+  auto add = [&](Page which, std::unique_ptr<CPropertyPage> page) {
+    if (!pages_.shown[which]) return;
+    pageOf_[which] = page.get();
+    AddPage(page.get());
+    owned_.push_back(std::move(page));
+  };
+  add(kGeneral, std::make_unique<CSettingGNRLDlg>(values_, env_.general));
+}
+
+CSettingsSheet::~CSettingsSheet() = default;
+
+void CSettingsSheet::Reload() {
+  record_.LoadSettings();
+  const settings::LibFileTypes types = record_.FileTypes();
+  values_ = ValuesOf(record_);
+  values_.libTypes = types;
+  startAtLogonWas_ = StartsAtLogon(env_.programPath);
+  values_.startAtLogon = startAtLogonWas_;
+}
+
+INT_PTR CSettingsSheet::DoModal() {
+  Reload();
+  return CPropertySheet::DoModal();
+}
+
+void CSettingsSheet::Notice(const std::string& text) {
+  HWND owner = m_hWnd ? m_hWnd : target_.VideoWindow();
+  ::MessageBox(owner, text, AppName(), MB_OK | MB_ICONINFORMATION);
+}
+
+void CSettingsSheet::SaveSettings() {
+  SaveEnv env;
+  env.notice = [this](const std::string& text) { Notice(text); };
+  env.programPath = env_.programPath;
+  env.startAtLogonWas = startAtLogonWas_;
+  sheet::SaveSettings(record_, values_, target_, env);
+}
+
+void CSettingsSheet::OnApplyNow() {
+  HWND apply = ::GetDlgItem(m_hWnd, int(ID_APPLY_NOW));
+  if (apply && !::IsWindowEnabled(apply)) return;
+  CPropertyPage* active = GetActivePage();
+  if (active && active->m_hWnd && !active->UpdateData(TRUE)) return;
+  if (const UINT missing = MissingFolder(values_, pages_)) {
+    Notice(MissingFolderText(missing));
+    return;
+  }
+  SaveSettings();
+  for (int i = 0; i < GetPageCount(); ++i) GetPage(i)->SetModified(FALSE);
+  Reload();
+  // The stored values may have been brought into range: every page shows them.
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (GetPage(i)->m_hWnd) GetPage(i)->UpdateData(FALSE);
+}
+
+bool RunSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* parent) {
+  CSettingsSheet sheet(target, std::move(env), parent);
+  if (sheet.DoModal() != IDOK) return false;
+  sheet.SaveSettings();
+  if (sheet.Values().channelSetupAccepted) {
+    target.RequestChannelSetupAtExit();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace sheet

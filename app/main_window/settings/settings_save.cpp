@@ -52,12 +52,12 @@ PageSet PagesFor(bool fenSupported, bool tvSupported) {
   return p;
 }
 
-UINT MissingFolder(const SheetValues& s, const PageSet& pages) {
-  if (pages.shown[kRec]) {
+UINT MissingFolder(const SheetValues& s, const PageSet& pages, bool machineWritable) {
+  if (pages.shown[kRec] && machineWritable) {
     if (!FolderExists(s.v.m_VCRRecFileDir)) return 3012;
     if (!s.v.m_VCRRecFileDir2.empty() && !FolderExists(s.v.m_VCRRecFileDir2)) return 3012;
   }
-  if (pages.shown[kPlay] && !FolderExists(s.v.m_VCRPlayBufferDir)) return 3013;
+  if (pages.shown[kPlay] && machineWritable && !FolderExists(s.v.m_VCRPlayBufferDir)) return 3013;
   if (pages.shown[kPicture] && !FolderExists(s.v.m_Pic_DcfCopyPath)) return 3022;
   return 0;
 }

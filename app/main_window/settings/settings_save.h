@@ -44,8 +44,9 @@ PageSet PagesFor(bool fenSupported, bool tvSupported);
 
 // The first folder of a shown page that does not exist, as the string number of its message
 // (3012 recording, 3013 time-shift buffer, 3022 pictures), else 0. Folders of pages that are
-// not shown are not the user's to mend here and never stop Apply.
-UINT MissingFolder(const SheetValues& values, const PageSet& pages);
+// not shown, or that the user may not change (the machine's folders without the right to write
+// the machine key), are not the user's to mend here and never stop Apply.
+UINT MissingFolder(const SheetValues& values, const PageSet& pages, bool machineWritable = true);
 
 struct SaveEnv {
   std::function<void(const std::string&)> notice;  // an information box

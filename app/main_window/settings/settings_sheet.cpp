@@ -4,6 +4,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/common/settings/settings_services.h"
 #include "app/main_window/settings/settings_templates.h"
+#include "app/main_window/settings/tv_pages.h"
 #include "platform/framework/app.h"
 #include "platform/framework/message_box.h"
 #include "platform/process/process.h"
@@ -49,6 +50,10 @@ CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* pare
   MapCommand(ID_APPLY_NOW, &CSettingsSheet::OnApplyNow);
   if (!env_.general.show) env_.general.show = [this](const std::string& text) { Notice(text); };
   env_.general.hasMainView = target_.HasMainView();
+  pageEnv_.machineWritable = settings::IsMachineKeyWritable();
+  pageEnv_.isRecording = [this] { return target_.IsRecording(); };
+  pageEnv_.hasParentalPassword = [this] { return target_.HasParentalPassword(); };
+  pageEnv_.show = [this](const std::string& text) { Notice(text); };
   Reload();
   auto add = [&](Page which, std::unique_ptr<CPropertyPage> page) {
     if (!pages_.shown[which]) return;
@@ -57,6 +62,8 @@ CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* pare
     owned_.push_back(std::move(page));
   };
   add(kGeneral, std::make_unique<CSettingGNRLDlg>(values_, env_.general));
+  add(kTv, std::make_unique<CSettingTVDlg>(values_, pageEnv_));
+  add(kPlay, std::make_unique<CSettingPlayDlg>(values_, pageEnv_));
 }
 
 CSettingsSheet::~CSettingsSheet() = default;
@@ -76,6 +83,7 @@ INT_PTR CSettingsSheet::DoModal() {
 }
 
 void CSettingsSheet::Notice(const std::string& text) {
+  if (env_.notice) return env_.notice(text);
   HWND owner = m_hWnd ? m_hWnd : target_.VideoWindow();
   ::MessageBox(owner, text, AppName(), MB_OK | MB_ICONINFORMATION);
 }
@@ -93,7 +101,7 @@ void CSettingsSheet::OnApplyNow() {
   if (apply && !::IsWindowEnabled(apply)) return;
   CPropertyPage* active = GetActivePage();
   if (active && active->m_hWnd && !active->UpdateData(TRUE)) return;
-  if (const UINT missing = MissingFolder(values_, pages_)) {
+  if (const UINT missing = MissingFolder(values_, pages_, pageEnv_.machineWritable)) {
     Notice(MissingFolderText(missing));
     return;
   }

@@ -8,6 +8,7 @@
 
 #include "app/main_window/settings/general_page.h"
 #include "app/main_window/settings/settings_save.h"
+#include "app/main_window/settings/sheet_page.h"
 #include "platform/framework/property_sheet.h"
 
 namespace sheet {
@@ -17,6 +18,7 @@ struct SheetEnv {
   bool tvSupported = true;
   std::string programPath;  // for the start at logon
   CSettingGNRLDlg::Env general;
+  std::function<void(const std::string&)> notice;  // empty: an information box
 };
 
 // The model's pages and the design files of this machine and program.
@@ -44,6 +46,7 @@ class CSettingsSheet : public CPropertySheet {
   CSettingsTarget& target_;
   SheetEnv env_;
   PageSet pages_;
+  PageEnv pageEnv_;
   CSheetRecord record_;
   SheetValues values_;
   bool startAtLogonWas_ = false;

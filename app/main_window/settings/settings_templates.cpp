@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/main_window/settings/general_page.h"
+#include "app/main_window/settings/tv_pages.h"
 #include "platform/framework/common_controls.h"
 #include "platform/framework/templates.h"
 
@@ -43,8 +44,70 @@ fw::DialogTemplate General() {
   return t;
 }
 
+constexpr DWORD kSlider = TBS_HORZ | TBS_NOTICKS | WS_TABSTOP | WS_GROUP;
+constexpr DWORD kEdit = WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP;
+constexpr DWORD kSpin = 0;
+constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP;
+
+fw::DialogTemplate Tv() {
+  using T = CSettingTVDlg;
+  fw::DialogTemplate t{T::kTemplateId, "TV", kPageCx, kPageCy, {}};
+  t.controls = {
+      {WC_BUTTON, "画質", -1, 4, 2, 292, 94, BS_GROUPBOX, {}},
+      {WC_STATIC, "輝度(&B):", -1, 12, 17, 74, 10, SS_LEFT, {}},
+      {TRACKBAR_CLASS, "", T::kBrightness, 90, 14, 196, 16, kSlider, {}},
+      {WC_STATIC, "コントラスト(&C):", -1, 12, 37, 74, 10, SS_LEFT, {}},
+      {TRACKBAR_CLASS, "", T::kContrast, 90, 34, 196, 16, kSlider, {}},
+      {WC_STATIC, "色合い(&H):", -1, 12, 57, 74, 10, SS_LEFT, {}},
+      {TRACKBAR_CLASS, "", T::kHue, 90, 54, 196, 16, kSlider, {}},
+      {WC_STATIC, "彩度(&R):", -1, 12, 77, 74, 10, SS_LEFT, {}},
+      {TRACKBAR_CLASS, "", T::kSaturation, 90, 74, 196, 16, kSlider, {}},
+      {WC_BUTTON, "音声", -1, 4, 100, 292, 32, BS_GROUPBOX, {}},
+      {WC_BUTTON, "主音声(&M)", T::kMain, 12, 114, 80, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
+      {WC_BUTTON, "副音声(&S)", T::kSecond, 96, 114, 80, 12, kRadio, {}},
+      {WC_BUTTON, "主音声 + 副音声(&D)", T::kBoth, 180, 114, 110, 12, kRadio, {}},
+      {WC_BUTTON, "チャンネル設定(&E)...", T::kChannelSetup, 4, 142, 120, 16, kPush, {}},
+  };
+  return t;
+}
+
+fw::DialogTemplate Play() {
+  using P = CSettingPlayDlg;
+  fw::DialogTemplate t{P::kTemplateId, "再生", kPageCx, kPageCy, {}};
+  t.controls = {
+      {WC_BUTTON, "再生速度", -1, 4, 2, 292, 58, BS_GROUPBOX, {}},
+      {WC_STATIC, "ボタン1:  等倍", -1, 12, 14, 120, 10, SS_LEFT, {}},
+      {WC_STATIC, "ボタン2:", -1, 12, 29, 44, 10, SS_LEFT, {}},
+      {WC_EDIT, "", P::kSpeed2, 58, 27, 36, 13, kEdit, {}},
+      {UPDOWN_CLASS, "", P::kSpeed2Spin, 94, 27, 11, 13, kSpin, {}},
+      {WC_STATIC, "倍", -1, 108, 29, 20, 10, SS_LEFT, {}},
+      {WC_STATIC, "ボタン3:", -1, 12, 44, 44, 10, SS_LEFT, {}},
+      {WC_EDIT, "", P::kSpeed3, 58, 42, 36, 13, kEdit, {}},
+      {UPDOWN_CLASS, "", P::kSpeed3Spin, 94, 42, 11, 13, kSpin, {}},
+      {WC_STATIC, "倍", -1, 108, 44, 20, 10, SS_LEFT, {}},
+      {WC_BUTTON, "タイムシフト", -1, 4, 64, 292, 96, BS_GROUPBOX, {}},
+      {WC_STATIC, "記録時間:", -1, 12, 79, 56, 10, SS_LEFT, {}},
+      {WC_EDIT, "", P::kHours, 70, 77, 24, 13, kEdit | ES_NUMBER, {}},
+      {UPDOWN_CLASS, "", P::kHoursSpin, 94, 77, 11, 13, kSpin, {}},
+      {WC_STATIC, "時間", -1, 108, 79, 24, 10, SS_LEFT, {}},
+      {WC_EDIT, "", P::kMinutes, 134, 77, 24, 13, kEdit, {}},
+      {UPDOWN_CLASS, "", P::kMinutesSpin, 158, 77, 11, 13, kSpin, {}},
+      {WC_STATIC, "分", -1, 172, 79, 16, 10, SS_LEFT, {}},
+      {WC_STATIC, "バッファファイル用フォルダ:", -1, 12, 96, 200, 10, SS_LEFT, {}},
+      {WC_EDIT, "", P::kFolder, 12, 108, 214, 13, kEdit, {}},
+      {WC_BUTTON, "参照(&R)...", P::kBrowse, 230, 107, 58, 15, kPush, {}},
+      {WC_BUTTON, "ミニTVでタイムシフトする(&M)", P::kTsMiniTv, 12, 128, 270, 12, kCheck, {}},
+      {WC_BUTTON, "タイムシフト機能を利用しない(&R)", P::kTsOff, 12, 143, 270, 12, kCheck, {}},
+      {WC_STATIC, "シークバーの移動量:", -1, 4, 169, 96, 10, SS_LEFT, {}},
+      {WC_EDIT, "", P::kSeek, 104, 167, 36, 13, kEdit | ES_NUMBER, {}},
+      {UPDOWN_CLASS, "", P::kSeekSpin, 140, 167, 11, 13, kSpin, {}},
+      {WC_STATIC, "秒", -1, 154, 169, 20, 10, SS_LEFT, {}},
+  };
+  return t;
+}
+
 const fw::TemplateTable& Table() {
-  static const fw::TemplateTable table{"settings_sheet", {General()}};
+  static const fw::TemplateTable table{"settings_sheet", {General(), Tv(), Play()}};
   return table;
 }
 

@@ -1,0 +1,45 @@
+// What every settings page shares: the sheet's values and the few facts of the running
+// program a page asks when it starts.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/main_window/settings/settings_save.h"
+#include "platform/framework/property_sheet.h"
+
+namespace sheet {
+
+struct PageEnv {
+  bool machineWritable = true;                  // folders and drives may be changed
+  std::function<bool()> isRecording;            // the current pane records
+  std::function<bool()> hasParentalPassword;    // the DVD engine has a password set
+  std::function<void(const std::string&)> show;  // an information box
+};
+
+class CSheetPage : public CPropertyPage {
+ public:
+  CSheetPage(UINT templateId, SheetValues& values, const PageEnv& env)
+      : CPropertyPage(templateId), values_(values), env_(env) {}
+
+ protected:
+  // A control changed: the page is modified and its fields read (never while it starts).
+  void Changed() {
+    if (starting_) return;
+    SetModified(TRUE);
+    UpdateData(TRUE);
+  }
+  void Enable(UINT id, bool on) {
+    if (CWnd* c = GetDlgItem(id)) c->EnableWindow(on);
+  }
+  bool Checked(UINT id) const { return IsDlgButtonChecked(id) != 0; }
+  std::string Text(UINT id) const { return GetDlgItem(id) ? GetDlgItem(id)->GetWindowText() : std::string(); }
+  void Show(const std::string& text) const {
+    if (env_.show) env_.show(text);
+  }
+  SheetValues& values_;
+  const PageEnv& env_;
+  bool starting_ = true;  // OnInitDialog clears it
+};
+
+}  // namespace sheet

@@ -25,6 +25,7 @@ class CViewSettingsTarget : public sheet::CSettingsTarget {
   int ScreenMode() const override { return view_.CurrentMode(); }
   bool HasMainView() const override { return view_.m_hWnd != nullptr; }
   bool HasFenPanel() const override { return view_.HasFenPanel(); }
+  bool HasAudioChip() const override { return !video() || video()->HasAudioChip(0); }
 
   void SetPicture(int brightness, int contrast, int hue, int saturation) override {
     if (!video()) return;

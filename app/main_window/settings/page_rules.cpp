@@ -68,6 +68,27 @@ Length LengthOf(int minutes) {
   return {minutes / 60, minutes % 60};
 }
 
+Length WarnHoursTyped(int typed, Length now) { return {std::clamp(typed, 0, 2), now.minutes}; }
+
+Length WarnMinutesTyped(int typed, Length now) { return {now.hours, std::clamp(typed, 0, 59)}; }
+
+Length WarnMinutesSpun(int position, Length now) {
+  Length l{now.hours, std::clamp(position, 0, 59)};
+  if (l.minutes == 59 && l.hours < 2) return {l.hours + 1, 0};
+  return l;
+}
+
+int WarnMinutes(Length l) { return std::clamp(l.hours, 0, 2) * 60 + std::clamp(l.minutes, 0, 59); }
+
+Length WarnLengthOf(int minutes) {
+  minutes = std::clamp(minutes, 0, 179);
+  return {minutes / 60, minutes % 60};
+}
+
+int RecLevelTyped(int typed, bool audioChip) { return audioChip ? std::clamp(typed, -115, 11) : std::clamp(typed, -35, 12); }
+
+int ExpiryDaysTyped(int typed) { return std::clamp(typed, 1, 999); }
+
 int SeekStepTyped(int typed) { return std::clamp(typed, 1, 3600); }
 
 int SlideIntervalTyped(int typed) { return std::clamp(typed, 1, 300); }

@@ -36,6 +36,19 @@ Length MinutesSpun(int position, Length now);
 int LengthMinutes(Length l);
 Length LengthOf(int minutes);
 
+// --- the free-space warning: hours 0 to 2, minutes 0 to 59 (0:00 is no warning) ------------------
+Length WarnHoursTyped(int typed, Length now);
+Length WarnMinutesTyped(int typed, Length now);
+// The minutes spin at its top carries into the hours (0:59 -> 1:00).
+Length WarnMinutesSpun(int position, Length now);
+int WarnMinutes(Length l);  // 0 to 179
+Length WarnLengthOf(int minutes);
+
+// --- the recording level: -115 to 11 with the audio chip, -35 to 12 without ----------------------
+int RecLevelTyped(int typed, bool audioChip);
+// --- the expiry of automatic reservations: 1 to 999 days -----------------------------------------
+int ExpiryDaysTyped(int typed);
+
 // --- plain numbers -----------------------------------------------------------------------------
 int SeekStepTyped(int typed);       // 1 to 3600
 int SlideIntervalTyped(int typed);  // 1 to 300 seconds

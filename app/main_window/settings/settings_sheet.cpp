@@ -3,6 +3,7 @@
 #include "app/common/app/skin_binding.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/common/settings/settings_services.h"
+#include "app/main_window/settings/rec_pages.h"
 #include "app/main_window/settings/settings_templates.h"
 #include "app/main_window/settings/tv_pages.h"
 #include "platform/framework/app.h"
@@ -54,6 +55,9 @@ CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* pare
   pageEnv_.isRecording = [this] { return target_.IsRecording(); };
   pageEnv_.hasParentalPassword = [this] { return target_.HasParentalPassword(); };
   pageEnv_.show = [this](const std::string& text) { Notice(text); };
+  pageEnv_.audioChip = target_.HasAudioChip();
+  const settings::CSettingsServices& app = settings::Services();
+  pageEnv_.pciBoard = !app.isPciBoard || app.isPciBoard();
   Reload();
   auto add = [&](Page which, std::unique_ptr<CPropertyPage> page) {
     if (!pages_.shown[which]) return;
@@ -64,6 +68,8 @@ CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* pare
   add(kGeneral, std::make_unique<CSettingGNRLDlg>(values_, env_.general));
   add(kTv, std::make_unique<CSettingTVDlg>(values_, pageEnv_));
   add(kPlay, std::make_unique<CSettingPlayDlg>(values_, pageEnv_));
+  add(kRec, std::make_unique<CSettingRecDlg>(values_, pageEnv_));
+  add(kQuality, std::make_unique<CSettingTrqDlg>(values_, pageEnv_));
 }
 
 CSettingsSheet::~CSettingsSheet() = default;

@@ -25,6 +25,7 @@ class CSettingsTarget {
   virtual int ScreenMode() const { return -1; }
   virtual bool HasMainView() const { return false; }
   virtual bool HasFenPanel() const { return false; }
+  virtual bool HasAudioChip() const { return true; }
 
   // --- the video view ----------------------------------------------------------------------------
   virtual void SetPicture(int /*brightness*/, int /*contrast*/, int /*hue*/, int /*saturation*/) {}

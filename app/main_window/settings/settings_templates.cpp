@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/main_window/settings/general_page.h"
+#include "app/main_window/settings/rec_pages.h"
 #include "app/main_window/settings/tv_pages.h"
 #include "platform/framework/common_controls.h"
 #include "platform/framework/templates.h"
@@ -106,8 +107,69 @@ fw::DialogTemplate Play() {
   return t;
 }
 
+constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP;
+
+std::vector<std::string> DriveLetters() {
+  std::vector<std::string> letters;
+  for (char c = 'A'; c <= 'Z'; ++c) letters.push_back(std::string(1, c) + ":");
+  return letters;
+}
+
+fw::DialogTemplate Rec() {
+  using R = CSettingRecDlg;
+  fw::DialogTemplate t{R::kTemplateId, "録画", kPageCx, kPageCy, {}};
+  t.controls = {
+      {WC_BUTTON, "録画ファイルの保存フォルダ", -1, 4, 0, 292, 48, BS_GROUPBOX, {}},
+      {WC_STATIC, "優先(&P):", -1, 10, 14, 46, 10, SS_LEFT, {}},
+      {WC_EDIT, "", R::kFolder, 58, 12, 168, 13, kEdit, {}},
+      {WC_BUTTON, "参照(&R)...", R::kBrowse, 230, 11, 60, 15, kPush, {}},
+      {WC_STATIC, "非優先(&U):", -1, 10, 31, 46, 10, SS_LEFT, {}},
+      {WC_EDIT, "", R::kFolder2, 58, 29, 168, 13, kEdit, {}},
+      {WC_BUTTON, "参照(&T)...", R::kBrowse2, 230, 28, 60, 15, kPush, {}},
+      {WC_STATIC, "DVD-RAM(&D):", -1, 4, 55, 62, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", R::kDrive, 68, 53, 40, 120, kList, DriveLetters()},
+      {WC_BUTTON, "DVDへの直接録画を優先する(&V)", R::kVrRec, 116, 54, 178, 12, kCheck, {}},
+      {WC_STATIC, "空き容量の警告:", -1, 4, 73, 74, 10, SS_LEFT, {}},
+      {WC_EDIT, "", R::kWarnHours, 80, 71, 22, 13, kEdit | ES_NUMBER, {}},
+      {UPDOWN_CLASS, "", R::kWarnHoursSpin, 102, 71, 11, 13, kSpin, {}},
+      {WC_STATIC, "時間", -1, 116, 73, 24, 10, SS_LEFT, {}},
+      {WC_EDIT, "", R::kWarnMinutes, 142, 71, 22, 13, kEdit | ES_NUMBER, {}},
+      {UPDOWN_CLASS, "", R::kWarnMinutesSpin, 164, 71, 11, 13, kSpin, {}},
+      {WC_STATIC, "分", -1, 178, 73, 16, 10, SS_LEFT, {}},
+      {WC_STATIC, "録画品質(&Q):", -1, 4, 91, 64, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", R::kQuality, 70, 89, 70, 80, kList, {"標準", "高画質", "長時間"}},
+      {WC_STATIC, "オーディオ(&O):", -1, 150, 91, 62, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", R::kAudio, 214, 89, 72, 60, kList, {"44.1kHz", "48kHz"}},
+      {WC_STATIC, "録音レベル補正(&L):", -1, 4, 109, 92, 10, SS_LEFT, {}},
+      {WC_EDIT, "", R::kLevel, 98, 107, 32, 13, kEdit, {}},
+      {UPDOWN_CLASS, "", R::kLevelSpin, 130, 107, 11, 13, kSpin, {}},
+      {WC_BUTTON, "録画5分前に通知メッセージを表示する(&M)", R::kRemind, 4, 125, 290, 12, kCheck, {}},
+      {WC_BUTTON, "タイムシフトなし(&T)", R::kNoTs, 4, 139, 290, 12, kCheck, {}},
+      {WC_BUTTON, "DVD+VR録画時に音声をLPCMにする(&P)", R::kLpcm, 4, 153, 290, 12, kCheck, {}},
+      {WC_BUTTON, "自動録画予約時に有効期限を設定する(&A):", R::kExpiry, 4, 170, 204, 12, kCheck, {}},
+      {WC_EDIT, "", R::kDays, 210, 169, 30, 13, kEdit | ES_NUMBER, {}},
+      {UPDOWN_CLASS, "", R::kDaysSpin, 240, 169, 11, 13, kSpin, {}},
+      {WC_STATIC, "日", -1, 254, 171, 16, 10, SS_LEFT, {}},
+  };
+  return t;
+}
+
+fw::DialogTemplate Quality() {
+  using Q = CSettingTrqDlg;
+  fw::DialogTemplate t{Q::kTemplateId, "画質", kPageCx, kPageCy, {}};
+  t.controls = {
+      {WC_STATIC, "標準録画時のビットレート(&N):", -1, 4, 10, 176, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", Q::kStandard, 184, 8, 100, 60, kList, {"3.5 Mbps(VBR)", "4.0 Mbps(CBR)"}},
+      {WC_STATIC, "HDDへの高画質録画時のビットレート(&H):", Q::kHighLabel, 4, 30, 176, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", Q::kHigh, 184, 28, 100, 60, kList, {"6.0 Mbps(CBR)", "8.0 Mbps(CBR)"}},
+      {WC_STATIC, "長時間録画時のビットレート(&L):", -1, 4, 50, 176, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", Q::kLong, 184, 48, 100, 60, kList, {"2.0 Mbps(VBR)", "3.0 Mbps(VBR)"}},
+  };
+  return t;
+}
+
 const fw::TemplateTable& Table() {
-  static const fw::TemplateTable table{"settings_sheet", {General(), Tv(), Play()}};
+  static const fw::TemplateTable table{"settings_sheet", {General(), Tv(), Play(), Rec(), Quality()}};
   return table;
 }
 

@@ -14,6 +14,8 @@ struct PageEnv {
   bool machineWritable = true;                  // folders and drives may be changed
   std::function<bool()> isRecording;            // the current pane records
   std::function<bool()> hasParentalPassword;    // the DVD engine has a password set
+  bool audioChip = true;                        // the tuner has its audio chip
+  bool pciBoard = true;                         // the main tuner is a PCI board
   std::function<void(const std::string&)> show;  // an information box
 };
 

@@ -11,6 +11,8 @@
 #include "app/common/settings/settings_services.h"
 #include "app/main_window/settings/settings_sheet.h"
 #include "app/main_window/settings/tests/fake_target.h"
+#include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
 #include "platform/testing/window_fixture.h"
 
 namespace sheet::testing {
@@ -47,6 +49,16 @@ class SheetTest : public plat::testing::WindowTest {
   }
   static void Type(CWnd* page, UINT id, const std::string& text) { page->SetDlgItemText(id, text); }
   static std::string TextOf(CWnd* page, UINT id) { return page->GetDlgItem(id)->GetWindowText(); }
+  // A click on a check box: its state flips and its owner hears of it.
+  static void ClickCheck(CWnd* page, UINT id) {
+    HWND box = page->GetDlgItem(id)->m_hWnd;
+    auto* b = ctl::ControlOf<ctl::Button>(box);
+    b->SetCheck(b->GetCheck() ? 0 : 1);
+    ::SendMessage(page->m_hWnd, WM_COMMAND, MAKELONG(id, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+  }
+  static int SelectionOf(CWnd* page, UINT id) {
+    return ctl::ControlOf<ctl::ComboBox>(page->GetDlgItem(id)->m_hWnd)->GetCurSel();
+  }
   static bool EnabledOf(CWnd* page, UINT id) { return ::IsWindowEnabled(page->GetDlgItem(id)->m_hWnd); }
 
   std::unique_ptr<settings::CSettingsServices> services_;

@@ -52,6 +52,12 @@ class CViewSettingsTarget : public sheet::CSettingsTarget {
   void SetDvdAudioOutput(int code) override {
     if (video()) video()->SetDvdAudioOutput(code);
   }
+  discs::ParentalPasswordAccess ParentalPassword() override {
+    return video() ? video()->ParentalPassword() : discs::ParentalPasswordAccess{};
+  }
+  int GetDvdAudioCapabilities() const override { return video() ? video()->GetDvdAudioCapabilities() : 0; }
+  bool SpdifPresent() const override { return view_.SpdifPresent(); }
+  bool HasDvdDecodeEngine() const override { return video() && !video()->LacksDvdEngine(); }
   int GetDvdRatingCode() const override { return video() ? video()->GetDvdRatingCode() : -1; }
   void SetMusicFolder(const std::string& category, int id) override {
     if (CVideoViewBase* library = video() ? video()->LibraryPane() : nullptr) library->SetMusicFolder(category, id);

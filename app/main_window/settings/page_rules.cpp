@@ -89,6 +89,38 @@ int RecLevelTyped(int typed, bool audioChip) { return audioChip ? std::clamp(typ
 
 int ExpiryDaysTyped(int typed) { return std::clamp(typed, 1, 999); }
 
+AudioOutput AudioOutputOf(int code) {
+  switch (code) {
+    case 2: return {kSurround, 0};
+    case 5: return {kSpdif, 0};
+    case 7: case 8: case 9: return {kHeadphone, code - 7};
+    case 14: case 15: case 16: return {kVirtualSpeaker, code - 14};
+    default: return {kStereo, 0};
+  }
+}
+
+int AudioCodeOf(AudioOutput o) {
+  const int sub = std::clamp(o.sub, 0, 2);
+  switch (o.choice) {
+    case kSurround: return 2;
+    case kSpdif: return 5;
+    case kHeadphone: return 7 + sub;
+    case kVirtualSpeaker: return 14 + sub;
+    default: return 1;
+  }
+}
+
+int DisplayAttribOf(int colouring, const GuideGenres& g, int previous) {
+  int a = (previous & ~0xFB) | (std::clamp(colouring, 0, 2) & 3);
+  a |= (g.news ? 1 << 3 : 0) | (g.music ? 1 << 4 : 0) | (g.sports ? 1 << 5 : 0) | (g.films ? 1 << 6 : 0) |
+       (g.drama ? 1 << 7 : 0);
+  return a;
+}
+
+GuideGenres GenresOf(int a) {
+  return {(a >> 7) & 1, (a >> 6) & 1, (a >> 5) & 1, (a >> 4) & 1, (a >> 3) & 1};
+}
+
 int SeekStepTyped(int typed) { return std::clamp(typed, 1, 3600); }
 
 int SlideIntervalTyped(int typed) { return std::clamp(typed, 1, 300); }

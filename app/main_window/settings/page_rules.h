@@ -49,6 +49,23 @@ int RecLevelTyped(int typed, bool audioChip);
 // --- the expiry of automatic reservations: 1 to 999 days -----------------------------------------
 int ExpiryDaysTyped(int typed);
 
+// --- the DVD audio output: the stored code and the page's choice -----------------------------------
+enum AudioChoice { kStereo, kSurround, kSpdif, kHeadphone, kVirtualSpeaker };
+struct AudioOutput {
+  int choice = kStereo;
+  int sub = 0;  // the headphone or speaker variant, 0 to 2
+  bool operator==(const AudioOutput&) const = default;
+};
+AudioOutput AudioOutputOf(int code);
+int AudioCodeOf(AudioOutput output);
+
+// --- the guide's display attributes: colouring in bits 0-1, genres in bits 3-7 -------------------
+struct GuideGenres {
+  int drama = 1, films = 1, sports = 1, music = 1, news = 1;
+};
+int DisplayAttribOf(int colouring, const GuideGenres& g, int previous);
+GuideGenres GenresOf(int displayAttrib);
+
 // --- plain numbers -----------------------------------------------------------------------------
 int SeekStepTyped(int typed);       // 1 to 3600
 int SlideIntervalTyped(int typed);  // 1 to 300 seconds

@@ -3,7 +3,9 @@
 #include "app/common/app/skin_binding.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/common/settings/settings_services.h"
+#include "app/main_window/settings/epg_dvd_pages.h"
 #include "app/main_window/settings/rec_pages.h"
+#include "app/screens/video/discs/dialogs/password_dlgs.h"
 #include "app/main_window/settings/settings_templates.h"
 #include "app/main_window/settings/tv_pages.h"
 #include "platform/framework/app.h"
@@ -53,7 +55,26 @@ CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* pare
   env_.general.hasMainView = target_.HasMainView();
   pageEnv_.machineWritable = settings::IsMachineKeyWritable();
   pageEnv_.isRecording = [this] { return target_.IsRecording(); };
-  pageEnv_.hasParentalPassword = [this] { return target_.HasParentalPassword(); };
+  pageEnv_.parentalPassword = [this] { return target_.ParentalPassword(); };
+  pageEnv_.askPassword = [this](std::string& typed) {
+    CDvdParentalPasswordDlg ask(this);
+    const INT_PTR answer = ask.DoModal();
+    typed = ask.m_strPassword;
+    return int(answer);
+  };
+  if (env_.askPassword) pageEnv_.askPassword = env_.askPassword;
+  pageEnv_.changePassword = [this] {
+    CDvdPasswordChangeDlg change(target_.ParentalPassword(), this);
+    change.DoModal();
+  };
+  pageEnv_.warn = [this](const std::string& text) {
+    if (env_.notice) return env_.notice(text);
+    ::MessageBox(m_hWnd ? m_hWnd : target_.VideoWindow(), text, AppName(), MB_OK | MB_ICONWARNING);
+  };
+  pageEnv_.audioCapabilities = target_.GetDvdAudioCapabilities();
+  pageEnv_.spdif = target_.SpdifPresent();
+  pageEnv_.dvdDecodeEngine = target_.HasDvdDecodeEngine();
+  pageEnv_.keywords = target_.GuideKeywords();
   pageEnv_.show = [this](const std::string& text) { Notice(text); };
   pageEnv_.audioChip = target_.HasAudioChip();
   const settings::CSettingsServices& app = settings::Services();
@@ -70,6 +91,8 @@ CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* pare
   add(kPlay, std::make_unique<CSettingPlayDlg>(values_, pageEnv_));
   add(kRec, std::make_unique<CSettingRecDlg>(values_, pageEnv_));
   add(kQuality, std::make_unique<CSettingTrqDlg>(values_, pageEnv_));
+  add(kEpg, std::make_unique<CSettingEPGDlg>(values_, pageEnv_));
+  add(kDvd, std::make_unique<CSettingDVDDlg>(values_, pageEnv_));
 }
 
 CSettingsSheet::~CSettingsSheet() = default;
@@ -106,7 +129,8 @@ void CSettingsSheet::OnApplyNow() {
   HWND apply = ::GetDlgItem(m_hWnd, int(ID_APPLY_NOW));
   if (apply && !::IsWindowEnabled(apply)) return;
   CPropertyPage* active = GetActivePage();
-  if (active && active->m_hWnd && !active->UpdateData(TRUE)) return;
+  // The active page's own leave check (the DVD page asks for the parental password).
+  if (active && active->m_hWnd && !active->OnKillActive()) return;
   if (const UINT missing = MissingFolder(values_, pages_, pageEnv_.machineWritable)) {
     Notice(MissingFolderText(missing));
     return;

@@ -19,6 +19,7 @@ struct SheetEnv {
   std::string programPath;  // for the start at logon
   CSettingGNRLDlg::Env general;
   std::function<void(const std::string&)> notice;  // empty: an information box
+  std::function<int(std::string& typed)> askPassword;  // empty: the parental password dialog
 };
 
 // The model's pages and the design files of this machine and program.

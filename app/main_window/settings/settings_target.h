@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include <vector>
+
+#include "app/screens/video/discs/dialogs/disc_access.h"
 #include "platform/ui/messages.h"
 
 namespace settings {
@@ -41,7 +44,13 @@ class CSettingsTarget {
   // when unknown.
   virtual bool SetDvdParentalLevel(int /*level*/) { return false; }
   virtual int GetDvdRatingCode() const { return -1; }
-  virtual bool HasParentalPassword() const { return false; }
+  // The DVD engine's parental password, compared where it is kept and never handed out.
+  virtual discs::ParentalPasswordAccess ParentalPassword() { return {}; }
+  virtual int GetDvdAudioCapabilities() const { return 0; }
+  virtual bool SpdifPresent() const { return false; }
+  virtual bool HasDvdDecodeEngine() const { return false; }  // the drive choice is then the engine's
+  // The search words of the guide's programme table.
+  virtual std::vector<std::string> GuideKeywords() const { return {}; }
   virtual void SetMusicFolder(const std::string& /*category*/, int /*id*/) {}
   virtual void SetSlideFolder(const std::string& /*path*/) {}
   virtual void SetSlideInterval(int /*seconds*/) {}

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/main_window/settings/epg_dvd_pages.h"
 #include "app/main_window/settings/general_page.h"
 #include "app/main_window/settings/rec_pages.h"
 #include "app/main_window/settings/tv_pages.h"
@@ -168,8 +169,66 @@ fw::DialogTemplate Quality() {
   return t;
 }
 
+fw::DialogTemplate Epg() {
+  using E = CSettingEPGDlg;
+  fw::DialogTemplate t{E::kTemplateId, "EPG", kPageCx, kPageCy, {}};
+  t.controls = {
+      {WC_BUTTON, "番組表の色分け", -1, 4, 0, 292, 102, BS_GROUPBOX, {}},
+      {WC_BUTTON, "ジャンル別(&G):", E::kGenre, 12, 16, 90, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
+      {WC_BUTTON, "文字多重(&T)", E::kTeletext, 12, 64, 90, 12, kRadio, {}},
+      {WC_BUTTON, "出演者検索(&F):", E::kPerformer, 12, 82, 90, 12, kRadio, {}},
+      {WC_BUTTON, "ジャンル", E::kGenreGroup, 104, 8, 186, 52, BS_GROUPBOX, {}},
+      {WC_BUTTON, "ドラマ(&D)", E::kDrama, 112, 20, 80, 12, kCheck, {}},
+      {WC_BUTTON, "映画(&V)", E::kFilms, 200, 20, 80, 12, kCheck, {}},
+      {WC_BUTTON, "スポーツ(&P)", E::kSports, 112, 33, 80, 12, kCheck, {}},
+      {WC_BUTTON, "音楽(&M)", E::kMusic, 200, 33, 80, 12, kCheck, {}},
+      {WC_BUTTON, "社会・報道(&N)", E::kNews, 112, 46, 100, 12, kCheck, {}},
+      {WC_COMBOBOX, "", E::kKeyword, 104, 81, 170, 100, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_GROUP, {}},
+      {WC_BUTTON, "文字の大きさ", -1, 4, 108, 292, 32, BS_GROUPBOX, {}},
+      {WC_BUTTON, "特大(&X)", E::kHuge, 12, 121, 80, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
+      {WC_BUTTON, "大きい(&L)", E::kLarge, 100, 121, 80, 12, kRadio, {}},
+      {WC_BUTTON, "小さい(&S)", E::kSmall, 188, 121, 80, 12, kRadio, {}},
+  };
+  return t;
+}
+
+fw::DialogTemplate Dvd() {
+  using D = CSettingDVDDlg;
+  std::vector<std::string> drives;
+  for (char c = 'D'; c <= 'Z'; ++c) drives.push_back(std::string(1, c) + ":");
+  fw::DialogTemplate t{D::kTemplateId, "DVD", kPageCx, kPageCy, {}};
+  t.controls = {
+      {WC_BUTTON, "音声出力", -1, 4, 0, 292, 76, BS_GROUPBOX, {}},
+      {WC_BUTTON, "ステレオ(&S)", D::kStereoRadio, 12, 14, 120, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
+      {WC_BUTTON, "サラウンド(&E)", D::kSurroundRadio, 12, 30, 120, 12, kRadio, {}},
+      {WC_BUTTON, "SPDIF (&F)", D::kSpdifRadio, 12, 46, 120, 12, kRadio, {}},
+      {WC_BUTTON, "ドルビーヘッドホン(&H)", D::kHeadphoneRadio, 150, 14, 130, 12, kRadio, {}},
+      {WC_BUTTON, "ﾊﾞｰﾁｬﾙｽﾋﾟｰｶｰ(&V)", D::kSpeakerRadio, 150, 44, 130, 12, kRadio, {}},
+      {WC_COMBOBOX, "", D::kHeadphoneList, 162, 27, 64, 60, kList, {"DH 1", "DH 2", "DH 3"}},
+      {WC_COMBOBOX, "", D::kSpeakerList, 162, 57, 64, 60, kList, {"DVS 1", "DVS 2", "DVS 3"}},
+      {WC_BUTTON, "視聴者制限", -1, 4, 80, 292, 74, BS_GROUPBOX, {}},
+      {WC_BUTTON, "G (&G)", D::kRatingG, 12, 92, 52, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
+      {WC_BUTTON, "PG (&P)", D::kRatingG + 1, 12, 106, 52, 12, kRadio, {}},
+      {WC_BUTTON, "PG-13 (&T)", D::kRatingG + 2, 12, 120, 52, 12, kRadio, {}},
+      {WC_BUTTON, "R (&R)", D::kRatingG + 3, 152, 92, 52, 12, kRadio, {}},
+      {WC_BUTTON, "NC-17 (&N)", D::kRatingG + 4, 152, 106, 52, 12, kRadio, {}},
+      {WC_BUTTON, "U (&U)", D::kRatingU, 152, 120, 52, 12, kRadio, {}},
+      {WC_STATIC, "(一般向け)", -1, 66, 94, 84, 10, SS_LEFT, {}},
+      {WC_STATIC, "(大人同伴)", -1, 66, 108, 84, 10, SS_LEFT, {}},
+      {WC_STATIC, "(13歳以下 大人同伴)", -1, 66, 122, 84, 10, SS_LEFT, {}},
+      {WC_STATIC, "(17歳以下 大人同伴)", -1, 206, 94, 88, 10, SS_LEFT, {}},
+      {WC_STATIC, "(17歳未満 禁止)", -1, 206, 108, 88, 10, SS_LEFT, {}},
+      {WC_STATIC, "(制限なし)", -1, 206, 122, 88, 10, SS_LEFT, {}},
+      {WC_BUTTON, "パスワード変更(&W)...", D::kChangePassword, 12, 136, 110, 15, kPush, {}},
+      {WC_BUTTON, "優先ドライブ指定", D::kDriveGroup, 4, 158, 292, 34, BS_GROUPBOX, {}},
+      {WC_STATIC, "DVDドライブ(&D):", D::kDriveLabel, 12, 173, 84, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", D::kDriveList, 98, 171, 40, 120, kList, drives},
+  };
+  return t;
+}
+
 const fw::TemplateTable& Table() {
-  static const fw::TemplateTable table{"settings_sheet", {General(), Tv(), Play(), Rec(), Quality()}};
+  static const fw::TemplateTable table{"settings_sheet", {General(), Tv(), Play(), Rec(), Quality(), Epg(), Dvd()}};
   return table;
 }
 

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/main_window/settings/settings_save.h"
+#include "app/screens/video/discs/dialogs/disc_access.h"
 #include "platform/framework/property_sheet.h"
 
 namespace sheet {
@@ -13,7 +15,15 @@ namespace sheet {
 struct PageEnv {
   bool machineWritable = true;                  // folders and drives may be changed
   std::function<bool()> isRecording;            // the current pane records
-  std::function<bool()> hasParentalPassword;    // the DVD engine has a password set
+  std::function<discs::ParentalPasswordAccess()> parentalPassword;
+  // Asks for the parental password: IDOK with the typed text, or IDCANCEL.
+  std::function<int(std::string& typed)> askPassword;
+  std::function<void()> changePassword;          // the password change dialog
+  std::function<void(const std::string&)> warn;  // a warning box
+  int audioCapabilities = 0;
+  bool spdif = false;
+  bool dvdDecodeEngine = false;
+  std::vector<std::string> keywords;
   bool audioChip = true;                        // the tuner has its audio chip
   bool pciBoard = true;                         // the main tuner is a PCI board
   std::function<void(const std::string&)> show;  // an information box

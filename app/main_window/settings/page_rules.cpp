@@ -121,6 +121,29 @@ GuideGenres GenresOf(int a) {
   return {(a >> 7) & 1, (a >> 6) & 1, (a >> 5) & 1, (a >> 4) & 1, (a >> 3) & 1};
 }
 
+CategoryList BuildCategoryList(const std::vector<CatalogueTop>& tops, const std::string& current,
+                               const std::string& preferred) {
+  CategoryList list;
+  list.items.push_back({kNoCategory, -1});
+  int same = -1, fallback = -1;
+  for (const CatalogueTop& top : tops) {
+    if (top.name.empty()) continue;
+    for (const CatalogueChild& child : top.children) {
+      if (child.name.empty()) continue;
+      std::string text = child.name;
+      if (text.rfind(top.name, 0) == 0 && text.size() > top.name.size()) text.erase(0, top.name.size() + 1);
+      const int position = static_cast<int>(list.items.size());
+      if (same < 0 && text == current) same = position;
+      if (fallback < 0 && text == preferred) fallback = position;
+      list.items.push_back({text, child.id});
+    }
+  }
+  if (current == kNoCategory) list.selected = 0;
+  else if (same >= 0) list.selected = same;
+  else if (fallback >= 0) list.selected = fallback;
+  return list;
+}
+
 int SeekStepTyped(int typed) { return std::clamp(typed, 1, 3600); }
 
 int SlideIntervalTyped(int typed) { return std::clamp(typed, 1, 300); }

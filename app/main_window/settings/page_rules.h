@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sheet {
 
@@ -65,6 +66,30 @@ struct GuideGenres {
 };
 int DisplayAttribOf(int colouring, const GuideGenres& g, int previous);
 GuideGenres GenresOf(int displayAttrib);
+
+// --- the category lists of the home screen and library pages --------------------------------------
+// One top node of a catalogue with its children as the catalogue names them ("音楽/ジャズ").
+struct CatalogueChild {
+  std::string name;
+  int id;
+};
+struct CatalogueTop {
+  std::string name;
+  std::vector<CatalogueChild> children;
+};
+struct CategoryItem {
+  std::string text;
+  int id;  // -1 for "なし"
+};
+struct CategoryList {
+  std::vector<CategoryItem> items;  // "なし" first
+  int selected = 0;
+};
+inline constexpr const char* kNoCategory = "なし";
+// The items in catalogue order, each child without its parent's name and separator; the
+// selection is "なし" for "なし", else the current text, else `preferred`, else "なし".
+CategoryList BuildCategoryList(const std::vector<CatalogueTop>& tops, const std::string& current,
+                               const std::string& preferred);
 
 // --- plain numbers -----------------------------------------------------------------------------
 int SeekStepTyped(int typed);       // 1 to 3600

@@ -4,6 +4,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/common/settings/settings_services.h"
 #include "app/main_window/settings/epg_dvd_pages.h"
+#include "app/main_window/settings/fen_lib_pages.h"
 #include "app/main_window/settings/rec_pages.h"
 #include "app/screens/video/discs/dialogs/password_dlgs.h"
 #include "app/main_window/settings/settings_templates.h"
@@ -75,6 +76,9 @@ CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* pare
   pageEnv_.spdif = target_.SpdifPresent();
   pageEnv_.dvdDecodeEngine = target_.HasDvdDecodeEngine();
   pageEnv_.keywords = target_.GuideKeywords();
+  pageEnv_.sounds = target_.Catalogue(false);
+  pageEnv_.pictures = target_.Catalogue(true);
+  pageEnv_.realTimePreview = pages_.shown[kFen] && RealTimePreviewSupported();
   pageEnv_.show = [this](const std::string& text) { Notice(text); };
   pageEnv_.audioChip = target_.HasAudioChip();
   const settings::CSettingsServices& app = settings::Services();
@@ -87,12 +91,15 @@ CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* pare
     owned_.push_back(std::move(page));
   };
   add(kGeneral, std::make_unique<CSettingGNRLDlg>(values_, env_.general));
+  add(kFen, std::make_unique<CSettingFenDlg>(values_, pageEnv_));
   add(kTv, std::make_unique<CSettingTVDlg>(values_, pageEnv_));
   add(kPlay, std::make_unique<CSettingPlayDlg>(values_, pageEnv_));
   add(kRec, std::make_unique<CSettingRecDlg>(values_, pageEnv_));
   add(kQuality, std::make_unique<CSettingTrqDlg>(values_, pageEnv_));
   add(kEpg, std::make_unique<CSettingEPGDlg>(values_, pageEnv_));
   add(kDvd, std::make_unique<CSettingDVDDlg>(values_, pageEnv_));
+  add(kLibrary, std::make_unique<CSettingLibDlg>(values_, pageEnv_));
+  add(kPicture, std::make_unique<CSettingPicDlg>(values_, pageEnv_));
 }
 
 CSettingsSheet::~CSettingsSheet() = default;

@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include <optional>
 #include <vector>
 
+#include "app/main_window/settings/page_rules.h"
 #include "app/screens/video/discs/dialogs/disc_access.h"
 #include "platform/ui/messages.h"
 
@@ -49,6 +51,9 @@ class CSettingsTarget {
   virtual int GetDvdAudioCapabilities() const { return 0; }
   virtual bool SpdifPresent() const { return false; }
   virtual bool HasDvdDecodeEngine() const { return false; }  // the drive choice is then the engine's
+  // The media library's sound (or picture) catalogue as top nodes and their children; empty
+  // when the catalogue cannot be reached.
+  virtual std::optional<std::vector<CatalogueTop>> Catalogue(bool /*pictures*/) const { return std::nullopt; }
   // The search words of the guide's programme table.
   virtual std::vector<std::string> GuideKeywords() const { return {}; }
   virtual void SetMusicFolder(const std::string& /*category*/, int /*id*/) {}

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/main_window/settings/epg_dvd_pages.h"
+#include "app/main_window/settings/fen_lib_pages.h"
 #include "app/main_window/settings/general_page.h"
 #include "app/main_window/settings/rec_pages.h"
 #include "app/main_window/settings/tv_pages.h"
@@ -227,8 +228,78 @@ fw::DialogTemplate Dvd() {
   return t;
 }
 
+fw::DialogTemplate Fen() {
+  using F = CSettingFenDlg;
+  fw::DialogTemplate t{F::kTemplateId, "Fen", kPageCx, kPageCy, {}};
+  t.controls = {
+      {WC_BUTTON, "TVを表示する(&T)", F::kTv, 4, 2, 140, 12, kCheck, {}},
+      {WC_BUTTON, "TV映像を動画で表示する(&M)", F::kMovingTv, 150, 2, 146, 12, kCheck, {}},
+      {WC_BUTTON, "よく使うｲﾝﾀｰﾈｯﾄﾘﾝｸを表示する(&N)", F::kLinks, 4, 16, 290, 12, kCheck, {}},
+      {WC_STATIC, "名前", -1, 22, 31, 80, 10, SS_LEFT, {}},
+      {WC_STATIC, "リンク先", -1, 110, 31, 120, 10, SS_LEFT, {}},
+  };
+  for (int i = 0; i < 5; ++i) {
+    const int y = 42 + i * 15;
+    t.controls.push_back({WC_STATIC, std::to_string(i + 1), -1, 8, y + 2, 10, 10, SS_LEFT, {}});
+    t.controls.push_back({WC_EDIT, "", int(F::kNameIds[i]), 20, y, 84, 13, kEdit, {}});
+    t.controls.push_back({WC_EDIT, "", int(F::kLinkIds[i]), 108, y, 186, 13, kEdit, {}});
+  }
+  t.controls.insert(t.controls.end(), {
+      {WC_BUTTON, "起動時に常駐する(&A)", F::kStartAtLogon, 4, 120, 290, 12, kCheck, {}},
+      {WC_BUTTON, "コンテンツ選択時に、全画面で表示する(&Ｆ)", F::kFullScreen, 4, 134, 290, 12, kCheck, {}},
+      {WC_BUTTON, "受信メールを表示する(&M)", F::kMail, 4, 151, 150, 12, kCheck, {}},
+      {WC_BUTTON, "メール設定(&S)...", F::kMailSettings, 196, 149, 96, 15, kPush, {}},
+      {WC_STATIC, "BGM:", -1, 4, 175, 40, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", F::kMusic, 46, 173, 160, 120, kList, {}},
+  });
+  return t;
+}
+
+fw::DialogTemplate Library() {
+  using L = CSettingLibDlg;
+  constexpr DWORD kReadOnly = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP | WS_GROUP;
+  fw::DialogTemplate t{L::kTemplateId, "ライブラリ", kPageCx, kPageCy, {}};
+  t.controls = {
+      {WC_BUTTON, "ファイルの種類", -1, 4, 0, 292, 72, BS_GROUPBOX, {}},
+      {WC_STATIC, "録画:", -1, 12, 13, 44, 10, SS_LEFT, {}},
+      {WC_EDIT, "", L::kRecTypes, 60, 11, 228, 13, kReadOnly, {}},
+      {WC_STATIC, "動画:", -1, 12, 28, 44, 10, SS_LEFT, {}},
+      {WC_EDIT, "", L::kMovieTypes, 60, 26, 228, 13, kReadOnly, {}},
+      {WC_STATIC, "静止画:", -1, 12, 43, 44, 10, SS_LEFT, {}},
+      {WC_EDIT, "", L::kImageTypes, 60, 41, 228, 13, kReadOnly, {}},
+      {WC_STATIC, "音声:", -1, 12, 58, 44, 10, SS_LEFT, {}},
+      {WC_EDIT, "", L::kSoundTypes, 60, 56, 228, 13, kReadOnly, {}},
+      {WC_BUTTON, "スライドショー", -1, 4, 76, 292, 66, BS_GROUPBOX, {}},
+      {WC_STATIC, "画像:", -1, 12, 91, 50, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", L::kSlide, 66, 89, 160, 120, kList, {}},
+      {WC_STATIC, "間隔:", -1, 12, 109, 50, 10, SS_LEFT, {}},
+      {WC_EDIT, "", L::kInterval, 66, 107, 34, 13, kEdit | ES_NUMBER, {}},
+      {UPDOWN_CLASS, "", L::kIntervalSpin, 100, 107, 11, 13, kSpin, {}},
+      {WC_STATIC, "秒", -1, 114, 109, 16, 10, SS_LEFT, {}},
+      {WC_STATIC, "BGM:", -1, 12, 126, 50, 10, SS_LEFT, {}},
+      {WC_COMBOBOX, "", L::kMusic, 66, 124, 160, 120, kList, {}},
+      {WC_BUTTON, "全画面時にデスクトップサイズで表示(&F)", L::kFullScreen, 4, 148, 290, 12, kCheck, {}},
+      {WC_BUTTON, "有効期限が切れた未視聴コンテンツも削除する(&D)", L::kAutoDelete, 4, 164, 290, 12, kCheck, {}},
+  };
+  return t;
+}
+
+fw::DialogTemplate Pictures() {
+  using P = CSettingPicDlg;
+  fw::DialogTemplate t{P::kTemplateId, "静止画", kPageCx, kPageCy, {}};
+  t.controls = {
+      {WC_STATIC, "保存先フォルダ:", -1, 4, 6, 160, 10, SS_LEFT, {}},
+      {WC_EDIT, "", P::kFolder, 4, 18, 224, 13, kEdit, {}},
+      {WC_BUTTON, "参照(&E)...", P::kBrowse, 232, 17, 62, 15, kPush, {}},
+      {WC_BUTTON, "保存先に作成されるフォルダを月単位で作成する(&M)", P::kMonthFolders, 4, 40, 290, 12, kCheck, {}},
+      {WC_BUTTON, "回転時にオリジナルの画像を残す(&T)", P::kKeepOriginal, 4, 56, 290, 12, kCheck, {}},
+      {WC_BUTTON, "登録時に元のファイルを削除する(&D)", P::kDeleteSource, 4, 72, 290, 12, kCheck, {}},
+  };
+  return t;
+}
+
 const fw::TemplateTable& Table() {
-  static const fw::TemplateTable table{"settings_sheet", {General(), Tv(), Play(), Rec(), Quality(), Epg(), Dvd()}};
+  static const fw::TemplateTable table{"settings_sheet", {General(), Fen(), Tv(), Play(), Rec(), Quality(), Epg(), Dvd(), Library(), Pictures()}};
   return table;
 }
 

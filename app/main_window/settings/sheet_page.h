@@ -4,7 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <optional>
 #include <vector>
+
+#include "app/main_window/settings/page_rules.h"
 
 #include "app/main_window/settings/settings_save.h"
 #include "app/screens/video/discs/dialogs/disc_access.h"
@@ -24,6 +27,8 @@ struct PageEnv {
   bool spdif = false;
   bool dvdDecodeEngine = false;
   std::vector<std::string> keywords;
+  std::optional<std::vector<CatalogueTop>> sounds, pictures;
+  bool realTimePreview = false;  // the home screen's TV strip can show a moving picture
   bool audioChip = true;                        // the tuner has its audio chip
   bool pciBoard = true;                         // the main tuner is a PCI board
   std::function<void(const std::string&)> show;  // an information box

@@ -1,6 +1,8 @@
 #include "app/main_window/settings/settings_templates.h"
 
+#include <algorithm>
 #include <mutex>
+#include <string_view>
 
 #include "app/main_window/settings/epg_dvd_pages.h"
 #include "app/main_window/settings/fen_lib_pages.h"
@@ -13,7 +15,7 @@
 namespace sheet {
 namespace {
 
-constexpr int kPageCx = 300, kPageCy = 196;
+constexpr int kPageCx = 340, kPageCy = 196;  // wide enough for the ten tabs in one row
 constexpr DWORD kRadio = BS_AUTORADIOBUTTON;
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP;
 constexpr DWORD kSwatchList = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP | WS_GROUP;
@@ -199,7 +201,7 @@ fw::DialogTemplate Dvd() {
   for (char c = 'D'; c <= 'Z'; ++c) drives.push_back(std::string(1, c) + ":");
   fw::DialogTemplate t{D::kTemplateId, "DVD", kPageCx, kPageCy, {}};
   t.controls = {
-      {WC_BUTTON, "音声出力", -1, 4, 0, 292, 76, BS_GROUPBOX, {}},
+      {WC_BUTTON, "音声出力", -1, 4, 0, 332, 76, BS_GROUPBOX, {}},
       {WC_BUTTON, "ステレオ(&S)", D::kStereoRadio, 12, 14, 120, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
       {WC_BUTTON, "サラウンド(&E)", D::kSurroundRadio, 12, 30, 120, 12, kRadio, {}},
       {WC_BUTTON, "SPDIF (&F)", D::kSpdifRadio, 12, 46, 120, 12, kRadio, {}},
@@ -207,21 +209,21 @@ fw::DialogTemplate Dvd() {
       {WC_BUTTON, "ﾊﾞｰﾁｬﾙｽﾋﾟｰｶｰ(&V)", D::kSpeakerRadio, 150, 44, 130, 12, kRadio, {}},
       {WC_COMBOBOX, "", D::kHeadphoneList, 162, 27, 64, 60, kList, {"DH 1", "DH 2", "DH 3"}},
       {WC_COMBOBOX, "", D::kSpeakerList, 162, 57, 64, 60, kList, {"DVS 1", "DVS 2", "DVS 3"}},
-      {WC_BUTTON, "視聴者制限", -1, 4, 80, 292, 74, BS_GROUPBOX, {}},
-      {WC_BUTTON, "G (&G)", D::kRatingG, 12, 92, 52, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
-      {WC_BUTTON, "PG (&P)", D::kRatingG + 1, 12, 106, 52, 12, kRadio, {}},
-      {WC_BUTTON, "PG-13 (&T)", D::kRatingG + 2, 12, 120, 52, 12, kRadio, {}},
-      {WC_BUTTON, "R (&R)", D::kRatingG + 3, 152, 92, 52, 12, kRadio, {}},
-      {WC_BUTTON, "NC-17 (&N)", D::kRatingG + 4, 152, 106, 52, 12, kRadio, {}},
-      {WC_BUTTON, "U (&U)", D::kRatingU, 152, 120, 52, 12, kRadio, {}},
-      {WC_STATIC, "(一般向け)", -1, 66, 94, 84, 10, SS_LEFT, {}},
-      {WC_STATIC, "(大人同伴)", -1, 66, 108, 84, 10, SS_LEFT, {}},
-      {WC_STATIC, "(13歳以下 大人同伴)", -1, 66, 122, 84, 10, SS_LEFT, {}},
-      {WC_STATIC, "(17歳以下 大人同伴)", -1, 206, 94, 88, 10, SS_LEFT, {}},
-      {WC_STATIC, "(17歳未満 禁止)", -1, 206, 108, 88, 10, SS_LEFT, {}},
-      {WC_STATIC, "(制限なし)", -1, 206, 122, 88, 10, SS_LEFT, {}},
+      {WC_BUTTON, "視聴者制限", -1, 4, 80, 332, 74, BS_GROUPBOX, {}},
+      {WC_BUTTON, "G (&G)", D::kRatingG, 12, 92, 62, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
+      {WC_BUTTON, "PG (&P)", D::kRatingG + 1, 12, 106, 62, 12, kRadio, {}},
+      {WC_BUTTON, "PG-13 (&T)", D::kRatingG + 2, 12, 120, 62, 12, kRadio, {}},
+      {WC_BUTTON, "R (&R)", D::kRatingG + 3, 172, 92, 62, 12, kRadio, {}},
+      {WC_BUTTON, "NC-17 (&N)", D::kRatingG + 4, 172, 106, 62, 12, kRadio, {}},
+      {WC_BUTTON, "U (&U)", D::kRatingU, 172, 120, 62, 12, kRadio, {}},
+      {WC_STATIC, "(一般向け)", -1, 76, 94, 94, 10, SS_LEFT, {}},
+      {WC_STATIC, "(大人同伴)", -1, 76, 108, 94, 10, SS_LEFT, {}},
+      {WC_STATIC, "(13歳以下 大人同伴)", -1, 76, 122, 94, 10, SS_LEFT, {}},
+      {WC_STATIC, "(17歳以下 大人同伴)", -1, 236, 94, 98, 10, SS_LEFT, {}},
+      {WC_STATIC, "(17歳未満 禁止)", -1, 236, 108, 98, 10, SS_LEFT, {}},
+      {WC_STATIC, "(制限なし)", -1, 236, 122, 98, 10, SS_LEFT, {}},
       {WC_BUTTON, "パスワード変更(&W)...", D::kChangePassword, 12, 136, 110, 15, kPush, {}},
-      {WC_BUTTON, "優先ドライブ指定", D::kDriveGroup, 4, 158, 292, 34, BS_GROUPBOX, {}},
+      {WC_BUTTON, "優先ドライブ指定", D::kDriveGroup, 4, 158, 332, 34, BS_GROUPBOX, {}},
       {WC_STATIC, "DVDドライブ(&D):", D::kDriveLabel, 12, 173, 84, 10, SS_LEFT, {}},
       {WC_COMBOBOX, "", D::kDriveList, 98, 171, 40, 120, kList, drives},
   };
@@ -298,8 +300,20 @@ fw::DialogTemplate Pictures() {
   return t;
 }
 
+// Group boxes go last: a window made earlier lies above the later ones, and the frame would
+// otherwise take the clicks meant for the controls inside it.
+fw::DialogTemplate FramesLast(fw::DialogTemplate t) {
+  std::stable_partition(t.controls.begin(), t.controls.end(), [](const fw::ControlTemplate& c) {
+    return !(std::string_view(c.className) == WC_BUTTON && (c.style & 0xF) == BS_GROUPBOX);
+  });
+  return t;
+}
+
 const fw::TemplateTable& Table() {
-  static const fw::TemplateTable table{"settings_sheet", {General(), Fen(), Tv(), Play(), Rec(), Quality(), Epg(), Dvd(), Library(), Pictures()}};
+  static const fw::TemplateTable table{
+      "settings_sheet",
+      {FramesLast(General()), FramesLast(Fen()), FramesLast(Tv()), FramesLast(Play()), FramesLast(Rec()),
+       FramesLast(Quality()), FramesLast(Epg()), FramesLast(Dvd()), FramesLast(Library()), FramesLast(Pictures())}};
   return table;
 }
 

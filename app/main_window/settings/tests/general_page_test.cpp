@@ -8,6 +8,7 @@
 #include "app/common/settings/tests/settings_fixture.h"
 #include "app/main_window/settings/settings_sheet.h"
 #include "app/main_window/settings/tests/fake_target.h"
+#include "platform/controls/button.h"
 #include "platform/gfx/dc.h"
 #include "platform/process/library.h"
 #include "platform/testing/window_fixture.h"
@@ -119,6 +120,35 @@ TEST_F(GeneralPageTest, OneLibraryForcesOneDesign) {
   });
   EXPECT_FALSE(byTimeEnabled);
   EXPECT_EQ(sheet.Values().v.m_Res2UsedRes2, 0);
+}
+
+}  // namespace
+}  // namespace sheet
+
+namespace sheet {
+namespace {
+
+// The layout radio lies inside its frame: a click on it reaches it.
+TEST_F(GeneralPageTest, AClickOnTheLayoutRadioChangesTheLayout) {
+  CSettingsSheet sheet(target, Env({Lib("TarvoRes00.dll")}));
+  HWND radio = nullptr;
+  int checked = -1;
+  kit::testing::StartSteps({[&] { return sheet.m_hWnd && ::IsWindowVisible(sheet.m_hWnd); },
+                            [&] {
+                              radio = sheet.PageOf(kGeneral)->GetDlgItem(CSettingGNRLDlg::kVertical)->m_hWnd;
+                              RECT r;
+                              ::GetWindowRect(radio, &r);
+                              Click(POINT{r.left + 6, (r.top + r.bottom) / 2});
+                              return true;
+                            },
+                            [&] { return true; },
+                            [&] {
+                              checked = ctl::ControlOf<ctl::Button>(radio)->GetCheck();
+                              sheet.PressButton(IDCANCEL);
+                              return true;
+                            }});
+  sheet.DoModal();
+  EXPECT_EQ(checked, 1);
 }
 
 }  // namespace

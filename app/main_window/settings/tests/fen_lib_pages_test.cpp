@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/main_window/settings/tests/sheet_fixture.h"
+#include "platform/process/library.h"
 #include "platform/registry/registry.h"
 
 namespace sheet {
@@ -104,9 +105,17 @@ TEST_F(FenLibPagesTest, LeavingThePicturePageWithAMissingFolderStays) {
   EXPECT_EQ(notices[0], MissingFolderText(3022));
 }
 
-TEST(RealTimePreviewTest, AMissingLibraryMeansNoMovingPicture) {
-  EXPECT_FALSE(RealTimePreviewSupported());
-  EXPECT_FALSE(RealTimePreviewSupported());  // asked once, the answer kept
+TEST(RealTimePreviewTest, AskedOnceAndTheLibraryFreedAgain) {
+  EXPECT_TRUE(RealTimePreviewSupported());
+  EXPECT_TRUE(RealTimePreviewSupported());
+  // Loaded now for the look only: the first use again, so nothing of the page's stayed loaded.
+  HMODULE m = plat::LoadLibrary("TVVelsip.dll");
+  ASSERT_NE(m, nullptr);
+  auto asked = reinterpret_cast<int (*)()>(plat::GetProcAddress(m, "FakeTVVelsipAsked"));
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked(), 0);  // a fresh load: the page's copy was unloaded with its count
+  EXPECT_TRUE(plat::FreeLibrary(m));
+  EXPECT_FALSE(plat::FreeLibrary(m));
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "app/main_window/settings/fen_lib_pages.h"
 
-#include <cstdlib>
 #include <mutex>
 
 #include "app/common/settings/settings_readers.h"
-#include "app/main_window/settings/folder_chooser.h"
 #include "app/main_window/settings/settings_sheet.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/range_controls.h"
@@ -218,13 +216,11 @@ void CSettingLibDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 void CSettingLibDlg::OnIntervalTyped() {
-  if (starting_ || refreshing_) return;
-  SetModified(TRUE);
-  values_.v.m_Lib_Interval = SlideIntervalTyped(int(std::strtol(Text(kInterval).c_str(), nullptr, 10)));
+  if (!Typing()) return;
+  values_.v.m_Lib_Interval = SlideIntervalTyped(Number(kInterval));
   refreshing_ = true;
   UpdateData(FALSE);
-  if (CWnd* w = GetDlgItem(kIntervalSpin))
-    if (auto* spin = ctl::ControlOf<ctl::Spin>(w->m_hWnd)) spin->SetPos(values_.v.m_Lib_Interval);
+  SetSpin(kIntervalSpin, values_.v.m_Lib_Interval);
   refreshing_ = false;
 }
 
@@ -276,12 +272,7 @@ void CSettingPicDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kDeleteSource, v.m_Pic_DelOrg);
 }
 
-void CSettingPicDlg::OnBrowse() {
-  std::string folder = Text(kFolder);
-  if (!ChooseFolder(m_hWnd, folder)) return;
-  SetDlgItemText(kFolder, folder);
-  Changed();
-}
+void CSettingPicDlg::OnBrowse() { BrowseInto(kFolder); }
 
 BOOL CSettingPicDlg::OnKillActive() {
   if (!UpdateData(TRUE)) return FALSE;

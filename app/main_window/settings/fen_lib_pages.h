@@ -70,7 +70,6 @@ class CSettingLibDlg : public CSheetPage {
   void OnMusic();
   void OnSlide();
   std::vector<CategoryItem> music_, slides_;
-  bool refreshing_ = false;
 };
 
 class CSettingPicDlg : public CSheetPage {

@@ -1,10 +1,7 @@
 #include "app/main_window/settings/rec_pages.h"
 
-#include <cstdlib>
-
 #include "app/common/settings/settings_readers.h"
 #include "app/common/settings/settings_services.h"
-#include "app/main_window/settings/folder_chooser.h"
 #include "app/main_window/settings/settings_sheet.h"
 #include "platform/controls/range_controls.h"
 #include "platform/fs/drives.h"
@@ -12,13 +9,6 @@
 
 namespace sheet {
 namespace {
-
-ctl::Spin* SpinOf(const CWnd& page, UINT id) {
-  CWnd* w = page.GetDlgItem(id);
-  return w ? ctl::ControlOf<ctl::Spin>(w->m_hWnd) : nullptr;
-}
-
-int IntOf(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
 
 bool DvdRamDrivesKnown() {
   const settings::CSettingsServices& app = settings::Services();
@@ -53,10 +43,10 @@ BOOL CSettingRecDlg::OnInitDialog() {
   CSheetPage::OnInitDialog();
   for (UINT id : {kFolder, kFolder2, kBrowse, kBrowse2, kDrive}) Enable(id, env_.machineWritable);
   Enable(kNoTs, settings::IsRecNoTsSupported() != FALSE);
-  if (ctl::Spin* s = SpinOf(*this, kLevelSpin)) s->SetRange(env_.audioChip ? -115 : -35, env_.audioChip ? 11 : 12);
-  if (ctl::Spin* s = SpinOf(*this, kWarnHoursSpin)) s->SetRange(0, 2);
-  if (ctl::Spin* s = SpinOf(*this, kWarnMinutesSpin)) s->SetRange(0, 59);
-  if (ctl::Spin* s = SpinOf(*this, kDaysSpin)) s->SetRange(1, 365);
+  if (ctl::Spin* s = SpinOf(kLevelSpin)) s->SetRange(env_.audioChip ? -115 : -35, env_.audioChip ? 11 : 12);
+  if (ctl::Spin* s = SpinOf(kWarnHoursSpin)) s->SetRange(0, 2);
+  if (ctl::Spin* s = SpinOf(kWarnMinutesSpin)) s->SetRange(0, 59);
+  if (ctl::Spin* s = SpinOf(kDaysSpin)) s->SetRange(1, 365);
   if (!DvdRamDrivesKnown())
     for (UINT id : {kDrive, kVrRec, kLpcm}) Enable(id, false);
   const bool expiry = values_.autoDeleteOn != 0;
@@ -95,40 +85,37 @@ void CSettingRecDlg::DoDataExchange(CDataExchange* dx) {
 void CSettingRecDlg::Refresh() {
   refreshing_ = true;
   UpdateData(FALSE);
-  if (ctl::Spin* s = SpinOf(*this, kWarnHoursSpin)) s->SetPos(warn_.hours);
-  if (ctl::Spin* s = SpinOf(*this, kWarnMinutesSpin)) s->SetPos(warn_.minutes);
-  if (ctl::Spin* s = SpinOf(*this, kLevelSpin)) s->SetPos(values_.v.m_RecLevel);
-  if (ctl::Spin* s = SpinOf(*this, kDaysSpin)) s->SetPos(std::min(values_.v.m_AutoReserveDelete, 365));
+  SetSpin(kWarnHoursSpin, warn_.hours);
+  SetSpin(kWarnMinutesSpin, warn_.minutes);
+  SetSpin(kLevelSpin, values_.v.m_RecLevel);
+  SetSpin(kDaysSpin, std::min(values_.v.m_AutoReserveDelete, 365));
   refreshing_ = false;
 }
 
 void CSettingRecDlg::OnWarnHoursTyped() {
-  if (starting_ || refreshing_) return;
-  SetModified(TRUE);
-  warn_ = WarnHoursTyped(IntOf(Text(kWarnHours)), warn_);
+  if (!Typing()) return;
+  warn_ = WarnHoursTyped(Number(kWarnHours), warn_);
   Refresh();
 }
 
 void CSettingRecDlg::OnWarnMinutesTyped() {
-  if (starting_ || refreshing_) return;
-  SetModified(TRUE);
-  warn_ = WarnMinutesTyped(IntOf(Text(kWarnMinutes)), warn_);
+  if (!Typing()) return;
+  warn_ = WarnMinutesTyped(Number(kWarnMinutes), warn_);
   Refresh();
 }
 
 void CSettingRecDlg::OnLevelTyped() {
-  if (starting_ || refreshing_) return;
-  SetModified(TRUE);
+  if (!Typing()) return;
   const std::string text = Text(kLevel);
   if (text == "-") return;  // a sign still being typed
-  values_.v.m_RecLevel = RecLevelTyped(IntOf(text), env_.audioChip);
+  values_.v.m_RecLevel = RecLevelTyped(Number(kLevel), env_.audioChip);
   Refresh();
 }
 
 void CSettingRecDlg::OnDaysTyped() {
   if (starting_ || refreshing_ || !values_.autoDeleteOn) return;
   SetModified(TRUE);
-  values_.v.m_AutoReserveDelete = ExpiryDaysTyped(IntOf(Text(kDays)));
+  values_.v.m_AutoReserveDelete = ExpiryDaysTyped(Number(kDays));
   daysSet_ = true;
   Refresh();
 }
@@ -149,7 +136,7 @@ void CSettingRecDlg::OnExpiry() {
 void CSettingRecDlg::OnVScroll(UINT code, UINT, CWnd* bar) {
   if (!bar || starting_) return;
   const UINT id = UINT(bar->GetDlgCtrlID());
-  ctl::Spin* spin = SpinOf(*this, id);
+  ctl::Spin* spin = SpinOf(id);
   if (!spin) return;
   SetModified(TRUE);
   if (code != SB_THUMBPOSITION) return;
@@ -168,19 +155,9 @@ void CSettingRecDlg::OnVScroll(UINT code, UINT, CWnd* bar) {
   Refresh();
 }
 
-void CSettingRecDlg::OnBrowse() {
-  std::string folder = Text(kFolder);
-  if (!ChooseFolder(m_hWnd, folder)) return;
-  SetDlgItemText(kFolder, folder);
-  Changed();
-}
+void CSettingRecDlg::OnBrowse() { BrowseInto(kFolder); }
 
-void CSettingRecDlg::OnBrowse2() {
-  std::string folder = Text(kFolder2);
-  if (!ChooseFolder(m_hWnd, folder)) return;
-  SetDlgItemText(kFolder2, folder);
-  Changed();
-}
+void CSettingRecDlg::OnBrowse2() { BrowseInto(kFolder2); }
 
 BOOL CSettingRecDlg::OnKillActive() {
   if (!UpdateData(TRUE)) return FALSE;

@@ -36,7 +36,6 @@ class CSettingRecDlg : public CSheetPage {
   void OnChanged() { Changed(); }
   void Refresh();
   Length warn_{0, 5};
-  bool refreshing_ = false;
   bool daysSet_ = false;  // the days text has held a value
 };
 

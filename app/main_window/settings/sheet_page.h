@@ -13,6 +13,10 @@
 #include "app/screens/video/discs/dialogs/disc_access.h"
 #include "platform/framework/property_sheet.h"
 
+namespace ctl {
+class Spin;
+}
+
 namespace sheet {
 
 struct PageEnv {
@@ -50,6 +54,18 @@ class CSheetPage : public CPropertyPage {
     if (CWnd* c = GetDlgItem(id)) c->EnableWindow(on);
   }
   bool Checked(UINT id) const { return IsDlgButtonChecked(id) != 0; }
+  // A keystroke in a number edit: false while the page fills its own controls; otherwise the
+  // page is modified and the rule may run.
+  bool Typing() {
+    if (starting_ || refreshing_) return false;
+    SetModified(TRUE);
+    return true;
+  }
+  int Number(UINT id) const;  // the edit's text as an integer (0 when none)
+  ctl::Spin* SpinOf(UINT id) const;
+  void SetSpin(UINT id, int position) const;
+  // The folder chooser for a folder edit; the page is modified when a folder was chosen.
+  void BrowseInto(UINT edit);
   std::string Text(UINT id) const { return GetDlgItem(id) ? GetDlgItem(id)->GetWindowText() : std::string(); }
   void Show(const std::string& text) const {
     if (env_.show) env_.show(text);
@@ -57,6 +73,7 @@ class CSheetPage : public CPropertyPage {
   SheetValues& values_;
   const PageEnv& env_;
   bool starting_ = true;  // OnInitDialog clears it
+  bool refreshing_ = false;  // the page writes its own controls
 };
 
 }  // namespace sheet

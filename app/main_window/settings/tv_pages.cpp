@@ -1,25 +1,11 @@
 #include "app/main_window/settings/tv_pages.h"
 
-#include <cstdlib>
-
-#include "app/main_window/settings/folder_chooser.h"
 #include "app/main_window/settings/settings_sheet.h"
 #include "platform/controls/range_controls.h"
 #include "platform/framework/message_box.h"
 #include "platform/fs/files.h"
 
 namespace sheet {
-namespace {
-
-ctl::Spin* SpinOf(const CWnd& page, UINT id) {
-  CWnd* w = page.GetDlgItem(id);
-  return w ? ctl::ControlOf<ctl::Spin>(w->m_hWnd) : nullptr;
-}
-
-int IntOf(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
-
-}  // namespace
-
 // --- TV ---------------------------------------------------------------------------------------------
 
 CSettingTVDlg::CSettingTVDlg(SheetValues& values, const PageEnv& env) : CSheetPage(kTemplateId, values, env) {
@@ -96,7 +82,7 @@ BOOL CSettingPlayDlg::OnInitDialog() {
     int lo, hi;
   } ranges[] = {{kSpeed2Spin, 1, 99}, {kSpeed3Spin, 1, 99}, {kHoursSpin, 0, 1}, {kMinutesSpin, 0, 59}, {kSeekSpin, 1, 3600}};
   for (const Range& r : ranges)
-    if (ctl::Spin* spin = SpinOf(*this, r.id)) spin->SetRange(r.lo, r.hi);
+    if (ctl::Spin* spin = SpinOf(r.id)) spin->SetRange(r.lo, r.hi);
   Enable(kFolder, env_.machineWritable);
   Enable(kBrowse, env_.machineWritable);
   Enable(kTsMiniTv, values_.v.m_VCRPlayRtTvplay == 0);
@@ -127,17 +113,16 @@ void CSettingPlayDlg::DoDataExchange(CDataExchange* dx) {
 void CSettingPlayDlg::Refresh() {
   refreshing_ = true;
   UpdateData(FALSE);
-  if (ctl::Spin* s = SpinOf(*this, kSpeed2Spin)) s->SetPos(speed2_.spin);
-  if (ctl::Spin* s = SpinOf(*this, kSpeed3Spin)) s->SetPos(speed3_.spin);
-  if (ctl::Spin* s = SpinOf(*this, kHoursSpin)) s->SetPos(length_.hours);
-  if (ctl::Spin* s = SpinOf(*this, kMinutesSpin)) s->SetPos(length_.minutes);
-  if (ctl::Spin* s = SpinOf(*this, kSeekSpin)) s->SetPos(values_.v.m_VCRSeekBarSec);
+  SetSpin(kSpeed2Spin, speed2_.spin);
+  SetSpin(kSpeed3Spin, speed3_.spin);
+  SetSpin(kHoursSpin, length_.hours);
+  SetSpin(kMinutesSpin, length_.minutes);
+  SetSpin(kSeekSpin, values_.v.m_VCRSeekBarSec);
   refreshing_ = false;
 }
 
 void CSettingPlayDlg::OnSpeedTyped(UINT edit) {
-  if (starting_ || refreshing_) return;
-  SetModified(TRUE);
+  if (!Typing()) return;
   const std::string text = Text(edit);
   SpeedState& state = edit == kSpeed2 ? speed2_ : speed3_;
   state = SpeedFromText(text, state);
@@ -147,30 +132,27 @@ void CSettingPlayDlg::OnSpeedTyped(UINT edit) {
 }
 
 void CSettingPlayDlg::OnHoursTyped() {
-  if (starting_ || refreshing_) return;
-  SetModified(TRUE);
-  length_ = HoursTyped(IntOf(Text(kHours)), length_);
+  if (!Typing()) return;
+  length_ = HoursTyped(Number(kHours), length_);
   Refresh();
 }
 
 void CSettingPlayDlg::OnMinutesTyped() {
-  if (starting_ || refreshing_) return;
-  SetModified(TRUE);
-  length_ = MinutesTyped(IntOf(Text(kMinutes)), length_);
+  if (!Typing()) return;
+  length_ = MinutesTyped(Number(kMinutes), length_);
   Refresh();
 }
 
 void CSettingPlayDlg::OnSeekTyped() {
-  if (starting_ || refreshing_) return;
-  SetModified(TRUE);
-  values_.v.m_VCRSeekBarSec = SeekStepTyped(IntOf(Text(kSeek)));
+  if (!Typing()) return;
+  values_.v.m_VCRSeekBarSec = SeekStepTyped(Number(kSeek));
   Refresh();
 }
 
 void CSettingPlayDlg::OnVScroll(UINT code, UINT, CWnd* bar) {
   if (!bar || starting_) return;
   const UINT id = UINT(bar->GetDlgCtrlID());
-  ctl::Spin* spin = SpinOf(*this, id);
+  ctl::Spin* spin = SpinOf(id);
   if (!spin) return;
   SetModified(TRUE);
   if (code != SB_THUMBPOSITION) return;
@@ -188,12 +170,7 @@ void CSettingPlayDlg::OnVScroll(UINT code, UINT, CWnd* bar) {
 
 void CSettingPlayDlg::OnFolderTyped() { Changed(); }
 
-void CSettingPlayDlg::OnBrowse() {
-  std::string folder = Text(kFolder);
-  if (!ChooseFolder(m_hWnd, folder)) return;
-  SetDlgItemText(kFolder, folder);
-  Changed();
-}
+void CSettingPlayDlg::OnBrowse() { BrowseInto(kFolder); }
 
 void CSettingPlayDlg::OnTsMiniTv() { Changed(); }
 

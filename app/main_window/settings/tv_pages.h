@@ -63,7 +63,6 @@ class CSettingPlayDlg : public CSheetPage {
   void Refresh();
   Length length_{0, 5};
   SpeedState speed2_{1.2, 12}, speed3_{2.5, 25};
-  bool refreshing_ = false;
 };
 
 }  // namespace sheet

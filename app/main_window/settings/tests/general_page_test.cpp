@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/common/kit/popups/tests/dialog_steps.h"
-#include "app/common/settings/tests/settings_fixture.h"
-#include "app/main_window/settings/settings_sheet.h"
-#include "app/main_window/settings/tests/fake_target.h"
+#include "app/main_window/settings/tests/sheet_fixture.h"
 #include "platform/controls/button.h"
 #include "platform/gfx/dc.h"
 #include "platform/process/library.h"
@@ -48,36 +45,7 @@ TEST(DesignListTest, OnlyLibrariesAnsweringTheirColourAboveVersionOneZeroAppear)
   EXPECT_EQ(noView.designs[0].right, 0u);
 }
 
-class GeneralPageTest : public plat::testing::WindowTest {
- protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    services_ = std::make_unique<settings::CSettingsServices>();
-    settings::SetServices(services_.get());
-  }
-  void TearDown() override {
-    settings::SetServices(nullptr);
-    WindowTest::TearDown();
-  }
-  SheetEnv Env(std::vector<std::string> libraries) {
-    SheetEnv env;
-    env.tvSupported = true;
-    env.general.libraries = std::move(libraries);
-    env.general.show = [](const std::string&) {};
-    return env;
-  }
-  // Runs `body` inside the sheet's modal loop once the sheet shows.
-  static void RunModal(CSettingsSheet& sheet, std::function<void()> body) {
-    kit::testing::StartSteps({[&] { return sheet.m_hWnd && ::IsWindowVisible(sheet.m_hWnd); },
-                              [body] {
-                                body();
-                                return true;
-                              }});
-    sheet.DoModal();
-  }
-  std::unique_ptr<settings::CSettingsServices> services_;
-  testing::FakeTarget target;
-};
+class GeneralPageTest : public testing::SheetTest {};
 
 TEST_F(GeneralPageTest, SwatchesSelectionAndTheTimeOfDayChoice) {
   ASSERT_EQ(plat::RegWriteString(HKEY_CURRENT_USER, settings::kUserSettingsKey, "m_ResDLLName", "TARVORES01.DLL"),
@@ -89,7 +57,7 @@ TEST_F(GeneralPageTest, SwatchesSelectionAndTheTimeOfDayChoice) {
   std::map<std::string, int> selected;
   bool byTimeEnabled = false;
   COLORREF swatchLeft = 0, swatchRight = 0, expectedLeft = 0;
-  RunModal(sheet, [&] {
+  RunModal(sheet, {[&] {
     auto* page = static_cast<CSettingGNRLDlg*>(sheet.PageOf(kGeneral));
     for (UINT id : {CSettingGNRLDlg::kOneList, CSettingGNRLDlg::kDayList, CSettingGNRLDlg::kNightList})
       selected[std::to_string(id)] = page->List(id).GetCurSel();
@@ -102,7 +70,7 @@ TEST_F(GeneralPageTest, SwatchesSelectionAndTheTimeOfDayChoice) {
     swatchRight = ScreenAt(r.left + (r.right - r.left) / 2 - 4, (r.top + r.bottom) / 2);
     (void)swatchRight;
     sheet.PressButton(IDCANCEL);
-  });
+  }});
   EXPECT_EQ(selected["1197"], 1);  // the stored name in another case
   EXPECT_EQ(selected["1201"], 1);  // a day name that matches nothing: the one-design list's item
   EXPECT_EQ(selected["1202"], 1);  // a name that matches nothing: the day list's item
@@ -114,10 +82,10 @@ TEST_F(GeneralPageTest, OneLibraryForcesOneDesign) {
   ASSERT_EQ(plat::RegWriteDword(HKEY_CURRENT_USER, settings::kUserSettingsKey, "m_Res2UsedRes2", 1), ERROR_SUCCESS);
   CSettingsSheet sheet(target, Env({Lib("TarvoRes00.dll")}));
   bool byTimeEnabled = true;
-  RunModal(sheet, [&] {
+  RunModal(sheet, {[&] {
     byTimeEnabled = ::IsWindowEnabled(sheet.PageOf(kGeneral)->GetDlgItem(CSettingGNRLDlg::kByTime)->m_hWnd);
     sheet.PressButton(IDOK);
-  });
+  }});
   EXPECT_FALSE(byTimeEnabled);
   EXPECT_EQ(sheet.Values().v.m_Res2UsedRes2, 0);
 }

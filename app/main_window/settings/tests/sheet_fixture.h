@@ -13,6 +13,7 @@
 #include "app/main_window/settings/tests/fake_target.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
 
 namespace sheet::testing {

@@ -6,6 +6,7 @@
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/settings/settings_sheet.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/view/video_view.h"
 #include "platform/base/time.h"
@@ -82,6 +83,11 @@ class CViewSettingsTarget : public sheet::CSettingsTarget {
     if (!app) return;
     const SYSTEMTIME now = plat::GetLocalTime();
     app->m_Skin.SelectDesign(record, now.wHour * 60 + now.wMinute);
+  }
+  std::vector<std::string> GuideKeywords() const override {
+    const CTarvoEPGApp* app = TarvoApp();
+    const CTarvoEPGDoc* doc = app ? app->Document() : nullptr;
+    return doc ? doc->m_EpgTable.keywords : std::vector<std::string>{};
   }
   void RequestChannelSetupAtExit() override {
     if (CTarvoEPGApp* app = TarvoApp()) app->RequestChannelSetupAtExit();

@@ -30,6 +30,10 @@ struct DialogTemplate {
   int cx, cy;  // dialog units
   std::vector<ControlTemplate> controls;
   bool captionStrip = true;  // false: a popup without the caption strip (small popups)
+  // The dialog font "ＭＳ Ｐゴシック" in this size (points) and weight. Dialog units follow the
+  // font, as they do on the other platform: a 12-point dialog is a third larger than a 9-point one.
+  int pointSize = 9;
+  bool bold = false;
 };
 
 // A menu item: a command (id, text with an "&" before its mnemonic, MF_CHECKED / MF_GRAYED),
@@ -75,6 +79,9 @@ constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 12;
 inline int DluToPixelsX(int dlu) { return dlu * kBaseUnitX / 4; }
 inline int DluToPixelsY(int dlu) { return dlu * kBaseUnitY / 8; }
+// The same for a template's own font size.
+inline int DluToPixelsX(const DialogTemplate& t, int dlu) { return dlu * kBaseUnitX * t.pointSize / (4 * 9); }
+inline int DluToPixelsY(const DialogTemplate& t, int dlu) { return dlu * kBaseUnitY * t.pointSize / (8 * 9); }
 
 // A string of the resource chain by number ("" when no module has it).
 std::string LoadString(UINT id);

@@ -300,9 +300,14 @@ fw::DialogTemplate Pictures() {
   return t;
 }
 
+// The pages are read from a sofa on a TV: a larger font than a desktop dialog's, the layout in
+// dialog units growing with it.
+constexpr int kPointSize = 13;
+
 // Group boxes go last: a window made earlier lies above the later ones, and the frame would
 // otherwise take the clicks meant for the controls inside it.
 fw::DialogTemplate FramesLast(fw::DialogTemplate t) {
+  t.pointSize = kPointSize;
   std::stable_partition(t.controls.begin(), t.controls.end(), [](const fw::ControlTemplate& c) {
     return !(std::string_view(c.className) == WC_BUTTON && (c.style & 0xF) == BS_GROUPBOX);
   });

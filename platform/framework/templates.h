@@ -2,8 +2,9 @@
 // initial list for combo boxes), menus and accelerator tables, and the chain a program finds
 // them in: its own table first,
 // then the tables of loaded libraries in the order they joined, as for bitmaps and strings
-// (platform/resources). Dialog units are fixed for the dialog font "ＭＳ Ｐゴシック" 9:
-// one horizontal unit is a quarter of 6 pixels, one vertical unit an eighth of 12 pixels.
+// (platform/resources). Dialog units follow the template's font "ＭＳ Ｐゴシック" (9 points
+// unless the template says otherwise): at 9 points one horizontal unit is a quarter of 6
+// pixels, one vertical unit an eighth of 12 pixels; they grow in proportion to the size.
 #pragma once
 
 #include <string>

@@ -24,7 +24,7 @@ fw::DialogTemplate General() {
   using G = CSettingGNRLDlg;
   fw::DialogTemplate t{G::kTemplateId, "全般", kPageCx, kPageCy, {}};
   t.controls = {
-      {WC_BUTTON, "レイアウト", -1, 4, 2, 292, 30, BS_GROUPBOX, {}},
+      {WC_BUTTON, "レイアウト", -1, 4, 2, 332, 30, BS_GROUPBOX, {}},
       {WC_BUTTON, "横レイアウト(&W)", G::kHorizontal, 12, 14, 110, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
       {WC_BUTTON, "縦レイアウト(&H)", G::kVertical, 150, 14, 110, 12, kRadio, {}},
       {WC_BUTTON, "画面右端を占有してミニ画面を表示する(&A)", G::kAppBar, 8, 38, 288, 12, kCheck, {}},
@@ -32,7 +32,7 @@ fw::DialogTemplate General() {
       {WC_BUTTON, "全画面表示切替時に、解像度を1024×768にする(&S)", G::kSqueeze, 8, 66, 288, 12, kCheck, {}},
       {WC_BUTTON, "TV表示中の全画面表示時に、デスクトップサイズに合わせて表示(&D)", G::kSqueeze2, 8, 80, 288, 12,
        kCheck, {}},
-      {WC_BUTTON, "デザイン", -1, 4, 96, 292, 98, BS_GROUPBOX, {}},
+      {WC_BUTTON, "デザイン", -1, 4, 96, 332, 98, BS_GROUPBOX, {}},
       {WC_BUTTON, "常に同じデザインを使用する(&F)", G::kOneDesign, 12, 108, 160, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
       {WC_BUTTON, "時間によってデザインを切り替える(&C)", G::kByTime, 12, 126, 180, 12, kRadio, {}},
       {WC_COMBOBOX, "", G::kOneList, 196, 106, 80, 90, kSwatchList, {}},
@@ -58,7 +58,7 @@ fw::DialogTemplate Tv() {
   using T = CSettingTVDlg;
   fw::DialogTemplate t{T::kTemplateId, "TV", kPageCx, kPageCy, {}};
   t.controls = {
-      {WC_BUTTON, "画質", -1, 4, 2, 292, 94, BS_GROUPBOX, {}},
+      {WC_BUTTON, "画質", -1, 4, 2, 332, 94, BS_GROUPBOX, {}},
       {WC_STATIC, "輝度(&B):", -1, 12, 17, 74, 10, SS_LEFT, {}},
       {TRACKBAR_CLASS, "", T::kBrightness, 90, 14, 196, 16, kSlider, {}},
       {WC_STATIC, "コントラスト(&C):", -1, 12, 37, 74, 10, SS_LEFT, {}},
@@ -67,7 +67,7 @@ fw::DialogTemplate Tv() {
       {TRACKBAR_CLASS, "", T::kHue, 90, 54, 196, 16, kSlider, {}},
       {WC_STATIC, "彩度(&R):", -1, 12, 77, 74, 10, SS_LEFT, {}},
       {TRACKBAR_CLASS, "", T::kSaturation, 90, 74, 196, 16, kSlider, {}},
-      {WC_BUTTON, "音声", -1, 4, 100, 292, 32, BS_GROUPBOX, {}},
+      {WC_BUTTON, "音声", -1, 4, 100, 332, 32, BS_GROUPBOX, {}},
       {WC_BUTTON, "主音声(&M)", T::kMain, 12, 114, 80, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
       {WC_BUTTON, "副音声(&S)", T::kSecond, 96, 114, 80, 12, kRadio, {}},
       {WC_BUTTON, "主音声 + 副音声(&D)", T::kBoth, 180, 114, 110, 12, kRadio, {}},
@@ -80,7 +80,7 @@ fw::DialogTemplate Play() {
   using P = CSettingPlayDlg;
   fw::DialogTemplate t{P::kTemplateId, "再生", kPageCx, kPageCy, {}};
   t.controls = {
-      {WC_BUTTON, "再生速度", -1, 4, 2, 292, 58, BS_GROUPBOX, {}},
+      {WC_BUTTON, "再生速度", -1, 4, 2, 332, 58, BS_GROUPBOX, {}},
       {WC_STATIC, "ボタン1:  等倍", -1, 12, 14, 120, 10, SS_LEFT, {}},
       {WC_STATIC, "ボタン2:", -1, 12, 29, 44, 10, SS_LEFT, {}},
       {WC_EDIT, "", P::kSpeed2, 58, 27, 36, 13, kEdit, {}},
@@ -90,7 +90,7 @@ fw::DialogTemplate Play() {
       {WC_EDIT, "", P::kSpeed3, 58, 42, 36, 13, kEdit, {}},
       {UPDOWN_CLASS, "", P::kSpeed3Spin, 94, 42, 11, 13, kSpin, {}},
       {WC_STATIC, "倍", -1, 108, 44, 20, 10, SS_LEFT, {}},
-      {WC_BUTTON, "タイムシフト", -1, 4, 64, 292, 96, BS_GROUPBOX, {}},
+      {WC_BUTTON, "タイムシフト", -1, 4, 64, 332, 96, BS_GROUPBOX, {}},
       {WC_STATIC, "記録時間:", -1, 12, 79, 56, 10, SS_LEFT, {}},
       {WC_EDIT, "", P::kHours, 70, 77, 24, 13, kEdit | ES_NUMBER, {}},
       {UPDOWN_CLASS, "", P::kHoursSpin, 94, 77, 11, 13, kSpin, {}},
@@ -123,7 +123,7 @@ fw::DialogTemplate Rec() {
   using R = CSettingRecDlg;
   fw::DialogTemplate t{R::kTemplateId, "録画", kPageCx, kPageCy, {}};
   t.controls = {
-      {WC_BUTTON, "録画ファイルの保存フォルダ", -1, 4, 0, 292, 48, BS_GROUPBOX, {}},
+      {WC_BUTTON, "録画ファイルの保存フォルダ", -1, 4, 0, 332, 48, BS_GROUPBOX, {}},
       {WC_STATIC, "優先(&P):", -1, 10, 14, 46, 10, SS_LEFT, {}},
       {WC_EDIT, "", R::kFolder, 58, 12, 168, 13, kEdit, {}},
       {WC_BUTTON, "参照(&R)...", R::kBrowse, 230, 11, 60, 15, kPush, {}},
@@ -176,7 +176,7 @@ fw::DialogTemplate Epg() {
   using E = CSettingEPGDlg;
   fw::DialogTemplate t{E::kTemplateId, "EPG", kPageCx, kPageCy, {}};
   t.controls = {
-      {WC_BUTTON, "番組表の色分け", -1, 4, 0, 292, 102, BS_GROUPBOX, {}},
+      {WC_BUTTON, "番組表の色分け", -1, 4, 0, 332, 102, BS_GROUPBOX, {}},
       {WC_BUTTON, "ジャンル別(&G):", E::kGenre, 12, 16, 90, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
       {WC_BUTTON, "文字多重(&T)", E::kTeletext, 12, 64, 90, 12, kRadio, {}},
       {WC_BUTTON, "出演者検索(&F):", E::kPerformer, 12, 82, 90, 12, kRadio, {}},
@@ -187,7 +187,7 @@ fw::DialogTemplate Epg() {
       {WC_BUTTON, "音楽(&M)", E::kMusic, 200, 33, 80, 12, kCheck, {}},
       {WC_BUTTON, "社会・報道(&N)", E::kNews, 112, 46, 100, 12, kCheck, {}},
       {WC_COMBOBOX, "", E::kKeyword, 104, 81, 170, 100, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_GROUP, {}},
-      {WC_BUTTON, "文字の大きさ", -1, 4, 108, 292, 32, BS_GROUPBOX, {}},
+      {WC_BUTTON, "文字の大きさ", -1, 4, 108, 332, 32, BS_GROUPBOX, {}},
       {WC_BUTTON, "特大(&X)", E::kHuge, 12, 121, 80, 12, kRadio | WS_GROUP | WS_TABSTOP, {}},
       {WC_BUTTON, "大きい(&L)", E::kLarge, 100, 121, 80, 12, kRadio, {}},
       {WC_BUTTON, "小さい(&S)", E::kSmall, 188, 121, 80, 12, kRadio, {}},
@@ -262,7 +262,7 @@ fw::DialogTemplate Library() {
   constexpr DWORD kReadOnly = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP | WS_GROUP;
   fw::DialogTemplate t{L::kTemplateId, "ライブラリ", kPageCx, kPageCy, {}};
   t.controls = {
-      {WC_BUTTON, "ファイルの種類", -1, 4, 0, 292, 72, BS_GROUPBOX, {}},
+      {WC_BUTTON, "ファイルの種類", -1, 4, 0, 332, 72, BS_GROUPBOX, {}},
       {WC_STATIC, "録画:", -1, 12, 13, 44, 10, SS_LEFT, {}},
       {WC_EDIT, "", L::kRecTypes, 60, 11, 228, 13, kReadOnly, {}},
       {WC_STATIC, "動画:", -1, 12, 28, 44, 10, SS_LEFT, {}},
@@ -271,7 +271,7 @@ fw::DialogTemplate Library() {
       {WC_EDIT, "", L::kImageTypes, 60, 41, 228, 13, kReadOnly, {}},
       {WC_STATIC, "音声:", -1, 12, 58, 44, 10, SS_LEFT, {}},
       {WC_EDIT, "", L::kSoundTypes, 60, 56, 228, 13, kReadOnly, {}},
-      {WC_BUTTON, "スライドショー", -1, 4, 76, 292, 66, BS_GROUPBOX, {}},
+      {WC_BUTTON, "スライドショー", -1, 4, 76, 332, 66, BS_GROUPBOX, {}},
       {WC_STATIC, "画像:", -1, 12, 91, 50, 10, SS_LEFT, {}},
       {WC_COMBOBOX, "", L::kSlide, 66, 89, 160, 120, kList, {}},
       {WC_STATIC, "間隔:", -1, 12, 109, 50, 10, SS_LEFT, {}},

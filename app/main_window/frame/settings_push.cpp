@@ -59,7 +59,10 @@ class CViewSettingsTarget : public sheet::CSettingsTarget {
   int GetDvdAudioCapabilities() const override { return video() ? video()->GetDvdAudioCapabilities() : 0; }
   bool SpdifPresent() const override { return view_.SpdifPresent(); }
   bool HasDvdDecodeEngine() const override { return video() && !video()->LacksDvdEngine(); }
-  int GetDvdRatingCode() const override { return video() ? video()->GetDvdRatingCode() : -1; }
+  // The video view has no parental setter yet: the stored level reaches the engine at the next
+  // DVD start, so the page's level is taken (no reading back of the engine's old one).
+  bool SetDvdParentalLevel(int) override { return true; }
+  int GetDvdRatingCode() const override { return -1; }
   void SetMusicFolder(const std::string& category, int id) override {
     if (CVideoViewBase* library = video() ? video()->LibraryPane() : nullptr) library->SetMusicFolder(category, id);
   }

@@ -1,6 +1,7 @@
 #include "platform/framework/dialog.h"
 
 #include <cctype>
+#include <map>
 #include <mutex>
 #include <string_view>
 
@@ -25,12 +26,24 @@ void RegisterFrameworkClasses() {
   });
 }
 
+HFONT DialogFontOf(const DialogTemplate& t) {
+  if (t.pointSize == 9 && !t.bold) return ctl::theme::DialogFont();
+  static std::mutex mu;
+  static auto* fonts = new std::map<std::pair<int, bool>, HFONT>;  // never freed: shared by every dialog
+  std::lock_guard lock(mu);
+  HFONT& f = (*fonts)[{t.pointSize, t.bold}];
+  if (!f)
+    f = CreateFont(-(t.pointSize * 4 + 1) / 3, 0, 0, 0, t.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                   DEFAULT_QUALITY, 0, "ＭＳ Ｐゴシック");
+  return f;
+}
+
 void CreateTemplateControls(HWND parent, const DialogTemplate& t, POINT offset) {
-  HFONT font = ctl::theme::DialogFont();
+  HFONT font = DialogFontOf(t);
   for (const ControlTemplate& c : t.controls) {
     HWND h = CreateWindowEx(0, c.className, c.text.c_str(), c.style | WS_CHILD | WS_VISIBLE,
-                            offset.x + DluToPixelsX(c.x), offset.y + DluToPixelsY(c.y), DluToPixelsX(c.cx),
-                            DluToPixelsY(c.cy), parent, UINT_PTR(c.id), nullptr);
+                            offset.x + DluToPixelsX(t, c.x), offset.y + DluToPixelsY(t, c.y), DluToPixelsX(t, c.cx),
+                            DluToPixelsY(t, c.cy), parent, UINT_PTR(c.id), nullptr);
     if (!h) continue;
     SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (auto* combo = ctl::ControlOf<ctl::ComboBox>(h))
@@ -68,7 +81,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
   if (!t) return FALSE;
   fw::RegisterFrameworkClasses();
   child_ = child;
-  int w = fw::DluToPixelsX(t->cx), h = fw::DluToPixelsY(t->cy);
+  int w = fw::DluToPixelsX(*t, t->cx), h = fw::DluToPixelsY(*t, t->cy);
   RECT r{0, 0, w, h};
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   caption_ = !child && t->captionStrip;

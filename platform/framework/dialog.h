@@ -16,6 +16,8 @@ namespace fw {
 // template without a caption makes a plain framed popup.
 constexpr int kCaptionHeight = 28;
 
+// The font of a template's size and weight (kept for the life of the process).
+HFONT DialogFontOf(const DialogTemplate& t);
 // Makes the template's controls as children of `parent`, shifted by `offset` pixels.
 void CreateTemplateControls(HWND parent, const DialogTemplate& t, POINT offset);
 // Registers the framework's window classes (dialogs, frames, views); safe to repeat.

@@ -91,16 +91,20 @@ void CPropertySheet::SetTitle(const std::string& title) {
 }
 
 fw::DialogTemplate CPropertySheet::MakeTemplate() const {
-  int cx = 0, cy = 0;
+  int cx = 0, cy = 0, pointSize = 0;
+  bool bold = false;
   for (const CPropertyPage* p : pages_)
     if (const fw::DialogTemplate* t = fw::FindDialogTemplate(p->m_nIDTemplate)) {
       cx = std::max(cx, t->cx);
       cy = std::max(cy, t->cy);
+      // The sheet takes the first page's font, so its units are the pages' units.
+      if (!pointSize) pointSize = t->pointSize, bold = t->bold;
     }
   cx = std::max(cx + 8, 3 * kButtonW + 2 * kButtonGap);
   int tabH = cy + kTabRow + 4;
   int buttonsY = kMargin + tabH + kMargin;
   fw::DialogTemplate t{0, caption_, cx + 2 * kMargin, buttonsY + kButtonH + kMargin, {}};
+  if (pointSize) t.pointSize = pointSize, t.bold = bold;
   t.controls.push_back({WC_TABCONTROL, "", kTabId, kMargin, kMargin, cx, tabH, WS_TABSTOP, {}});
   int x = kMargin + cx - (3 * kButtonW + 2 * kButtonGap);
   t.controls.push_back(

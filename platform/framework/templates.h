@@ -2,8 +2,9 @@
 // initial list for combo boxes), menus and accelerator tables, and the chain a program finds
 // them in: its own table first,
 // then the tables of loaded libraries in the order they joined, as for bitmaps and strings
-// (platform/resources). Dialog units are fixed for the dialog font "ＭＳ Ｐゴシック" 9:
-// one horizontal unit is a quarter of 6 pixels, one vertical unit an eighth of 12 pixels.
+// (platform/resources). Dialog units follow the template's font "ＭＳ Ｐゴシック" (9 points
+// unless the template says otherwise): at 9 points one horizontal unit is a quarter of 6
+// pixels, one vertical unit an eighth of 12 pixels; they grow in proportion to the size.
 #pragma once
 
 #include <string>
@@ -30,6 +31,10 @@ struct DialogTemplate {
   int cx, cy;  // dialog units
   std::vector<ControlTemplate> controls;
   bool captionStrip = true;  // false: a popup without the caption strip (small popups)
+  // The dialog font "ＭＳ Ｐゴシック" in this size (points) and weight. Dialog units follow the
+  // font, as they do on the other platform: a 12-point dialog is a third larger than a 9-point one.
+  int pointSize = 9;
+  bool bold = false;
 };
 
 // A menu item: a command (id, text with an "&" before its mnemonic, MF_CHECKED / MF_GRAYED),
@@ -75,6 +80,9 @@ constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 12;
 inline int DluToPixelsX(int dlu) { return dlu * kBaseUnitX / 4; }
 inline int DluToPixelsY(int dlu) { return dlu * kBaseUnitY / 8; }
+// The same for a template's own font size.
+inline int DluToPixelsX(const DialogTemplate& t, int dlu) { return dlu * kBaseUnitX * t.pointSize / (4 * 9); }
+inline int DluToPixelsY(const DialogTemplate& t, int dlu) { return dlu * kBaseUnitY * t.pointSize / (8 * 9); }
 
 // A string of the resource chain by number ("" when no module has it).
 std::string LoadString(UINT id);

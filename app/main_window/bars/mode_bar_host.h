@@ -17,6 +17,8 @@ class CModeBarHost {
   virtual bool IsModeChangePending() const = 0;
   virtual HWND OwnerWindow() const = 0;  // the main frame
   virtual void FocusVideoView() = 0;
+  // The settings sheet; without one the focus goes back to the video.
+  virtual void OpenSettings() { FocusVideoView(); }
 
   // --- the Fen screen of the main view -------------------------------------------------------
   virtual bool HasFenPanel() const { return false; }

@@ -182,4 +182,7 @@ void CModeBarWnd::OnSlideShow() {
 }
 
 // The settings sheet comes with its own part; until then the button only hands the focus back.
-void CModeBarWnd::OnSettings() { host_.FocusVideoView(); }
+void CModeBarWnd::OnSettings() {
+  // A staged screen change must finish before its settings can change.
+  if (!host_.IsModeChangePending()) host_.OpenSettings();
+}

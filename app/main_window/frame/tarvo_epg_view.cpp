@@ -41,6 +41,7 @@ CTarvoEPGView::CTarvoEPGView() : app_(TarvoApp()) {
   MapMessage(WM_NCHITTEST, &CTarvoEPGView::OnNcHitTest);
   MapMessage(WM_NCLBUTTONDOWN, &CTarvoEPGView::OnNcLButtonDown);
   MapMessage(WM_APP_RELAYOUT, &CTarvoEPGView::OnRelayoutRequest);
+  MapMessage(WM_APP_SETTINGS, &CTarvoEPGView::OnSettingsRequest);
   MapCommand(kMaximiseButtonId, &CTarvoEPGView::OnMaximiseCommand);
   MapCommand(kDualViewButtonId, &CTarvoEPGView::OnDualViewCommand);
   m_BigVideoWnd = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_BigVideoWnd", 0));

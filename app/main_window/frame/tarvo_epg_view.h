@@ -88,6 +88,8 @@ class CTarvoEPGView : public CView,
   static constexpr UINT kMaximiseButtonId = 4520, kDualViewButtonId = 4521;
   // Asks for the list's visibility and the video's place again; answers the move's result.
   static constexpr UINT WM_APP_RELAYOUT = WM_USER + 100;
+  // Runs the settings sheet (settings_push.cpp).
+  static constexpr UINT WM_APP_SETTINGS = WM_USER + 101;
 
   CVideoView* VideoView() const { return m_pVideoView; }
 
@@ -136,6 +138,8 @@ class CTarvoEPGView : public CView,
   bool IsModeChangePending() const override;
   HWND OwnerWindow() const override { return MainFrameWindow(); }
   void FocusVideoView() override;
+  // Posts the sheet's opening, so the bar that asked is off the stack when a new layout remakes it.
+  void OpenSettings() override;
   bool VideoRequestMode(int mode, int firstStep) override;
   void VideoOnModeChange(int phase) override;
   void VideoSetFullScreen(bool on) override;
@@ -210,6 +214,7 @@ class CTarvoEPGView : public CView,
   void OnMaximiseCommand();
   void OnDualViewCommand();
   LRESULT OnRelayoutRequest(WPARAM, LPARAM);
+  LRESULT OnSettingsRequest(WPARAM, LPARAM);
   // The list makes room for the dual view, the large video and the maximised programme pane.
   bool ListStaysHidden() const;
   // The video view to its rectangle for its dual flag; whether it moved.

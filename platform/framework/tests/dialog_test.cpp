@@ -273,4 +273,36 @@ TEST_F(Dialogs, APopupWithoutCaptionHasNoStrip) {
   }
 }
 
+TEST_F(Dialogs, ATemplatesFontSizeScalesItsUnitsAndFont) {
+  struct Case {
+    int points;
+    int width, editLeft;
+  } cases[] = {{9, 60, 6}, {12, 80, 8}};
+  int heights[2] = {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    CDialog dlg;
+    fw::DialogTemplate t{0, "", 40, 80, {{WC_EDIT, "", IDC_NAME, 4, 8, 30, 12, WS_TABSTOP, {}}}, false};
+    t.pointSize = c.points;
+    dlg.SetTemplate(t);
+    ASSERT_TRUE(dlg.Create(0));
+    CRect client, edit;
+    dlg.GetClientRect(&client);
+    HWND name = ::GetDlgItem(dlg.m_hWnd, IDC_NAME);
+    ::GetWindowRect(name, &edit);
+    dlg.ScreenToClient(&edit);
+    EXPECT_EQ(client.Width(), c.width);
+    EXPECT_EQ(edit.left, c.editLeft);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, reinterpret_cast<HFONT>(::SendMessage(name, WM_GETFONT, 0, 0)));
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    DeleteDC(dc);
+    heights[&c - cases] = tm.tmHeight;
+    dlg.DestroyWindow();
+  }
+  // The font grows with the size as the units do: a third larger, give or take its rounding.
+  EXPECT_NEAR(heights[1], heights[0] * 4 / 3.0, 1.0);
+}
+
 }  // namespace

@@ -1,0 +1,117 @@
+// The settings sheet opened from the tab bar, and what it tells the running program: the
+// main view answers the sheet's target with its video view, lists, guide and design.
+#include "app/main_window/content/program_wnd.h"
+#include "app/main_window/frame/main_frame.h"
+#include "app/main_window/frame/tarvo_epg_app.h"
+#include "app/main_window/frame/tarvo_epg_view.h"
+#include "app/main_window/settings/settings_sheet.h"
+#include "app/screens/guide/reserve/reserved_list_wnd.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
+#include "app/screens/video/pane/video_view_base.h"
+#include "app/screens/video/view/video_view.h"
+#include "platform/base/time.h"
+
+namespace {
+
+class CViewSettingsTarget : public sheet::CSettingsTarget {
+ public:
+  explicit CViewSettingsTarget(CTarvoEPGView& view) : view_(view) {}
+
+  HWND VideoWindow() const override { return video() ? video()->m_hWnd : nullptr; }
+  bool IsTvPaneCurrent() const override {
+    const CVideoViewBase* pane = video() ? video()->CurrentPane() : nullptr;
+    return pane && (pane->GetViewKind() == 1 || pane->GetViewKind() == 2);
+  }
+  bool IsRecording() const override { return video() && video()->IsRecording(0); }
+  int ScreenMode() const override { return view_.CurrentMode(); }
+  bool HasMainView() const override { return view_.m_hWnd != nullptr; }
+  bool HasFenPanel() const override { return view_.HasFenPanel(); }
+  bool HasAudioChip() const override { return !video() || video()->HasAudioChip(0); }
+
+  void SetPicture(int brightness, int contrast, int hue, int saturation) override {
+    if (!video()) return;
+    video()->SetBrightness(brightness);
+    video()->SetContrast(contrast);
+    video()->SetHue(hue);
+    video()->SetSaturation(saturation);
+  }
+  void SetVoiceMode(int mode) override {
+    if (video()) video()->SetVoiceMode(mode);
+  }
+  void SetPlaySpeedValue(int index, double speed) override {
+    if (video()) video()->SetPlaySpeedValue(index, speed);
+  }
+  void SetBufferMinutes(int minutes) override {
+    if (video()) video()->SetBufferMinutes(minutes);
+  }
+  void SetRecLevel(int level) override {
+    if (video()) video()->SetRecLevel(level);
+  }
+  void SetAudioSamplingRate(int index) override {
+    if (video()) video()->SetAudioSamplingRate(index);
+  }
+  void SetDvdAudioOutput(int code) override {
+    if (video()) video()->SetDvdAudioOutput(code);
+  }
+  discs::ParentalPasswordAccess ParentalPassword() override {
+    return video() ? video()->ParentalPassword() : discs::ParentalPasswordAccess{};
+  }
+  int GetDvdAudioCapabilities() const override { return video() ? video()->GetDvdAudioCapabilities() : 0; }
+  bool SpdifPresent() const override { return view_.SpdifPresent(); }
+  bool HasDvdDecodeEngine() const override { return video() && !video()->LacksDvdEngine(); }
+  // The video view has no parental setter yet: the stored level reaches the engine at the next
+  // DVD start, so the page's level is taken (no reading back of the engine's old one).
+  bool SetDvdParentalLevel(int) override { return true; }
+  int GetDvdRatingCode() const override { return -1; }
+  void SetMusicFolder(const std::string& category, int id) override {
+    if (CVideoViewBase* library = video() ? video()->LibraryPane() : nullptr) library->SetMusicFolder(category, id);
+  }
+  void SetSlideFolder(const std::string& path) override {
+    if (CVideoViewBase* library = video() ? video()->LibraryPane() : nullptr) library->SetSlideFolder(path);
+  }
+  void SetSlideInterval(int seconds) override {
+    if (CVideoViewBase* library = video() ? video()->LibraryPane() : nullptr) library->SetSlideInterval(seconds);
+  }
+  void RefreshContentReservations() override {
+    if (view_.m_pProgramWnd) view_.m_pProgramWnd->RefreshReservations();
+  }
+  void RefreshReservedList() override {
+    if (view_.m_pReservedList) view_.m_pReservedList->RefreshReservations();
+  }
+  void RefreshGuide() override {
+    if (view_.m_pFrame) view_.m_pFrame->RefreshGuide(0);
+  }
+  void SelectDesign(const settings::CSettingsMirror& record) override {
+    CTarvoEPGApp* app = TarvoApp();
+    if (!app) return;
+    const SYSTEMTIME now = plat::GetLocalTime();
+    app->m_Skin.SelectDesign(record, now.wHour * 60 + now.wMinute);
+  }
+  std::vector<std::string> GuideKeywords() const override {
+    const CTarvoEPGApp* app = TarvoApp();
+    const CTarvoEPGDoc* doc = app ? app->Document() : nullptr;
+    return doc ? doc->m_EpgTable.keywords : std::vector<std::string>{};
+  }
+  void RequestChannelSetupAtExit() override {
+    if (CTarvoEPGApp* app = TarvoApp()) app->RequestChannelSetupAtExit();
+  }
+
+ private:
+  CVideoView* video() const { return view_.m_pVideoView; }
+  CTarvoEPGView& view_;
+};
+
+}  // namespace
+
+void CTarvoEPGView::OpenSettings() { PostMessage(WM_APP_SETTINGS, 0, 0); }
+
+LRESULT CTarvoEPGView::OnSettingsRequest(WPARAM, LPARAM) {
+  if (IsModeChangePending()) return 0;
+  CViewSettingsTarget target(*this);
+  if (sheet::RunSettingsSheet(target, sheet::CurrentEnv())) {
+    if (m_pFrame) m_pFrame->PostMessage(WM_CLOSE, 0, 0);
+    return 0;
+  }
+  FocusVideoView();
+  return 0;
+}

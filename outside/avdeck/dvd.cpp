@@ -63,6 +63,7 @@ int Answer(DWORD r) { return r == 0 ? 0 : -1; }
 
 void EndPilot(Impl& d) {
   if (!d.pilot) return;
+  if (d.window) ::ShowWindow(d.window->hwnd(), SW_SHOWNA);
   Pilot(d, "_ZN9CDvdPilot3EndEv", kFail);
   using Destroy = void (*)(void*);
   if (auto destroy = reinterpret_cast<Destroy>(plat::GetProcAddress(d.pilotLib, "DestroyDvdPilot"))) destroy(d.pilot);
@@ -84,6 +85,8 @@ bool BeginPilot(Impl& d) {
     return false;
   }
   d.dvdDrive = Pilot(d, "_ZN9CDvdPilot14GetActiveDriveEv", char(0));
+  // The stack draws in its own window; the deck's picture window would cover it.
+  if (d.window) ::ShowWindow(d.window->hwnd(), SW_HIDE);
   return true;
 }
 
@@ -378,12 +381,13 @@ int CAvDeck::DVD_SetAudioStream(int index) {
   if (d_->pilot) return Answer(PILOT(DWORD, "14SetAudioStreamEj", kFail, DWORD(index)));
   return index == 0 ? 0 : -1;
 }
-// The stack answers a language identifier; it is valid when nonzero.
+// The stack answers a language identifier; one without a primary language (0x0400: the name
+// matched no language) is not valid.
 int CAvDeck::DVD_GetAudioLanguage(int* valid, DWORD* lcid, int index) {
   Lock l(d_->mu);
   DWORD id = 0, spare = 0;
   const bool ok = d_->pilot && PILOT(DWORD, "16GetAudioLanguageEPjS0_j", kFail, &id, &spare, DWORD(index)) == 0;
-  if (valid) *valid = ok && id != 0;
+  if (valid) *valid = ok && (id & 0x3FF) != 0;
   if (lcid) *lcid = ok ? id : 0;
   return ok ? 0 : -1;
 }
@@ -407,7 +411,7 @@ int CAvDeck::DVD_GetSubpictureLanguage(int* valid, DWORD* lcid, int* flag, int i
   bool f = false;
   const bool ok =
       d_->pilot && PILOT(DWORD, "21GetSubpictureLanguageEPjS0_Pbj", kFail, &id, &spare, &f, DWORD(index)) == 0;
-  if (valid) *valid = ok && id != 0;
+  if (valid) *valid = ok && (id & 0x3FF) != 0;
   if (lcid) *lcid = ok ? id : 0;
   if (flag) *flag = f;
   return ok ? 0 : -1;

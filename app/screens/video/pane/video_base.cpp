@@ -213,6 +213,7 @@ void CVideoBase::ShowContextMenu(int x, int y, UINT flags) {
     state.captionService = m_pEngine->DVD_GetClosedCaptionService();
     state.captionsOn = m_pEngine->DVD_IsClosedCaptionsEnabled();
   }
+  if (current && (state.screenMode == 2 || state.screenMode == 3)) current->FillSurfaceMenu(&state);
   const std::vector<video::MenuItem> items = video::SurfaceMenu(state);
   if (items.empty()) return;
   HMENU menu = video::BuildMenu(items);

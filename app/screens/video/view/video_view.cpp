@@ -3,6 +3,7 @@
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/common/settings/setting_dlg.h"
 #include "app/common/settings/settings_readers.h"
+#include "app/common/settings/settings_services.h"
 #include "app/screens/video/pane/video_back.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_keys.h"
@@ -58,10 +59,12 @@ CVideoViewBase* CVideoView::MakePane(int engineIndex, int kind, int initExtra) {
   std::unique_ptr<CVideoViewBase> made;
   if (paneFactory_) made = paneFactory_(engineIndex, kind);
   else if (kind == kMainTv || kind == kSecondTv) made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewTV));
+  else if (kind == kDvd) made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewDVD));
   else made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewBase));
   if (!made) return nullptr;
   CVideoViewBase* pane = made.get();
   if (auto* tv = dynamic_cast<CVideoViewTV*>(pane)) tv->SetTvServices(this);
+  if (auto* dvd = dynamic_cast<CVideoViewDVD*>(pane)) dvd->SetDvdServices(this);
   pane->SetContainer(this);
   pane->SetEngineIndex(engineIndex);
   pane->SetInitExtra(initExtra);
@@ -715,6 +718,7 @@ void CVideoView::ResetDrivers(int flag) {
 }
 
 void CVideoView::OnDeviceChange(WPARAM event, LPARAM data) {
+  if (deviceChangeHold_) return;
   for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_})
     if (pane) pane->OnDeviceChange(event, data);
 }
@@ -743,6 +747,29 @@ int CVideoView::GetEncoderChipType() const {
 BOOL CVideoView::IsTvOutAvailable() const {
   CAvDeck* engine = EngineOf(shownTv_);
   return engine && engine->IsTvOutput() != 0;
+}
+
+// --- what the DVD pane asks ---------------------------------------------------------------------
+
+void CVideoView::RefreshChapterList() {
+  if (host_) host_->RefreshChapterList();
+}
+void CVideoView::SelectCurrentChapter() {
+  if (host_) host_->SelectCurrentChapter();
+}
+void CVideoView::FillListPageOnce() {
+  if (host_) host_->FillListPageOnce();
+}
+void CVideoView::ReapplyDvdAudioOutput() {
+  const int output = GetDvdAudioOutput();
+  if (output < 0) return;
+  SetDvdAudioOutput(output);
+  if (dvd_) dvd_->UpdateAudioOutputButton(output);
+}
+int CVideoView::ResolutionSwitchAllowed() { return settings::Services().ResolutionSwitchAllowed(); }
+CCdAudioPlayer* CVideoView::GetCdAudioPlayer() const {
+  auto* pane = dynamic_cast<CVideoViewDVD*>(dvd_);
+  return pane ? pane->CdPlayer() : nullptr;
 }
 
 int CVideoView::GetDvdChapter() const { return dvd_ ? dvd_->GetChapter() : 0; }

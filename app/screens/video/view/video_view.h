@@ -4,8 +4,8 @@
 // library's requests, mirrors its commands to the main frame and answers what the rest of the
 // program asks of the video, forwarding to the right pane.
 //
-// The TV panes are CVideoViewTV; until the DVD and library panes have their own classes, they
-// are the pane base.
+// The TV panes are CVideoViewTV, the DVD pane CVideoViewDVD; until the library pane has its own
+// class, it is the pane base.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,7 @@
 
 #include "app/common/kit/popups/volume_target.h"
 #include "app/screens/video/discs/dialogs/disc_access.h"
+#include "app/screens/video/dvd/video_view_dvd.h"
 #include "app/screens/video/pane/video_container.h"
 #include "app/screens/video/tv/tv_services.h"
 #include "app/screens/video/view/facade_logic.h"
@@ -33,7 +34,11 @@ inline constexpr UINT WM_VIDEO_LIBRARY_REQUEST = WM_USER + 3975;
 inline constexpr UINT WM_VIDEO_MINI_CLOSED = WM_APP + 9;
 
 // The panes' volume popups are owned by the container, which takes the volume they set.
-class CVideoView : public CView, public CVideoContainer, public video::CTvServices, public IVolumeTarget {
+class CVideoView : public CView,
+                   public CVideoContainer,
+                   public video::CTvServices,
+                   public video::CDvdServices,
+                   public IVolumeTarget {
   DECLARE_DYNCREATE(CVideoView)
  public:
   // Pane kinds (GetChildView).
@@ -152,6 +157,15 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   void SetPlaySpeedValue(int index, double speed);
   void ResetDrivers(int flag);
   void OnDeviceChange(WPARAM event, LPARAM data);
+  // --- what the DVD pane asks (video::CDvdServices) ------------------------------------------
+  void RefreshChapterList() override;
+  void SelectCurrentChapter() override;
+  void FillListPageOnce() override;
+  void SetDeviceChangeHold(int hold) override { deviceChangeHold_ = hold; }
+  int DeviceChangeHold() const { return deviceChangeHold_; }
+  void ReapplyDvdAudioOutput() override;
+  int ResolutionSwitchAllowed() override;
+  CCdAudioPlayer* GetCdAudioPlayer() const override;
   void OnSessionChange(int code);
   // Input queries by kind: 0 the shown TV pane, 1 main, 2 second.
   void GetVideoInputCount(WORD* composite, WORD* svideo, int kind) const;
@@ -322,6 +336,7 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   CVideoViewBase* secondTv_ = nullptr;
   CVideoViewBase* partner_ = nullptr;
   CVideoViewBase* dvd_ = nullptr;
+  int deviceChangeHold_ = 0;
   CVideoViewBase* library_ = nullptr;
   CVideoViewBase* current_ = nullptr;
   video::WaveVolume wave_;

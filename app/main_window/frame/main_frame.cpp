@@ -42,9 +42,10 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
   MapMessage(shell::WM_APP_EPG_UPDATED, &CMainFrame::OnEpgUpdated);
   MapMessage(shell::WM_APP_SCHEDULE_QUERY, &CMainFrame::OnScheduleQuery);
   MapMessage(shell::WM_APP_SELECT_CHANNEL, &CMainFrame::OnSelectChannel);
-  // DVD audio needs the video view; the Fen screen that opens content is not here yet (and an
-  // item is never taken from a number another process can post).
-  for (UINT msg : {shell::WM_APP_DVD_AUDIO, shell::WM_APP_OPEN_CONTENT, shell::WM_APP_IGNORED})
+  MapMessage(shell::WM_APP_DVD_AUDIO, &CMainFrame::OnDvdAudio);
+  // The Fen screen that opens content is not here yet (and an item is never taken from a
+  // number another process can post).
+  for (UINT msg : {shell::WM_APP_OPEN_CONTENT, shell::WM_APP_IGNORED})
     MapMessage(msg, &CMainFrame::OnNotYet);
   // The disc parts: a medium that still needs finalizing is finalized, with eject at the close.
   m_FinalizeHook = [this](int eject) {
@@ -559,5 +560,12 @@ LRESULT CMainFrame::OnScheduleQuery(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnNotYet(WPARAM, LPARAM) { return 0; }
+
+// A second start's "DVDA": the DVD audio output steps to its next setting.
+LRESULT CMainFrame::OnDvdAudio(WPARAM, LPARAM) {
+  CVideoView* video = Video();
+  if (m_pView && m_pView->m_hWnd && video && video->m_hWnd) video->CycleDvdAudioOutput();
+  return 0;
+}
 
 int CMainFrame::MoveFocusByArrow(UINT vk) { return ::MoveFocusByArrow(vk); }

@@ -135,6 +135,7 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnSelectChannel(WPARAM wParam, LPARAM lParam);
   // The messages of parts that are not here yet: taken and left alone.
   LRESULT OnNotYet(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDvdAudio(WPARAM wParam, LPARAM lParam);
   // The close's question for each armed slot; false when the user keeps a reservation.
   bool AskToGiveUpArmedSlots();
   class SlotHost;

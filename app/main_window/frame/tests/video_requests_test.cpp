@@ -14,6 +14,8 @@
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/program/program_resources.h"
 #include "app/screens/video/pane/video_view_base.h"
+#include "app/common/settings/setting_dlg.h"
+#include "app/screens/video/dvd/video_view_dvd.h"
 #include "app/screens/video/tv/video_view_tv.h"
 #include "app/screens/video/view/video_view.h"
 #include "platform/framework/message_box.h"
@@ -100,6 +102,28 @@ TEST_F(VideoRequestsTest, TheLargeVideoButtonFlipsTheLayout) {
   EXPECT_EQ(pane->IsButtonSecondSet(CVideoViewBase::kBigVideoCommand), !before);
   SendMessage(pane->m_hWnd, WM_COMMAND, CVideoViewBase::kBigVideoCommand, 0);
   EXPECT_EQ(app_.m_pView->m_BigVideoWnd, before);
+}
+
+// The DVD screen plays the demo machine's disc in D:, and a second start's "DVDA" steps the
+// DVD audio output (stereo 1 to 2) in the engine and in the settings.
+TEST_F(VideoRequestsTest, TheDvdScreenPlaysTheDiscAndDvdaStepsItsAudioOutput) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->SwitchMode(2, 1, 1));
+  Settle();
+  auto* dvd = dynamic_cast<CVideoViewDVD*>(Pane());
+  ASSERT_NE(dvd, nullptr);
+  ASSERT_NE(dvd->GetEngine(), nullptr);
+  EXPECT_EQ(dvd->GetEngine()->DVD_GetNumTitles(), 2);
+  SendMessage(dvd->m_hWnd, WM_COMMAND, 29000, 0);
+  dvd->UpdateButtons(0);
+  EXPECT_EQ(dvd->GetPlayState(), 2);
+
+  EXPECT_EQ(settings::CSettingDlg().m_DVDAudio, 1);
+  SendMessage(frame_->m_hWnd, shell::WM_APP_DVD_AUDIO, 0, 0);
+  EXPECT_EQ(settings::CSettingDlg().m_DVDAudio, 2);
+  EXPECT_EQ(video_->GetDvdAudioOutput(), 2);
 }
 
 }  // namespace

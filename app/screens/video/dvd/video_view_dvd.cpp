@@ -9,6 +9,7 @@
 #include "app/screens/video/dvd/dvd_menus.h"
 #include "app/screens/video/dvd/dvd_rules.h"
 #include "app/screens/video/pane/display_mode.h"
+#include "app/screens/video/pane/pane_rules.h"
 #include "app/screens/video/pane/surface_menus.h"
 #include "app/screens/video/pane/video_back.h"
 #include "app/screens/video/pane/video_base.h"
@@ -597,13 +598,13 @@ void CVideoViewDVD::OnCaptionsOn() {
 }
 
 int CVideoViewDVD::SelectButton(int direction) {
-  if (!m_pEngine || m_pEngine->DVD_GetCurrentState() == 3) return 0;
+  if (!m_pEngine || !video::DvdTakesMenuInput(m_pEngine->DVD_GetCurrentState())) return 0;
   m_pEngine->DVD_SelectButton(direction);
   return 1;
 }
 
 int CVideoViewDVD::MenuActivate() {
-  if (!m_pEngine || m_pEngine->DVD_GetCurrentState() == 3) return 0;
+  if (!m_pEngine || !video::DvdTakesMenuInput(m_pEngine->DVD_GetCurrentState())) return 0;
   m_pEngine->DVD_ActivateSelectedButton();
   UpdateButtons(0);
   return 1;

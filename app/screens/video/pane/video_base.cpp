@@ -131,11 +131,11 @@ void CVideoBase::OnMouseMove(UINT, CPoint p) {
 }
 
 void CVideoBase::OnLButtonDown(UINT, CPoint p) {
-  if (m_pEngine && m_pEngine->DVD_GetCurrentState() != 3) m_pEngine->DVD_MouseClick(p.x, p.y);
+  if (m_pEngine && video::DvdTakesMenuInput(m_pEngine->DVD_GetCurrentState())) m_pEngine->DVD_MouseClick(p.x, p.y);
 }
 
 void CVideoBase::OnLButtonDblClk(UINT, CPoint p) {
-  if (m_pEngine && m_pEngine->DVD_GetCurrentState() != 3) m_pEngine->DVD_MouseClick(p.x, p.y);
+  if (m_pEngine && video::DvdTakesMenuInput(m_pEngine->DVD_GetCurrentState())) m_pEngine->DVD_MouseClick(p.x, p.y);
 }
 
 LRESULT CVideoBase::OnContextMenu(WPARAM wp, LPARAM lp) {

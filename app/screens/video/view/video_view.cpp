@@ -72,7 +72,8 @@ CVideoViewBase* CVideoView::MakePane(int engineIndex, int kind, int initExtra) {
   fw::Adopt(std::move(made));  // the pane belongs to its window
   CRect client;
   GetClientRect(&client);
-  if (!pane->Create(0, client, this, 0)) {
+  // Each pane has its own control id, so that scripts and tests can name it.
+  if (!pane->Create(0, client, this, kPaneIdBase + UINT(kind))) {
     fw::ReleaseAdopted(pane);
     return nullptr;
   }

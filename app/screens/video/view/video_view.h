@@ -43,6 +43,8 @@ class CVideoView : public CView,
  public:
   // Pane kinds (GetChildView).
   static constexpr int kCurrent = 0, kMainTv = 1, kSecondTv = 2, kDvd = 3, kLibrary = 4;
+  // The panes' control ids: this plus the kind (4301 main TV ... 4304 library).
+  static constexpr UINT kPaneIdBase = 4300;
 
   CVideoView();
   ~CVideoView() override;

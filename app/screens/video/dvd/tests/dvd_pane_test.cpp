@@ -147,6 +147,25 @@ TEST_F(DvdPaneTest, PlaysTheDiscWithItsTransportRowPositionTextAndMenuCommands) 
   container_.miniOpen = FALSE;
 }
 
+// The disc's menu is a still waiting for a button: the remote's arrows and Enter work it; a
+// paused title refuses them.
+TEST_F(DvdPaneTest, TheDiscMenuTakesButtonMovesAndAPausedTitleRefusesThem) {
+  CVideoViewDVD* p = MakeDvdPane();
+  ASSERT_NE(p, nullptr);
+  CAvDeck* e = p->GetEngine();
+  Command(p, V::kPlayCommand);
+  ASSERT_EQ(e->DVD_GetCurrentState(), CAvDeck::DVD_State_Still);
+  EXPECT_EQ(p->MenuRight(), 1);
+  EXPECT_EQ(p->MenuActivate(), 1);
+  EXPECT_EQ(e->DVD_GetTitle(), 2);
+  EXPECT_EQ(p->GetPlayState(), dvd::kPlaying);
+  Command(p, V::kPauseCommand);
+  ASSERT_EQ(e->DVD_GetCurrentState(), CAvDeck::DVD_State_Paused);
+  EXPECT_EQ(p->GetPlayState(), dvd::kPaused);
+  EXPECT_EQ(p->MenuUp(), 0);
+  EXPECT_EQ(p->MenuActivate(), 0);
+}
+
 // The test disc's titles are 3 s long: the seek bar and the seeks must not divide by zero
 // or seek before the start.
 TEST_F(DvdPaneTest, ShortTitlesSeekToTheStartWithAnEmptySeekBar) {

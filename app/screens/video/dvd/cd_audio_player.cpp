@@ -1,5 +1,7 @@
 #include "app/screens/video/dvd/cd_audio_player.h"
 
+#include <algorithm>
+
 #include "platform/fs/drives.h"
 
 namespace {
@@ -14,19 +16,18 @@ bool CCdAudioPlayer::Open(char drive) {
   Close();
   if (!HoldsAudioCd(drive)) return false;
   drive_ = drive;
-  RemakeTrackFlags();
   return true;
 }
 
 void CCdAudioPlayer::Close() {
+  if (IsPlaying()) Stop();
   drive_ = 0;
-  flags_.clear();
 }
 
-bool CCdAudioPlayer::IsMediaPresent() const { return drive_ && HoldsAudioCd(drive_); }
+bool CCdAudioPlayer::IsReady() const { return engine_ && drive_ && HoldsAudioCd(drive_); }
 
 int CCdAudioPlayer::GetMode() const {
-  if (!engine_ || !IsMediaPresent()) return kCdModeNotReady;
+  if (!IsReady()) return kCdModeNotReady;
   switch (engine_->DVD_GetCurrentState()) {
     case 1: return kCdModeStop;
     case 2:
@@ -38,11 +39,13 @@ int CCdAudioPlayer::GetMode() const {
   }
 }
 
-int CCdAudioPlayer::GetTrackCount() const {
-  if (!engine_ || !IsMediaPresent()) return 0;
+int CCdAudioPlayer::GetTrackCount() {
   // The tracks are the chapters of the CD's one title.
-  const int n = engine_->DVD_GetNumChapters(1);
-  return n > 0 ? n : 0;
+  const int n = IsReady() ? std::max(engine_->DVD_GetNumChapters(1), 0) : 0;
+  if (n == int(flags_.size()) && n != 0) return n;
+  flags_.assign(std::size_t(n), 1);
+  checked_ = n;
+  return n;
 }
 
 int CCdAudioPlayer::GetCurrentTrack() const {
@@ -58,11 +61,15 @@ bool CCdAudioPlayer::PlayTrack(int n) {
 }
 
 void CCdAudioPlayer::Stop() {
-  if (engine_ && IsMediaPresent()) engine_->DVD_Stop();
+  if (IsReady()) engine_->DVD_Stop();
 }
 
-void CCdAudioPlayer::RemakeTrackFlags() { flags_.resize(std::size_t(GetTrackCount()), false); }
+bool CCdAudioPlayer::IsTrackChecked(int index) const {
+  return index >= 0 && index < int(flags_.size()) && flags_[std::size_t(index)] != 0;
+}
 
-void CCdAudioPlayer::SetTrackFlag(int n, bool on) {
-  if (n >= 1 && n <= int(flags_.size())) flags_[std::size_t(n - 1)] = on;
+void CCdAudioPlayer::SetTrackChecked(int index, bool on) {
+  if (index < 0 || index >= int(flags_.size()) || (flags_[std::size_t(index)] != 0) == on) return;
+  flags_[std::size_t(index)] = on;
+  checked_ += on ? 1 : -1;
 }

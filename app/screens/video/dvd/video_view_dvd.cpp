@@ -15,6 +15,7 @@
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_container.h"
 #include "include/mtlcdd.h"
+#include "platform/fs/drives.h"
 #include "platform/ui/display_modes.h"
 
 IMPLEMENT_DYNCREATE(CVideoViewDVD, CVideoViewBase)
@@ -240,6 +241,7 @@ void CVideoViewDVD::OnDestroy() {
   for (CBitmap& b : m_Corners) b.DeleteObject();
   if (m_DvdControls->tips && m_DvdControls->tips->m_hWnd) m_DvdControls->tips->DestroyWindow();
   m_CdPlayer.Close();
+  m_CdPlayer.SetEngine(nullptr);  // the base frees the engine
   if (m_pEngine) m_pEngine->DVD_End();
   StopTimer(kStateTimer);
   StopTimer(kPositionTimer);
@@ -514,7 +516,13 @@ int CVideoViewDVD::SelectNumber(int n) {
   return 0;
 }
 
+// The drive the engine plays from when it holds a disc, so that a disc in another drive is not
+// the one that comes out.
 char CVideoViewDVD::EjectDrive() const {
+  if (const char active = m_pEngine ? m_pEngine->DVD_GetActiveDrive() : 0) {
+    auto d = plat::fs::GetDrive(active);
+    if (d && d->kind == plat::fs::DriveKind::Optical && d->mediaPresent) return active;
+  }
   std::string root = "D:\\";
   if (settings::FindOpticalDrive(root) >= 0) return root[0];
   return char('D' + settings::CSettingDlg().m_DVDDriveNo);
@@ -639,7 +647,7 @@ void CVideoViewDVD::FillSurfaceMenu(video::SurfaceMenuState* s) {
       std::string root = "D:\\";
       if (settings::FindAudioCdDrive(root) >= 0) m_CdPlayer.Open(root[0]);
     }
-    s->cdPresent = m_CdPlayer.IsMediaPresent();
+    s->cdPresent = m_CdPlayer.IsReady();
     s->cdMode = m_CdPlayer.GetMode();
     fill(dvd::CCdTrackMenu(&m_CdPlayer), s->tracks);
     return;

@@ -312,6 +312,62 @@ TEST_F(DvdPaneTest, PopupMenusListTheDiscsTitlesChaptersAndStreams) {
   EXPECT_EQ(dvd::CDvdScreenSizeMenu(nullptr).Build(), -1);
 }
 
+// An audio CD of two sox-made tracks in E:: the DVD screen plays it through the engine and the
+// media-control wrapper follows it.
+TEST_F(DvdPaneTest, AnAudioCdPlaysItsTracksAndTheWrapperFollows) {
+  plat::fs::DriveInfo cd;
+  cd.letter = 'E';
+  cd.kind = plat::fs::DriveKind::Optical;
+  cd.hostFolder = path("cd");
+  cd.fileSystem = "CDFS";
+  cd.label = "Audio CD";
+  ASSERT_TRUE(plat::fs::SetDrive(cd));
+  for (int t : {1, 2}) {
+    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 '" + path("cd") + "/Track0" + std::to_string(t) +
+                            ".wav' synth " + std::to_string(t + 2) + " sine 440";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  CVideoViewDVD* p = MakeDvdPane();
+  ASSERT_NE(p, nullptr);
+  CCdAudioPlayer& player = *p->CdPlayer();
+  ASSERT_TRUE(player.IsReady());
+  EXPECT_EQ(player.Drive(), 'E');
+  EXPECT_EQ(p->GetActiveDrive(), 'E');
+  EXPECT_EQ(player.GetMode(), kCdModeStop);
+  EXPECT_EQ(player.GetCurrentTrack(), 0);
+
+  // Every track checked at first; a changed flag stays while the count does.
+  EXPECT_EQ(player.GetTrackCount(), 2);
+  EXPECT_EQ(player.CheckedCount(), 2);
+  player.SetTrackChecked(1, false);
+  EXPECT_EQ(player.CheckedCount(), 1);
+  EXPECT_EQ(player.GetTrackCount(), 2);
+  EXPECT_FALSE(player.IsTrackChecked(1));
+  EXPECT_FALSE(player.IsTrackChecked(5));
+
+  Command(p, V::kPlayCommand);
+  EXPECT_EQ(player.GetMode(), kCdModePlay);
+  EXPECT_EQ(player.GetCurrentTrack(), 1);
+  Command(p, dvd::kTrackFirst + 1);
+  EXPECT_EQ(player.GetCurrentTrack(), 2);
+  EXPECT_EQ(p->PositionText().substr(8), "/00:00:07");
+  Command(p, V::kPauseCommand);
+  EXPECT_EQ(player.GetMode(), kCdModePause);
+
+  // The track menu in the CD screen's context menu.
+  video::SurfaceMenuState state;
+  state.screenMode = 3;
+  p->FillSurfaceMenu(&state);
+  EXPECT_TRUE(state.cdPresent);
+  ASSERT_EQ(state.tracks.items.size(), 2u);
+  EXPECT_TRUE(state.tracks.items[1].checked);
+
+  Command(p, V::kEjectCommand);
+  EXPECT_FALSE(player.IsReady());
+  EXPECT_EQ(player.GetTrackCount(), 0);
+  EXPECT_EQ(player.CheckedCount(), 0);
+}
+
 // The numbered families' pattern over a source of any size: the 1000 cap, the check mark
 // and numbers beyond the count.
 class CountedMenu : public dvd::CDvdNumberedMenu {

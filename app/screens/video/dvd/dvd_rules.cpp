@@ -105,6 +105,30 @@ RECT DvdPictureRect(const RECT& client, bool bigVideo) {
   return {x, y, x + unit * 16, y + unit * 9};
 }
 
+std::string FullWidthDigits(int n) {
+  std::string out;
+  for (char c : std::to_string(n)) {
+    if (c < '0' || c > '9') {
+      out += c;
+      continue;
+    }
+    // U+FF10 to U+FF19.
+    out += "\xEF\xBC";
+    out += char(0x90 + (c - '0'));
+  }
+  return out;
+}
+
+std::string ChapterRowText(int number, bool track) {
+  char head[16];
+  std::snprintf(head, sizeof head, "%03d  ", number);
+  return std::string(head) + "＜" + (track ? "トラック" : "チャプタ") + FullWidthDigits(number) + "＞";
+}
+
+bool RefillStartsTrackOne(bool audioCdInActiveDrive, int paneState) {
+  return audioCdInActiveDrive && (paneState == kNoDisc || paneState == kStopped);
+}
+
 int LevelForRating(int index) {
   static constexpr int kLevels[6] = {1, 3, 4, 6, 7, 8};
   return index >= 0 && index < 6 ? kLevels[index] : 1;

@@ -49,6 +49,16 @@ RECT ScreenFitRect(int mode, int cx, int cy);
 // not), then the largest 16:9 rectangle of whole units (width / 16 or height / 9) centred.
 RECT DvdPictureRect(const RECT& client, bool bigVideo);
 
+// The digits of n in full width ("１２" for 12), as UTF-8.
+std::string FullWidthDigits(int n);
+// A chapter list row: "%03d  ＜%s%s＞" of the row number, "トラック" (an audio CD) or
+// "チャプタ", and the number in full-width digits.
+std::string ChapterRowText(int number, bool track);
+// Whether a refill of the chapter list starts the audio CD at track 1: only when the CD is in
+// the pane's drive and the pane is not already playing it (playing, paused, fast forward or
+// rewind), so that a refill never moves a playing CD back to its first track.
+bool RefillStartsTrackOne(bool audioCdInActiveDrive, int paneState);
+
 // The engine's parental level for a rating index 0 to 5 (any other index: 1).
 int LevelForRating(int index);
 

@@ -1,0 +1,136 @@
+#include "app/screens/video/dvd/chapter_list_dlg.h"
+
+#include "app/common/app/skin_binding.h"
+#include "app/common/kit/lists/list_skin.h"
+#include "app/common/kit/lists/list_templates.h"
+#include "app/common/kit/lists/report_list_ctrl.h"
+#include "app/common/settings/drive_search.h"
+#include "app/screens/video/dvd/dvd_rules.h"
+#include "platform/controls/icon.h"
+#include "platform/resources/resources.h"
+
+namespace {
+constexpr UINT WM_APP_PAGE_CLOSE = WM_APP + 501;  // to the reservation list window
+constexpr int kColumnLess = 18;
+constexpr int kCancelHeight = 24;
+}  // namespace
+
+CChapterListDlg::CChapterListDlg(CWnd* owner, video::CChapterSource* source) : CListPanelDlg(owner), m_Source(source) {
+  if (const auto colours = shell::BoundSkin().pfnGetTarvoColorForList)
+    colours(nullptr, nullptr, nullptr, nullptr, &m_Line, nullptr);
+  MapCommand(kIdCancel, &CChapterListDlg::OnCancelButton);
+  MapCommand(kit::IDC_LIST_PLAY, [this] { PlaySelectedRow(); });
+  MapNotify(NM_CLICK, kit::IDC_LIST_REPORT, &CChapterListDlg::OnListClick);
+  MapMessage(WM_APP_LIST_ARROW_UP, &CChapterListDlg::OnPlayRequest);
+}
+
+CChapterListDlg::~CChapterListDlg() = default;
+
+BOOL CChapterListDlg::OnInitDialog() {
+  CListPanelDlg::OnInitDialog();
+  CPanelListCtrl* list = GetList();
+  list->SetExtendedStyle(LVS_EX_FULLROWSELECT | (kit::IsFlatScroll() ? LVS_EX_FLATSB : 0));
+  list->SetOwnerPage(this);
+  static int programModule;  // any module but none: the program's table is searched first
+  if (HICON icon = ::LoadIcon(&programModule, kRowIcon)) {
+    m_Images.Create(16, 16, ILC_COLOR8 | ILC_MASK, 1, 2);
+    m_Images.Add(icon);
+    list->SetImageList(m_Images, LVSIL_SMALL);
+  }
+  InsertColumn("タイトル", 0, 0, 2 * list->GetStringWidth(kColumnSample));
+  const char* text = plat::res::FindString(kCancelString);
+  m_Cancel.Create(text ? text : "ListCancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, CRect(0, 0, 0, 0),
+                  this, kIdCancel);
+  m_Cancel.SetImages("RSV_ALL_BTN_U", "RSV_ALL_BTN_D", "RSV_ALL_BTN_F", "RSV_ALL_BTN_X");
+  m_Cancel.SizeToImage();
+  m_Cancel.SetHover(TRUE);
+  CRect client;
+  GetClientRect(&client);
+  OnSize(SIZE_RESTORED, client.Width(), client.Height());
+  return FALSE;  // the list has the focus
+}
+
+void CChapterListDlg::OnSize(UINT type, int cx, int cy) {
+  CListPanelDlg::OnSize(type, cx, cy);
+  if (!m_Cancel.m_hWnd) return;
+  const int w = ::GetSystemMetrics(SM_CXSCREEN) <= 800 ? 60 : 80;
+  m_Cancel.MoveWindow(CRect(cx - w - 4, cy - 36, cx - 4, cy - 36 + kCancelHeight));
+}
+
+void CChapterListDlg::OnPaint() {
+  CPaintDC dc(this);
+  CRect r;
+  GetClientRect(&r);
+  kit::DrawListHeading(dc, AudioCdInActiveDrive() ? "LIST_LEFTTOP_TRK" : "LIST_LEFTTOP_CHP", m_Line, r.right);
+}
+
+void CChapterListDlg::OnDestroy() {
+  CListPanelDlg::OnDestroy();
+  if (m_Cancel.m_hWnd) m_Cancel.DestroyWindow();
+  m_Images.DeleteImageList();
+}
+
+void CChapterListDlg::OnCancelButton() {
+  if (CWnd* parent = GetParent()) parent->PostMessage(WM_APP_PAGE_CLOSE, 0, 0);
+}
+
+bool CChapterListDlg::AudioCdInActiveDrive() const {
+  std::string root = "D:\\";
+  return m_Source && settings::FindAudioCdDrive(root) >= 0 && root[0] == m_Source->GetDvdActiveDrive();
+}
+
+void CChapterListDlg::Refill() {
+  CPanelListCtrl* list = GetList();
+  if (m_Refilling || !m_hWnd || !list || !list->m_hWnd || !m_Source) return;
+  m_Refilling = true;
+  list->DeleteAllItems();
+  const int count = m_Source->GetDvdChapterCount();
+  if (count != -1) {
+    m_Tracks = AudioCdInActiveDrive();
+    if (video::dvd::RefillStartsTrackOne(m_Tracks, m_Source->DvdPaneState())) m_Source->SelectNumber(1);
+    m_Source->SetAudioCdFlag(m_Tracks);
+    for (int i = 1; i <= count; ++i) list->InsertItem(list->GetItemCount(), video::dvd::ChapterRowText(i, m_Tracks));
+    UpdateData(FALSE);
+    if (count > 0) {
+      Invalidate();
+      UpdateWindow();
+    }
+  }
+  m_Refilling = false;
+}
+
+void CChapterListDlg::SelectCurrent() {
+  CPanelListCtrl* list = GetList();
+  if (!m_Source || !list || !list->m_hWnd) return;
+  const int chapter = m_Source->GetDvdChapter();
+  if (chapter <= 0 || chapter > list->GetItemCount()) return;
+  const int row = chapter - 1;
+  for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+    if (i != row) list->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list->EnsureVisible(row, FALSE);
+}
+
+void CChapterListDlg::Refresh() {
+  Refill();
+  SelectCurrent();
+}
+
+void CChapterListDlg::FitColumns() {
+  CPanelListCtrl* list = GetList();
+  if (!list || !list->m_hWnd) return;
+  CRect client;
+  list->GetClientRect(&client);
+  list->SetColumnWidth(0, client.Width() - kColumnLess);
+}
+
+void CChapterListDlg::FocusList() {
+  if (CPanelListCtrl* list = GetList(); list && list->m_hWnd) list->SetFocus();
+}
+
+void CChapterListDlg::PlaySelectedRow() {
+  CPanelListCtrl* list = GetList();
+  if (!m_Source || !list || !list->m_hWnd) return;
+  const int row = list->GetNextItem(-1, LVNI_SELECTED);
+  if (row >= 0) m_Source->SelectNumber(row + 1);
+}

@@ -1,0 +1,76 @@
+// CChapterListDlg, the list page of the DVD screen beside the video: one row per chapter of
+// the DVD, or per track of an audio CD in the DVD pane's drive. Clicking a row (or the play
+// command) plays it. The reservation list window owns the page and decides when it refills.
+#pragma once
+
+#include <string>
+
+#include "app/common/kit/buttons/bbutton_ex.h"
+#include "app/common/kit/lists/list_panel_dlg.h"
+#include "platform/framework/gdi.h"
+
+namespace video {
+
+// What the page asks of the video view.
+class CChapterSource {
+ public:
+  virtual ~CChapterSource() = default;
+  // The DVD pane's chapter count (the CD's tracks); -1 without chapter information.
+  virtual int GetDvdChapterCount() const = 0;
+  virtual int GetDvdChapter() const = 0;
+  virtual char GetDvdActiveDrive() const = 0;
+  // Selects a chapter or track number on the current pane.
+  virtual int SelectNumber(int n) = 0;
+  virtual void SetAudioCdFlag(BOOL on) = 0;
+  // The DVD pane's state (0 no disc, 1 stopped, 2 to 5 playing, paused, forward, rewind).
+  virtual int DvdPaneState() const = 0;
+};
+
+}  // namespace video
+
+class CChapterListDlg : public CListPanelDlg {
+ public:
+  static constexpr UINT kIdCancel = 1154;
+  static constexpr UINT kCancelString = 6501;
+  static constexpr WORD kRowIcon = 593;
+  static constexpr const char* kColumnSample = "WWWWWWWWWWWWWWWWWWW";
+
+  CChapterListDlg(CWnd* owner, video::CChapterSource* source);
+  ~CChapterListDlg() override;
+
+  // The rows again; skipped while a refill runs or without a window.
+  void Refill();
+  // Selects and shows the row of the current chapter; nothing for chapter 0.
+  void SelectCurrent();
+  void Refresh();
+  // The column as wide as the list less the scroll bar's room.
+  void FitColumns();
+  void FocusList();
+  // Plays the first selected row.
+  void PlaySelectedRow();
+  // The rows list an audio CD's tracks.
+  bool ShowsTracks() const { return m_Tracks; }
+
+  CBButtonEx m_Cancel;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnPaint() override;
+  void OnDestroy() override;
+
+ private:
+  void OnCancelButton();
+  void OnListClick(NMHDR*, LRESULT*) { PlaySelectedRow(); }
+  LRESULT OnPlayRequest(WPARAM, LPARAM) {
+    PlaySelectedRow();
+    return 0;
+  }
+  bool AudioCdInActiveDrive() const;
+
+  video::CChapterSource* m_Source;
+  CImageList m_Images;
+  COLORREF m_Line = 0;
+  bool m_Refilling = false;
+  bool m_Tracks = false;
+};

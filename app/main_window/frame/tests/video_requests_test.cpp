@@ -15,6 +15,8 @@
 #include "app/main_window/program/program_resources.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/common/settings/setting_dlg.h"
+#include "app/screens/guide/reserve/reserved_list_wnd.h"
+#include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
 #include "app/screens/video/tv/video_view_tv.h"
 #include "app/screens/video/view/video_view.h"
@@ -119,6 +121,14 @@ TEST_F(VideoRequestsTest, TheDvdScreenPlaysTheDiscAndDvdaStepsItsAudioOutput) {
   SendMessage(dvd->m_hWnd, WM_COMMAND, 29000, 0);
   dvd->UpdateButtons(0);
   EXPECT_EQ(dvd->GetPlayState(), 2);
+  // The chapter page beside the video lists title 1's chapters.
+  CReservedListWnd* list = app_.m_pView->m_pReservedList;
+  ASSERT_NE(list, nullptr);
+  auto* page = dynamic_cast<CChapterListDlg*>(list->ChapterPage());
+  ASSERT_TRUE(page && page->m_hWnd);
+  EXPECT_TRUE(IsWindowVisible(page->m_hWnd));
+  ASSERT_EQ(page->GetList()->GetItemCount(), 3);
+  EXPECT_EQ(page->GetList()->GetItemText(1, 0), "002  ＜チャプタ２＞");
 
   EXPECT_EQ(settings::CSettingDlg().m_DVDAudio, 1);
   SendMessage(frame_->m_hWnd, shell::WM_APP_DVD_AUDIO, 0, 0);

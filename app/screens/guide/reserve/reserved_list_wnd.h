@@ -22,6 +22,7 @@
 constexpr UINT WM_APP_SHOW_RESERVATIONS = WM_APP + 501;
 
 class CChannelPage;
+class CChapterPage;
 
 class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPageOwner {
  public:
@@ -88,6 +89,10 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   // The first time the mode's page is shown after a mode change: fits its columns.
   void FillListPageOnce();
   CChannelPage* ChannelPage() const { return channelPage_.get(); }
+  // The chapter page's refill and current-chapter selection, nothing before its window exists.
+  void RefreshChapterList();
+  void SelectCurrentChapter();
+  CChapterPage* ChapterPage() const { return chapterPage_.get(); }
   void RefreshReservations();
   // The list of the selected tab.
   CListCtrl& CurrentList();
@@ -166,5 +171,6 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   int face_ = 0;
   int shownPageMode_ = -1;
   std::unique_ptr<CChannelPage> channelPage_;
+  std::unique_ptr<CChapterPage> chapterPage_;
   bool channelPageFilled_ = false;
 };

@@ -15,7 +15,14 @@ constexpr int kColumnLess = 18;
 constexpr int kCancelHeight = 24;
 }  // namespace
 
-CChapterListDlg::CChapterListDlg(CWnd* owner, video::CChapterSource* source) : CListPanelDlg(owner), m_Source(source) {
+namespace {
+video::CChapterSource* gSource = nullptr;
+}  // namespace
+
+void video::SetChapterSource(CChapterSource* source) { gSource = source; }
+video::CChapterSource* video::ChapterSource() { return gSource; }
+
+CChapterListDlg::CChapterListDlg(CWnd* owner, video::CChapterSource* source) : CChapterPage(owner), m_Source(source) {
   if (const auto colours = shell::BoundSkin().pfnGetTarvoColorForList)
     colours(nullptr, nullptr, nullptr, nullptr, &m_Line, nullptr);
   MapCommand(kIdCancel, &CChapterListDlg::OnCancelButton);
@@ -76,19 +83,19 @@ void CChapterListDlg::OnCancelButton() {
 
 bool CChapterListDlg::AudioCdInActiveDrive() const {
   std::string root = "D:\\";
-  return m_Source && settings::FindAudioCdDrive(root) >= 0 && root[0] == m_Source->GetDvdActiveDrive();
+  return Source() && settings::FindAudioCdDrive(root) >= 0 && root[0] == Source()->GetDvdActiveDrive();
 }
 
 void CChapterListDlg::Refill() {
   CPanelListCtrl* list = GetList();
-  if (m_Refilling || !m_hWnd || !list || !list->m_hWnd || !m_Source) return;
+  if (m_Refilling || !m_hWnd || !list || !list->m_hWnd || !Source()) return;
   m_Refilling = true;
   list->DeleteAllItems();
-  const int count = m_Source->GetDvdChapterCount();
+  const int count = Source()->GetDvdChapterCount();
   if (count != -1) {
     m_Tracks = AudioCdInActiveDrive();
-    if (video::dvd::RefillStartsTrackOne(m_Tracks, m_Source->DvdPaneState())) m_Source->SelectNumber(1);
-    m_Source->SetAudioCdFlag(m_Tracks);
+    if (video::dvd::RefillStartsTrackOne(m_Tracks, Source()->DvdPaneState())) Source()->SelectNumber(1);
+    Source()->SetAudioCdFlag(m_Tracks);
     for (int i = 1; i <= count; ++i) list->InsertItem(list->GetItemCount(), video::dvd::ChapterRowText(i, m_Tracks));
     UpdateData(FALSE);
     if (count > 0) {
@@ -101,8 +108,8 @@ void CChapterListDlg::Refill() {
 
 void CChapterListDlg::SelectCurrent() {
   CPanelListCtrl* list = GetList();
-  if (!m_Source || !list || !list->m_hWnd) return;
-  const int chapter = m_Source->GetDvdChapter();
+  if (!Source() || !list || !list->m_hWnd) return;
+  const int chapter = Source()->GetDvdChapter();
   if (chapter <= 0 || chapter > list->GetItemCount()) return;
   const int row = chapter - 1;
   for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
@@ -130,7 +137,7 @@ void CChapterListDlg::FocusList() {
 
 void CChapterListDlg::PlaySelectedRow() {
   CPanelListCtrl* list = GetList();
-  if (!m_Source || !list || !list->m_hWnd) return;
+  if (!Source() || !list || !list->m_hWnd) return;
   const int row = list->GetNextItem(-1, LVNI_SELECTED);
-  if (row >= 0) m_Source->SelectNumber(row + 1);
+  if (row >= 0) Source()->SelectNumber(row + 1);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/common/kit/buttons/bbutton_ex.h"
-#include "app/common/kit/lists/list_panel_dlg.h"
+#include "app/screens/guide/reserve/channel_page.h"
 #include "platform/framework/gdi.h"
 
 namespace video {
@@ -26,25 +26,29 @@ class CChapterSource {
   virtual int DvdPaneState() const = 0;
 };
 
+// The video view binds itself while it lives; pages made without a source ask the bound one.
+void SetChapterSource(CChapterSource* source);
+CChapterSource* ChapterSource();
+
 }  // namespace video
 
-class CChapterListDlg : public CListPanelDlg {
+class CChapterListDlg : public CChapterPage {
  public:
   static constexpr UINT kIdCancel = 1154;
   static constexpr UINT kCancelString = 6501;
   static constexpr WORD kRowIcon = 593;
   static constexpr const char* kColumnSample = "WWWWWWWWWWWWWWWWWWW";
 
-  CChapterListDlg(CWnd* owner, video::CChapterSource* source);
+  explicit CChapterListDlg(CWnd* owner, video::CChapterSource* source = nullptr);
   ~CChapterListDlg() override;
 
   // The rows again; skipped while a refill runs or without a window.
-  void Refill();
+  void Refill() override;
   // Selects and shows the row of the current chapter; nothing for chapter 0.
-  void SelectCurrent();
-  void Refresh();
+  void SelectCurrent() override;
+  void Refresh() override;
   // The column as wide as the list less the scroll bar's room.
-  void FitColumns();
+  void FitColumns() override;
   void FocusList();
   // Plays the first selected row.
   void PlaySelectedRow();
@@ -68,6 +72,7 @@ class CChapterListDlg : public CListPanelDlg {
   }
   bool AudioCdInActiveDrive() const;
 
+  video::CChapterSource* Source() const { return m_Source ? m_Source : video::ChapterSource(); }
   video::CChapterSource* m_Source;
   CImageList m_Images;
   COLORREF m_Line = 0;

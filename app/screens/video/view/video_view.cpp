@@ -112,6 +112,7 @@ int CVideoView::OnCreate(CREATESTRUCT* cs) {
   library_ = MakePane(2, kLibrary, 1);
   if (!library_) return failed();
   library_->SetViewKind(kLibrary);
+  video::SetChapterSource(this);
   ActivateView(shownTv_ ? shownTv_ : dvd_);
   ShowPane(current_, true);
   // Enter on a skin button inside the video goes to the current pane first (a DVD menu).
@@ -122,6 +123,7 @@ int CVideoView::OnCreate(CREATESTRUCT* cs) {
 }
 
 void CVideoView::OnDestroy() {
+  if (video::ChapterSource() == this) video::SetChapterSource(nullptr);
   CBButtonEx::SetVideoEnterHandler(nullptr, nullptr);
   if (current_ && surface_ && current_->IsFullScreen()) current_->ToggleFullScreen();
   ShutdownTvPanes();  // when the owner did not before destroying
@@ -768,6 +770,10 @@ void CVideoView::ReapplyDvdAudioOutput() {
   if (dvd_) dvd_->UpdateAudioOutputButton(output);
 }
 int CVideoView::ResolutionSwitchAllowed() { return settings::Services().ResolutionSwitchAllowed(); }
+void CVideoView::SetAudioCdFlag(BOOL on) {
+  if (auto* pane = dynamic_cast<CVideoViewDVD*>(dvd_)) pane->SetAudioCdFlag(on);
+}
+int CVideoView::DvdPaneState() const { return dvd_ ? dvd_->GetPlayState() : 0; }
 CCdAudioPlayer* CVideoView::GetCdAudioPlayer() const {
   auto* pane = dynamic_cast<CVideoViewDVD*>(dvd_);
   return pane ? pane->CdPlayer() : nullptr;

@@ -14,6 +14,7 @@
 
 #include "app/common/kit/popups/volume_target.h"
 #include "app/screens/video/discs/dialogs/disc_access.h"
+#include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
 #include "app/screens/video/pane/video_container.h"
 #include "app/screens/video/tv/tv_services.h"
@@ -38,6 +39,7 @@ class CVideoView : public CView,
                    public CVideoContainer,
                    public video::CTvServices,
                    public video::CDvdServices,
+                   public video::CChapterSource,
                    public IVolumeTarget {
   DECLARE_DYNCREATE(CVideoView)
  public:
@@ -124,7 +126,7 @@ class CVideoView : public CView,
   void ReloadSkins();
   void StopAllPlayback();
   // Forwards to the current pane.
-  int SelectNumber(int n);
+  int SelectNumber(int n) override;
   int PressEnter();
   void SetVolume(int v) override;
   void SetVoiceMode(int m);
@@ -168,15 +170,18 @@ class CVideoView : public CView,
   void ReapplyDvdAudioOutput() override;
   int ResolutionSwitchAllowed() override;
   CCdAudioPlayer* GetCdAudioPlayer() const override;
+  // --- what the chapter list page asks (video::CChapterSource) --------------------------------
+  void SetAudioCdFlag(BOOL on) override;
+  int DvdPaneState() const override;
   void OnSessionChange(int code);
   // Input queries by kind: 0 the shown TV pane, 1 main, 2 second.
   void GetVideoInputCount(WORD* composite, WORD* svideo, int kind) const;
   int HasAudioChip(int kind) const;
   int GetEncoderChipType() const;
   BOOL IsTvOutAvailable() const;
-  int GetDvdChapter() const;
-  int GetDvdChapterCount() const;
-  char GetDvdActiveDrive() const;
+  int GetDvdChapter() const override;
+  int GetDvdChapterCount() const override;
+  char GetDvdActiveDrive() const override;
   int GetContentKind() const;
   int IsAudioCdMode() const { return mediaBusy_; }
   // The TV pane the home screen's channel strip may stop and retune: the main one, else the

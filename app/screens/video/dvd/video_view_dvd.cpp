@@ -2,14 +2,13 @@
 
 #include <map>
 
-#include "app/common/kit/buttons/tri_image_button.h"
-#include "app/common/kit/popups/skin_slider_ctrl.h"
 #include "app/common/settings/drive_search.h"
 #include "app/common/settings/setting_dlg.h"
 #include "app/screens/video/dvd/dvd_menus.h"
 #include "app/screens/video/dvd/dvd_rules.h"
 #include "app/screens/video/pane/display_mode.h"
 #include "app/screens/video/pane/pane_rules.h"
+#include "app/screens/video/pane/skin_button_row.h"
 #include "app/screens/video/pane/surface_menus.h"
 #include "app/screens/video/pane/video_back.h"
 #include "app/screens/video/pane/video_base.h"
@@ -27,40 +26,28 @@ namespace {
 constexpr const char* kCornerNames[4] = {"TVFRM_TOP_LEFT", "TVFRM_TOP_RIGHT", "TVFRM_BOTTOM_LEFT",
                                          "TVFRM_BOTTOM_RIGHT"};
 
-// The pane's skin buttons: caption, tooltip, image base name ("U", "D", "F", "X" added), and a
-// second set: a base name, or one image for every face but the disabled one.
-struct DvdButtonSpec {
-  UINT id;
-  const char* caption;
-  const char* tip;
-  const char* images;
-  const char* second;
-  bool secondSingle;
-  const char* third;
-};
 using V = CVideoViewDVD;
-constexpr DvdButtonSpec kDvdButtons[] = {
-    {V::kPlayCommand, "Play", "再生/一時停止", "PLAY_BTN_", "PLAY_BTN_D", true, nullptr},
-    {V::kSpeed1Command, "Speed1", "スピード1(等倍)", "SPEED_BTN_1_", "SPEED_BTN_1_D", true, nullptr},
-    {V::kSpeed2Command, "Speed2", "スピード2", "SPEED_BTN_2_", "SPEED_BTN_2_D", true, nullptr},
-    {V::kSpeed3Command, "Speed3", "スピード3", "SPEED_BTN_3_", "SPEED_BTN_3_D", true, nullptr},
-    {V::kSeekBackCommand, "SBPrev", "前方へのシーク", "SLIDER_PREV_BTN_", nullptr, false, nullptr},
-    {V::kSeekForwardCommand, "SBNext", "後方へのシーク", "SLIDER_NEXT_BTN_", nullptr, false, nullptr},
-    {V::kRewindCommand, "FR", "巻き戻し", "FR_BTN_", "FR_BTN_D", true, nullptr},
-    {V::kStopCommand, "Stop", "停止", "STOP_BTN_", nullptr, false, nullptr},
-    {V::kFastForwardCommand, "FF", "早送り", "FF_BTN_", "FF_BTN_D", true, nullptr},
-    {V::kPrevChapterCommand, "Prev", "前へ", "CT_PREV_BTN_", nullptr, false, nullptr},
-    {V::kNextChapterCommand, "Next", "次へ", "CT_NEXT_BTN_", nullptr, false, nullptr},
-    {V::kRecordCommand, "Record", "録画", "RECORD_BTN_", "RECORD_BTN_REC", true, "RECORD_BTN_REC2"},
-    {V::kAudioOutputCommand, "DVDSound", "ステレオ/モノラル", "DVD_MONO_BTN_", "DVD_STEREO_BTN_", false, nullptr},
-    {V::kTitleMenuCommand, "Title", "タイトル", "TITLE_BTN_", nullptr, false, nullptr},
-    {V::kRootMenuCommand, "Menu", "メニュー", "MENU_BTN_", nullptr, false, nullptr},
-    {V::kEjectCommand, "Eject", "イジェクト", "EJECT_BTN_", nullptr, false, nullptr},
+constexpr video::SkinButtonSpec kDvdButtons[] = {
+    {V::kPlayCommand, "Play", "再生/一時停止", "PLAY_BTN_", "PLAY_BTN_D", true, nullptr, false},
+    {V::kSpeed1Command, "Speed1", "スピード1(等倍)", "SPEED_BTN_1_", "SPEED_BTN_1_D", true, nullptr, false},
+    {V::kSpeed2Command, "Speed2", "スピード2", "SPEED_BTN_2_", "SPEED_BTN_2_D", true, nullptr, false},
+    {V::kSpeed3Command, "Speed3", "スピード3", "SPEED_BTN_3_", "SPEED_BTN_3_D", true, nullptr, false},
+    {V::kSeekBackCommand, "SBPrev", "前方へのシーク", "SLIDER_PREV_BTN_", nullptr, false, nullptr, false},
+    {V::kSeekForwardCommand, "SBNext", "後方へのシーク", "SLIDER_NEXT_BTN_", nullptr, false, nullptr, false},
+    {V::kRewindCommand, "FR", "巻き戻し", "FR_BTN_", "FR_BTN_D", true, nullptr, false},
+    {V::kStopCommand, "Stop", "停止", "STOP_BTN_", nullptr, false, nullptr, false},
+    {V::kFastForwardCommand, "FF", "早送り", "FF_BTN_", "FF_BTN_D", true, nullptr, false},
+    {V::kPrevChapterCommand, "Prev", "前へ", "CT_PREV_BTN_", nullptr, false, nullptr, false},
+    {V::kNextChapterCommand, "Next", "次へ", "CT_NEXT_BTN_", nullptr, false, nullptr, false},
+    {V::kRecordCommand, "Record", "録画", "RECORD_BTN_", "RECORD_BTN_REC", true, "RECORD_BTN_REC2", true},
+    {V::kAudioOutputCommand, "DVDSound", "ステレオ/モノラル", "DVD_MONO_BTN_", "DVD_STEREO_BTN_", false, nullptr,
+     false},
+    {V::kTitleMenuCommand, "Title", "タイトル", "TITLE_BTN_", nullptr, false, nullptr, false},
+    {V::kRootMenuCommand, "Menu", "メニュー", "MENU_BTN_", nullptr, false, nullptr, false},
+    {V::kEjectCommand, "Eject", "イジェクト", "EJECT_BTN_", nullptr, false, nullptr, false},
 };
 constexpr const char* kSeekBarTip = "シークバー";
 constexpr int kSeekBarMax = 200, kSeekBarPage = 10;
-
-std::string N(const char* base, const char* suffix) { return std::string(base) + suffix; }
 
 SIZE BitmapSize(const CBitmap& b) {
   BITMAP bm{};
@@ -84,64 +71,14 @@ int RowLeft(int cx, bool big) { return (cx - (big ? 580 : 476)) / 2 + (big ? 97 
 
 }  // namespace
 
-struct CVideoViewDVD::DvdControls {
-  std::map<UINT, std::unique_ptr<CBButtonEx>> buttons;
-  std::unique_ptr<CSkinSliderCtrl> seekBar;
-  std::unique_ptr<CToolTipCtrl> tips;
+struct CVideoViewDVD::DvdControls : video::SkinButtonRow {
   int seekPage = kSeekBarPage;
 
-  void LoadSets(CBButtonEx* b, const DvdButtonSpec& s) {
-    b->SetImages(N(s.images, "U").c_str(), N(s.images, "D").c_str(), N(s.images, "F").c_str(),
-                 N(s.images, "X").c_str());
-    auto* b2 = dynamic_cast<CBButtonEx2*>(b);
-    if (!b2 || !s.second) return;
-    const std::string x = N(s.images, "X");
-    if (s.secondSingle) b2->SetImages2(s.second, s.second, s.second, x.c_str());
-    else
-      b2->SetImages2(N(s.second, "U").c_str(), N(s.second, "D").c_str(), N(s.second, "F").c_str(),
-                     N(s.second, "X").c_str());
-    if (auto* b3 = dynamic_cast<CTriImageButton*>(b); b3 && s.third) b3->SetImages3(s.third, s.third, s.third, x.c_str());
-  }
-  void LoadSeekBar() {
-    seekBar->SetBackgroundImages("SEEK_BAR_BG_U", "SEEK_BAR_BG_U", "SEEK_BAR_BG_U", "SEEK_BAR_BG_U");
-    seekBar->SetThumbImages("SEEK_BAR_TB_U", "SEEK_BAR_TB_D", "SEEK_BAR_TB_F", "SEEK_BAR_TB_X");
+  void Create(CWnd* pane) { SkinButtonRow::Create(pane, kDvdButtons, kSeekBar, kSeekBarTip, kSeekBarMax, seekPage); }
+  void Reload() {
+    SkinButtonRow::Reload(kDvdButtons);
     seekBar->SetRange(0, kSeekBarMax, TRUE);
     seekBar->SetPageSize(seekPage = kSeekBarPage);
-  }
-  void Create(CWnd* pane) {
-    for (const DvdButtonSpec& s : kDvdButtons) {
-      std::unique_ptr<CBButtonEx> b;
-      if (s.third) b = std::make_unique<CTriImageButton>();
-      else if (s.second) b = std::make_unique<CBButtonEx2>();
-      else b = std::make_unique<CBButtonEx>();
-      b->Create(s.caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, RECT{0, 0, 1, 1}, pane, s.id);
-      LoadSets(b.get(), s);
-      b->SizeToImage();
-      b->SetHover(TRUE);
-      buttons[s.id] = std::move(b);
-    }
-    seekBar = std::make_unique<CSkinSliderCtrl>();
-    seekBar->Create(WS_VISIBLE | TBS_HORZ, RECT{0, 0, 100, 17}, pane, kSeekBar);
-    seekBar->m_bHoverEnabled = TRUE;
-    LoadSeekBar();
-    tips = std::make_unique<CToolTipCtrl>();
-    if (tips->Create(pane, TTS_ALWAYSTIP | TTS_NOPREFIX)) {
-      for (const DvdButtonSpec& s : kDvdButtons) tips->AddTool(buttons[s.id].get(), s.tip);
-      tips->AddTool(seekBar.get(), kSeekBarTip);
-      tips->Activate(TRUE);
-    }
-  }
-  void Reload() {
-    for (const DvdButtonSpec& s : kDvdButtons) {
-      CBButtonEx* b = buttons[s.id].get();
-      LoadSets(b, s);
-      b->SizeToImage();
-    }
-    LoadSeekBar();
-  }
-  CBButtonEx* Button(UINT id) const {
-    auto it = buttons.find(id);
-    return it == buttons.end() ? nullptr : it->second.get();
   }
   CWnd* Control(UINT id) const { return id == kSeekBar ? static_cast<CWnd*>(seekBar.get()) : Button(id); }
   void Set(UINT id, bool enabled, bool visible = true) {
@@ -149,12 +86,6 @@ struct CVideoViewDVD::DvdControls {
     if (!w || !w->m_hWnd) return;
     ::EnableWindow(w->m_hWnd, enabled);
     ::ShowWindow(w->m_hWnd, visible ? SW_SHOWNA : SW_HIDE);
-  }
-  void SetMode(UINT id, int mode) {
-    auto* b = dynamic_cast<CBButtonEx2*>(Button(id));
-    if (!b || b->m_Mode == mode) return;
-    b->m_Mode = mode;
-    b->Invalidate(FALSE);
   }
 };
 
@@ -374,7 +305,7 @@ void CVideoViewDVD::ApplyControlStates(int) {
   c.Set(kEjectCommand, true);
   const int s = m_PlayState;
   if (s == dvd::kNoDisc) {
-    for (const DvdButtonSpec& b : kDvdButtons)
+    for (const video::SkinButtonSpec& b : kDvdButtons)
       if (b.id != kEjectCommand) c.Set(b.id, false, b.id != kSeekBackCommand && b.id != kSeekForwardCommand);
     c.Set(kSeekBar, false, false);
     if (!m_PositionText.empty()) {

@@ -6,13 +6,9 @@
 #include "app/common/kit/lists/report_list_ctrl.h"
 #include "app/common/settings/drive_search.h"
 #include "app/screens/video/dvd/dvd_rules.h"
-#include "platform/controls/icon.h"
-#include "platform/resources/resources.h"
 
 namespace {
-constexpr UINT WM_APP_PAGE_CLOSE = WM_APP + 501;  // to the reservation list window
 constexpr int kColumnLess = 18;
-constexpr int kCancelHeight = 24;
 }  // namespace
 
 namespace {
@@ -25,7 +21,7 @@ video::CChapterSource* video::ChapterSource() { return gSource; }
 CChapterListDlg::CChapterListDlg(CWnd* owner, video::CChapterSource* source) : CChapterPage(owner), m_Source(source) {
   if (const auto colours = shell::BoundSkin().pfnGetTarvoColorForList)
     colours(nullptr, nullptr, nullptr, nullptr, &m_Line, nullptr);
-  MapCommand(kIdCancel, &CChapterListDlg::OnCancelButton);
+  MapCommand(video::ListPageParts::kIdCancel, &CChapterListDlg::OnCancelButton);
   MapCommand(kit::IDC_LIST_PLAY, [this] { PlaySelectedRow(); });
   MapNotify(NM_CLICK, kit::IDC_LIST_REPORT, &CChapterListDlg::OnListClick);
   MapMessage(WM_APP_LIST_ARROW_UP, &CChapterListDlg::OnPlayRequest);
@@ -38,19 +34,8 @@ BOOL CChapterListDlg::OnInitDialog() {
   CPanelListCtrl* list = GetList();
   list->SetExtendedStyle(LVS_EX_FULLROWSELECT | (kit::IsFlatScroll() ? LVS_EX_FLATSB : 0));
   list->SetOwnerPage(this);
-  static int programModule;  // any module but none: the program's table is searched first
-  if (HICON icon = ::LoadIcon(&programModule, kRowIcon)) {
-    m_Images.Create(16, 16, ILC_COLOR8 | ILC_MASK, 1, 2);
-    m_Images.Add(icon);
-    list->SetImageList(m_Images, LVSIL_SMALL);
-  }
   InsertColumn("タイトル", 0, 0, 2 * list->GetStringWidth(kColumnSample));
-  const char* text = plat::res::FindString(kCancelString);
-  m_Cancel.Create(text ? text : "ListCancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, CRect(0, 0, 0, 0),
-                  this, kIdCancel);
-  m_Cancel.SetImages("RSV_ALL_BTN_U", "RSV_ALL_BTN_D", "RSV_ALL_BTN_F", "RSV_ALL_BTN_X");
-  m_Cancel.SizeToImage();
-  m_Cancel.SetHover(TRUE);
+  m_Parts.Create(this);
   CRect client;
   GetClientRect(&client);
   OnSize(SIZE_RESTORED, client.Width(), client.Height());
@@ -59,9 +44,7 @@ BOOL CChapterListDlg::OnInitDialog() {
 
 void CChapterListDlg::OnSize(UINT type, int cx, int cy) {
   CListPanelDlg::OnSize(type, cx, cy);
-  if (!m_Cancel.m_hWnd) return;
-  const int w = ::GetSystemMetrics(SM_CXSCREEN) <= 800 ? 60 : 80;
-  m_Cancel.MoveWindow(CRect(cx - w - 4, cy - 36, cx - 4, cy - 36 + kCancelHeight));
+  m_Parts.Place(cx, cy);
 }
 
 void CChapterListDlg::OnPaint() {
@@ -73,12 +56,7 @@ void CChapterListDlg::OnPaint() {
 
 void CChapterListDlg::OnDestroy() {
   CListPanelDlg::OnDestroy();
-  if (m_Cancel.m_hWnd) m_Cancel.DestroyWindow();
-  m_Images.DeleteImageList();
-}
-
-void CChapterListDlg::OnCancelButton() {
-  if (CWnd* parent = GetParent()) parent->PostMessage(WM_APP_PAGE_CLOSE, 0, 0);
+  m_Parts.Destroy();
 }
 
 bool CChapterListDlg::AudioCdInActiveDrive() const {

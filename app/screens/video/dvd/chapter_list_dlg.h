@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/screens/guide/reserve/channel_page.h"
+#include "app/screens/video/pages/list_page_parts.h"
 #include "platform/framework/gdi.h"
 
 namespace video {
@@ -34,9 +34,6 @@ CChapterSource* ChapterSource();
 
 class CChapterListDlg : public CChapterPage {
  public:
-  static constexpr UINT kIdCancel = 1154;
-  static constexpr UINT kCancelString = 6501;
-  static constexpr WORD kRowIcon = 593;
   static constexpr const char* kColumnSample = "WWWWWWWWWWWWWWWWWWW";
 
   explicit CChapterListDlg(CWnd* owner, video::CChapterSource* source = nullptr);
@@ -55,7 +52,7 @@ class CChapterListDlg : public CChapterPage {
   // The rows list an audio CD's tracks.
   bool ShowsTracks() const { return m_Tracks; }
 
-  CBButtonEx m_Cancel;
+  video::ListPageParts m_Parts;  // the rows' icon and the cancel button
 
  protected:
   BOOL OnInitDialog() override;
@@ -64,7 +61,7 @@ class CChapterListDlg : public CChapterPage {
   void OnDestroy() override;
 
  private:
-  void OnCancelButton();
+  void OnCancelButton() { video::ListPageParts::PostClose(this); }
   void OnListClick(NMHDR*, LRESULT*) { PlaySelectedRow(); }
   LRESULT OnPlayRequest(WPARAM, LPARAM) {
     PlaySelectedRow();
@@ -74,7 +71,6 @@ class CChapterListDlg : public CChapterPage {
 
   video::CChapterSource* Source() const { return m_Source ? m_Source : video::ChapterSource(); }
   video::CChapterSource* m_Source;
-  CImageList m_Images;
   COLORREF m_Line = 0;
   bool m_Refilling = false;
   bool m_Tracks = false;

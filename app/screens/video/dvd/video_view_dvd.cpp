@@ -1,5 +1,6 @@
 #include "app/screens/video/dvd/video_view_dvd.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/common/settings/drive_search.h"
@@ -774,24 +775,31 @@ RECT CVideoViewDVD::PositionTextRect() const {
   return big ? RECT{40, 14, 160, 29} : RECT{22, 14, 142, 29};
 }
 
+// The places are the row's and column's own; a face wider than its slot pushes the buttons
+// after it along, and the right column stays inside the pane.
 void CVideoViewDVD::LayoutControls(int cx, int cy) {
   const bool big = m_pContainer && m_pContainer->IsBigVideo();
   const int x0 = RowLeft(cx, big), y = cy - 46;
+  auto width = [this](UINT id) {
+    CWnd* w = m_DvdControls->Control(id);
+    CRect r;
+    if (w && w->m_hWnd) w->GetWindowRect(&r);
+    return int(r.Width());
+  };
   auto place = [this](UINT id, int x, int y) {
     if (CWnd* w = m_DvdControls->Control(id); w && w->m_hWnd)
       ::SetWindowPos(w->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   };
-  place(kPrevChapterCommand, x0, y);
-  place(kRewindCommand, x0 + 30, y);
-  place(kPlayCommand, x0 + 60, y);
-  place(kSpeed1Command, x0 + 103, y);
-  place(kSpeed2Command, x0 + 115, y);
-  place(kSpeed3Command, x0 + 127, y);
-  place(kFastForwardCommand, x0 + 150, y);
-  place(kNextChapterCommand, x0 + 180, y);
-  place(kStopCommand, x0 + 210, y);
-  place(kRecordCommand, x0 + 250, y);
-  place(kEjectCommand, x0 + 290, y);
+  static constexpr std::pair<UINT, int> kRow[] = {
+      {kPrevChapterCommand, 0},   {kRewindCommand, 30},        {kPlayCommand, 60},  {kSpeed1Command, 103},
+      {kSpeed2Command, 115},      {kSpeed3Command, 127},       {kFastForwardCommand, 150},
+      {kNextChapterCommand, 180}, {kStopCommand, 210},         {kRecordCommand, 250}, {kEjectCommand, 290}};
+  int right = x0;
+  for (auto [id, offset] : kRow) {
+    const int x = std::max(x0 + offset, right);
+    place(id, x, y);
+    right = x + width(id);
+  }
   if (m_pContainer && m_pContainer->HasMainView()) {
     const int e = big ? 147 : 77, f = big ? 213 : 129;
     place(kSeekBackCommand, e, cy - 67);
@@ -800,9 +808,10 @@ void CVideoViewDVD::LayoutControls(int cx, int cy) {
       ::SetWindowPos(bar->m_hWnd, nullptr, e + 13, cy - 69, std::max(0, cx - f - e - 26), 17,
                      SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  place(kTitleMenuCommand, cx - (big ? 69 : 58), cy - (big ? 227 : 215));
-  place(kRootMenuCommand, cx - (big ? 69 : 58), cy - (big ? 177 : 165));
-  place(kAudioOutputCommand, cx - (big ? 67 : 56), cy - (big ? 266 : 254));
+  auto column = [&](UINT id, int x, int y) { place(id, std::min(x, cx - width(id) - 2), y); };
+  column(kTitleMenuCommand, cx - (big ? 69 : 58), cy - (big ? 227 : 215));
+  column(kRootMenuCommand, cx - (big ? 69 : 58), cy - (big ? 177 : 165));
+  column(kAudioOutputCommand, cx - (big ? 67 : 56), cy - (big ? 266 : 254));
 }
 
 void CVideoViewDVD::OnSize(UINT type, int cx, int cy) {

@@ -166,6 +166,38 @@ TEST_F(DvdPaneTest, TheDiscMenuTakesButtonMovesAndAPausedTitleRefusesThem) {
   EXPECT_EQ(p->MenuActivate(), 0);
 }
 
+// Every shown button of the pane lies whole inside it and over no other, in both layouts.
+TEST_F(DvdPaneTest, ButtonsLieInsideThePaneAndApart) {
+  for (BOOL big : {FALSE, TRUE}) {
+    container_.bigVideo = big;
+    CVideoViewDVD* p = MakeDvdPane(big ? RECT{0, 0, 680, 500} : RECT{0, 0, 526, 356});
+    ASSERT_NE(p, nullptr);
+    Command(p, dvd::kTitleFirst);
+    RECT pane{};
+    GetWindowRect(p->m_hWnd, &pane);
+    std::vector<std::pair<UINT, RECT>> shown;
+    for (HWND h = GetWindow(p->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+      char cls[64] = {};
+      GetClassName(h, cls, sizeof cls);
+      if (!IsWindowVisible(h) || std::string(cls) != "Button") continue;
+      RECT r{};
+      GetWindowRect(h, &r);
+      EXPECT_TRUE(r.left >= pane.left && r.top >= pane.top && r.right <= pane.right && r.bottom <= pane.bottom)
+          << "button " << GetDlgCtrlID(h) << (big ? " big" : "");
+      shown.push_back({UINT(GetDlgCtrlID(h)), r});
+    }
+    EXPECT_GE(shown.size(), 14u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const RECT &a = shown[i].second, &b = shown[j].second;
+        const bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+        EXPECT_TRUE(apart) << shown[i].first << " and " << shown[j].first << (big ? " big" : "");
+      }
+    p->DestroyWindow();
+    Pump();
+  }
+}
+
 // The test disc's titles are 3 s long: the seek bar and the seeks must not divide by zero
 // or seek before the start.
 TEST_F(DvdPaneTest, ShortTitlesSeekToTheStartWithAnEmptySeekBar) {

@@ -9,6 +9,7 @@
 #include "app/screens/video/dvd/dvd_rules.h"
 #include "app/screens/video/pane/display_mode.h"
 #include "app/screens/video/pane/pane_rules.h"
+#include "app/screens/video/pane/pane_bitmaps.h"
 #include "app/screens/video/pane/skin_button_row.h"
 #include "app/screens/video/pane/surface_menus.h"
 #include "app/screens/video/pane/video_back.h"
@@ -50,18 +51,8 @@ constexpr video::SkinButtonSpec kDvdButtons[] = {
 constexpr const char* kSeekBarTip = "シークバー";
 constexpr int kSeekBarMax = 200, kSeekBarPage = 10;
 
-SIZE BitmapSize(const CBitmap& b) {
-  BITMAP bm{};
-  if (!b.GetSafeHandle() || !b.GetBitmap(&bm)) return {0, 0};
-  return {bm.bmWidth, bm.bmHeight};
-}
-
-void Blit(CDC* dc, CDC* mem, const CBitmap& b, int x, int y) {
-  const SIZE s = BitmapSize(b);
-  if (s.cx <= 0) return;
-  CSelectGuard use(*mem, b.GetSafeHandle());
-  dc->BitBlt(x, y, s.cx, s.cy, mem, 0, 0, SRCCOPY);
-}
+using video::BitmapSize;
+constexpr auto Blit = video::BlitBitmap;
 
 bool Intersects(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;

@@ -8,6 +8,7 @@
 #include "app/common/mixer/mixer_lines.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/pane/video_back.h"
+#include "app/screens/video/pane/pane_bitmaps.h"
 #include "app/screens/video/pane/skin_button_row.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_container.h"
@@ -47,18 +48,8 @@ constexpr video::SkinButtonSpec kTvButtons[] = {
 };
 constexpr const char* kSeekBarTip = "シークバー";
 
-SIZE BitmapSize(const CBitmap& b) {
-  BITMAP bm{};
-  if (!b.GetSafeHandle() || !b.GetBitmap(&bm)) return {0, 0};
-  return {bm.bmWidth, bm.bmHeight};
-}
-
-void Blit(CDC* dc, CDC* mem, const CBitmap& b, int x, int y) {
-  const SIZE s = BitmapSize(b);
-  if (s.cx <= 0) return;
-  CSelectGuard use(*mem, b.GetSafeHandle());
-  dc->BitBlt(x, y, s.cx, s.cy, mem, 0, 0, SRCCOPY);
-}
+using video::BitmapSize;
+constexpr auto Blit = video::BlitBitmap;
 
 }  // namespace
 

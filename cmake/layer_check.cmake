@@ -107,14 +107,13 @@ set(screen_interfaces
   app/screens/guide/reserve/recorder_access.h # the reservations' view of the recorders
   app/screens/guide/reserve/dvd_media_check.h
   app/screens/guide/reserve/channel_page.h    # the channel page the video side makes for the reservation list
-  app/screens/guide/views/no_scroll_view.h    # the guide's list base and skin, for the channel list
-  app/screens/guide/views/guide_skin.h
+  app/screens/guide/views/no_scroll_view.h    # the view that follows the guide's scrolling, for its channel row
   app/screens/library/catalogue/media_lib.h   # the library's catalogue, for the TV and the control
   app/screens/library/catalogue/catalog_records.h
   app/screens/library/catalogue/new_content.h
-  app/screens/library/home/panel/fen_panel.h  # the home panel the channel strip fills
+  app/screens/library/home/panel/fen_panel.h  # the home panel's bands, the channel strip among them
+  app/screens/library/home/panel/channel_band.h # the TV row's band the video side makes for the panel
   app/screens/video/discs/disc_checks.h       # what a disc holds, for the catalogue
-  app/screens/video/strip/channel_strip.h     # the channel strip the home panel shows
 )
 # Known breaks of these rules, "<file> <included path>"; the list only shrinks.
 set(app_allowed "")

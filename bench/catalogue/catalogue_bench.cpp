@@ -1,4 +1,6 @@
 // Times saving and loading a catalogue of 20,000 contents (in a temporary machine root).
+//   catalogue_bench [copy]: also keeps the first saved file as `copy` (a host path), to
+//   compare the bytes of two builds.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +18,7 @@ double Ms(std::chrono::steady_clock::time_point from) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   char root[] = "/tmp/catalogue-bench-XXXXXX";
   if (::mkdtemp(root) == nullptr) return 1;
   ::setenv("TARVO_MACHINE_ROOT", root, 1);
@@ -48,6 +50,7 @@ int main() {
     auto saving = std::chrono::steady_clock::now();
     if (!c.Save()) return 1;
     std::printf("save: %.1f ms (%zu bytes)\n", Ms(saving), plat::fs::FileSize(file).value_or(0));
+    if (argc > 1) plat::fs::CopyFile(file, argv[1], false);
   }
   for (int run = 0; run < 3; ++run) {
     catalogue::CLibraryCatalog c;

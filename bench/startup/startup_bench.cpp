@@ -2,7 +2,9 @@
 // and reports the time from the start to its first painted frame (the scripted driver's first
 // step after the main window exists runs once the queue, paints included, is empty) and the
 // program's peak memory (VmHWM) at that point, and the processor time it took (steadier than
-// the wall time on a busy machine). Goal: under 1 s.
+// the wall time on a busy machine). Goal: under 1 s. Then it starts the program in TV mode
+// ("TV": live TV) and reports its peak memory 10 s after the main window exists, and on the
+// library screen ("LIB") 3 s after.
 //
 //   build/bench/startup_bench [runs]
 #include <signal.h>
@@ -78,38 +80,54 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string ready = work + "/ready.json";
-  std::ofstream(work + "/steps.txt") << "wait class=TarvoFenView 20000\ntree " << ready << "\nwait 200\nquit\n";
   ::setenv("TARVO_MACHINE_ROOT", root.c_str(), 1);
   ::setenv("TARVO_UI_BACKEND", "headless", 1);
   ::setenv("TARVO_UI_SCRIPT", (work + "/steps.txt").c_str(), 1);
   ::setenv("TARVO_POWER", "record", 1);
+  const std::string exe = bin + "/TarvoFenView";
 
-  std::vector<double> ms, cpuMs;
-  long peak = 0;
-  for (int run = 0; run <= runs; ++run) {  // run 0 warms the file cache and is not counted
+  // One start with `args` running `steps` (the last of which writes the ready file before a
+  // short wait and the end): the wall time to the ready file, the peak memory and processor
+  // time then. False when the program ended before.
+  struct Sample {
+    double ms = 0, cpuMs = 0;
+    long kb = 0;
+  };
+  const auto runOnce = [&](std::vector<std::string> args, const std::string& steps, Sample* out) {
+    std::ofstream(work + "/steps.txt") << steps << "tree " << ready << "\nwait 200\nquit\n";
     ::unlink(ready.c_str());
-    const std::string exe = bin + "/TarvoFenView";
-    char* args[] = {const_cast<char*>(exe.c_str()), nullptr};
+    args.insert(args.begin(), exe);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const Clock::time_point start = Clock::now();
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, args, environ) != 0) return 1;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
     bool painted = false;
     int status = 0;
     while (!(painted = Exists(ready)) && ::waitpid(pid, &status, WNOHANG) == 0)
       std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    out->ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (!painted) {
       std::fprintf(stderr, "startup_bench: the program ended before its first frame\n");
-      return 1;
+      return false;
     }
-    const long kb = PeakKb(pid);
-    const double cpu = CpuMs(pid);
+    out->kb = PeakKb(pid);
+    out->cpuMs = CpuMs(pid);
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       std::fprintf(stderr, "startup_bench: the program ended with status %d\n", status);
+    return true;
+  };
+
+  std::vector<double> ms, cpuMs;
+  long peak = 0;
+  for (int run = 0; run <= runs; ++run) {  // run 0 warms the file cache and is not counted
+    Sample sample;
+    if (!runOnce({}, "wait class=TarvoFenView 20000\n", &sample)) return 1;
     if (run == 0) continue;
-    ms.push_back(took);
-    cpuMs.push_back(cpu);
-    peak = std::max(peak, kb);
+    ms.push_back(sample.ms);
+    cpuMs.push_back(sample.cpuMs);
+    peak = std::max(peak, sample.kb);
   }
   std::sort(ms.begin(), ms.end());
   std::printf("start-up to the first painted frame: median %.0f ms, best %.0f ms, worst %.0f ms (%d runs; goal < 1000 ms)\n",
@@ -117,6 +135,21 @@ int main(int argc, char** argv) {
   std::sort(cpuMs.begin(), cpuMs.end());
   std::printf("processor time to the first painted frame: median %.0f ms\n", cpuMs[cpuMs.size() / 2]);
   std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
+
+  std::vector<long> tvKb;
+  for (int run = 0; run < 3; ++run) {
+    Sample sample;
+    if (!runOnce({"TV"}, "wait class=TarvoFenView 20000\nwait 10000\n", &sample)) return 1;
+    tvKb.push_back(sample.kb);
+  }
+  std::sort(tvKb.begin(), tvKb.end());
+  std::printf("peak memory in TV mode 10 s after the start (VmHWM, headless): median %.1f MB (3 runs)\n",
+              tvKb[1] / 1024.0);
+  // The library screen plays nothing until asked: no media libraries belong in it.
+  Sample library;
+  if (!runOnce({"LIB"}, "wait class=TarvoFenView 20000\nwait 3000\n", &library)) return 1;
+  std::printf("peak memory on the library screen 3 s after the start (VmHWM, headless): %.1f MB\n",
+              library.kb / 1024.0);
   std::system(("rm -rf '" + work + "'").c_str());
   return 0;
 }

@@ -2,8 +2,12 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <vector>
 
 namespace plat {
 
@@ -71,21 +75,28 @@ std::uint32_t DecodeUtf8At(std::string_view s, std::size_t i, std::size_t n) {
 }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
+  char b[4];
+  std::size_t n;
   if (cp < 0x80) {
-    out += char(cp);
+    b[0] = char(cp);
+    n = 1;
   } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
+    b[0] = char(0xC0 | (cp >> 6));
+    b[1] = char(0x80 | (cp & 0x3F));
+    n = 2;
   } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
+    b[0] = char(0xE0 | (cp >> 12));
+    b[1] = char(0x80 | ((cp >> 6) & 0x3F));
+    b[2] = char(0x80 | (cp & 0x3F));
+    n = 3;
   } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
+    b[0] = char(0xF0 | (cp >> 18));
+    b[1] = char(0x80 | ((cp >> 12) & 0x3F));
+    b[2] = char(0x80 | ((cp >> 6) & 0x3F));
+    b[3] = char(0x80 | (cp & 0x3F));
+    n = 4;
   }
+  out.append(b, n);
 }
 
 // Converts one unit (a character) with iconv; false when the converter refuses it.
@@ -102,67 +113,236 @@ bool ConvertUnit(Converter& conv, const char* in, std::size_t inLen, std::string
   return true;
 }
 
+// CP932 in tables, made once per process from iconv's own answers so that they agree
+// with it byte for byte; a character the tables do not hold goes through iconv.
+class Cp932Tables {
+ public:
+  static const Cp932Tables& Get() {
+    static const Cp932Tables tables;
+    return tables;
+  }
+  // The UTF-8 of a single byte (0x80-0xFF, not a lead byte) or of a double-byte code: its
+  // bytes from the lowest up, their count in the top byte; 0 when CP932 has no character
+  // there, kAskIconv when iconv answers with more than one BMP character.
+  static constexpr std::uint32_t kAskIconv = 0xFFFFFFFF;
+  std::uint32_t Single(unsigned char b) const { return single_[b]; }
+  std::uint32_t Double(unsigned char lead, unsigned char trail) const { return double_[lead << 8 | trail]; }
+  // The CP932 code of a BMP character (a single byte below 0x100), or 0: ask iconv.
+  std::uint16_t Encode(std::uint32_t cp) const {
+    if (cp > 0xFFFF) return 0;
+    const std::uint16_t* page = pages_[cp >> 8];
+    return page != nullptr ? page[cp & 0xFF] : 0;
+  }
+
+ private:
+  // The one BMP character iconv makes of `in` (its code point, packed UTF-8), 0 for none,
+  // kAskIconv for anything else.
+  static std::uint32_t Decode(Converter& conv, const char* in, std::size_t n, std::uint16_t* cp) {
+    std::string out;
+    *cp = 0;
+    if (!conv.ok() || !ConvertUnit(conv, in, n, out)) return 0;
+    std::size_t len = Utf8SequenceLength(out, 0);
+    if (len == 0 || len != out.size() || len > 3 || out[0] == '\0') return kAskIconv;
+    *cp = std::uint16_t(DecodeUtf8At(out, 0, len));
+    std::uint32_t packed = std::uint32_t(len) << 24;
+    for (std::size_t k = 0; k < len; ++k) packed |= std::uint32_t(static_cast<unsigned char>(out[k])) << (8 * k);
+    return packed;
+  }
+
+  Cp932Tables() {
+    Converter from("UTF-8", "CP932");
+    std::vector<std::uint16_t> decoded;
+    std::uint16_t cp = 0;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      if (IsCp932LeadByte(std::uint8_t(b))) continue;
+      char in = char(b);
+      single_[b] = Decode(from, &in, 1, &cp);
+      decoded.push_back(cp);
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!IsCp932LeadByte(std::uint8_t(lead))) continue;
+      for (int trail = 0; trail <= 0xFF; ++trail) {
+        char in[2] = {char(lead), char(trail)};
+        double_[lead << 8 | trail] = Decode(from, in, 2, &cp);
+        decoded.push_back(cp);
+      }
+    }
+    // Every character CP932 decodes to is encoded as iconv encodes it (where several codes
+    // decode to one character, iconv picks one of them).
+    Converter to("CP932", "UTF-8");
+    for (std::uint16_t c : decoded) {
+      if (c < 0x80) continue;
+      std::uint16_t*& page = pages_[c >> 8];
+      if (page == nullptr) {
+        storage_.emplace_back();
+        page = storage_.back().data();
+      }
+      if (page[c & 0xFF] != 0 || !to.ok()) continue;
+      std::string utf8, code;
+      AppendUtf8(utf8, c);
+      if (!ConvertUnit(to, utf8.data(), utf8.size(), code) || code.empty() || code.size() > 2) continue;
+      auto b0 = static_cast<unsigned char>(code[0]);
+      if (code.size() == 1 ? b0 < 0x80 || IsCp932LeadByte(b0) : !IsCp932LeadByte(b0)) continue;
+      page[c & 0xFF] = code.size() == 1 ? b0 : std::uint16_t(b0 << 8 | static_cast<unsigned char>(code[1]));
+    }
+  }
+
+  // Zero as every static object starts (no initializers: a row that is never written, like
+  // the rows of bytes that lead no character, stays untouched, unmapped memory).
+  std::uint32_t single_[256];
+  std::uint32_t double_[0x10000];  // by lead << 8 | trail
+  std::uint16_t* pages_[256];
+  std::deque<std::array<std::uint16_t, 256>> storage_;
+};
+
+// The end of the run of ASCII bytes that starts at `i`.
+std::size_t AsciiRunEnd(std::string_view s, std::size_t i) {
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+// Converts `s` from `i` on into `w`, which has room for three bytes per byte, up to the
+// end or a unit only iconv converts (`i` is left on it); the end of what was written.
+char* DecodeRun(const Cp932Tables& tables, std::string_view s, std::size_t& i, char* w) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+  const auto* end = reinterpret_cast<const unsigned char*>(s.data()) + s.size();
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) {  // byte by byte: titles hold short runs of ASCII
+      *w++ = char(b);
+      ++p;
+      continue;
+    }
+    std::size_t n = 1;
+    std::uint32_t e;
+    if (IsCp932LeadByte(b)) {
+      if (end - p < 2) {
+        *w++ = '?';  // a lead byte cut off at the end
+        ++p;
+        continue;
+      }
+      n = 2;
+      e = tables.Double(b, p[1]);
+    } else {
+      e = tables.Single(b);
+    }
+    if (e == Cp932Tables::kAskIconv) break;
+    if (e == 0) {
+      *w++ = '?';
+      // A bad trail byte that is itself ASCII is kept as the next character.
+      p += n == 2 && p[1] < 0x40 ? 1 : n;
+      continue;
+    }
+    w[0] = char(e & 0xFF);
+    w[1] = char((e >> 8) & 0xFF);
+    w[2] = char((e >> 16) & 0xFF);
+    w += e >> 24;
+    p += n;
+  }
+  i = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(s.data()));
+  return w;
+}
+
+// Appends `s` converted: `run(i, w)` writes from `i` on into room for `roomPerByte` bytes a
+// byte (on the stack for a short text) until it meets a unit the tables do not hold, which
+// `slow(i)` appends itself, answering where the text goes on.
+template <class Run, class Slow>
+void AppendByRuns(std::string& out, std::string_view s, std::size_t roomPerByte, Run run, Slow slow) {
+  char small[768];
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t room = roomPerByte * (s.size() - i);
+    if (room <= sizeof small) {
+      out.append(small, run(i, small));
+    } else {
+      std::size_t used = out.size();
+      out.resize(used + room);
+      out.resize(static_cast<std::size_t>(run(i, out.data() + used) - out.data()));
+    }
+    if (i < s.size()) i = slow(i);
+  }
+}
+
 }  // namespace
+
+void AppendCp932AsUtf8(std::string& out, std::string_view cp932) {
+  const Cp932Tables& tables = Cp932Tables::Get();
+  AppendByRuns(
+      out, cp932, 3, [&](std::size_t& i, char* w) { return DecodeRun(tables, cp932, i, w); },
+      [&](std::size_t i) {  // a unit only iconv converts
+        std::size_t n = IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) ? 2 : 1;
+        Converter& conv = FromCp932();
+        if (!conv.ok() || !ConvertUnit(conv, cp932.data() + i, n, out)) {
+          out += '?';
+          if (n == 2 && static_cast<unsigned char>(cp932[i + 1]) < 0x40) n = 1;
+        }
+        return i + n;
+      });
+}
 
 std::string Cp932ToUtf8(std::string_view cp932) {
   std::string out;
-  out.reserve(cp932.size() * 3 / 2);
-  Converter& conv = FromCp932();
-  std::size_t i = 0;
-  while (i < cp932.size()) {
-    auto b = static_cast<unsigned char>(cp932[i]);
-    if (b < 0x80) {
-      out += char(b);
+  AppendCp932AsUtf8(out, cp932);
+  return out;
+}
+
+namespace {
+
+// Converts `s` from `i` on into `w`, which has room for as many bytes (a character is never
+// more CP932 bytes than UTF-8 bytes), up to the end or a character the tables do not hold
+// (`i` is left on it); the end of what was written.
+char* EncodeRun(const Cp932Tables& tables, std::string_view s, std::size_t& i, char* w) {
+  while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      std::size_t end = AsciiRunEnd(s, i);
+      std::memcpy(w, s.data() + i, end - i);
+      w += end - i;
+      i = end;
+      continue;
+    }
+    std::size_t n = Utf8SequenceLength(s, i);
+    if (n == 0) {
+      *w++ = '?';
       ++i;
       continue;
     }
-    std::size_t n = (IsCp932LeadByte(b) && i + 1 < cp932.size()) ? 2 : 1;
-    if (IsCp932LeadByte(b) && n == 1) {
-      out += '?';  // a lead byte cut off at the end
-      ++i;
-      continue;
-    }
-    if (!conv.ok() || !ConvertUnit(conv, cp932.data() + i, n, out)) {
-      out += '?';
-      // A bad trail byte that is itself ASCII is kept as the next character.
-      if (n == 2 && static_cast<unsigned char>(cp932[i + 1]) < 0x40) n = 1;
-    }
+    std::uint16_t code = tables.Encode(DecodeUtf8At(s, i, n));
+    if (code == 0) return w;
+    if (code >= 0x100) *w++ = char(code >> 8);
+    *w++ = char(code & 0xFF);
     i += n;
   }
-  return out;
+  return w;
+}
+
+}  // namespace
+
+void AppendUtf8AsCp932(std::string& out, std::string_view utf8) {
+  const Cp932Tables& tables = Cp932Tables::Get();
+  AppendByRuns(
+      out, utf8, 1, [&](std::size_t& i, char* w) { return EncodeRun(tables, utf8, i, w); },
+      [&](std::size_t i) {  // a character only iconv converts, or none does
+        std::size_t n = Utf8SequenceLength(utf8, i);
+        Converter& conv = ToCp932();
+        if (conv.ok() && ConvertUnit(conv, utf8.data() + i, n, out)) return i + n;
+        switch (DecodeUtf8At(utf8, i, n)) {
+          case 0x301C: out += "\x81\x60"; break;  // WAVE DASH, as FULLWIDTH TILDE
+          case 0x2016: out += "\x81\x61"; break;  // DOUBLE VERTICAL LINE
+          case 0x2212: out += "\x81\x7C"; break;  // MINUS SIGN
+          case 0x00A2: out += "\x81\x91"; break;
+          case 0x00A3: out += "\x81\x92"; break;
+          case 0x00AC: out += "\x81\xCA"; break;
+          case 0x2014: out += "\x81\x5C"; break;  // EM DASH
+          default: out += '?'; break;
+        }
+        return i + n;
+      });
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  Converter& conv = ToCp932();
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    std::size_t n = Utf8SequenceLength(utf8, i);
-    if (n == 0) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    if (n == 1) {
-      out += utf8[i];
-      ++i;
-      continue;
-    }
-    if (!conv.ok() || !ConvertUnit(conv, utf8.data() + i, n, out)) {
-      switch (DecodeUtf8At(utf8, i, n)) {
-        case 0x301C: out += "\x81\x60"; break;  // WAVE DASH, as FULLWIDTH TILDE
-        case 0x2016: out += "\x81\x61"; break;  // DOUBLE VERTICAL LINE
-        case 0x2212: out += "\x81\x7C"; break;  // MINUS SIGN
-        case 0x00A2: out += "\x81\x91"; break;
-        case 0x00A3: out += "\x81\x92"; break;
-        case 0x00AC: out += "\x81\xCA"; break;
-        case 0x2014: out += "\x81\x5C"; break;  // EM DASH
-        default: out += '?'; break;
-      }
-    }
-    i += n;
-  }
+  AppendUtf8AsCp932(out, utf8);
   return out;
 }
 

@@ -11,10 +11,14 @@ namespace plat {
 // CP932 bytes to UTF-8. A byte sequence that is not CP932 becomes '?'.
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// The same, appended to `out`.
+void AppendCp932AsUtf8(std::string& out, std::string_view cp932);
+
 // UTF-8 to CP932 bytes. A character CP932 cannot hold becomes '?'; the usual look-alikes
 // (U+301C WAVE DASH, U+2016, U+2212, U+00A2, U+00A3, U+00AC) take their CP932 places.
 // Invalid UTF-8 bytes become '?'.
 std::string Utf8ToCp932(std::string_view utf8);
+void AppendUtf8AsCp932(std::string& out, std::string_view utf8);
 
 // True for a CP932 lead byte (0x81-0x9F, 0xE0-0xFC).
 constexpr bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }

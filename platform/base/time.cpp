@@ -212,10 +212,23 @@ bool SystemTimeFromOleDate(double date, SYSTEMTIME* st) {
 }
 
 namespace {
+// "%0*d" without the printf machinery (a date is formatted for every record of a file).
 void AppendNumber(std::string& out, int value, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, value);
-  out += buf;
+  if (value < 0) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    out += buf;
+    return;
+  }
+  char buf[12];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  do {
+    *--p = char('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (end - p < width && p > buf) *--p = '0';
+  out.append(p, end);
 }
 }  // namespace
 

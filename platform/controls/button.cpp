@@ -123,22 +123,25 @@ void Button::Paint(HDC dc, const RECT& client) {
   if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
     theme::ButtonFace(dc, client, pressed_, type == BS_DEFPUSHBUTTON || Focused(), enabled);
     RECT t = pressed_ ? Offset(client, 1, 1) : client;
-    theme::Text(dc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled ? theme::kText : theme::kGrayText, Font());
+    theme::PrefixedText(dc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled ? theme::kText : theme::kGrayText,
+                        Font());
     if (Focused()) theme::FocusFrame(dc, Inflated(client, -4, -4));
     return;
   }
   if (type == BS_GROUPBOX) {
     // A frame with its caption set into the top line. The inside is left alone: the
     // controls in the box are its siblings and may be painted before it.
-    SIZE ext{};
     SelectObject(dc, Font());
-    GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &ext);
+    RECT measured{};
+    DrawText(dc, text.c_str(), int(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE);  // as drawn, marker taken out
+    const SIZE ext{measured.right - measured.left, measured.bottom - measured.top};
     RECT frame{client.left, client.top + ext.cy / 2, client.right, client.bottom};
     theme::Frame(dc, frame, theme::kBorder);
     if (!text.empty()) {
       RECT cap{client.left + 8, client.top, client.left + 8 + ext.cx + 6, client.top + ext.cy};
       COLORREF capColor = PaintBackground(dc, cap, WM_CTLCOLORSTATIC, theme::kFace);
-      theme::Text(dc, text, Offset(cap, 3, 0), DT_LEFT | DT_SINGLELINE, enabled ? capColor : theme::kGrayText, Font());
+      theme::PrefixedText(dc, text, Offset(cap, 3, 0), DT_LEFT | DT_SINGLELINE, enabled ? capColor : theme::kGrayText,
+                          Font());
     }
     return;
   }
@@ -151,7 +154,7 @@ void Button::Paint(HDC dc, const RECT& client) {
   if (IsRadio()) theme::RadioMark(dc, mark, check_ != 0, enabled);
   else theme::CheckBox(dc, mark, check_ != 0, enabled);
   RECT t{mark.right + 5, client.top, client.right, client.bottom};
-  theme::Text(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, textColor, Font());
+  theme::PrefixedText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, textColor, Font());
   if (Focused()) {
     RECT measured = t;
     DrawText(dc, text.c_str(), int(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE);

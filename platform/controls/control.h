@@ -40,8 +40,12 @@ class Control {
   LRESULT Notify(NMHDR& hdr, UINT code) const;  // WM_NOTIFY to the parent
   // Sends WM_DRAWITEM to the parent (owner-drawn controls).
   void DrawItemByOwner(DRAWITEMSTRUCT& dis) const;
+  // The lines a WM_MOUSEWHEEL's wParam scrolls by (positive: towards the start); part of a
+  // notch waits for the next.
+  int WheelLines(WPARAM wp) { return plat::ui::WheelLines(wheelCarry_, wp); }
 
  private:
+  int wheelCarry_ = 0;
   friend void Bind(HWND, Control*);
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;

@@ -10,7 +10,6 @@ namespace ctl {
 
 namespace {
 constexpr int kMargin = 4;
-constexpr int kWheelLines = 3;  // lines per wheel notch
 }  // namespace
 
 static int LineLeft(const RECT& box, int lineWidth, int scrollX, DWORD style);
@@ -384,7 +383,11 @@ LRESULT Edit::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       dragging_ = false;
       return 0;
     case WM_CAPTURECHANGED: dragging_ = false; return 0;
-    case WM_MOUSEWHEEL: LineScroll(-SHORT(HIWORD(wp)) / WHEEL_DELTA * kWheelLines); return 0;
+    case WM_MOUSEWHEEL:
+      // A one-line field does not scroll: its parent gets the wheel.
+      if (!(Style() & ES_MULTILINE)) return Control::OnMessage(msg, wp, lp);
+      LineScroll(-WheelLines(wp));
+      return 0;
     case WM_VSCROLL:
       if (auto to = ScrollTarget(LOWORD(wp), HIWORD(wp), int(top_), 1, VisibleLines(), int(top_) + GetLineCount()))
         LineScroll(*to - int(top_));

@@ -144,7 +144,7 @@ LRESULT ListBox::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return Control::OnMessage(msg, wp, lp);
     case WM_SIZE: SetTop(top_); return Control::OnMessage(msg, wp, lp);
     case WM_VSCROLL: Scrolled(LOWORD(wp), HIWORD(wp)); return 0;
-    case WM_MOUSEWHEEL: SetTop(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3); return 0;
+    case WM_MOUSEWHEEL: SetTop(top_ - WheelLines(wp)); return 0;
     case WM_KEYDOWN: {
       int n = int(items_.size());
       if (n == 0) return 0;

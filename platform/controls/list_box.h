@@ -30,6 +30,7 @@ class ListBox : public Control {
   void ResetContent();
   int GetCount() const { return int(items_.size()); }
   int GetCurSel() const { return sel_; }
+  int GetTopIndex() const { return top_; }
   int SetCurSel(int index);  // an invalid index clears the selection and answers LB_ERR
   std::string GetText(int index) const;
   UINT_PTR GetItemData(int index) const;

@@ -553,7 +553,7 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       Notify(nm.hdr, msg == WM_LBUTTONDOWN ? NM_CLICK : msg == WM_RBUTTONDOWN ? NM_RCLICK : NM_DBLCLK);
       return 0;
     }
-    case WM_MOUSEWHEEL: ScrollTo(top_ - SHORT(HIWORD(wp)) / WHEEL_DELTA * 3, scrollX_); return 0;
+    case WM_MOUSEWHEEL: ScrollTo(top_ - WheelLines(wp), scrollX_); return 0;
     case WM_KEYDOWN: {
       int n = int(items_.size());
       int page = GetCountPerPage();

@@ -397,6 +397,7 @@ int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const 
   {
     ctl::Tracker tracker(flags);
     tracker.Open(menu, x, y, flags);
+    plat::ui::LoopScope loop;
     MSG msg;
     for (;;) {
       if (!GetMessage(&msg, nullptr, 0, 0)) {

@@ -60,7 +60,9 @@ void Static::Paint(HDC dc, const RECT& client) {
   }
   UINT format = (style & 0x3) == SS_CENTER ? DT_CENTER : (style & 0x3) == SS_RIGHT ? DT_RIGHT : DT_LEFT;
   format |= (style & SS_CENTERIMAGE) ? DT_VCENTER | DT_SINGLELINE : DT_WORDBREAK;
-  theme::Text(dc, Text(), client, format, Enabled() ? text : theme::kGrayText, Font());
+  // "&" marks the label's mnemonic unless the style says the text is literal.
+  if (style & SS_NOPREFIX) theme::Text(dc, Text(), client, format, Enabled() ? text : theme::kGrayText, Font());
+  else theme::PrefixedText(dc, Text(), client, format, Enabled() ? text : theme::kGrayText, Font());
 }
 
 }  // namespace ctl

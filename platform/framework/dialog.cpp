@@ -1,10 +1,13 @@
 #include "platform/framework/dialog.h"
 
+#include <cctype>
 #include <mutex>
+#include <string_view>
 
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/list_box.h"
+#include "platform/controls/static_text.h"
 #include "platform/controls/theme.h"
 
 namespace fw {
@@ -38,6 +41,7 @@ void CreateTemplateControls(HWND parent, const DialogTemplate& t, POINT offset) 
 }
 
 bool RunModalLoop(const std::function<bool()>& done) {
+  plat::ui::LoopScope loop;
   MSG msg;
   while (!done()) {
     if (!GetMessage(&msg, nullptr, 0, 0)) {
@@ -77,7 +81,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
     r = {x, y, x + w, y + h};
     style = WS_POPUP;
   }
-  if (!CreateEx(0, fw::kDialogClass, t->caption, style, r, parent, 0)) return FALSE;
+  // A form or page inside another window lends its tab stops to the dialog around it.
+  if (!CreateEx(child ? WS_EX_CONTROLPARENT : 0, fw::kDialogClass, t->caption, style, r, parent, 0)) return FALSE;
   fw::CreateTemplateControls(m_hWnd, *t, {0, caption_ ? fw::kCaptionHeight : 0});
   if (OnInitDialog())
     if (HWND first = FirstTabStop()) ::SetFocus(first);
@@ -177,21 +182,12 @@ UINT CDialog::GetDefID() const {
   return id;
 }
 
-namespace {
-// The dialog's own child that holds the focus (a combo box for the field inside it).
-HWND FocusedChild(HWND dialog) {
-  HWND h = ::GetFocus();
-  while (h && ::GetParent(h) != dialog) h = ::GetParent(h);
-  return h;
-}
-}  // namespace
-
 void CDialog::NextDlgCtrl() const {
-  if (HWND h = GetNextDlgTabItem(m_hWnd, FocusedChild(m_hWnd), FALSE)) ::SetFocus(h);
+  if (HWND h = GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE)) ::SetFocus(h);
 }
 
 void CDialog::PrevDlgCtrl() const {
-  if (HWND h = GetNextDlgTabItem(m_hWnd, FocusedChild(m_hWnd), TRUE)) ::SetFocus(h);
+  if (HWND h = GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE)) ::SetFocus(h);
 }
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
@@ -224,6 +220,74 @@ HWND NextInGroup(HWND focus, bool previous) {
 }
 
 }  // namespace
+
+namespace fw {
+
+char MnemonicOf(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    const unsigned char c = static_cast<unsigned char>(text[++i]);
+    if (c == '&') continue;
+    return std::isalnum(c) ? char(std::toupper(c)) : 0;
+  }
+  return 0;
+}
+
+namespace {
+
+// A window's mnemonic as it shows it: a label or a button that draws its own text.
+char ShownMnemonic(HWND h) {
+  if (auto* b = ctl::ControlOf<ctl::Button>(h)) return b->Type() == BS_OWNERDRAW ? 0 : MnemonicOf(b->Text());
+  if (auto* st = ctl::ControlOf<ctl::Static>(h)) {
+    const DWORD style = DWORD(GetWindowLong(h, GWL_STYLE));
+    return (style & SS_NOPREFIX) || (style & 0x1F) == SS_ICON ? 0 : MnemonicOf(st->Text());
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool GoToMnemonic(HWND root, UINT vk) {
+  // Letters and digits only: their virtual keys are the upper-case characters (VK_F4 is 's').
+  if (!((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) return false;
+  const char key = char(vk);
+  // Every window in tab order that is shown and enabled, branches included.
+  std::vector<HWND> order;
+  EnumChildWindows(root, [&order](HWND h) {
+    if (IsWindowVisible(h) && IsWindowEnabled(h)) order.push_back(h);
+    return TRUE;
+  });
+  std::vector<std::size_t> matches;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (ShownMnemonic(order[i]) == key) matches.push_back(i);
+  if (matches.empty()) return false;
+  // Several controls with one key: the focus steps to the next of them, nothing is pressed.
+  if (matches.size() > 1) {
+    HWND focus = ::GetFocus();
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < matches.size(); ++k)
+      if (order[matches[k]] == focus) at = (k + 1) % matches.size();
+    ::SetFocus(order[matches[at]]);
+    return true;
+  }
+  HWND hit = order[matches.front()];
+  auto* b = ctl::ControlOf<ctl::Button>(hit);
+  if (b && b->Type() != BS_GROUPBOX) {
+    // A push button is pressed; a check box or radio button takes the focus and is clicked.
+    if (b->Type() != BS_PUSHBUTTON && b->Type() != BS_DEFPUSHBUTTON) ::SetFocus(hit);
+    b->Click();
+    return true;
+  }
+  // A label (or a group's caption) names the control after it: the next tab stop.
+  for (std::size_t i = matches.front() + 1; i < order.size(); ++i)
+    if (GetWindowLong(order[i], GWL_STYLE) & WS_TABSTOP) {
+      ::SetFocus(order[i]);
+      return true;
+    }
+  return true;
+}
+
+}  // namespace fw
 
 bool CDialog::DialogKey(const MSG& msg) {
   HWND focus = ::GetFocus();
@@ -274,7 +338,8 @@ bool CDialog::DialogKey(const MSG& msg) {
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
   if (child_) return FALSE;  // pages and forms leave the keys to their sheet or frame
-  if (msg->message != WM_KEYDOWN) return FALSE;
   if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  if (msg->message == WM_SYSKEYDOWN && (msg->lParam & KF_ALTDOWN_BIT)) return fw::GoToMnemonic(m_hWnd, UINT(msg->wParam));
+  if (msg->message != WM_KEYDOWN) return FALSE;
   return DialogKey(*msg);
 }

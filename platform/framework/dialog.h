@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "platform/framework/ddx.h"
 #include "platform/framework/templates.h"
@@ -20,6 +21,15 @@ void CreateTemplateControls(HWND parent, const DialogTemplate& t, POINT offset);
 // Registers the framework's window classes (dialogs, frames, views); safe to repeat.
 void RegisterFrameworkClasses();
 inline constexpr const char* kDialogClass = "TarvoDialog";
+
+// The mnemonic a control's text marks ("&T" in "タイトル(&T)"), upper-cased; 0 for none ("&&"
+// is a literal "&").
+char MnemonicOf(std::string_view text);
+// Alt plus the key `vk` under `root`: a push button with that mnemonic is pressed, a check
+// box or radio button takes the focus and is clicked, a label gives the focus to the next tab
+// stop after it; with several, the focus steps to the next of them. False when none has it.
+// Labels with SS_NOPREFIX and owner-drawn buttons have no mnemonic.
+bool GoToMnemonic(HWND root, UINT vk);
 
 // Runs messages with pre-translation until `done` or WM_QUIT (posted again for the outer
 // loop). Answers false when WM_QUIT ended it.

@@ -116,6 +116,25 @@ BOOL CView::OnCmdMsg(UINT id, int code) {
   return document_ && document_->OnCmdMsg(id, code);
 }
 
+CScrollView::CScrollView() { MapMessage(WM_MOUSEWHEEL, &CScrollView::OnMouseWheel); }
+
+LRESULT CScrollView::OnMouseWheel(WPARAM wp, LPARAM) {
+  CRect c;
+  GetClientRect(&c);
+  const bool down = total_.cy > c.Height(), across = !down && total_.cx > c.Width();
+  if (!down && !across) return Default();
+  const int lines = plat::ui::WheelLines(wheelCarry_, wp);
+  if (lines == 0) return 0;
+  if (down) {
+    const int line = line_.cy ? line_.cy : std::max(1, c.Height() / 10);
+    OnVScroll(SB_THUMBPOSITION, UINT(Clamped({pos_.x, pos_.y - lines * line}).y), nullptr);
+  } else {
+    const int line = line_.cx ? line_.cx : std::max(1, c.Width() / 10);
+    OnHScroll(SB_THUMBPOSITION, UINT(Clamped({pos_.x - lines * line, pos_.y}).x), nullptr);
+  }
+  return 0;
+}
+
 CPoint CScrollView::Clamped(POINT p) const {
   CRect client;
   if (m_hWnd) GetClientRect(&client);
@@ -283,7 +302,22 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
   if (key && m_hAccelTable && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)) &&
       ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg))
     return TRUE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && TabToNextControl()) return TRUE;
   return CWnd::PreTranslateMessage(msg);
+}
+
+bool CFrameWnd::TabToNextControl() {
+  // A TV is worked from a sofa: Tab walks every tab stop of the frame as one dialog would.
+  // A frame inside another (a content frame) leaves it to the outer one, which holds it.
+  if (GetStyle() & WS_CHILD) return false;
+  HWND focus = ::GetFocus();
+  if (!focus || (focus != m_hWnd && !::IsChild(m_hWnd, focus))) return false;
+  if (focus != m_hWnd && (::SendMessage(focus, WM_GETDLGCODE, VK_TAB, 0) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+    return false;
+  HWND next = GetNextTabStopInTree(m_hWnd, focus, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+  if (!next) return false;
+  ::SetFocus(next);
+  return true;
 }
 
 BOOL CFrameWnd::SetMenu(HMENU menu) {

@@ -84,6 +84,7 @@ class CView : public CWnd {
 class CScrollView : public CView {
   DECLARE_DYNAMIC(CScrollView)
  public:
+  CScrollView();
   static constexpr int MM_TEXT = 1;
   void SetScrollSizes(int mapMode, SIZE total, SIZE page = {0, 0}, SIZE line = {0, 0});
   CSize GetTotalSize() const { return total_; }
@@ -100,7 +101,12 @@ class CScrollView : public CView {
   void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
 
  private:
+  // The wheel scrolls down the view by the system's lines per notch (across it when only
+  // that way is larger than the window), through OnVScroll / OnHScroll so that a view that
+  // follows its scrolling there sees the wheel's too; a view that fits hands it on.
+  LRESULT OnMouseWheel(WPARAM wp, LPARAM lp);
   CPoint Clamped(POINT p) const;
+  int wheelCarry_ = 0;
   CSize total_, page_, line_;
   CPoint pos_;
   bool bars_ = false;
@@ -133,7 +139,9 @@ class CFrameWnd : public CWnd {
   CDocument* GetActiveDocument() const;
   // Commands go to the active view, then the frame, then the document, then the program.
   BOOL OnCmdMsg(UINT id, int code) override;
-  // Keys of the frame and its children go through the frame's accelerators first.
+  // Keys of the frame and its children go through the frame's accelerators first; then Tab
+  // and Shift+Tab move the focus through every tab stop in the frame (unless the focus
+  // window wants Tab itself).
   BOOL PreTranslateMessage(MSG* msg) override;
 
   // The frame's menu: LoadFrame attaches the menu of its resource id, SetMenu(nullptr) takes
@@ -153,6 +161,7 @@ class CFrameWnd : public CWnd {
   void PostNcDestroy() override { fw::ReleaseAdopted(this); }
 
  private:
+  bool TabToNextControl();
   CCreateContext* creating_ = nullptr;
   CView* activeView_ = nullptr;
   HMENU menu_ = nullptr;

@@ -31,6 +31,8 @@ void CPropertyPage::SetModified(BOOL changed) {
 BOOL CPropertyPage::CreatePage(CPropertySheet* sheet, const RECT& area) {
   sheet_ = sheet;
   if (!CreateFromTemplate(sheet, true)) return FALSE;
+  // The sheet puts the active page's stops before its own itself.
+  ::SetWindowLong(m_hWnd, GWL_EXSTYLE, ::GetWindowLong(m_hWnd, GWL_EXSTYLE) & ~LONG(WS_EX_CONTROLPARENT));
   // Above the tab control, which would paint its display area over the page.
   SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOACTIVATE);
   // Filling the controls from the fields is no change of the user's.
@@ -265,8 +267,9 @@ void CPropertySheet::MoveTabFocus(bool previous) {
 }
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
-  if (msg->message != WM_KEYDOWN) return FALSE;
   if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  if (msg->message == WM_SYSKEYDOWN && (msg->lParam & KF_ALTDOWN_BIT)) return fw::GoToMnemonic(m_hWnd, UINT(msg->wParam));
+  if (msg->message != WM_KEYDOWN) return FALSE;
   HWND focus = ::GetFocus();
   CPropertyPage* page = GetActivePage();
   bool inPage = page && page->m_hWnd && focus && ::IsChild(page->m_hWnd, focus);

@@ -134,8 +134,21 @@ bool ConfinedCopyFile(const std::string& folder, const std::string& from, const 
 }
 
 bool ConfinedCreateDirectory(const std::string& folder, const std::string& path) {
-  std::optional<Place> place = OpenPlace(folder, path);
-  return place && ::mkdirat(place->dir.get(), place->name.c_str(), 0777) == 0;
+  if (std::optional<Place> place = OpenPlace(folder, path))
+    return ::mkdirat(place->dir.get(), place->name.c_str(), 0777) == 0;
+  // The confining folder itself when it is not there yet (a first download makes it), in the
+  // folder above it, which must be there; nothing else outside it.
+  auto trimmed = [](std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+  };
+  const std::string self = trimmed(folder);
+  struct stat st;
+  if (trimmed(path) != self || ::lstat(self.c_str(), &st) == 0 || errno != ENOENT) return false;
+  const std::size_t slash = self.find_last_of('/');
+  if (slash == std::string::npos || slash + 1 == self.size()) return false;
+  Fd above(::open(slash == 0 ? "/" : self.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return above.ok() && ::mkdirat(above.get(), self.c_str() + slash + 1, 0777) == 0;
 }
 
 bool ConfinedDeleteFile(const std::string& folder, const std::string& path) {

@@ -1,6 +1,7 @@
 // Text output and layout: TextOut, DrawText, measuring. Measuring and drawing share one
 // layout (whole-pixel advances per glyph), so a measured width is the drawn width.
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,8 @@ int Width(FontFace& f, std::u32string_view s) {
 }
 
 // Draws a run with its top-left cell corner at logical (x, y).
-void DrawRun(HDC hdc, int x, int y, std::u32string_view s, int underlineAt = -1) {
+// The character at `underlineAt` is underlined, no lower than the row `underlineLimit`.
+void DrawRun(HDC hdc, int x, int y, std::u32string_view s, int underlineAt = -1, int underlineLimit = INT_MAX) {
   FontFace& f = FaceOf(hdc);
   auto& st = hdc->state();
   Canvas* t = hdc->target();
@@ -81,8 +83,10 @@ void DrawRun(HDC hdc, int x, int y, std::u32string_view s, int underlineAt = -1)
         }
       }
     }
-    if (index == underlineAt) {
-      int uy = y + f.ascent() + 1;
+    if (index == underlineAt && y <= underlineLimit) {  // a line below the box shows no underline
+      // Just under the baseline, but inside the line and the box: a label's box is often no
+      // higher than its text.
+      int uy = std::min(y + std::min(f.ascent() + 1, f.height() - 1), underlineLimit);
       FillCanvasRect(hdc, {x, uy, x + g.advance, uy + 1}, color);
     }
     x += g.advance;
@@ -191,7 +195,15 @@ static std::vector<Line> LayOut(FontFace& f, std::string_view text, int width, U
     if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) && width > 0 && !clean.empty())
       WrapParagraph(f, clean, width, wrapped);
     else wrapped.push_back(clean);
-    for (std::size_t k = 0; k < wrapped.size(); ++k) lines.push_back({wrapped[k], k == 0 ? underline : -1});
+    // The marked character is underlined on the wrapped line that holds it.
+    std::size_t from = 0;
+    for (const std::u32string& w : wrapped) {
+      const std::size_t at = clean.find(w, from);
+      const std::size_t start = at == std::u32string::npos ? from : at;
+      const int local = underline - int(start);
+      lines.push_back({w, underline >= 0 && local >= 0 && local < int(w.size()) ? local : -1});
+      from = start + w.size();
+    }
   }
   if (format & DT_END_ELLIPSIS)
     for (Line& l : lines) {
@@ -255,7 +267,7 @@ int DrawText(HDC hdc, const char* text, int len, RECT* r, UINT format) {
     int x = r->left;
     if (format & DT_CENTER) x = r->left + (width - w) / 2;
     else if (format & DT_RIGHT) x = r->right - w;
-    gfx::DrawRun(hdc, x, y, l.text, l.underlineAt);
+    gfx::DrawRun(hdc, x, y, l.text, l.underlineAt, (format & DT_NOCLIP) ? INT_MAX : r->bottom - 1);
     y += lineHeight;
   }
   if (saved) RestoreDC(hdc, saved);

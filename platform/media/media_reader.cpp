@@ -1,4 +1,4 @@
-#include "platform/media/media_reader.h"
+#include "platform/media/codecs.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -9,7 +9,31 @@ extern "C" {
 
 namespace media {
 
-struct MediaReader::Impl {
+namespace {
+
+// The FFmpeg reader behind MediaReader.
+class FfReader final : public codecs::Reader {
+ public:
+  FfReader();
+  ~FfReader() override;
+  bool Open(const std::string& hostPath) override;
+  double duration() const override;
+  bool hasVideo() const override;
+  bool hasAudio() const override;
+  int width() const override;
+  int height() const override;
+  std::int64_t fileSize() const override;
+  bool Seek(double seconds) override;
+  Decoded Next() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace
+
+struct FfReader::Impl {
   AVFormatContext* fmt = nullptr;
   AVCodecContext* vdec = nullptr;
   AVCodecContext* adec = nullptr;
@@ -79,10 +103,10 @@ struct MediaReader::Impl {
   }
 };
 
-MediaReader::MediaReader() = default;
-MediaReader::~MediaReader() = default;
+FfReader::FfReader() = default;
+FfReader::~FfReader() = default;
 
-bool MediaReader::Open(const std::string& hostPath) {
+bool FfReader::Open(const std::string& hostPath) {
   av_log_set_level(AV_LOG_FATAL);  // a seek lands mid-frame: the decoders' complaints are expected
   auto d = std::make_unique<Impl>();
   if (avformat_open_input(&d->fmt, hostPath.c_str(), nullptr, nullptr) < 0) return false;
@@ -99,16 +123,16 @@ bool MediaReader::Open(const std::string& hostPath) {
   return true;
 }
 
-double MediaReader::duration() const {
+double FfReader::duration() const {
   return d_ && d_->fmt->duration > 0 ? double(d_->fmt->duration) / AV_TIME_BASE : 0;
 }
-bool MediaReader::hasVideo() const { return d_ && d_->vindex >= 0; }
-bool MediaReader::hasAudio() const { return d_ && d_->aindex >= 0; }
-int MediaReader::width() const { return d_ && d_->vdec ? d_->vdec->width : 0; }
-int MediaReader::height() const { return d_ && d_->vdec ? d_->vdec->height : 0; }
-std::int64_t MediaReader::fileSize() const { return d_ && d_->fmt->pb ? avio_size(d_->fmt->pb) : 0; }
+bool FfReader::hasVideo() const { return d_ && d_->vindex >= 0; }
+bool FfReader::hasAudio() const { return d_ && d_->aindex >= 0; }
+int FfReader::width() const { return d_ && d_->vdec ? d_->vdec->width : 0; }
+int FfReader::height() const { return d_ && d_->vdec ? d_->vdec->height : 0; }
+std::int64_t FfReader::fileSize() const { return d_ && d_->fmt->pb ? avio_size(d_->fmt->pb) : 0; }
 
-bool MediaReader::Seek(double seconds) {
+bool FfReader::Seek(double seconds) {
   if (!d_) return false;
   const std::int64_t ts = d_->startPts + std::int64_t(seconds * AV_TIME_BASE);
   if (avformat_seek_file(d_->fmt, -1, INT64_MIN, ts, ts, 0) < 0) return false;
@@ -118,7 +142,7 @@ bool MediaReader::Seek(double seconds) {
   return true;
 }
 
-Decoded MediaReader::Next() {
+Decoded FfReader::Next() {
   Decoded out;
   out.kind = Decoded::kEnd;
   if (!d_) return out;
@@ -147,4 +171,11 @@ Decoded MediaReader::Next() {
   }
 }
 
+std::unique_ptr<codecs::Reader> codecs::MakeFfReader() { return std::make_unique<FfReader>(); }
+
 }  // namespace media
+
+extern "C" const media::codecs::Entry* TarvoMediaCodecs() {
+  static const media::codecs::Entry entry{media::codecs::MakeFfReader, media::codecs::MakeFfWriter};
+  return &entry;
+}

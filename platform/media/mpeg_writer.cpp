@@ -1,4 +1,4 @@
-#include "platform/media/mpeg_writer.h"
+#include "platform/media/codecs.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,7 +12,29 @@ extern "C" {
 
 namespace media {
 
-struct MpegWriter::Impl {
+namespace {
+
+// The FFmpeg writer behind MpegWriter.
+class FfWriter final : public codecs::Writer {
+ public:
+  FfWriter();
+  ~FfWriter() override;
+  bool Open(const std::string& path, const MpegSettings& s) override;
+  bool WriteVideo(const gfx::Canvas& picture) override;
+  bool WriteAudio(const std::int16_t* interleavedStereo, int frames) override;
+  bool Close() override;
+  bool isOpen() const override;
+  std::int64_t videoFrames() const override;
+  const MpegSettings& settings() const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace
+
+struct FfWriter::Impl {
   MpegSettings s;
   AVFormatContext* fmt = nullptr;
   AVCodecContext* venc = nullptr;
@@ -59,16 +81,16 @@ struct MpegWriter::Impl {
   }
 };
 
-MpegWriter::MpegWriter() = default;
-MpegWriter::~MpegWriter() { Close(); }
-bool MpegWriter::isOpen() const { return d_ != nullptr; }
-std::int64_t MpegWriter::videoFrames() const { return d_ ? d_->vpts : 0; }
-const MpegSettings& MpegWriter::settings() const {
+FfWriter::FfWriter() = default;
+FfWriter::~FfWriter() { Close(); }
+bool FfWriter::isOpen() const { return d_ != nullptr; }
+std::int64_t FfWriter::videoFrames() const { return d_ ? d_->vpts : 0; }
+const MpegSettings& FfWriter::settings() const {
   static const MpegSettings none;
   return d_ ? d_->s : none;
 }
 
-bool MpegWriter::Open(const std::string& path, const MpegSettings& s) {
+bool FfWriter::Open(const std::string& path, const MpegSettings& s) {
   Close();
   av_log_set_level(AV_LOG_ERROR);  // the muxer's advice on buffer sizes is noise here
   auto d = std::make_unique<Impl>();
@@ -138,7 +160,7 @@ bool MpegWriter::Open(const std::string& path, const MpegSettings& s) {
   return true;
 }
 
-bool MpegWriter::WriteVideo(const gfx::Canvas& picture) {
+bool FfWriter::WriteVideo(const gfx::Canvas& picture) {
   if (!d_ || picture.empty()) return false;
   d_->sws = sws_getCachedContext(d_->sws, picture.width(), picture.height(), AV_PIX_FMT_BGRA, d_->s.width, d_->s.height,
                                  AV_PIX_FMT_YUV420P, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
@@ -150,7 +172,7 @@ bool MpegWriter::WriteVideo(const gfx::Canvas& picture) {
   return d_->Encode(d_->venc, d_->vst, d_->vframe);
 }
 
-bool MpegWriter::WriteAudio(const std::int16_t* samples, int frames) {
+bool FfWriter::WriteAudio(const std::int16_t* samples, int frames) {
   if (!d_) return false;
   d_->pending.insert(d_->pending.end(), samples, samples + std::size_t(frames) * 2);
   const std::size_t chunk = std::size_t(d_->aenc->frame_size) * 2;
@@ -167,7 +189,7 @@ bool MpegWriter::WriteAudio(const std::int16_t* samples, int frames) {
   return true;
 }
 
-bool MpegWriter::Close() {
+bool FfWriter::Close() {
   if (!d_) return true;
   bool ok = d_->Encode(d_->venc, d_->vst, nullptr) && d_->Encode(d_->aenc, d_->ast, nullptr);
   ok = av_write_trailer(d_->fmt) >= 0 && ok;
@@ -177,5 +199,7 @@ bool MpegWriter::Close() {
   d_.reset();
   return ok;
 }
+
+std::unique_ptr<codecs::Writer> codecs::MakeFfWriter() { return std::make_unique<FfWriter>(); }
 
 }  // namespace media

@@ -24,6 +24,7 @@ bool Record(const char* line) {
 
 // systemctl hands these verbs to logind, which applies its policy and inhibitor locks.
 bool RunSystemctl(const char* verb) {
+  if (!SystemBusAvailable()) return false;  // systemctl could only say it has no bus
   HANDLE process = plat::StartProcess({"/usr/bin/systemctl", verb}, {.show = false, .wait = true});
   if (process == nullptr) return false;
   DWORD code = 1;
@@ -103,6 +104,8 @@ void KeepAwake() {
     return;
   }
   if (KeepAwakeLock().Take("idle", "Tarvo is running", "block")) return;
+  // Without any bus systemd-inhibit could only fail (and say so each time).
+  if (!SystemBusAvailable()) return;
   // Without logind's bus: an idle and sleep inhibitor that lasts 90 seconds, renewed at most once a minute.
   static std::mutex mu;
   static std::int64_t lastStart = 0;
@@ -137,6 +140,7 @@ void RequestDisplay() {
     Record("display-required");
     return;
   }
+  if (!SystemBusAvailable()) return;
   // An idle inhibitor: the session's idle action (blanking, the screen saver) waits for it.
   HANDLE process = plat::StartProcess({"/usr/bin/systemd-inhibit", "--what=idle", "--who=Tarvo",
                                        "--why=The program came back to the screen", "--mode=block", "/bin/sleep", "60"},

@@ -6,6 +6,7 @@
 #include <systemd/sd-login.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,24 @@ std::string SessionId() {
   return out;
 }
 
+std::atomic<bool> gNoBusSaid{false};
+
 }  // namespace
+
+bool SystemBusAvailable() {
+  sd_bus* bus = nullptr;
+  const int r = sd_bus_open_system(&bus);
+  sd_bus_flush_close_unref(bus);
+  if (r >= 0) return true;
+  if (!gNoBusSaid.exchange(true))
+    std::fprintf(stderr,
+                 "%s: no system bus: power and session events (sleep, shutdown, screen lock, keeping the machine "
+                 "awake) are not available\n",
+                 program_invocation_short_name);
+  return false;
+}
+
+void ForgetNoBusNotice() { gNoBusSaid = false; }
 
 bool Inhibitor::Take(const char* what, const char* why, const char* mode) {
   if (fd_ >= 0) return true;
@@ -82,7 +100,7 @@ std::unique_ptr<SystemEvents> SystemEvents::Start(HWND target) {
   events->target_ = target;
   events->bus_ = std::make_unique<Bus>();
   sd_bus*& bus = events->bus_->bus;
-  if (sd_bus_open_system(&bus) < 0) return nullptr;
+  if (!SystemBusAvailable() || sd_bus_open_system(&bus) < 0) return nullptr;
   // Without logind's delay locks there is no one to send the events.
   events->sleepDelay_.fd_ = InhibitOn(bus, "sleep", "Stops playback before the machine sleeps", "delay");
   if (!events->sleepDelay_.Held()) return nullptr;

@@ -31,6 +31,13 @@ class Inhibitor {
   int fd_ = -1;
 };
 
+// Whether the system bus answers. The first time in the process that it does not, the
+// program says once on stderr that power and session events are not available (a container
+// or a minimal desktop has no bus); later calls stay silent.
+bool SystemBusAvailable();
+// Lets the next SystemBusAvailable that finds no bus say so again (tests).
+void ForgetNoBusNotice();
+
 class SystemEvents {
  public:
   // Null when there is no system bus or no logind on it. The session whose Lock and Unlock

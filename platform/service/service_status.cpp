@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -61,6 +62,32 @@ void NotifySystemd(const SERVICE_STATUS& s) {
   ::close(fd);
 }
 
+// When the process started (clock ticks after boot, /proc/<pid>/stat field 22): with the pid
+// it names one process, so a pid that a dead service left and another process took again is
+// told from the service. 0 when the process is not there.
+unsigned long long ProcessStartTicks(int pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[1024];
+  ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  buf[n] = '\0';
+  // The name in parentheses may hold anything, spaces and parentheses too: fields count
+  // from the last ')', which ends field 2.
+  const char* p = std::strrchr(buf, ')');
+  if (!p) return 0;
+  std::istringstream in(p + 1);
+  std::string field;
+  for (int i = 3; i < 22 && (in >> field); ++i) {
+  }
+  unsigned long long ticks = 0;
+  in >> ticks;
+  return in ? ticks : 0;
+}
+
 }  // namespace
 
 std::string ServiceStatusPath(std::string_view name) {
@@ -72,7 +99,8 @@ bool SetServiceStatus(std::string_view name, const SERVICE_STATUS& s) {
   std::ostringstream out;
   out << "type=" << s.dwServiceType << "\nstate=" << s.dwCurrentState << "\ncontrols=" << s.dwControlsAccepted
       << "\nexit=" << s.dwWin32ExitCode << "\nspecific=" << s.dwServiceSpecificExitCode
-      << "\ncheckpoint=" << s.dwCheckPoint << "\nwaithint=" << s.dwWaitHint << "\npid=" << ::getpid() << "\n";
+      << "\ncheckpoint=" << s.dwCheckPoint << "\nwaithint=" << s.dwWaitHint << "\npid=" << ::getpid() << "\nstarted=" << ProcessStartTicks(::getpid())
+      << "\n";
   if (!WriteWhole(ServiceStatusPath(name), out.str())) return false;
   NotifySystemd(s);
   return true;
@@ -89,6 +117,7 @@ std::optional<ServiceState> QueryServiceStatus(std::string_view name) {
   ::close(fd);
   if (n <= 0) return std::nullopt;
   ServiceState st;
+  unsigned long long started = 0;
   std::istringstream in(std::string(buf, static_cast<std::size_t>(n)));
   std::string line;
   while (std::getline(in, line)) {
@@ -105,8 +134,11 @@ std::optional<ServiceState> QueryServiceStatus(std::string_view name) {
     else if (key == "checkpoint") st.status.dwCheckPoint = d;
     else if (key == "waithint") st.status.dwWaitHint = d;
     else if (key == "pid") st.pid = static_cast<int>(v);
+    else if (key == "started") started = std::strtoull(line.c_str() + eq + 1, nullptr, 10);
   }
-  bool alive = st.pid > 0 && (::kill(st.pid, 0) == 0 || errno == EPERM);
+  // Running only while the very process that reported is there: a pid the service left when
+  // it died may belong to another process by now, which must never be signalled.
+  bool alive = st.pid > 0 && started != 0 && ProcessStartTicks(st.pid) == started;
   if (!alive) st.status.dwCurrentState = SERVICE_STOPPED;
   return st;
 }

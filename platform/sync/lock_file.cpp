@@ -61,12 +61,6 @@ bool IsLockFile(int fd) {
          (st.st_uid == ::geteuid() || st.st_uid == 0 || (st.st_mode & 07777) == 0666);
 }
 
-int Refuse(int fd) {
-  ::close(fd);
-  errno = EACCES;
-  return -1;
-}
-
 }  // namespace
 
 std::optional<std::string> PathOfName(std::string_view name) {
@@ -95,14 +89,34 @@ int OpenLockFile(const std::string& path) {
     // creating over other users' files in a shared sticky folder. Never through a link,
     // never waiting on a pipe: the folder is every user's.
     int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) return IsLockFile(fd) ? fd : Refuse(fd);
-    if (errno != ENOENT) return -1;
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::fchmod(fd, 0666);  // whatever the umask: every user's processes share the name
-      return fd;
+    if (fd >= 0 && IsLockFile(fd)) return fd;
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        ::fchmod(fd, 0666);  // whatever the umask: every user's processes share the name
+        return fd;
+      }
+      if (errno != EEXIST) return -1;
+      continue;
     }
-    if (errno != EEXIST) return -1;
+    // Something no process of this layer made stands at the name (a link, a pipe, a second
+    // name, a file of another user that others may not use): no live object, whatever it
+    // is. It goes when this user may remove it (its owner, or root), never followed; the
+    // name is then made afresh. Otherwise the name cannot be used: EUCLEAN.
+    const int openError = errno;
+    struct stat seen;
+    const bool looked = fd >= 0 ? ::fstat(fd, &seen) == 0 : ::lstat(path.c_str(), &seen) == 0;
+    if (fd >= 0) ::close(fd);
+    else if (openError != ELOOP && openError != EACCES && openError != ENXIO && openError != EISDIR) return -1;
+    struct stat now;
+    // Only what was looked at: a lock made meanwhile by someone else stays.
+    if (!looked || ::lstat(path.c_str(), &now) != 0 || now.st_dev != seen.st_dev || now.st_ino != seen.st_ino)
+      continue;
+    if (S_ISDIR(now.st_mode) || ::unlink(path.c_str()) != 0) {
+      if (errno == ENOENT) continue;
+      errno = EUCLEAN;
+      return -1;
+    }
   }
   return -1;
 }

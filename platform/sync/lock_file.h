@@ -16,8 +16,10 @@ namespace plat::locks {
 std::optional<std::string> PathOfName(std::string_view name);
 
 // Opens (creating it exclusively when missing, readable and writable by every user) a lock
-// file; a link, pipe, second name of a file, or another user's file that others may not
-// use found in its place is refused (EACCES). -1 with errno on failure.
+// file. A link, pipe, second name of a file, or another user's file that others may not use
+// found in its place is no lock: it is removed (never followed or written) and the file made
+// afresh when this user may remove it, otherwise the name is unusable (EUCLEAN). -1 with
+// errno on failure.
 int OpenLockFile(const std::string& path);
 
 // Byte offsets of the lock ranges.

@@ -100,7 +100,7 @@ HANDLE OpenNamed(const std::string& path, Mode mode) {
   }
   int fd = OpenLockFile(path);
   if (fd < 0) {
-    SetLastError(ErrorFromErrno(errno));
+    SetLastError(errno == EUCLEAN ? ERROR_INVALID_DATA : ErrorFromErrno(errno));
     return nullptr;
   }
   // The guard makes "does it exist, else create it" one step for every process.

@@ -15,7 +15,9 @@ namespace plat {
 // when it already exists: then the last error is ERROR_ALREADY_EXISTS and the caller does
 // not own it (otherwise the last error is 0). The test and the creation are one atomic
 // step across processes. Null with ERROR_ACCESS_DENIED when another user's processes hold
-// the existing object. name null or "" makes an unnamed mutex of this process.
+// the existing object, and with ERROR_INVALID_DATA when something that is no lock stands at
+// the name's lock file and this user cannot remove it (plat::locks::PathOfName names it).
+// name null or "" makes an unnamed mutex of this process.
 HANDLE CreateMutex(BOOL initialOwner, const char* name);
 
 // A handle to an existing mutex, or null with ERROR_FILE_NOT_FOUND (no live process holds

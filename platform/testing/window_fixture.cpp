@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,30 +18,70 @@ extern char** environ;
 
 namespace plat::testing {
 
+namespace {
+
+// A loop of the test's thread still running `loopLimit_` after it started is ended (and the
+// test fails); a thread that does nothing for this long outside loops, or stays in a loop
+// that long beyond its limit (stuck in a handler), ends the process. Both far beyond what
+// any test needs on a loaded machine: they only turn a hang into a failure before the test
+// runner's own time-out.
+constexpr auto kStuckLimit = std::chrono::seconds(90);
+
+using Clock = std::chrono::steady_clock;
+std::atomic<Clock::rep> gLastProgress{0};  // when the test last pumped or a loop ended
+std::atomic<Clock::rep> gLoopStart{0};     // 0 outside loops
+
+}  // namespace
+
+void WindowTest::NoteProgress() { gLastProgress = Clock::now().time_since_epoch().count(); }
+
 void WindowTest::SetUp() {
   ::setenv("TARVO_UI_BACKEND", "headless", 1);
   MachineRootTest::SetUp();
   plat::ui::SetScreenDriven(true);  // the test answers what it opens
-  // No test may hang: a modal loop still running after a while is ended with WM_QUIT
-  // (every modal loop ends on it) and fails the test; a test stuck outside any loop ends
-  // the process.
-  watchdogTimer_ = SetTimer(nullptr, 0, 20000, &ModalWatchdog);
+  // No test may hang: a loop of the test's thread still running long after it started is
+  // ended with WM_QUIT (every loop ends on it) and fails the test; a test stuck in a
+  // handler or outside any loop ends the process.
+  testThread_ = std::this_thread::get_id();
+  gLoopStart = 0;
+  NoteProgress();
+  plat::ui::SetLoopObserver([this](bool started) { LoopStartsOrEnds(started); });
   testDone_ = false;
   watchdog_ = std::thread([this] {
     std::unique_lock lock(watchdogMu_);
-    if (!watchdogCv_.wait_for(lock, std::chrono::seconds(60), [this] { return testDone_; })) {
-      std::fprintf(stderr, "test hung: ending the process\n");
-      std::abort();
+    while (!watchdogCv_.wait_for(lock, std::chrono::seconds(1), [this] { return testDone_; })) {
+      const Clock::rep now = Clock::now().time_since_epoch().count();
+      const Clock::rep loop = gLoopStart, last = gLastProgress;
+      const Clock::rep since = loop ? loop : last;
+      const Clock::duration limit = kStuckLimit + (loop ? Clock::duration(loopLimit_) : Clock::duration(0));
+      if (now - since > limit.count()) {
+        std::fprintf(stderr, "test hung: ending the process\n");
+        std::abort();
+      }
     }
   });
 }
 
+void WindowTest::LoopStartsOrEnds(bool started) {
+  if (std::this_thread::get_id() != testThread_) return;  // another thread's loop is its own
+  if (started) {
+    gLoopStart = Clock::now().time_since_epoch().count();
+    watchdogTimer_ = SetTimer(nullptr, 0, UINT(loopLimit_.count()), &ModalWatchdog);
+  } else {
+    KillTimer(nullptr, watchdogTimer_);
+    watchdogTimer_ = 0;
+    gLoopStart = 0;
+    NoteProgress();
+  }
+}
+
 void WindowTest::TearDown() {
-  KillTimer(nullptr, watchdogTimer_);
   // A key a test left held would reach the next test as a repeat.
   for (int vk = 1; vk < 256; ++vk)
     if (GetAsyncKeyState(vk) & 0x8000) plat::ui::InjectKey(UINT(vk), false);
   Pump();
+  plat::ui::SetLoopObserver(nullptr);
+  if (watchdogTimer_) KillTimer(nullptr, watchdogTimer_);
   {
     std::lock_guard lock(watchdogMu_);
     testDone_ = true;
@@ -58,6 +99,7 @@ void WindowTest::ModalWatchdog(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void WindowTest::Pump() {
+  NoteProgress();
   MSG m;
   while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
     if (m.message == WM_QUIT) continue;

@@ -1,10 +1,14 @@
 // Window tests on the headless screen: a machine root, the headless backend, a pump, input
 // at a point or at a window's centre, captures and pixel probes, comparison with a golden
 // PNG, and a watchdog so that no test hangs. Every window test's fixture derives from it.
+// The watchdog times each loop of the test's thread from that loop's start (never the test
+// from its own), and the time the test spends outside loops since it last did something
+// (pumped, or a loop ended): a busy machine slows a test down but never fails it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -52,13 +56,19 @@ class WindowTest : public MachineRootTest {
   // it can send to this thread's windows; answers its exit code, -1 when it did not exit.
   static int RunWhilePumping(std::vector<std::string> argv);
 
+  // How long one loop may run from its start before the watchdog ends it; set before SetUp.
+  std::chrono::milliseconds loopLimit_ = std::chrono::seconds(60);
+
  private:
   static void ModalWatchdog(HWND, UINT, UINT_PTR id, DWORD);
+  void LoopStartsOrEnds(bool started);
+  static void NoteProgress();
   UINT_PTR watchdogTimer_ = 0;
   std::thread watchdog_;
   std::mutex watchdogMu_;
   std::condition_variable watchdogCv_;
   bool testDone_ = false;
+  std::thread::id testThread_;
 };
 
 }  // namespace plat::testing

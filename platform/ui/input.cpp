@@ -83,6 +83,31 @@ void Drag(POINT screen) {
 
 }  // namespace
 
+void ActivateAfter(HWND gone, HWND owner) {
+  if (S().active && S().active != gone) return;
+  auto usable = [gone](Window* w) {
+    return w && w->handle != gone && !w->parent && !w->destroying && w->visible() && !w->minimized &&
+           !(w->style & WS_DISABLED) && !(w->exStyle & WS_EX_NOACTIVATE);
+  };
+  Window* next = Get(owner);
+  if (!usable(next)) {
+    next = nullptr;
+    std::lock_guard lock(S().mu);
+    for (Window* w : S().topLevels)
+      if (usable(w) && w->threadId == ThisThreadId()) {
+        next = w;
+        break;
+      }
+  }
+  if (next) SetActiveWindow(next->handle);
+}
+
+void RestoreFocus(Window* top) {
+  Window* last = Get(top->lastFocus);
+  bool inside = last && TopOf(last) == top && !last->destroying && IsVisibleDeep(last) && Enabled(last);
+  SetFocus(inside ? last->handle : top->handle);
+}
+
 void InjectMouseMove(POINT screen) {
   S().cursorPos = screen;
   if (S().dragging) {
@@ -217,6 +242,7 @@ HWND SetFocus(HWND hwnd) {
   }
   old = S().focus;
   S().focus = hwnd;
+  if (w) TopOf(w)->lastFocus = hwnd;
   if (old && Get(old)) SendMessage(old, WM_KILLFOCUS, WPARAM(hwnd), 0);
   if (hwnd && Get(hwnd) && S().focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, WPARAM(old), 0);
   return old;
@@ -277,18 +303,39 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
   return TRUE;
 }
 
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-  Window* d = Get(dialog);
-  if (!d) return nullptr;
+// The tab stop after (before) `control` among the shown, enabled windows under `root`, in
+// depth-first order; `descend(w)` says whether a window that is no stop holds more of them.
+static HWND NextTabStop(Window* root, HWND control, bool previous, bool (*descend)(const Window*)) {
   std::vector<Window*> stops;
-  for (Window* c : d->children)
-    if (c->visible() && !(c->style & WS_DISABLED) && (c->style & WS_TABSTOP)) stops.push_back(c);
+  auto collect = [&stops, descend](auto& self, Window* w) -> void {
+    for (Window* c : w->children) {
+      if (!c->visible() || (c->style & WS_DISABLED)) continue;
+      if (descend(c)) self(self, c);
+      else if (c->style & WS_TABSTOP) stops.push_back(c);
+    }
+  };
+  collect(collect, root);
   if (stops.empty()) return nullptr;
-  auto it = std::find_if(stops.begin(), stops.end(), [&](Window* c) { return c->handle == control; });
+  // From a window inside a tab stop (a combo box's field), the stop that holds it.
+  auto holds = [control](Window* c) { return control && (c->handle == control || IsChild(c->handle, control)); };
+  auto it = std::find_if(stops.begin(), stops.end(), holds);
   if (it == stops.end()) return (previous ? stops.back() : stops.front())->handle;
   std::ptrdiff_t i = it - stops.begin();
   std::ptrdiff_t n = std::ptrdiff_t(stops.size());
   return stops[std::size_t(((previous ? i - 1 : i + 1) % n + n) % n)]->handle;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  Window* d = Get(dialog);
+  if (!d) return nullptr;
+  // A child dialog (WS_EX_CONTROLPARENT) lends its tab stops to the dialog around it.
+  return NextTabStop(d, control, previous, [](const Window* c) { return (c->exStyle & WS_EX_CONTROLPARENT) != 0; });
+}
+
+HWND GetNextTabStopInTree(HWND root, HWND control, BOOL previous) {
+  Window* r = Get(root);
+  if (!r) return nullptr;
+  return NextTabStop(r, control, previous, [](const Window* c) { return !(c->style & WS_TABSTOP); });
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

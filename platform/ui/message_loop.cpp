@@ -3,6 +3,7 @@
 namespace plat::ui {
 
 int MessageLoop::Run() {
+  LoopScope loop;
   MSG msg;
   bool idle = true;
   LONG count = 0;

@@ -369,7 +369,36 @@ void KillWindowTimers(Window* w) {
   ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const Timer& t) { return t.hwnd == w->handle; }), ts.end());
 }
 
+namespace {
+std::mutex gLoopObserverMu;
+std::function<void(bool)> gLoopObserver;
+thread_local int tLoopDepth = 0;
+
+void TellLoopObserver(bool started) {
+  std::function<void(bool)> observer;
+  {
+    std::lock_guard lock(gLoopObserverMu);
+    observer = gLoopObserver;
+  }
+  if (observer) observer(started);
+}
+}  // namespace
+
+void SetLoopObserver(std::function<void(bool started)> observer) {
+  std::lock_guard lock(gLoopObserverMu);
+  gLoopObserver = std::move(observer);
+}
+
+LoopScope::LoopScope() {
+  if (tLoopDepth++ == 0) TellLoopObserver(true);
+}
+
+LoopScope::~LoopScope() {
+  if (--tLoopDepth == 0) TellLoopObserver(false);
+}
+
 void RunModalLoop(const std::function<bool()>& done) {
+  LoopScope loop;
   MSG msg;
   while (!done()) {
     if (!GetMessage(&msg, nullptr, 0, 0)) {

@@ -386,6 +386,7 @@ bool WriteTree(const std::string& path) {
        << ", \"id\": " << GetDlgCtrlID(h) << ", \"rect\": [" << r.left << ", " << r.top << ", " << r.right << ", "
        << r.bottom << "], \"visible\": " << (IsWindowVisible(h) ? "true" : "false")
        << ", \"enabled\": " << (IsWindowEnabled(h) ? "true" : "false");
+    if (h == GetFocus()) js << ", \"focus\": true";
     if (StateProbe()) {
       const ControlState st = StateProbe()(h);
       if (st.checked) js << ", \"checked\": " << *st.checked;

@@ -251,6 +251,8 @@ BOOL DestroyWindow(HWND hwnd) {
     w->style &= ~WS_VISIBLE;
     if (!w->parent) TheBackend().Update(w);
   }
+  const bool wasActive = !w->parent && S().active == hwnd;
+  const HWND owner = w->parent ? nullptr : w->owner;
   // Owned top-level windows go with their owner.
   std::vector<HWND> owned;
   {
@@ -260,6 +262,7 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   for (HWND o : owned) DestroyWindow(o);
   DestroyTree(w);
+  if (wasActive) ActivateAfter(hwnd, owner);
   return TRUE;
 }
 
@@ -601,7 +604,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     w->style &= ~WS_VISIBLE;
     SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
     if (Window* f = Get(S().focus); f && (f == w || IsChild(hwnd, f->handle))) S().focus = nullptr;
-    if (S().active == hwnd) S().active = nullptr;
+    if (S().active == hwnd) {
+      S().active = nullptr;
+      ActivateAfter(hwnd, w->owner);
+    }
   } else {
     if (!was) {
       w->style |= WS_VISIBLE;
@@ -844,6 +850,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), MAKELPARAM(p.x, p.y));
       return 0;
     }
+    case WM_MOUSEWHEEL:
+      // A window that does not scroll with the wheel hands it to its parent.
+      if (w->parent && (w->style & WS_CHILD)) return SendMessage(w->parent->handle, msg, wParam, lParam);
+      return 0;
     case WM_CONTEXTMENU:
       // A child without a menu of its own lets its parent offer one.
       if (w->parent && (w->style & WS_CHILD)) return SendMessage(w->parent->handle, msg, wParam, lParam);
@@ -867,7 +877,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && S().focus != hwnd && !IsChild(hwnd, S().focus)) SetFocus(hwnd);
+      // The window that had the focus when this one was left gets it back (a dialog's
+      // button, a view's control), else the window itself.
+      if (LOWORD(wParam) != WA_INACTIVE && S().focus != hwnd && !IsChild(hwnd, S().focus)) RestoreFocus(w);
       return 0;
   }
   return 0;
@@ -885,6 +897,26 @@ HWND FindWindow(const char* className, const char* title) {
   if (!className && !title) return nullptr;
   return RemoteFind(className, title);
 }
+
+BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
+  if (action != SPI_GETWHEELSCROLLLINES || !value) return FALSE;
+  *static_cast<UINT*>(value) = 3;
+  return TRUE;
+}
+
+namespace plat::ui {
+int WheelLines(int& carry, WPARAM wp) {
+  // A turn the other way drops what was left of the last one.
+  const int delta = SHORT(HIWORD(wp));
+  if ((carry > 0 && delta < 0) || (carry < 0 && delta > 0)) carry = 0;
+  carry += delta;
+  const int notches = carry / WHEEL_DELTA;
+  carry -= notches * WHEEL_DELTA;
+  UINT perNotch = 3;
+  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+  return notches * int(perNotch);
+}
+}  // namespace plat::ui
 
 int GetSystemMetrics(int index) {
   SIZE s = TheBackend().ScreenSize();

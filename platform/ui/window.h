@@ -183,7 +183,12 @@ HWND SetCapture(HWND hwnd);
 HWND GetCapture();
 BOOL ReleaseCapture();
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
+// The next (previous) shown, enabled WS_TABSTOP child after `control` (or the stop that holds
+// it), wrapping; children with WS_EX_CONTROLPARENT lend theirs instead of being one.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The same over every window under `root`, as if each child without WS_TABSTOP were a
+// control parent: the tab stops in depth-first order, hidden or disabled branches left out.
+HWND GetNextTabStopInTree(HWND root, HWND control, BOOL previous);
 
 // Module null: the system cursor `id` (an IDC_ number). Otherwise the cursor numbered `id`
 // in the resource chain (the module only says "a program's resource"); 0 when none has it.
@@ -203,6 +208,14 @@ UINT GetDoubleClickTime();
 // --- the screen ---------------------------------------------------------------------------
 
 int GetSystemMetrics(int index);
+// SPI_GETWHEELSCROLLLINES only: the lines one wheel notch scrolls (3). FALSE for anything else.
+BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT winIni);
+namespace plat::ui {
+// The lines a WM_MOUSEWHEEL scrolls a window by (positive: up, towards the start): whole
+// notches times the system's lines per notch. What is left of a notch (a fine wheel sends
+// less than WHEEL_DELTA) is kept in `carry` for the next message.
+int WheelLines(int& carry, WPARAM wp);
+}  // namespace plat::ui
 HWND FindWindow(const char* className, const char* title);  // either may be null
 
 // --- C++ windows --------------------------------------------------------------------------
@@ -248,6 +261,19 @@ BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
 // Dispatches messages until `done` answers true or WM_QUIT arrives (which is posted again
 // for the outer loop). Timers, painting and sent messages keep working inside it.
 void RunModalLoop(const std::function<bool()>& done);
+
+// Every loop that runs messages until something ends it (modal loops, menus, a program's
+// main loop) lives inside one of these, so that an observer (the test fixture's watchdog)
+// learns when the thread's loops start and end: `started` true when the thread enters its
+// outermost loop, false when it leaves it. One observer per process; null removes it.
+void SetLoopObserver(std::function<void(bool started)> observer);
+class LoopScope {
+ public:
+  LoopScope();
+  ~LoopScope();
+  LoopScope(const LoopScope&) = delete;
+  LoopScope& operator=(const LoopScope&) = delete;
+};
 
 // Input as the host delivers it (the backends and the tests call these). Screen
 // coordinates; `vk` a virtual key.

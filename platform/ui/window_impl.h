@@ -72,6 +72,7 @@ struct Window {
   gfx::Canvas icon;  // 0xAARRGGBB; empty: the desktop's default
   std::size_t iconStamp = 0;
   void* native = nullptr;  // the backend's own record
+  HWND lastFocus = nullptr;  // the window in this tree that last had the focus, given back on activation
 
   // A window of another process (a proxy from FindWindow).
   bool remote = false;
@@ -172,6 +173,11 @@ void ResizeBacking(Window* top);
 void ReleaseWindowDcs(Window* w);
 // Input support (input.cpp).
 void ForgetWindow(HWND h);
+// After the active window `gone` (owned by `owner`) was hidden or destroyed: its owner is
+// activated, else the front visible window that may be, as the desktop does.
+void ActivateAfter(HWND gone, HWND owner);
+// The focus back to the window of `top`'s tree that had it last, else to `top` itself.
+void RestoreFocus(Window* top);
 // Scroll bars (scroll_bar.cpp): a bar's rectangle in window coordinates, its repaint,
 // the inset the shown bars take (answers whether the client size changed).
 RECT ScrollBarRect(Window* w, int bar);

@@ -1,14 +1,16 @@
 #include "power/schedule/schedule.h"
 
+#include <chrono>
 #include <cstring>
 #include <optional>
 
-#include "platform/sync/mutex.h"
+#include "platform/sync/folder_lock.h"
 
 namespace wakeup {
 namespace {
 
-constexpr const char* kLockName = "CScheduleForVESKED_MUTEX_NAME_.wkm";
+// In the entry folder; the leading dot keeps it out of the entries.
+constexpr const char* kLockFile = ".CScheduleForVESKED_MUTEX_NAME_.lock";
 constexpr int kDueMinutes = 5;
 constexpr int kShutdownMarginMinutes = 15;
 
@@ -35,35 +37,27 @@ int CompareRecords(const Record& a, const Record& b) {
 
 }  // namespace
 
-// The schedule lock, held for one call: every process that uses these entries waits for
-// it, and nothing of it lives in the object.
-class Schedule::Lock {
+// The schedule lock, held for one call: the lock of the entry folder's writers (see
+// folder_lock.h), so a user who cannot write the entries can never hold up the hosts that
+// can; one who can is waited for up to a limit, and the call then answers that it did nothing.
+class Schedule::Lock : public plat::FolderLock {
  public:
-  Lock() : mutex_(plat::CreateMutex(FALSE, kLockName)) {
-    if (mutex_ != nullptr) plat::WaitForSingleObject(mutex_, INFINITE);
-  }
-  ~Lock() {
-    if (mutex_ == nullptr) return;
-    plat::ReleaseMutex(mutex_);
-    plat::CloseHandle(mutex_);
-  }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-
- private:
-  HANDLE mutex_;
+  Lock(const EntryFolder& folder, std::chrono::milliseconds limit) : FolderLock(folder.path(), kLockFile, limit) {}
 };
 
 Schedule::Schedule(EntryFolder folder, ScheduleHost& host, void* settingsBlock)
     : folder_(std::move(folder)), host_(host), settings_(static_cast<std::uint8_t*>(settingsBlock)) {}
 
 Schedule::~Schedule() {
-  Lock lock;
-  for (Entry& e : entries_) folder_.Write(e.record);
+  Lock lock(folder_, lockWait);
+  if (!lock) return;
+  // Only into the files still there: an entry another process cancelled stays cancelled.
+  for (Entry& e : entries_) folder_.Update(e.record);
 }
 
 void Schedule::LoadFiles(const SYSTEMTIME& now) {
-  Lock lock;
+  Lock lock(folder_, lockWait);
+  if (!lock) return;
   entries_.clear();
   for (const Record& r : folder_.Load(now)) Insert(r);
 }
@@ -97,7 +91,8 @@ std::int32_t* Schedule::PowerOffRequest() const {
 
 int Schedule::AddEntry(Record& record, const SYSTEMTIME& now) {
   if (!plat::IsValidSystemTime(record.start()) || Later(now, record.start())) return 0;
-  Lock lock;
+  Lock lock(folder_, lockWait);
+  if (!lock) return 0;
   // One entry per start, across every process using these files: the entry file is made
   // only where none is, under the lock. (Without the folder nothing is written, as ever.)
   if (HasStart(record.start()) || folder_.Create(record) == EntryFolder::Created::kTaken) return 0;
@@ -130,7 +125,8 @@ void Schedule::Reinsert(Record& record) {
 }
 
 int Schedule::CancelEntry(const Record& record) {
-  Lock lock;
+  Lock lock(folder_, lockWait);
+  if (!lock) return 0;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (plat::CompareSystemTime(it->record.start(), record.start()) != 0) continue;
     folder_.Remove(it->record);
@@ -210,7 +206,8 @@ void Schedule::StepEntry(Entry& e, const SYSTEMTIME& now) {
 }
 
 void Schedule::Step(const SYSTEMTIME& now, int* endPhaseMode) {
-  Lock lock;
+  Lock lock(folder_, lockWait);
+  if (!lock) return;  // the next step does it
   endPhaseMode_ = endPhaseMode ? *endPhaseMode : 0;
   bool active = false;
   for (Entry& e : entries_) {
@@ -241,7 +238,8 @@ bool Schedule::HasActiveEntry() const {
 }
 
 int Schedule::CanShutdownNow(const SYSTEMTIME& now) {
-  Lock lock;
+  Lock lock(folder_, lockWait);
+  if (!lock) return 0;  // not known: not now
   if (entries_.empty()) return 1;
   const Entry& head = entries_.front();
   if (head.status != 0) return 0;
@@ -249,12 +247,14 @@ int Schedule::CanShutdownNow(const SYSTEMTIME& now) {
 }
 
 int Schedule::IsWakeupTime(const SYSTEMTIME& time) {
-  Lock lock;
+  Lock lock(folder_, lockWait);
+  if (!lock) return 0;
   return !entries_.empty() && IsDue(time, entries_.front().record) ? 1 : 0;
 }
 
 int Schedule::GetFirstAfter(Record* out, const SYSTEMTIME* after, bool noDate) {
-  Lock lock;
+  Lock lock(folder_, lockWait);
+  if (!lock) return 0;
   if (after != nullptr && noDate) return HasActiveEntry() ? 1 : 0;
   for (const Entry& e : entries_) {
     if (after == nullptr || Later(e.record.start(), *after)) {
@@ -287,12 +287,14 @@ int Schedule::NextAfterUnlocked(Record* inOut) const {
 }
 
 int Schedule::GetNextAfter(Record* inOut) {
-  Lock lock;
+  Lock lock(folder_, lockWait);
+  if (!lock) return 0;
   return NextAfterUnlocked(inOut);
 }
 
 int Schedule::WalkInOrder(Record* inOut, int mode, int* more) {
-  Lock lock;
+  Lock lock(folder_, lockWait);
+  if (!lock) return 0;
   int found = 0;
   if (mode == 1) {
     found = entries_.empty() ? 0 : 1;
@@ -307,7 +309,8 @@ int Schedule::WalkInOrder(Record* inOut, int mode, int* more) {
 }
 
 int Schedule::CountAfter(int* count, const SYSTEMTIME* after, bool noDate) {
-  Lock lock;
+  Lock lock(folder_, lockWait);
+  if (!lock) return 0;
   // A time without a date counts every entry, as no time does.
   if (noDate) after = nullptr;
   int n = 0;

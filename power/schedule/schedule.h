@@ -2,6 +2,7 @@
 // stepped through its states around its start time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -24,10 +25,9 @@ class ScheduleHost {
 
 class Schedule {
  public:
-  // `settingsBlock` is the host's (may be null); `lockName` the name of the schedule lock
-  // shared with every process using the same entries.
+  // `settingsBlock` is the host's (may be null).
   Schedule(EntryFolder folder, ScheduleHost& host, void* settingsBlock);
-  ~Schedule();  // writes every entry back to its file
+  ~Schedule();  // writes every entry back to its file, where that file still is
 
   void LoadFiles(const SYSTEMTIME& now);
 
@@ -43,6 +43,10 @@ class Schedule {
   int WalkInOrder(Record* inOut, int mode, int* more);
   int CountAfter(int* count, const SYSTEMTIME* after, bool noDate);
   void SetCheckEndMessage(int check) { checkEndMessage_ = check; }
+
+  // How long a call waits for the schedule lock that another process holds before it answers
+  // that it did nothing.
+  std::chrono::milliseconds lockWait = std::chrono::seconds(10);
 
   // For tests: the statuses in list order.
   std::size_t size() const { return entries_.size(); }

@@ -100,6 +100,13 @@ void EntryFolder::Write(Record& record) const {
   WriteRecordFile(PathOf(record), record);
 }
 
+void EntryFolder::Update(Record& record) const {
+  record.SetInt(kStatusAt, 0);
+  record.bytes[kMarkAt] = 1;
+  const std::string path = PathOf(record);
+  if (plat::fs::Exists(path)) WriteRecordFile(path, record);
+}
+
 EntryFolder::Created EntryFolder::Create(Record& record) const {
   record.SetInt(kStatusAt, 0);
   record.bytes[kMarkAt] = 1;

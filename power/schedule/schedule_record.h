@@ -44,6 +44,9 @@ class EntryFolder {
 
   // Sets status 0 and the mark, then writes the record over the start of its file.
   void Write(Record& record) const;
+  // As Write, but only into the file that is there: an entry whose file is gone (cancelled
+  // by another process) is not made again.
+  void Update(Record& record) const;
   // As Write, but only into a new file: kTaken when a file already holds that start (another
   // entry, perhaps of another process), kFailed on any other file error.
   enum class Created { kNew, kTaken, kFailed };

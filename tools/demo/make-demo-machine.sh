@@ -68,4 +68,13 @@ fi
 if command -v ffmpeg >/dev/null && command -v dvdauthor >/dev/null; then
   "$bin/make-dvd-disc" "$root/drives/d"
 fi
+# The EPG data service for the loader: epgserve's tree, served by demo-loader's nginx on
+# 127.0.0.1. The demo service takes no credential; the loader sends the demo's mail address.
+"$bin/epgserve" "$root/epgservice/www" --days 7 --channels 7 --start "$(date +%Y%m%d)" >/dev/null
+{
+  printf 'HKLM\\SOFTWARE\\MORVANE\\MTEPGVBI\tServiceHost\tsz\t127.0.0.1:8931\n'
+  printf 'HKLM\\SOFTWARE\\MORVANE\\MTEPGVBI\tMailAddress\tsz\tdemo@example.jp\n'
+  printf 'HKLM\\SOFTWARE\\MORVANE\\MTEPGVBI\tbBestDownLoad\tdword\t1\n'
+  printf 'HKLM\\SYSTEM\\CurrentControlSet\\Services\\MTEPGRD\n'
+} | "$bin/reg" import -
 echo "make-demo-machine: demo machine in $root"

@@ -36,7 +36,8 @@ static void* Symbol(void* lib, const char* name) {
   } while (0)
 
 /* A wake-up schedule object (its entries live beside this program, in "TVscd/") with one
- * entry. Its file is removed here: only the library's write-back as it ends brings it back. */
+ * entry. Its file's mark byte is cleared here: only the library's write-back as it ends sets
+ * it again (into the file that is there; a removed one stays removed). */
 static int CallSchedule(void* lib) {
   static unsigned char settings[16320], record[4096];
   const uint16_t start[8] = {2090, 1, 0, 1, 20, 0, 0, 0}, end[8] = {2090, 1, 0, 1, 20, 30, 0, 0};
@@ -51,8 +52,10 @@ static int CallSchedule(void* lib) {
   if (n <= 0) return 0;
   entry[n] = '\0';
   strcpy(strrchr(entry, '/') + 1, "TVscd/20900101200000.wkm");
-  remove(entry);
-  return 1;
+  FILE* f = fopen(entry, "r+b");
+  if (f == NULL) return 0;
+  int cleared = fseek(f, 4095, SEEK_SET) == 0 && fputc(0, f) == 0;
+  return fclose(f) == 0 && cleared;
 }
 
 static int Call(void* lib, const char* file) {

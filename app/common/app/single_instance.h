@@ -2,6 +2,8 @@
 // the running instance from its start to its end.
 #pragma once
 
+#include <string>
+
 #include "platform/sync/handles.h"
 
 namespace shell {
@@ -12,6 +14,7 @@ enum class InstanceClaim {
   Owned,        // this process is the instance
   RunningHere,  // another instance this user may open holds the mutex: hand over and end
   OtherUser,    // another user's instance holds it and it cannot be shared: message 3020
+  Unusable,     // the mutex cannot be made (no other instance): Problem() says why
 };
 
 class InstanceMutex {
@@ -30,9 +33,12 @@ class InstanceMutex {
   bool Owned() const { return handle_ != nullptr; }
   // Releases and closes the mutex when this process owns it.
   void Release();
+  // After Unusable: the message that names the lock's file and what is wrong with it.
+  std::string Problem() const;
 
  private:
   HANDLE handle_ = nullptr;
+  DWORD error_ = 0;
 };
 
 }  // namespace shell

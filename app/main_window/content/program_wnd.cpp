@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/screens/guide/reserve/auto_condition_views.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/date_bar_view.h"
 #include "app/screens/guide/views/epg_bars.h"
@@ -95,12 +96,20 @@ bool CProgramWnd::BuildTree() {
   searchButtons_ = static_cast<CEpgBtnBarView*>(Add(barHolder, 1, 0, RUNTIME_CLASS(CEpgBtnBarView)));
   if (!search_ || !results_ || !searchButtons_) return false;
 
-  // The automatic-reservation page: its condition picker and list come with their part.
+  // The automatic-reservation page: the condition picker beside the condition list, over
+  // its button bar, laid out as the search page.
   if (!Split(kAutoOuter, kContentMode, 2, 0, pr, pc, true)) return false;
   if (!Split(kAutoInner, kAutoOuter, 0, stacked ? 0 : 1, stacked ? 1 : 2, stacked ? 2 : 1, true)) return false;
+  if (stacked) {
+    autoPicker_ = static_cast<CLeaveCtrlView*>(Add(kAutoInner, 0, 0, RUNTIME_CLASS(CLeaveCtrlView)));
+    autoList_ = static_cast<CLeaveReserveView*>(Add(kAutoInner, 0, 1, RUNTIME_CLASS(CLeaveReserveView)));
+  } else {
+    autoPicker_ = static_cast<CLeaveCtrlView*>(Add(kAutoOuter, 0, 0, RUNTIME_CLASS(CLeaveCtrlView)));
+    autoList_ = static_cast<CLeaveReserveView*>(Add(kAutoInner, 0, 0, RUNTIME_CLASS(CLeaveReserveView)));
+  }
   autoButtons_ = static_cast<CLeaveBtnBarView*>(Add(stacked ? kAutoOuter : kAutoInner, 1, 0,
                                                     RUNTIME_CLASS(CLeaveBtnBarView)));
-  if (!autoButtons_) return false;
+  if (!autoButtons_ || !autoPicker_ || !autoList_) return false;
   // Root row 1 is the library's, empty until the library view exists.
 
   // The fixed sizes the views ask for.
@@ -113,10 +122,14 @@ bool CProgramWnd::BuildTree() {
     split_[kTableArea].SetColumnSize(0, CDateBarView::BarSize(false).cx);
     search_->GetWindowRect(&r);
     split_[kSearchOuter].SetColumnSize(0, r.Width());
+    autoPicker_->GetWindowRect(&r);
+    split_[kAutoOuter].SetColumnSize(0, r.Width());
   }
   if (stacked) {
     search_->GetWindowRect(&r);
     split_[kSearchInner].SetColumnSize(0, r.Width());
+    autoPicker_->GetWindowRect(&r);
+    split_[kAutoInner].SetColumnSize(0, r.Width());
   }
   const SIZE corner = CCornerView::CornerSize();
   split_[kGrid].SetColumnSize(0, corner.cx);
@@ -130,10 +143,23 @@ BOOL CProgramWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*) {
   for (CView* v : panes_) v->OnInitialUpdate();
   gridButtons_->SetOwnerFrame(this);
   searchButtons_->SetOwnerFrame(this);
+  autoPicker_->onReserve = [this](DWORD type, const std::string& text) { AddAutoReserveCondition(type, text); };
+  if (m_pReservedList) AttachReservedList(m_pReservedList);
   m_EpgMode = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_EpgMode", 0));
   if (m_EpgMode < 0 || m_EpgMode > 2) m_EpgMode = 0;
   ApplyContent();
   return TRUE;
+}
+
+void CProgramWnd::AttachReservedList(CReservedListWnd* list) {
+  m_pReservedList = list;
+  if (!list || !m_hWnd) return;
+  // Through the window handle: the list may outlive this frame.
+  list->hooks().refreshContentFrame = [wnd = m_hWnd] {
+    return ::IsWindow(wnd) && ::SendMessage(wnd, WM_APP_REFRESH_RESERVATIONS, 0, 0) == 1;
+  };
+  // The conditions read back are matched once the frame is up.
+  PostMessage(WM_APP_REFRESH_RESERVATIONS, 0, 0);
 }
 
 void CProgramWnd::SetEpgMode(int mode) {
@@ -142,7 +168,7 @@ void CProgramWnd::SetEpgMode(int mode) {
   if (modes_) modes_->SetMode(mode);
   const int full = GetSystemMetrics(SM_CYSCREEN);
   for (int row = 0; row < 3; ++row) split_[kContentMode].SetRowSize(row, row == mode ? full : 0);
-  CView* active[3] = {grid_, search_, nullptr};
+  CView* active[3] = {grid_, search_, autoList_};
   if (active[mode]) SetActiveView(active[mode]);
   split_[kGrid].m_BarColour = background_;
   split_[kContentMode].RecalcLayout();
@@ -219,6 +245,19 @@ void CProgramWnd::ResetPanes() {
   if (search_) search_->FillLists();
 }
 
+void CProgramWnd::ReinitPanes() {
+  KeepGridSelection();
+  for (CView* v : panes_)
+    if (v && v->m_hWnd) v->OnInitialUpdate();
+  if (search_) search_->FillLists();
+}
+
+bool CProgramWnd::ScrollProgramTable(int dx, int dy) {
+  if (!grid_ || !grid_->m_hWnd) return false;
+  grid_->ScrollBy(dx, dy);
+  return true;
+}
+
 void CProgramWnd::KeepGridSelection() {
   if (guide::GuideHost* host = guide::Host(); host && grid_ && !grid_->m_Columns.empty()) {
     const GridSelection s = grid_->GetSelection();
@@ -280,12 +319,22 @@ void CProgramWnd::OnDestroy() {
   // The grid's selection is kept for the next start; the page too.
   KeepGridSelection();
   settings::WriteUserDword(settings::kSection, "m_EpgMode", DWORD(m_EpgMode));
+  if (matcher_.joinable()) matcher_.join();
   CFrameWnd::OnDestroy();
 }
 
 LRESULT CProgramWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_APP_RELAYOUT) {
     Relayout();
+    return 0;
+  }
+  if (msg == WM_APP_REFRESH_RESERVATIONS) {
+    if (refreshing_ || !m_pReservedList) return 0;
+    if (!StartAutoMatch()) RefreshReservations();
+    return 1;
+  }
+  if (msg == WM_APP_AUTO_MATCHED) {
+    OnAutoMatched();
     return 0;
   }
   return CFrameWnd::WindowProc(msg, wp, lp);

@@ -5,9 +5,13 @@
 // Panes whose windows the program does not have yet leave their cell empty.
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/screens/guide/reserve/auto_matching.h"
 #include "app/screens/guide/reserve/reservation_maker.h"
 #include "app/screens/guide/reserve/reserve_form.h"
 #include "app/screens/guide/views/guide_frame.h"
@@ -29,6 +33,8 @@ void SetContentHost(CContentHost* host);
 
 class CReservedListWnd;
 class CListCtrlView;
+class CLeaveCtrlView;
+class CLeaveReserveView;
 class CCornerView;
 class CChannelView;
 namespace guideview {
@@ -44,6 +50,10 @@ class CReserveListView;
 class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, public CTabContent {
  public:
   static constexpr UINT WM_APP_RELAYOUT = WM_USER + 100;
+  // Sent by the reservation list for the full refresh; answers 1 when this frame ran it.
+  static constexpr UINT WM_APP_REFRESH_RESERVATIONS = WM_USER + 101;
+  // Posted by the matching worker when its result is ready.
+  static constexpr UINT WM_APP_AUTO_MATCHED = WM_USER + 102;
   static constexpr UINT kCmdToggleMode = 174, kCmdReserve = 1053;
   enum Cell { kRoot, kGuideArea, kContentMode, kTableArea, kGridArea, kGrid, kSearchOuter, kSearchInner, kAutoOuter,
               kAutoInner, kSplitterCount };
@@ -62,6 +72,11 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // After a day change: the date bar, the corner, the hour column and the grid anew (the
   // grid's selection kept), the search pane's lists refilled.
   void ResetPanes() override;
+  // After a design change: every pane of the guide made anew (its initial update), the grid's
+  // selection kept, the search pane's first item selected.
+  void ReinitPanes();
+  // The grid scrolls by that offset (a cell's drag).
+  bool ScrollProgramTable(int dx, int dy) override;
   // Command 1053: the programme table's selection (modes 0 and 2) goes to the reservation
   // dialog; in the search list every ticked row is reserved (failures named in one warning),
   // or, with none ticked, the selected row goes to the dialog.
@@ -75,12 +90,14 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // The reservations reloaded from the scheduler, each tuner's next one armed when due, the
   // second ones reloaded; busy meanwhile.
   void RefreshReservations();
-  // The automatic-reservation commands act on the condition list, which the program does not
-  // have yet: outside EPG mode 2 and until then they do nothing.
-  void MoveAutoReserveConditionUp() override {}
-  void MoveAutoReserveConditionDown() override {}
-  void DeleteAutoReserveCondition() override {}
-  void EditAutoReserveKeywords() override {}
+  // The automatic-reservation commands act on the condition list (EPG mode 2 only); each
+  // change is stored at once, then the conditions are matched again and the lists refreshed.
+  void MoveAutoReserveConditionUp() override;
+  void MoveAutoReserveConditionDown() override;
+  void DeleteAutoReserveCondition() override;
+  void EditAutoReserveKeywords() override;
+  // The picker's condition appended to the list (selected), then matched with the others.
+  void AddAutoReserveCondition(DWORD type, const std::string& text);
 
   // CTabContent: 1 guide, 2 library (the guide needs TV); others are ignored.
   void ShowContent(int content) override;
@@ -94,10 +111,15 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   CListCtrlView* SearchView() const { return search_; }
   guideview::CEpgModeView* EpgModeView() const { return modes_; }
   CChannelView* ChannelView() const { return channels_; }
+  CLeaveCtrlView* AutoPicker() const { return autoPicker_; }
+  CLeaveReserveView* AutoList() const { return autoList_; }
 
   int m_EpgMode = 0;
   int m_Content = 1;
   CReservedListWnd* m_pReservedList = nullptr;  // set by the main view
+  // Sets the reservation list and has its refreshes (timer, commands) come to this frame;
+  // the frame's creation does it for a list set before.
+  void AttachReservedList(CReservedListWnd* list);
 
  protected:
   void OnSize(UINT type, int cx, int cy) override;
@@ -118,9 +140,18 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // Hands the grid's selection to the application, which keeps it for the next start.
   void KeepGridSelection();
   void ReserveCheckedRows(const std::vector<guide::SearchRow>& rows);
-  // Matches the automatic conditions against the guide again; false while there is no
-  // condition list to do it.
-  bool MatchAutoConditions() { return false; }
+  // Matches the automatic conditions against the guide again (or takes a worker's result)
+  // and registers the hits; false while there is no condition list or reservation list.
+  bool MatchAutoConditions(const guide::AutoMatchResult* ready = nullptr);
+  // The refresh with a worker's match result, or matching here when there is none.
+  void RunRefresh(const guide::AutoMatchResult* ready);
+  // The refresh of the timer and the lists: the conditions are matched on a worker over a
+  // copy of the guide, the rest follows when its result comes back. False when there is
+  // nothing to match with.
+  bool StartAutoMatch();
+  void OnAutoMatched();
+  // After a change of the condition list: matched again, lists refreshed.
+  void AfterConditionChange(int changed);
 
   CDocument* doc_;
   int layout_;
@@ -140,4 +171,16 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   guideview::CReserveListView* results_ = nullptr;
   guideview::CEpgBtnBarView* searchButtons_ = nullptr;
   guideview::CLeaveBtnBarView* autoButtons_ = nullptr;
+  CLeaveCtrlView* autoPicker_ = nullptr;
+  CLeaveReserveView* autoList_ = nullptr;
+  bool refreshing_ = false;
+  // The matching worker: its result handed over under the lock; a run whose conditions
+  // changed meanwhile (another generation) is done again.
+  std::thread matcher_;
+  std::mutex matchLock_;
+  std::unique_ptr<guide::AutoMatchResult> matched_;
+  int matchedGeneration_ = 0;
+  int matchGeneration_ = 0;
+  bool matchRunning_ = false;
+  bool matchAgain_ = false;
 };

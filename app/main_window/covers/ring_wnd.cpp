@@ -39,7 +39,9 @@ bool CRingWnd::Create(HWND frame) {
   const int x = GetSystemMetrics(SM_CXSCREEN) - width_ - 100;
   const int y = GetSystemMetrics(SM_CYSCREEN) - height_ - 100;
   frame_ = frame;
-  if (!CreateEx(WS_EX_LAYERED, kClassName, "", WS_POPUP | WS_VISIBLE, RECT{x, y, x + width_, y + height_}, nullptr, 0))
+  // Owned by the frame, not its child: a child would hide with the frame it stands in for.
+  if (!CreateEx(WS_EX_LAYERED, kClassName, "", WS_POPUP | WS_VISIBLE, RECT{x, y, x + width_, y + height_},
+                CWnd::FromHandle(frame), kControlId))
     return false;
   SetWindowRgn(m_hWnd, RegionWithoutCornerColour(bitmap_), TRUE);
   phase_ = 0;

@@ -18,11 +18,12 @@ class CRingWnd : public CWnd {
   static constexpr const char* kClassName = "TarvoFenRingWnd";
   static constexpr UINT kRestoreCommand = 4513;
   static constexpr UINT kCloseCommand = 4512;
+  static constexpr UINT kControlId = 0x52494E47;  // 'RING'
 
   CRingWnd();
   ~CRingWnd() override;
 
-  // Shows the ring for `frame`, hiding the frame. False when "RING_VIEW" is missing.
+  // Shows the ring for `frame` (its owner), hiding the frame. False when "RING_VIEW" is missing.
   bool Create(HWND frame);
   // Gives way to the frame: restores and shows it, destroys the ring window.
   void RestoreFrame();

@@ -21,8 +21,25 @@ class CMainFrame::SlotHost : public shell::SlotHost {
   void RemoteReservationDone(int number) override;
 
  private:
+  // The reservations of the list the main view has at each call: a layout or design change
+  // makes the list (and its book) anew, and a new book may take a freed one's address.
+  class CurrentList : public shell::SlotReservations {
+   public:
+    explicit CurrentList(CMainFrame& frame) : frame_(frame) {}
+    guide::ReservationBook* Book() const;
+    const EpgReservation* Next(int t) const override;
+    void LoadFirstReservation(int t) override;
+    int GetTunerIndex(int tunerId) const override;
+    bool ChooseRecordFolder(const SYSTEMTIME& start, const SYSTEMTIME& end, int q) override;
+    bool HasDvdSpace(const SYSTEMTIME& start, const SYSTEMTIME& end, int q) override;
+    void RefreshReservations() override;
+    void UpdateAutoStatus() override;
+    void FindNextReservations() override;
+    void CheckDueReservations() override;
+
+   private:
+    CMainFrame& frame_;
+  };
   CMainFrame& frame_;
-  // Over the reservation list's reservations, made anew when the list is another.
-  mutable std::unique_ptr<shell::BookReservations> book_;
-  mutable const guide::ReservationBook* bookOf_ = nullptr;
+  mutable CurrentList list_{frame_};
 };

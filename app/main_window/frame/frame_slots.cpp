@@ -25,14 +25,44 @@ void CMainFrame::SlotHost::KillTimer(UINT_PTR id) {
   if (frame_.m_hWnd) frame_.KillTimer(id);
 }
 
-shell::SlotReservations* CMainFrame::SlotHost::Reservations() const {
+shell::SlotReservations* CMainFrame::SlotHost::Reservations() const { return list_.Book() ? &list_ : nullptr; }
+
+guide::ReservationBook* CMainFrame::SlotHost::CurrentList::Book() const {
   CReservedListWnd* list = frame_.m_pView ? frame_.m_pView->m_pReservedList : nullptr;
-  if (!list || !list->m_hWnd) return nullptr;
-  if (!book_ || bookOf_ != &list->Book()) {
-    bookOf_ = &list->Book();
-    book_ = std::make_unique<shell::BookReservations>(list->Book());
-  }
-  return book_.get();
+  return list && list->m_hWnd ? &list->Book() : nullptr;
+}
+
+// Each call goes to the book of that moment; without a list it answers nothing.
+const EpgReservation* CMainFrame::SlotHost::CurrentList::Next(int t) const {
+  guide::ReservationBook* book = Book();
+  return book ? shell::BookReservations(*book).Next(t) : nullptr;
+}
+void CMainFrame::SlotHost::CurrentList::LoadFirstReservation(int t) {
+  if (guide::ReservationBook* book = Book()) shell::BookReservations(*book).LoadFirstReservation(t);
+}
+int CMainFrame::SlotHost::CurrentList::GetTunerIndex(int tunerId) const {
+  guide::ReservationBook* book = Book();
+  return book ? shell::BookReservations(*book).GetTunerIndex(tunerId) : 0;
+}
+bool CMainFrame::SlotHost::CurrentList::ChooseRecordFolder(const SYSTEMTIME& start, const SYSTEMTIME& end, int q) {
+  guide::ReservationBook* book = Book();
+  return !book || shell::BookReservations(*book).ChooseRecordFolder(start, end, q);
+}
+bool CMainFrame::SlotHost::CurrentList::HasDvdSpace(const SYSTEMTIME& start, const SYSTEMTIME& end, int q) {
+  guide::ReservationBook* book = Book();
+  return book && shell::BookReservations(*book).HasDvdSpace(start, end, q);
+}
+void CMainFrame::SlotHost::CurrentList::RefreshReservations() {
+  if (guide::ReservationBook* book = Book()) shell::BookReservations(*book).RefreshReservations();
+}
+void CMainFrame::SlotHost::CurrentList::UpdateAutoStatus() {
+  if (guide::ReservationBook* book = Book()) shell::BookReservations(*book).UpdateAutoStatus();
+}
+void CMainFrame::SlotHost::CurrentList::FindNextReservations() {
+  if (guide::ReservationBook* book = Book()) shell::BookReservations(*book).FindNextReservations();
+}
+void CMainFrame::SlotHost::CurrentList::CheckDueReservations() {
+  if (guide::ReservationBook* book = Book()) shell::BookReservations(*book).CheckDueReservations();
 }
 
 void CMainFrame::SlotHost::BringUp(int q) {

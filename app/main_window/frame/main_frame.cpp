@@ -1,18 +1,20 @@
 #include "app/main_window/frame/main_frame.h"
 
-#include "app/screens/library/home/fen/fen_panel_wnd.h"
+#include "app/common/kit/lists/focus_by_arrow.h"
+#include "app/common/mixer/mixer_lines.h"
+#include "app/common/settings/settings_readers.h"
 #include "app/main_window/bars/mode_bar_wnd.h"
+#include "app/main_window/content/program_wnd.h"
 #include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/busy_query.h"
 #include "app/main_window/frame/frame_slot_host.h"
-#include "app/common/kit/lists/focus_by_arrow.h"
 #include "app/main_window/frame/mode_request.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
-#include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
-#include "app/common/mixer/mixer_lines.h"
 #include "app/main_window/program/program_resources.h"
-#include "app/common/settings/settings_readers.h"
+#include "app/screens/guide/reserve/reserved_list_wnd.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
+#include "app/screens/library/home/fen/fen_panel_wnd.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/view/mode_change.h"
 #include "app/screens/video/view/video_view.h"
@@ -45,8 +47,7 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
   MapMessage(shell::WM_APP_DVD_AUDIO, &CMainFrame::OnDvdAudio);
   // The Fen screen that opens content is not here yet (and an item is never taken from a
   // number another process can post).
-  for (UINT msg : {shell::WM_APP_OPEN_CONTENT, shell::WM_APP_IGNORED})
-    MapMessage(msg, &CMainFrame::OnNotYet);
+  for (UINT msg : {shell::WM_APP_OPEN_CONTENT, shell::WM_APP_IGNORED}) MapMessage(msg, &CMainFrame::OnNotYet);
   // The disc parts: a medium that still needs finalizing is finalized, with eject at the close.
   m_FinalizeHook = [this](int eject) {
     if (CVideoView* video = Video()) video->Finalize(eject);
@@ -136,12 +137,17 @@ void CMainFrame::RunStartTasks() {
 }
 
 void CMainFrame::RefreshGuide(int newData) {
-  if (!app_->m_pDoc || !m_pView) return;
+  CProgramWnd* content = m_pView ? m_pView->m_pProgramWnd : nullptr;
+  if (!app_->m_pDoc || !m_pView || !content || !content->m_hWnd) return;
   CWaitCursor wait;
   guide::CEpgTable& table = app_->m_pDoc->m_EpgTable;
   if (newData) {
+    // The build marks the document's keyword; the guide's panes are made anew over the new
+    // table (the old one's programmes are gone), then the reservations are matched again.
     app_->m_CurrentEpgDay = 0;
     app_->m_pDoc->OnNewDocument();
+    content->ResetPanes();
+    content->RefreshReservations();
     return;
   }
   // The settings changed: take the guide's keyword, display attributes and font size again.
@@ -149,11 +155,13 @@ void CMainFrame::RefreshGuide(int newData) {
   const int attributes = int(settings::GetRegDword(nullptr, settings::kSection, "m_DisplayAttrib", 248));
   const int fontSize = int(settings::GetRegDword(nullptr, settings::kSection, "m_FontSize", 2));
   const bool fontChanged = fontSize != app_->m_FontSize;
+  const bool changed = fontChanged || keyword != table.searchKeyword || attributes != app_->m_DisplayAttrib;
   app_->m_KeyWord = table.searchKeyword = keyword;
   app_->m_DisplayAttrib = attributes;
   app_->m_FontSize = fontSize;
   if (!keyword.empty() && (attributes & 3) == 2) table.MarkKeywordHits(keyword);
   if (fontChanged) app_->m_pDoc->OnNewDocument();
+  if (changed) content->ResetPanes();
 }
 
 void CMainFrame::SetLayout(int mode) {
@@ -226,8 +234,9 @@ LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {
     if (m.ring && !m_RingWnd.IsActive()) PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   }
-  // The camera import for a drive comes with the library's content frame.
-  if (request->driveIndex >= 0) return 0;
+  // A drive's camera import needs the content frame (the import itself comes with the
+  // library's parts); the switch to the library goes on without it.
+  if (request->driveIndex >= 0 && (!m_pView->m_pProgramWnd || !m_pView->m_pProgramWnd->m_hWnd)) return 0;
   bar->SwitchMode(mode, 1, 1);
   ApplyRequestLayout(int(wParam));
   if (m_RingWnd.IsActive()) m_RingWnd.RestoreFrame();
@@ -255,6 +264,8 @@ void CMainFrame::FocusVideoView() {
 }
 
 LRESULT CMainFrame::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {
+  // A failed start sizes the half-made window to nothing.
+  if (app_->m_ViewCreationFailed) return Default();
   auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
   const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   info->ptMaxSize = info->ptMinTrackSize = info->ptMaxTrackSize = POINT{cx, cy};
@@ -325,6 +336,19 @@ HWND OpenDialogOfThisThread() {
 }
 
 }  // namespace
+
+bool CMainFrame::ModalLoopRuns() const {
+  bool found = false;
+  const HWND errorBox = m_ErrorMessageDlg.m_hWnd;
+  EnumThreadWindows(GetCurrentThreadId(), [&found, errorBox](HWND w) -> BOOL {
+    char cls[64] = {};
+    GetClassName(w, cls, sizeof cls);
+    if (w == errorBox || std::string_view(cls) != fw::kDialogClass || !::IsWindowVisible(w)) return TRUE;
+    found = true;
+    return FALSE;
+  });
+  return found;
+}
 
 void CMainFrame::CloseSequence(bool finalized) {
   CVideoView* video = Video();
@@ -418,6 +442,10 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnEndSession(WPARAM wParam, LPARAM) {
   if (wParam) {
     app_->m_NotReady = 1;
+    // The session notices end here; the bridge that sent this message waits for its answer,
+    // so it is stopped from a timer afterwards.
+    sessionNoticesOff_ = true;
+    if (systemEvents_) SetTimer(kStopSystemEventsTimer, 0);
     StoreModeForNextStart(m_CurrentMode);
   }
   return Default();
@@ -448,6 +476,7 @@ LRESULT CMainFrame::OnPowerBroadcast(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CMainFrame::OnSessionChange(WPARAM wParam, LPARAM) {
+  if (sessionNoticesOff_) return Default();
   if (wParam == 7) m_SessionLocked = 1;
   if (wParam == 8) m_SessionLocked = 0;
   if (!app_->m_NotReady)
@@ -467,7 +496,8 @@ void CMainFrame::OnDeviceChange(UINT, WPARAM event, LPARAM data) {
     toEveryPane();
   } else if (event == 0x8000 || event == 0x8004) {
     toEveryPane();
-    // The reservation list reloads at its next check once it forgets its count (with its part).
+    // A drive that came or went may hold another scheduler's view: the next check reloads.
+    if (m_pView && m_pView->m_pReservedList) m_pView->m_pReservedList->ForgetReservationCount();
   }
 }
 
@@ -520,6 +550,11 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     CloseSequence(true);
     return;
   }
+  if (id == kStopSystemEventsTimer) {
+    KillTimer(kStopSystemEventsTimer);
+    systemEvents_.reset();
+    return;
+  }
   if (id != kKeepAwakeTimer) {
     Slots().OnTimer(id);
     Default();
@@ -561,7 +596,7 @@ LRESULT CMainFrame::OnScheduleQuery(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnNotYet(WPARAM, LPARAM) { return 0; }
 
-// A second start's "DVDA": the DVD audio output steps to its next setting.
+// A second start with "DVDA": the DVD audio output steps to its next setting.
 LRESULT CMainFrame::OnDvdAudio(WPARAM, LPARAM) {
   CVideoView* video = Video();
   if (m_pView && m_pView->m_hWnd && video && video->m_hWnd) video->CycleDvdAudioOutput();

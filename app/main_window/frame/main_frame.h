@@ -54,6 +54,9 @@ class CMainFrame : public CFrameWnd {
   static void CloseEpgClientWindow();
   static constexpr const char* kEpgClientTitle = "DataCast - MARODA";
   bool IsWindowAlive() const { return m_RingWnd.m_hWnd != nullptr; }
+  // A dialog or message box of the program is up (its modal loop runs); the error box, which
+  // has no loop of its own, does not count.
+  bool ModalLoopRuns() const;
   CRingWnd& Ring() { return m_RingWnd; }
 
   // User messages go to the program-wide error box (message-box icon flags, MB_ICON*).
@@ -133,9 +136,9 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnEpgUpdated(WPARAM wParam, LPARAM lParam);
   LRESULT OnScheduleQuery(WPARAM wParam, LPARAM lParam);
   LRESULT OnSelectChannel(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDvdAudio(WPARAM wParam, LPARAM lParam);
   // The messages of parts that are not here yet: taken and left alone.
   LRESULT OnNotYet(WPARAM wParam, LPARAM lParam);
-  LRESULT OnDvdAudio(WPARAM wParam, LPARAM lParam);
   // The close's question for each armed slot; false when the user keeps a reservation.
   bool AskToGiveUpArmedSlots();
   class SlotHost;
@@ -150,6 +153,10 @@ class CMainFrame : public CFrameWnd {
   bool closeFinalizeOffered_ = false;  // the wait of a close retried after a dialog; 0 when none waits
   // logind's sleep, lock and shutdown signals as this window's messages (none without logind).
   std::unique_ptr<plat::power::SystemEvents> systemEvents_;
+  // Set at the session's end: the session notices are no longer taken, and the bridge stops
+  // once the end's own (sent) messages have returned.
+  bool sessionNoticesOff_ = false;
+  static constexpr UINT_PTR kStopSystemEventsTimer = 772;
   // Drives and media coming and going, from udev and the drive table.
   std::unique_ptr<plat::devices::DeviceEvents> deviceEvents_;
 };

@@ -144,6 +144,9 @@ BOOL CTarvoEPGApp::InitInstance() {
     case shell::InstanceClaim::OtherUser:
       if (!m_Request.recordSwitch) ShowMessage(kOtherUserRuns);
       return FALSE;
+    case shell::InstanceClaim::Unusable:
+      if (!m_Request.recordSwitch) ShowMessage(instance_.Problem());
+      return FALSE;
   }
 
   if (settings::GetRegString(settings::kMachineKey, settings::kSection, "m_ExecFirst") != "1") {
@@ -180,7 +183,12 @@ BOOL CTarvoEPGApp::InitInstance() {
   // update runs the frame's start tasks.
   m_FirstLibraryEntry = 1;
   if (!OpenMainDocument() || m_ViewCreationFailed) {
-    if (m_ViewCreationFailed) ShowMessage(kStartFailed);
+    if (m_ViewCreationFailed) {
+      // The half-made window does not show behind the message.
+      if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        ::SetWindowPos(m_pMainWnd->m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      ShowMessage(kStartFailed);
+    }
     return FALSE;
   }
   const HWND mainWindow = m_pMainWnd->m_hWnd;
@@ -261,7 +269,12 @@ void CTarvoEPGApp::TakeVideoViewFacts(const CVideoView* video) {
 BOOL CTarvoEPGApp::IsBigVideoWindow() const { return m_pView && m_pView->m_BigVideoWnd ? TRUE : FALSE; }
 
 void CTarvoEPGApp::CheckDesign() {
-  if (m_pView) m_Skin.CheckDesign(MinuteOfDayNow());
+  // A design change makes the view's windows anew; a dialog's caller may hold one of them
+  // (the reservation list, the sleep timer) until its loop ends. The idle check after the
+  // loop makes the change.
+  const CMainFrame* frame = MainFrame();
+  if (!m_pView || (frame && frame->ModalLoopRuns())) return;
+  m_Skin.CheckDesign(MinuteOfDayNow());
 }
 
 BOOL CTarvoEPGApp::PreTranslateMessage(MSG* msg) {

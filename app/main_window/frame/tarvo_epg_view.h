@@ -184,6 +184,8 @@ class CTarvoEPGView : public CView,
   // The content windows in the order they are made; tests make one of them fail.
   enum class ContentWindow { ModeBar, ReservedList, ContentFrame, TabBar };
   std::function<bool(ContentWindow)> createFault;
+  // The same for the views a start makes (set before the start, by the tests).
+  static std::function<bool(ContentWindow)> startFault;
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc) override;
@@ -221,4 +223,5 @@ class CTarvoEPGView : public CView,
   CBrush brush_;   // colour 1: the erased background
   CBrush brush2_;  // colour 2: the area beside the video
   std::shared_ptr<video::CTvRecordingServices> recording_;
+  bool applyingLayout_ = false;  // the content windows are being made anew
 };

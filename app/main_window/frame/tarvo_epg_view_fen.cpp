@@ -7,7 +7,9 @@
 #include "app/main_window/frame/main_frame.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/screens/video/pane/video_view_base.h"
+#include "app/screens/video/strip/channel_strip.h"
 #include "app/screens/video/view/video_view.h"
+#include "outside/chtable/channel_table.h"
 
 namespace {
 
@@ -21,7 +23,10 @@ bool CTarvoEPGView::OpenFenScreen() {
   if (m_pFenPanel) return true;
   CRect r;
   GetClientRect(&r);
-  CFenPanelWnd* panel = fw::Adopt(std::make_unique<CFenPanelWnd>(this));
+  // The TV row's band is the channel strip, its owner this view (its free TV pane).
+  CFenPanelWnd* panel = fw::Adopt(std::make_unique<CFenPanelWnd>([this]() -> std::unique_ptr<CChannelBand> {
+    return std::make_unique<CChannelStrip>(this, chtable::GetChannelTablePath());
+  }));
   if (!panel->Create(CRect(0, CModeControlBar::kHeight, r.right, r.bottom - CModeBarWnd::kHeight), this)) {
     fw::ReleaseAdopted(panel);
     return false;

@@ -22,7 +22,11 @@ void Destroy(CWnd* w) {
 
 }  // namespace
 
-bool CTarvoEPGView::CreationFails(ContentWindow which) const { return createFault && createFault(which); }
+std::function<bool(CTarvoEPGView::ContentWindow)> CTarvoEPGView::startFault;
+
+bool CTarvoEPGView::CreationFails(ContentWindow which) const {
+  return (createFault && createFault(which)) || (startFault && startFault(which));
+}
 
 CModeControlBar* CTarvoEPGView::MakeModeBar() {
   CRect r;
@@ -50,6 +54,25 @@ CReservedListWnd* CTarvoEPGView::MakeReservedList() {
   hooks.wideLayout = [this] { return m_MultLayout != 0; };
   hooks.channels = &app_->m_ChannelTable;
   hooks.videoView = [this] { return static_cast<CWnd*>(m_pVideoView); };
+  // The content frame of the moment (a layout change makes both anew): its reserve command
+  // behind the list's 予約 button, its refresh (the automatic conditions matched again) after
+  // a change of the reservations.
+  hooks.reserveSelectedProgramme = [this] {
+    if (m_pProgramWnd && m_pProgramWnd->m_hWnd) m_pProgramWnd->OnReserve();
+  };
+  // A page switch fades in under a cover, unless nothing of it would show or the whole view is
+  // being made anew (the new list's first page).
+  hooks.fadeCover = [this, frame](HWND owner, const RECT& screen, COLORREF colour) {
+    if (applyingLayout_ || m_BigVideoWnd || !frame->m_hWnd || ::IsIconic(frame->m_hWnd) || frame->m_RingWnd.IsActive())
+      return false;
+    app_->StartFade(colour, owner, screen);
+    return true;
+  };
+  hooks.refreshContentFrame = [this] {
+    if (!m_pProgramWnd || !m_pProgramWnd->m_hWnd) return false;
+    m_pProgramWnd->RefreshReservations();
+    return true;
+  };
   CRect r;
   GetClientRect(&r);
   if (CreationFails(ContentWindow::ReservedList) ||
@@ -103,6 +126,11 @@ bool CTarvoEPGView::ApplyLayout(int layout) {
   }
   ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
   m_pProgramWnd->SaveGuideState();
+  struct Applying {
+    bool& flag;
+    explicit Applying(bool& f) : flag(f) { flag = true; }
+    ~Applying() { flag = false; }
+  } applying(applyingLayout_);
 
   // The new set; a window that cannot be made takes the ones made before it along and leaves
   // the old set (and the layout it was made for) in place.

@@ -33,6 +33,7 @@ class ReservationSlots {
   static constexpr int kPickUntilSeconds = 5;  // ... to end - 5 s
 
   explicit ReservationSlots(SlotHost& host);
+  SlotHost& Host() const { return host_; }
 
   // Slot i: timer 1025 + i, tuner id 1 or 128, idle, empty.
   void Reset();

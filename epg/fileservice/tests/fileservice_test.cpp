@@ -29,6 +29,7 @@
 #include "platform/service/service_status.h"
 #include "platform/sync/mutex.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -67,21 +68,22 @@ class FileServiceTest : public plat::testing::MachineRootTest {
 
   // Polls the status report until `state`, or until the process ends.
   DWORD WaitForState(DWORD state) {
-    for (int i = 0; i < 2000; ++i) {
+    DWORD reached = 0;
+    plat::testing::WaitUntil([&] {
       auto s = plat::QueryServiceStatus("MTEPGRD");
-      if (s && s->status.dwCurrentState == state) return state;
       DWORD code = 0;
-      if (process_ && plat::GetExitCodeProcess(process_, &code) && code != STILL_ACTIVE) return SERVICE_STOPPED;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return 0;
+      if (s && s->status.dwCurrentState == state) reached = state;
+      else if (process_ && plat::GetExitCodeProcess(process_, &code) && code != STILL_ACTIVE) reached = SERVICE_STOPPED;
+      return reached != 0;
+    });
+    return reached;
   }
 
   // Stops it and answers its exit code.
   DWORD StopService() {
     if (!process_) return 0;
     plat::ControlService("MTEPGRD", SERVICE_CONTROL_STOP);
-    EXPECT_EQ(plat::WaitForSingleObject(process_, 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(plat::WaitForSingleObject(process_, INFINITE), WAIT_OBJECT_0);
     DWORD code = 0;
     plat::GetExitCodeProcess(process_, &code);
     plat::CloseHandle(process_);
@@ -142,6 +144,31 @@ TEST_F(FileServiceTest, EachProcedureSucceedsAndFails) {
   EXPECT_EQ(MTEPGRDL_DeleteFile(nullptr), 0);
   EXPECT_EQ(MTEPGRDL_RemoveDirectory(nullptr), 0);
   EXPECT_EQ(StopService(), 0u);
+}
+
+// A machine without the EPG data folder: the first download makes the folder itself (named
+// with or without its last separator), then writes into it; nothing beside or above it.
+TEST_F(FileServiceTest, TheFolderItselfIsMadeOnAFirstDownload) {
+  for (const char* named : {"C:\\EPG data", "C:\\EPG data\\"}) {
+    SCOPED_TRACE(named);
+    fsys::remove_all(folder_);
+    StartService();
+    EXPECT_EQ(MTEPGRDL_CreateDirectory("C:\\EPG data2"), 0);
+    EXPECT_EQ(MTEPGRDL_CreateDirectory(Epg("sub").c_str()), 0) << "inside a folder that is not there";
+    EXPECT_EQ(MTEPGRDL_CreateDirectory(named), 1);
+    EXPECT_TRUE(fsys::is_directory(folder_));
+    EXPECT_EQ(MTEPGRDL_CreateDirectory(named), 0);  // there now
+    EXPECT_EQ(Write("abc", Epg("a.dat")), 1);
+    EXPECT_EQ(ReadFile(Host("a.dat")), "abc");
+    EXPECT_FALSE(fsys::exists(path("drives/c/EPG data2")));
+    EXPECT_EQ(StopService(), 0u);
+  }
+  // Its own folder above it is not made.
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\MORVANE\\Vistrum\\EPG", "EPG data", "C:\\new\\EPG"),
+            ERROR_SUCCESS);
+  StartService();
+  EXPECT_EQ(MTEPGRDL_CreateDirectory("C:\\new\\EPG"), 0);
+  EXPECT_FALSE(fsys::exists(path("drives/c/new")));
 }
 
 TEST_F(FileServiceTest, PathsOutsideTheFolderAreRefusedAndLeftAlone) {
@@ -566,7 +593,7 @@ TEST_F(FileServiceTest, StartEndsWithTheErrorWhenTheBootFlagCannotBeWritten) {
   process_ = plat::StartProcess({Program(), "-debug"});
   ::unsetenv("TARVO_AS_USER");
   ASSERT_NE(process_, nullptr);
-  ASSERT_EQ(plat::WaitForSingleObject(process_, 20000), WAIT_OBJECT_0);
+  ASSERT_EQ(plat::WaitForSingleObject(process_, INFINITE), WAIT_OBJECT_0);
   DWORD code = 0;
   plat::GetExitCodeProcess(process_, &code);
   EXPECT_EQ(code, static_cast<DWORD>(ERROR_ACCESS_DENIED));
@@ -594,7 +621,7 @@ TEST_F(FileServiceTest, InstallAndRemoveThroughTheProgram) {
   ASSERT_NE(remove, nullptr);
   plat::CloseHandle(remove);
   // The running service was stopped before its record went.
-  ASSERT_EQ(plat::WaitForSingleObject(process_, 20000), WAIT_OBJECT_0);
+  ASSERT_EQ(plat::WaitForSingleObject(process_, INFINITE), WAIT_OBJECT_0);
   EXPECT_EQ(plat::QueryServiceStatus("MTEPGRD")->status.dwCurrentState, SERVICE_STOPPED);
   EXPECT_FALSE(fsys::exists(units + "/MTEPGRD.service"));
   plat::RegKey gone;

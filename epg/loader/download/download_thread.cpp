@@ -34,10 +34,10 @@ void CDownloadThread::ExitInstance() {
   if (owner_ && IsWindow(owner_)) PostMessage(owner_, kDownloadFinishedMessage, 0, 0);
 }
 
-void CDownloadThread::Stop() {
+bool CDownloadThread::Stop(DWORD milliseconds) {
+  if (!started_) return true;
   thread_.RequestStop();
-  plat::WaitForSingleObject(thread_.EndedEvent(), INFINITE);
-  thread_.Join(INFINITE);
+  return thread_.Join(milliseconds);
 }
 
 }  // namespace epgdl

@@ -24,8 +24,13 @@ class CDownloadThread {
 
   // Starts the run on its own thread; false when one has started already.
   bool Start();
-  // Asks the run to stop, then waits for its end. The owner sets the cancel flag first.
-  void Stop();
+  bool Started() const { return started_; }
+  // Asks the run to stop and waits at most `milliseconds` for its end (the stop request
+  // abandons a transfer in progress, so the wait is short). True when the run has ended or
+  // never started. The owner sets the cancel flag first.
+  bool Stop(DWORD milliseconds);
+  // The stop request alone: a transfer in progress is abandoned and the run ends soon after.
+  void RequestStop() { thread_.RequestStop(); }
   // Manual-reset, signalled once the run has ended.
   HANDLE EndedEvent() const { return thread_.EndedEvent(); }
 

@@ -21,6 +21,7 @@
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
 #include "platform/ui/screen.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -555,10 +556,10 @@ TEST_F(AvDeckTest, FilePlayerReportsStatesAndTheEndOfTheFile) {
   media::AdvanceTestClockMs(2000);
   // The graph's own thread finds the end and posts the graph notice.
   bool graphEvent = false;
-  for (int i = 0; i < 500 && !graphEvent; ++i) {
+  plat::testing::WaitUntil([&] {
     for (const MSG& m : Notices()) graphEvent |= m.message == WM_AVDECK_GRAPHEVENT;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return graphEvent;
+  });
   ASSERT_TRUE(graphEvent);
   d.TvcEvent_GraphNotify();
   d.Pump();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/base/time.h"
@@ -89,6 +90,22 @@ TEST(Time, TestClockIsFixedAndAdvances) {
   EXPECT_EQ(plat::UnixFromLocalTime(plat::MakeSystemTime(1970, 1, 1, 9, 1, 30)), 90);
   plat::SetTestClock(std::nullopt);
   EXPECT_GT(plat::UnixNow(), 1700000000);
+}
+
+}  // namespace
+
+namespace {
+
+// Every field is written as printf's "%0*d" would write it, also when it is wider.
+TEST(FormatSystemTime, FieldsArePaddedAsPrintfPadsThem) {
+  for (int v : {0, 1, 9, 10, 59, 99, 100, 999, 1000, 2024, 9999, 10000, 65535}) {
+    SYSTEMTIME st{};
+    st.wYear = WORD(v);
+    st.wMonth = st.wDay = st.wHour = st.wMinute = st.wSecond = WORD(v);
+    char want[128];
+    std::snprintf(want, sizeof want, "%04d %02d|%02d/%02d %02d:%02d:%02d %%", v, v % 100, v, v, v, v, v);
+    EXPECT_EQ(plat::FormatSystemTime(st, "%Y %y|%m/%d %H:%M:%S %%"), want) << v;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/fs/drives.h"
 #include "platform/testing/window_fixture.h"
 #include "platform/ui/window.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ class DeviceEventsTest : public plat::testing::WindowTest {
   }
   // The next event (bounded wait: a missing event fails the test, never hangs it).
   std::string Next() {
-    for (int i = 0; i < 1000 && log_.empty(); ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    plat::testing::WaitUntil([&] { return !log_.empty(); }, [this] { Pump(); });
     if (log_.empty()) return "(none)";
     std::string first = log_.front();
     log_.erase(log_.begin());

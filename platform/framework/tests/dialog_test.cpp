@@ -5,6 +5,7 @@
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/static_text.h"
 #include "platform/framework/tests/framework_fixture.h"
 
 namespace {
@@ -172,6 +173,85 @@ TEST_F(Dialogs, EditLimitDigitsAndSelectAll) {
     d.EndDialog(IDCANCEL);
   };
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// Labels and buttons show "&X" as an underlined X and Alt+X reaches the control they name;
+// "&&" is one "&", and a label with SS_NOPREFIX shows its text as it stands.
+class CMnemonicDlg : public CDialog {
+ public:
+  std::vector<int> commands;
+  CMnemonicDlg() {
+    SetTemplate({0,
+                 "予約",
+                 200,
+                 110,
+                 {{WC_STATIC, "タイトル(&T)", 1, 4, 4, 60, 10, SS_LEFT, {}},
+                  {WC_EDIT, "", 2, 70, 4, 100, 12, WS_TABSTOP, {}},
+                  {WC_STATIC, "R&&D(&R)", 3, 4, 20, 60, 10, SS_LEFT, {}},
+                  {WC_EDIT, "", 4, 70, 20, 100, 12, WS_TABSTOP, {}},
+                  {WC_STATIC, "タイトル(&T)", 5, 4, 36, 60, 10, SS_LEFT | SS_NOPREFIX, {}},
+                  {WC_STATIC, "保存(&S)", 6, 4, 52, 60, 10, SS_LEFT | SS_NOPREFIX, {}},
+                  {WC_EDIT, "", 7, 70, 52, 100, 12, WS_TABSTOP, {}},
+                  {WC_BUTTON, "有効(&E)", 8, 4, 68, 60, 10, WS_TABSTOP | BS_AUTOCHECKBOX, {}},
+                  {WC_BUTTON, "中止(&A)", 9, 70, 88, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, {}},
+                  {WC_BUTTON, "OK", IDOK, 130, 88, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, {}}}});
+  }
+
+ protected:
+  BOOL OnCommand(WPARAM wp, LPARAM lp) override {
+    if (LOWORD(wp) == 9) commands.push_back(9);
+    return CDialog::OnCommand(wp, lp);
+  }
+};
+
+TEST_F(FrameworkTest, MnemonicsAreDrawnUnderlinedAndAltReachesTheirControl) {
+  CMnemonicDlg dlg;
+  ASSERT_TRUE(dlg.Create(0));
+  Pump();
+  // Drawn: the marker is gone (one half-width character narrower than the literal text).
+  gfx::Canvas shot = Capture(dlg.m_hWnd);
+  auto inkRight = [&](int id) {
+    CRect r;
+    ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, id), &r);
+    dlg.ScreenToClient(&r);
+    int right = r.left;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if ((shot.at(x, y) & 0xFFFFFF) != 0xE8E8E4 && x + 1 > right) right = x + 1;
+    return right - r.left;
+  };
+  EXPECT_LT(inkRight(1), inkRight(5) - 3);
+  CClientDC measure(&dlg);
+  CSelectGuard font(measure, ctl::theme::DialogFont());
+  CRect calc(0, 0, 300, 0);
+  measure.DrawText(std::string("タイトル(&T)"), &calc, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_LE(inkRight(1), calc.right) << "drawn within what the label measures";
+
+  const struct {
+    const char* name;
+    UINT vk;
+    int focus;  // the control id with the focus after it, 0 unchanged
+    bool checked, pressed;
+  } cases[] = {
+      {"a label gives the focus to the field after it", 'T', 2, false, false},
+      {"\"&&\" is no marker, the R after it is", 'R', 4, false, false},
+      {"a label with SS_NOPREFIX has none", 'S', 0, false, false},
+      {"a check box takes the focus and is clicked", 'E', 8, true, false},
+      {"a push button is pressed", 'A', 0, true, true},
+      {"a key no control has", 'Q', 0, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND before = ::GetFocus();
+    Key(c.vk, plat::testing::kAlt);
+    Pump();
+    EXPECT_EQ(::GetFocus(), c.focus ? ::GetDlgItem(dlg.m_hWnd, c.focus) : before);
+    EXPECT_EQ(ctl::ControlOf<ctl::Button>(::GetDlgItem(dlg.m_hWnd, 8))->GetCheck() != 0, c.checked);
+    EXPECT_EQ(!dlg.commands.empty(), c.pressed);
+  }
+  EXPECT_EQ(fw::MnemonicOf("R&&D(&R)"), 'R');
+  EXPECT_EQ(fw::MnemonicOf("A&&B"), 0);
+  dlg.DestroyWindow();
 }
 
 // A template without a caption makes a popup of exactly its size, its controls where the

@@ -79,6 +79,7 @@ class ToolTipTest : public FrameworkTest {
   }
   // Runs the loop, relaying mouse messages to the tip, until `done` holds.
   void RunUntil(const std::function<bool()>& done) {
+    plat::ui::LoopScope loop;  // a loop the fixture's watchdog times
     MSG m;
     while (!done()) {
       if (!GetMessage(&m, nullptr, 0, 0)) {

@@ -126,6 +126,61 @@ TEST_F(Text, AlignmentAndPrefixes) {
   EXPECT_EQ(c2.right, 32);
 }
 
+TEST_F(Text, AMarkedCharacterIsUnderlinedWhereItIsDrawnAndMeasuredWithoutItsMarker) {
+  TEXTMETRIC tm;
+  GetTextMetrics(s.dc, &tm);
+  const int h = tm.tmHeight, under = std::min(tm.tmAscent + 1, h - 1);  // the underline's row in a line
+  auto inked = [&](int x0, int x1, int y) {
+    for (int x = x0; x < x1; ++x)
+      if (s.at(x, y) != kWhite) return true;
+    return false;
+  };
+  // A dialog label: four full-width characters, then "(T)" at half width.
+  RECT calc{0, 0, 300, 0}, literal = calc;
+  DrawText(s.dc, "タイトル(&T)", -1, &calc, DT_SINGLELINE | DT_CALCRECT);
+  DrawText(s.dc, "タイトル(&T)", -1, &literal, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+  EXPECT_EQ(calc.right, 88);
+  EXPECT_EQ(literal.right, 96);
+  RECT box{0, 0, 300, h};
+  DrawText(s.dc, "タイトル(&T)", -1, &box, DT_SINGLELINE);
+  EXPECT_LE(Ink({0, 0, 300, h}).right, calc.right) << "drawn within what was measured";
+  EXPECT_TRUE(inked(73, 79, under)) << "the T is underlined";
+  EXPECT_FALSE(inked(0, 64, under)) << "nothing else is";
+  // Wrapped: the marked G is on the second line, and its underline with it.
+  RECT wrap{0, 40, 64, 40 + 2 * h};
+  DrawText(s.dc, "ABCD EF&GH", -1, &wrap, DT_WORDBREAK);
+  EXPECT_FALSE(inked(0, 64, 40 + under));
+  EXPECT_TRUE(inked(17, 23, 40 + h + under));
+  EXPECT_FALSE(inked(0, 15, 40 + h + under));
+  // A dialog's label in a box lower than its line (the proportional dialog font in a box
+  // laid out for a smaller one): the underline stays inside the box.
+  HFONT label = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+  HGDIOBJ was = SelectObject(s.dc, label);
+  GetTextMetrics(s.dc, &tm);
+  RECT one{0, 100, 300, 100 + tm.tmAscent - 1};
+  DrawText(s.dc, "TV(&V):", -1, &one, DT_LEFT | DT_WORDBREAK);
+  RECT v0{0, 0, 300, 0}, v1 = v0;
+  DrawText(s.dc, "TV(", -1, &v0, DT_CALCRECT | DT_SINGLELINE);
+  DrawText(s.dc, "TV(V", -1, &v1, DT_CALCRECT | DT_SINGLELINE);
+  auto solid = [&](int x0, int x1, int y) {
+    for (int x = x0; x < x1; ++x)
+      if (s.at(x, y) == kWhite) return false;
+    return true;
+  };
+  bool underlined = false;
+  for (int y = 100; y < 100 + tm.tmAscent - 1; ++y) underlined = underlined || solid(v0.right + 1, v1.right - 1, y);
+  EXPECT_TRUE(underlined) << "a row across the whole V is inked";
+  // A label wrapped in such a box: the marked character is on the hidden second line, and
+  // no underline shows on the first.
+  RECT marked{0, 130, 40, 130 + tm.tmAscent - 1}, plain{50, 130, 90, 130 + tm.tmAscent - 1};
+  DrawText(s.dc, "ABCD EF&GH", -1, &marked, DT_LEFT | DT_WORDBREAK);
+  DrawText(s.dc, "ABCD EFGH", -1, &plain, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  for (int y = 130; y < 130 + tm.tmAscent - 1; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(s.at(x, y), s.at(x + 50, y)) << x << "," << y;
+  SelectObject(s.dc, was);
+  DeleteObject(label);
+}
+
 // The margins narrow the box: left text starts after the left one, right-aligned text ends
 // before the right one, and the ellipsis cuts to what fits between them.
 TEST_F(Text, DrawTextExKeepsItsMargins) {

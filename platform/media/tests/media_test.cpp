@@ -1,5 +1,6 @@
 // The media layer against FFmpeg's own tools: files the writer makes are read back by
 // ffprobe and by the reader; the graph's position follows the test clock.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "platform/media/clock.h"
 #include "platform/media/filter_graph.h"
+#include "platform/media/media_reader.h"
 #include "platform/media/mpeg_writer.h"
 #include "platform/media/test_card.h"
 #include "platform/testing/machine_root_fixture.h"
@@ -166,6 +168,29 @@ TEST(TestCard, FrameAfterFrameIsTheCardDrawnAnew) {
     media::DrawTestCard(fresh, f.name, f.ms, f.clock);
     EXPECT_TRUE(std::equal(fresh.data(), fresh.data() + f.w * f.h, kept.data())) << f.name << " " << f.ms;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the codec library is mapped in this process.
+bool CodecsLoaded() {
+  void* library = ::dlopen("libtplat_media_codecs.so", RTLD_NOW | RTLD_NOLOAD);
+  if (library != nullptr) ::dlclose(library);
+  return library != nullptr;
+}
+
+// An engine makes its reader and writer when it is made: FFmpeg is mapped only when one of
+// them is opened.
+TEST(MediaCodecs, LoadedByTheFirstOpenNotByMakingAReaderOrWriter) {
+  if (CodecsLoaded()) GTEST_SKIP() << "an earlier case of this run opened one";
+  media::MpegWriter writer;
+  media::MediaReader reader;
+  EXPECT_FALSE(CodecsLoaded());
+  EXPECT_FALSE(reader.Open("/nonexistent/file.mpg"));
+  EXPECT_TRUE(CodecsLoaded());
+  EXPECT_EQ(reader.duration(), 0);
 }
 
 }  // namespace

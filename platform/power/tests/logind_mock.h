@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/bus_daemon.h"
+
 namespace plat::testing {
 
 class LogindMock {
@@ -22,28 +24,15 @@ class LogindMock {
   ~LogindMock() {
     ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     sd_bus_flush_close_unref(bus_);
-    for (pid_t pid : {mock_, daemon_})
-      if (pid > 0) {
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-      }
+    if (mock_ > 0) {
+      ::kill(mock_, SIGTERM);
+      ::waitpid(mock_, nullptr, 0);
+    }
+    daemon_.Stop();
   }
   // Empty when it runs; else why not.
   std::string Start() {
-    int out[2];
-    if (::pipe(out) != 0) return "no pipe";
-    daemon_ = ::fork();
-    if (daemon_ == 0) {
-      ::dup2(out[1], 1);
-      ::dup2(::open("/dev/null", O_WRONLY), 2);
-      ::execl("/usr/bin/dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr);
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string address;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') address += c;
-    ::close(out[0]);
+    const std::string address = daemon_.Start();
     if (address.empty()) return "dbus-daemon did not start";
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
     ::setenv("XDG_SESSION_ID", "c1", 1);
@@ -105,7 +94,8 @@ class LogindMock {
   sd_bus* bus_ = nullptr;
 
  private:
-  pid_t daemon_ = -1, mock_ = -1;
+  BusDaemon daemon_;
+  pid_t mock_ = -1;
 };
 
 }  // namespace plat::testing

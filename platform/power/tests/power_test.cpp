@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/power/system_events.h"
 #include "platform/testing/machine_root_fixture.h"
 
 namespace {
@@ -25,6 +26,29 @@ TEST_F(PowerTest, RecorderByMachineRootSettingTakesEveryRequest) {
   plat::power::RequestDisplay();
   EXPECT_EQ(plat::testing::ReadFile(plat::power::RecorderFile()),
             "poweroff\nsuspend\nhibernate\nkeep-awake\ndisplay-required\n");
+}
+
+// In a container or on a minimal desktop there is no system bus: the program says so once,
+// in its own words, and runs no helper that would complain at every request.
+TEST_F(PowerTest, WithoutASystemBusTheProgramSaysOnceThatPowerEventsAreNotAvailable) {
+  ::unsetenv("TARVO_POWER");
+  ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + path("no-bus")).c_str(), 1);
+  plat::power::ForgetNoBusNotice();
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    plat::power::RequestDisplay();
+    plat::power::KeepAwake();
+  }
+  EXPECT_FALSE(plat::power::Request(plat::power::Action::Suspend));
+  EXPECT_EQ(plat::power::SystemEvents::Start(nullptr), nullptr);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+  std::size_t count = 0;
+  for (std::size_t at = said.find("power and session events"); at != std::string::npos;
+       at = said.find("power and session events", at + 1))
+    ++count;
+  EXPECT_EQ(count, 1u) << said;
+  EXPECT_EQ(said.find("Failed to connect"), std::string::npos) << said;
 }
 
 // An ordinary user may do what logind lets it do without a password; an administrator may

@@ -15,6 +15,7 @@
 #include "platform/power/tests/logind_mock.h"
 #include "platform/testing/window_fixture.h"
 #include "platform/ui/window.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ class SystemEventsTest : public plat::testing::WindowTest {
   }
   // Pumps until the log has `count` entries (bounded: the test fails on a missing message).
   void PumpUntil(std::size_t count) {
-    for (int i = 0; i < 1000 && log_.size() < count; ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    plat::testing::WaitUntil([&] { return log_.size() >= count; }, [this] { Pump(); });
   }
   LogindMock logind_;
   HWND window_ = nullptr;

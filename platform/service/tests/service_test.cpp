@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/registry/registry.h"
@@ -116,6 +118,45 @@ TEST_F(ServiceTest, StatusReportsReadBackAndADeadReporterReadsAsStopped) {
   plat::testing::WriteFile(plat::ServiceStatusPath("TESTSVC"), text);
   EXPECT_EQ(plat::QueryServiceStatus("TESTSVC")->status.dwCurrentState, SERVICE_STOPPED);
   EXPECT_FALSE(plat::ControlService("TESTSVC", SERVICE_CONTROL_STOP));
+}
+
+// The service died without a last report and another process took its pid: neither a control
+// nor the removal may signal that process.
+TEST_F(ServiceTest, APidTheDeadServiceLeftIsNeverSignalled) {
+  plat::ServiceConfig config{"TESTSVC", "TESTSVC", "/bin/true"};
+  ASSERT_EQ(plat::InstallService(config), ERROR_SUCCESS);
+  SERVICE_STATUS s;
+  s.dwCurrentState = SERVICE_RUNNING;
+  ASSERT_TRUE(plat::SetServiceStatus("TESTSVC", s));
+  // The unrelated process holds every signal back, so one sent to it stays pending to see.
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t old;
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &all, &old), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    for (;;) ::pause();
+  }
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  ASSERT_GT(other, 0);
+  std::string text = plat::testing::ReadFile(plat::ServiceStatusPath("TESTSVC"));
+  const std::string pid = "pid=" + std::to_string(::getpid());
+  text.replace(text.find(pid), pid.size(), "pid=" + std::to_string(other));
+  plat::testing::WriteFile(plat::ServiceStatusPath("TESTSVC"), text);
+
+  EXPECT_EQ(plat::QueryServiceStatus("TESTSVC")->status.dwCurrentState, SERVICE_STOPPED);
+  EXPECT_FALSE(plat::ControlService("TESTSVC", SERVICE_CONTROL_PAUSE));
+  EXPECT_EQ(plat::RemoveService("TESTSVC", 0), ERROR_SUCCESS);
+  // kill() queues a signal before it returns: whatever was sent is pending now.
+  const std::string status = plat::testing::ReadFile("/proc/" + std::to_string(other) + "/status");
+  for (const char* field : {"\nSigPnd:\t", "\nShdPnd:\t"}) {
+    const std::size_t at = status.find(field);
+    ASSERT_NE(at, std::string::npos) << field;
+    EXPECT_EQ(std::strtoull(status.c_str() + at + std::strlen(field), nullptr, 16), 0u) << field << " of " << status;
+  }
+  ::kill(other, SIGKILL);
+  int ended = 0;
+  ::waitpid(other, &ended, 0);
 }
 
 // A machine root laid out before the status folder was the administrator's: a report in a

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -200,9 +201,10 @@ TEST_F(MutexTest, NamesNeverLeaveTheLocksFolder) {
   for (HANDLE h : handles) plat::CloseHandle(h);
 }
 
-// The locks folder is every user's: what someone put at a lock file's name before its
-// first use is refused, and the file it leads to is never written.
-TEST_F(MutexTest, WhatStandsInALockFilesPlaceIsRefused) {
+// The locks folder is every user's: what someone put at a lock file's name before its first
+// use is no lock. It is removed and the name made afresh when this user may remove it; what
+// it leads to is never written. What cannot be removed makes the name unusable, said as such.
+TEST_F(MutexTest, WhatStandsInALockFilesPlaceIsReplacedNeverFollowed) {
   const std::string other = path("other.txt");
   plat::testing::WriteFile(other, "untouched");
   plat::MutexExists("Global\\Probe");  // makes the layout
@@ -210,23 +212,77 @@ TEST_F(MutexTest, WhatStandsInALockFilesPlaceIsRefused) {
   struct Case {
     const char* name;
     std::function<void(const std::string&)> put;
+    bool replaced;
   } cases[] = {
-      {"Link", [&](const std::string& at) { std::filesystem::create_symlink(other, at); }},
-      {"Dangling", [&](const std::string& at) { std::filesystem::create_symlink(path("made-through.txt"), at); }},
-      {"SecondName", [&](const std::string& at) { std::filesystem::create_hard_link(other, at); }},
-      {"Pipe", [&](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
-      {"Folder", [&](const std::string& at) { std::filesystem::create_directory(at); }},
+      {"Link", [&](const std::string& at) { std::filesystem::create_symlink(other, at); }, true},
+      {"Dangling", [&](const std::string& at) { std::filesystem::create_symlink(path("made-through.txt"), at); }, true},
+      {"SecondName", [&](const std::string& at) { std::filesystem::create_hard_link(other, at); }, true},
+      {"Pipe", [&](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }, true},
+      {"Folder", [&](const std::string& at) { std::filesystem::create_directory(at); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string name = std::string("Global\\") + c.name;
-    c.put(locks + "global." + c.name + ".lock");
-    EXPECT_EQ(plat::CreateMutex(FALSE, name.c_str()), nullptr);
-    EXPECT_EQ(plat::OpenMutex(name.c_str()), nullptr);
+    const std::string file = locks + "global." + c.name + ".lock";
+    c.put(file);
     EXPECT_FALSE(plat::MutexExists(name.c_str()));
+    HANDLE h = plat::CreateMutex(TRUE, name.c_str());
+    if (c.replaced) {
+      ASSERT_NE(h, nullptr);
+      EXPECT_EQ(plat::GetLastError(), DWORD(ERROR_SUCCESS));
+      struct stat st;
+      ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1);
+      EXPECT_TRUE(plat::MutexExists(name.c_str()));
+      plat::CloseHandle(h);
+    } else {
+      EXPECT_EQ(h, nullptr);
+      EXPECT_EQ(plat::GetLastError(), DWORD(ERROR_INVALID_DATA));
+      EXPECT_EQ(plat::OpenMutex(name.c_str()), nullptr);
+    }
   }
   EXPECT_EQ(plat::testing::ReadFile(other), "untouched");
   EXPECT_FALSE(std::filesystem::exists(path("made-through.txt")));
+}
+
+// One user plants a link, a pipe or a private file at a name before another user's first use:
+// root replaces it; a user who may not remove it learns that the name is unusable, never that
+// another user holds it.
+TEST_F(MutexTest, APlantedLockIsNeverTakenForAnotherUsersLiveObject) {
+  std::optional<OtherUser> other = OtherUserOrNone();
+  if (!other) GTEST_SKIP() << "acting as another user needs root and a user \"nobody\"";
+  plat::MutexExists("Global\\Probe");  // makes the layout
+  const std::string locks = path("run/locks/");
+  const std::function<int(const std::string&)> plants[] = {
+      [&](const std::string& at) { return ::symlink(path("elsewhere").c_str(), at.c_str()); },
+      [](const std::string& at) { return ::mkfifo(at.c_str(), 0600); },
+      [](const std::string& at) {
+        const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        return fd >= 0 ? ::close(fd) : -1;
+      },
+  };
+  const std::string kinds[] = {"Link", "Pipe", "Private"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(kinds[i]);
+    // Planted by the other user: root's start replaces it.
+    const std::string theirs = "Global\\Theirs" + kinds[i];
+    const std::function<int(const std::string&)> plant = plants[i];
+    const std::string at = locks + "global.Theirs" + kinds[i] + ".lock";
+    ASSERT_EQ(RunInChild([&] { return BecomeUser(*other) && plant(at) == 0 ? 0 : 1; }), 0);
+    HANDLE h = plat::CreateMutex(TRUE, theirs.c_str());
+    EXPECT_NE(h, nullptr);
+    EXPECT_EQ(plat::GetLastError(), DWORD(ERROR_SUCCESS));
+    if (h) plat::CloseHandle(h);
+    // Planted by root: the other user cannot remove it, and is told what is wrong.
+    const std::string mine = "Global\\Mine" + kinds[i];
+    ASSERT_EQ(plant(locks + "global.Mine" + kinds[i] + ".lock"), 0);
+    EXPECT_EQ(RunInChild([&] {
+                if (!BecomeUser(*other)) return 99;
+                HANDLE got = plat::CreateMutex(TRUE, mine.c_str());
+                return got ? 1 : plat::GetLastError() == DWORD(ERROR_INVALID_DATA) ? 0 : 2;
+              }),
+              0);
+  }
 }
 
 TEST_F(MutexTest, OwnershipBelongsToTheThread) {

@@ -60,7 +60,8 @@ TEST_F(ScriptTest, StepsDriveInputAndMessagesThenWriteTreeAndShotAndQuit) {
             "mouse 0201 50,20 id 7\nmouse 0202 50,20 id 7\n"
             "mouse 0201 250,150 id 0\nmouse 0202 250,150 id 0\nmouse 0203 250,150 id 0\nmouse 0202 250,150 id 0\n"
             "mouse 0204 250,150 id 0\n"
-            "wheel -120 id 7\napp1 5 6\napp2 7 8\ncommand 1001\n"
+            // The child leaves the wheel to the default, which hands it to the parent.
+            "wheel -120 id 7\nwheel -120 id 0\napp1 5 6\napp2 7 8\ncommand 1001\n"
             "mouse 0201 250,150 id 0\nmouse 0202 260,170 id 0\n"
             "end 3\n");
   const std::string tree = plat::testing::ReadFile(path("tree.json"));
@@ -68,8 +69,9 @@ TEST_F(ScriptTest, StepsDriveInputAndMessagesThenWriteTreeAndShotAndQuit) {
                       "\"rect\": [0, 0, 300, 200], \"visible\": true, \"enabled\": true}"),
             std::string::npos)
       << tree;
+  // The clicked child holds the focus, and the tree says so.
   EXPECT_NE(tree.find("\"class\": \"LoopProbe\", \"text\": \"Child\", \"id\": 7, \"rect\": [20, 20, 120, 60], "
-                      "\"visible\": true, \"enabled\": true}"),
+                      "\"visible\": true, \"enabled\": true, \"focus\": true}"),
             std::string::npos)
       << tree;
   gfx::Canvas shot;

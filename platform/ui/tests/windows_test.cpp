@@ -120,6 +120,30 @@ TEST_F(Windows, SizeLimitsHoldWhenTheProgramSizesTheWindow) {
   EXPECT_EQ(r, (RECT{0, 0, 200, 150}));
 }
 
+TEST_F(Windows, TabOrderTakesTheStopsOfAControlParentAndOfAWholeTree) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
+  HWND a = Make(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {0, 0, 50, 50}, top, 1);
+  // A form inside: its stops count as the dialog's; a plain panel's do not.
+  HWND form = Make(WS_CHILD | WS_VISIBLE, {0, 60, 200, 120}, top, 2, WS_EX_CONTROLPARENT);
+  HWND x = Make(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {0, 0, 50, 50}, form, 3);
+  HWND y = Make(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {60, 0, 110, 50}, form, 4);
+  HWND panel = Make(WS_CHILD | WS_VISIBLE, {0, 130, 200, 190}, top, 5);
+  HWND z = Make(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {0, 0, 50, 50}, panel, 6);
+  HWND b = Make(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {210, 0, 260, 50}, top, 7);
+  const struct {
+    HWND from;
+    BOOL previous;
+    HWND dialogNext, treeNext;
+  } cases[] = {
+      {a, FALSE, x, x}, {x, FALSE, y, y}, {y, FALSE, b, z}, {z, FALSE, a, b},
+      {b, FALSE, a, a}, {a, TRUE, b, b},  {x, TRUE, a, a},  {nullptr, FALSE, a, a},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetNextDlgTabItem(top, c.from, c.previous), c.dialogNext);
+    EXPECT_EQ(GetNextTabStopInTree(top, c.from, c.previous), c.treeNext);
+  }
+}
+
 TEST_F(Windows, KeysGoToTheFocusWithTheirBits) {
   HWND top = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
   HWND a = Make(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {0, 0, 50, 50}, top, 1);

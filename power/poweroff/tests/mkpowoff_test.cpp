@@ -11,6 +11,7 @@
 #include "platform/sync/mutex.h"
 #include "platform/ui/window.h"
 #include "power/shutdownquery/tests/peer.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -125,11 +126,11 @@ TEST_F(PowerOffProgramTest, HandOverShowsTheDesktopsShutdownQuestion) {
   peers_.push_back(desktop);
   auto waitFor = [](const char* title) {
     HWND found = nullptr;
-    for (int i = 0; i < 1000 && (found = FindWindow(nullptr, title)) == nullptr; ++i) ::usleep(10000);
+    plat::testing::WaitUntil([&] { return (found = FindWindow(nullptr, title)) != nullptr; });
     return found;
   };
   auto waitRecorded = [&](const std::string& want) {
-    for (int i = 0; i < 1000 && Recorded() != want; ++i) ::usleep(10000);
+    plat::testing::WaitUntil([&] { return Recorded() == want; });
     return Recorded();
   };
   HWND manager = waitFor("Program Manager");
@@ -153,7 +154,7 @@ TEST_F(PowerOffProgramTest, HandOverShowsTheDesktopsShutdownQuestion) {
   question = waitFor("シャットダウン");
   ASSERT_NE(question, nullptr);
   PostMessage(question, WM_COMMAND, kCancel, 0);
-  for (int i = 0; i < 1000 && FindWindow(nullptr, "シャットダウン") != nullptr; ++i) ::usleep(10000);
+  plat::testing::WaitUntil([] { return FindWindow(nullptr, "シャットダウン") == nullptr; });
   EXPECT_EQ(FindWindow(nullptr, "シャットダウン"), nullptr);
   EXPECT_EQ(Recorded(), "poweroff\nhibernate\n");
 }

@@ -9,6 +9,7 @@
 #include "platform/registry/registry.h"
 #include "power/schedule/side_programs.h"
 #include "power/schedule/tests/schedule_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace wakeup_test {
 namespace {
@@ -124,8 +125,7 @@ TEST_F(SideProgramTest, WakeupProgramChoiceAndArguments) {
                        plat::fs::ToSystemPath(path("Program Files/side")));
   plat::RegWriteString(HKEY_LOCAL_MACHINE, wakeup::kEpgKey, "N Wakeup", "wake.exe");
   ASSERT_EQ(programs.StartWakeupHelper(3), 1);
-  for (int i = 0; i < 500 && plat::testing::ReadFile(path("started")).find("LCD") == std::string::npos; ++i)
-    ::usleep(10000);
+  plat::testing::WaitUntil([&] { return plat::testing::ReadFile(path("started")).find("LCD") != std::string::npos; });
   std::string started = plat::testing::ReadFile(path("started"));
   EXPECT_NE(started.find(host + "MTWakeup2 -getmail\n"), std::string::npos) << started;
   EXPECT_NE(started.find("wake.exe -reportLCD\n"), std::string::npos) << started;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace wakeup_test {
 namespace {
@@ -61,7 +62,8 @@ class SchedHostTest : public plat::testing::MachineRootTest {
   }
   std::vector<std::string> Files() const {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path("host/TVscd"))) names.insert(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(path("host/TVscd")))
+      if (e.path().filename().string()[0] != '.') names.insert(e.path().filename());  // not the lock
     return {names.begin(), names.end()};
   }
 };
@@ -133,7 +135,7 @@ TEST_F(SchedHostTest, DailyEntryMovesPastAStartAnotherHostAdded) {
                    at,         "step", at,         "step", at,    "step",
                    at,         "list"},
                   path("out-a"));
-  for (int i = 0; i < 3000 && plat::testing::ReadFile(path("out-a")).empty(); ++i) ::usleep(10000);
+  plat::testing::WaitUntil([&] { return !plat::testing::ReadFile(path("out-a")).empty(); });
   ASSERT_EQ(plat::testing::ReadFile(path("out-a")), "1\n");
   EXPECT_EQ(Run({"--fill", "66", "add", "2040-03-02T20:00", "30"}), "1\n");
   plat::testing::WriteFile(path("go"), "");
@@ -143,6 +145,21 @@ TEST_F(SchedHostTest, DailyEntryMovesPastAStartAnotherHostAdded) {
   EXPECT_EQ(WriterOf("20400302200000.wkm"), 'B');
   EXPECT_EQ(WriterOf("20400303200000.wkm"), 'A');
   EXPECT_EQ(Run({"list"}), "2040-03-02T20:00:00 2040-03-02T20:30:00 1\n2040-03-03T20:00:00 2040-03-03T20:30:00 2\n");
+}
+
+// Host A has loaded an entry and still runs when host B cancels it: A's end does not bring
+// the cancelled entry back.
+TEST_F(SchedHostTest, AHostEndingAfterAnotherCancelledLeavesTheEntryCancelled) {
+  EXPECT_EQ(Run({"add", "2040-03-01T20:00", "30"}), "1\n");
+  pid_t a = Start({"list", "wait", path("go")}, path("out-a"));
+  // A has read the entries once its list is out.
+  plat::testing::WaitUntil([&] { return !plat::testing::ReadFile(path("out-a")).empty(); });
+  ASSERT_EQ(plat::testing::ReadFile(path("out-a")), "2040-03-01T20:00:00 2040-03-01T20:30:00 1\n");
+  EXPECT_EQ(Run({"delete", "2040-03-01T20:00"}), "1\n");
+  plat::testing::WriteFile(path("go"), "");
+  ASSERT_EQ(Wait(a), 0);
+  EXPECT_EQ(Files(), std::vector<std::string>{});
+  EXPECT_EQ(Run({"list"}), "");
 }
 
 }  // namespace

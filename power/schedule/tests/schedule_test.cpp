@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <thread>
 
+#include "platform/sync/mutex.h"
 #include "power/schedule/tests/schedule_fixture.h"
 
 namespace wakeup_test {
@@ -225,19 +232,104 @@ TEST_F(ScheduleFolderTest, StartsHeldInAnotherHostsFilesArePassedOver) {
   EXPECT_EQ(MarkOf(folder + "20400302200000.wkm"), 0x0E);
 }
 
-TEST_F(ScheduleFolderTest, DestructorWritesEntriesBack) {
+// The end of a host writes its entries back into their files (status 0, the mark set), but
+// only into files still there: an entry another host cancelled meanwhile stays cancelled.
+TEST_F(ScheduleFolderTest, DestructorWritesBackOnlyEntriesNotCancelledElsewhere) {
   FakeHost host;
+  const SYSTEMTIME before = plat::AddMinutes(kStart, -60);
+  Record kept = MakeRecord(kStart, 30), cancelled = MakeRecord(plat::AddDays(kStart, 1), 30);
   {
-    wakeup::Schedule schedule(wakeup::EntryFolder(folder), host, nullptr);
-    Record r = MakeRecord(kStart, 30);
-    schedule.AddEntry(r, plat::AddMinutes(kStart, -60));
-    ::unlink((folder + kFile).c_str());
-    schedule.Step(plat::AddMinutes(kStart, -4), nullptr);  // status 1 in memory
+    wakeup::Schedule a(wakeup::EntryFolder(folder), host, nullptr);
+    ASSERT_EQ(a.AddEntry(kept, before), 1);
+    ASSERT_EQ(a.AddEntry(cancelled, before), 1);
+    // The kept entry's file as some other writer left it.
+    std::string file = plat::testing::ReadFile(folder + kFile);
+    file[548] = 7;
+    file[4095] = 0;
+    plat::testing::WriteFile(folder + kFile, file);
+    {
+      wakeup::Schedule b(wakeup::EntryFolder(folder), host, nullptr);
+      b.LoadFiles(before);
+      EXPECT_EQ(b.CancelEntry(cancelled), 1);
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{kFile});
+    a.Step(plat::AddMinutes(kStart, -4), nullptr);  // status 1 in memory
   }
-  std::string file = plat::testing::ReadFile(folder + kFile);
+  EXPECT_EQ(Files(), std::vector<std::string>{kFile}) << "the cancelled entry is not made again";
+  const std::string file = plat::testing::ReadFile(folder + kFile);
   ASSERT_EQ(file.size(), 4096u);
   EXPECT_EQ(file[548], 0);
   EXPECT_EQ(file[4095], 1);
+}
+
+// The schedule lock is a file in the entry folder that only those who may write the entries
+// can open: another user holding everything it can reach never holds up this process.
+TEST_F(ScheduleFolderTest, AnotherUserCannotHoldTheScheduleLock) {
+  const auto other = OtherUserOrNone();
+  if (!other) GTEST_SKIP() << "needs root and the user nobody";
+  FakeHost host;
+  {  // the lock file made by a first call
+    wakeup::Schedule first(wakeup::EntryFolder(folder), host, nullptr);
+    first.LoadFiles(plat::AddMinutes(kStart, -60));
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    ::close(ready[0]);
+    if (!BecomeUser(*other)) ::_exit(1);
+    // Whatever it can take: a session mutex of the schedule's name, the lock file read or written.
+    HANDLE mutex = plat::CreateMutex(TRUE, "CScheduleForVESKED_MUTEX_NAME_.wkm");
+    int fd = ::open((folder + ".CScheduleForVESKED_MUTEX_NAME_.lock").c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) fd = ::open((folder + ".CScheduleForVESKED_MUTEX_NAME_.lock").c_str(), O_RDWR | O_NONBLOCK);
+    if (fd >= 0) {
+      struct flock fl {};
+      fl.l_type = F_RDLCK;
+      fl.l_len = 1;
+      ::fcntl(fd, F_OFD_SETLK, &fl);
+      fl.l_type = F_WRLCK;
+      ::fcntl(fd, F_OFD_SETLK, &fl);
+    }
+    (void)mutex;
+    const char done = fd >= 0 ? 'L' : 'N';
+    (void)!::write(ready[1], &done, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char said = 0;
+  ASSERT_EQ(::read(ready[0], &said, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(said, 'N') << "the lock file is not the other user's to open";
+  wakeup::Schedule schedule(wakeup::EntryFolder(folder), host, nullptr);
+  schedule.lockWait = std::chrono::hours(1);  // no limit needed: nobody else can hold it
+  Record r = MakeRecord(kStart, 30);
+  EXPECT_EQ(schedule.AddEntry(r, plat::AddMinutes(kStart, -60)), 1);
+  EXPECT_EQ(Files(), std::vector<std::string>{kFile});
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+}
+
+// One who may hold the lock (another host of this user) and keeps it: a call waits only so long,
+// then answers that it did nothing; once the lock is free it works.
+TEST_F(ScheduleFolderTest, AHeldLockIsWaitedForOnlySoLong) {
+  FakeHost host;
+  wakeup::Schedule schedule(wakeup::EntryFolder(folder), host, nullptr);
+  schedule.lockWait = std::chrono::milliseconds(50);
+  schedule.LoadFiles(plat::AddMinutes(kStart, -60));  // makes the lock file
+  const int held = ::open((folder + ".CScheduleForVESKED_MUTEX_NAME_.lock").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_len = 1;
+  ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &fl), 0);
+  Record r = MakeRecord(kStart, 30);
+  EXPECT_EQ(schedule.AddEntry(r, plat::AddMinutes(kStart, -60)), 0);
+  int count = -1;
+  EXPECT_EQ(schedule.CountAfter(&count, nullptr, false), 0);
+  EXPECT_TRUE(Files().empty());
+  ::close(held);
+  EXPECT_EQ(schedule.AddEntry(r, plat::AddMinutes(kStart, -60)), 1);
+  EXPECT_EQ(Files(), std::vector<std::string>{kFile});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/window.h"
 #include "power/schedule/side_programs.h"
 #include "power/schedule/tests/schedule_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace wakeup_test {
 namespace {
@@ -23,16 +24,14 @@ class StandInTest : public plat::testing::MachineRootTest {
   }
   // The log line a stand-in writes once it runs, waited for.
   bool WaitForLine(const std::string& log, const std::string& line) {
-    for (int i = 0; i < 1500; ++i) {
-      if (plat::testing::ReadFile(path("outside/" + log)).find(line + "\n") != std::string::npos) return true;
-      ::usleep(10000);
-    }
+    if (plat::testing::WaitUntil(
+            [&] { return plat::testing::ReadFile(path("outside/" + log)).find(line + "\n") != std::string::npos; }))
+      return true;
     ADD_FAILURE() << log << ": " << plat::testing::ReadFile(path("outside/" + log));
     return false;
   }
   bool WaitForNoWindow(const char* cls) {
-    for (int i = 0; i < 1500 && FindWindow(cls, nullptr) != nullptr; ++i) ::usleep(10000);
-    return FindWindow(cls, nullptr) == nullptr;
+    return plat::testing::WaitUntil([cls] { return FindWindow(cls, nullptr) == nullptr; });
   }
   std::string bin;
 };

@@ -10,6 +10,7 @@
 #include "platform/process/process.h"
 #include "platform/sync/mutex.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ class ModPinTest : public plat::testing::MachineRootTest {
     if (!p) return "";
     started_.push_back(p);
     if (process) *process = p;
-    for (int i = 0; i < 2000 && !std::filesystem::exists(marker); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    plat::testing::WaitUntil([&] { return std::filesystem::exists(marker); });
     return plat::testing::ReadFile(marker);
   }
 
@@ -108,8 +108,7 @@ TEST_F(ModPinTest, HolderProcessKeepsTheTokenUntilKilled) {
 TEST_F(ModPinTest, HolderEndingWithoutGivingBackFreesTheToken) {
   ASSERT_EQ(RunHolder("exit", "1"), "1");
   // The holder has ended (its answer is written before it exits); wait for the exit itself.
-  for (int i = 0; i < 2000 && plat::MutexExists("FLOWCORE"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  plat::testing::WaitUntil([] { return !plat::MutexExists("FLOWCORE"); });
   HANDLE token = nullptr;
   EXPECT_TRUE(FCLock(&token));
   EXPECT_TRUE(FCUnlock(token));

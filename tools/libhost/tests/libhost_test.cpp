@@ -91,8 +91,10 @@ TEST_F(LibHostTest, EveryLibraryLoadsRunsUnloadsAndEnds) {
       EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
       EXPECT_TRUE(out.ends_with("ok\n"));
     }
-    // The schedule wrote its entry back to its file as it ended (the host removed it).
-    EXPECT_TRUE(std::filesystem::exists(path("bin/TVscd/20900101200000.wkm"))) << keep;
+    // The schedule wrote its entry back to its file as it ended (the host cleared its mark).
+    const std::string entry = plat::testing::ReadFile(path("bin/TVscd/20900101200000.wkm"));
+    ASSERT_EQ(entry.size(), 4096u) << keep;
+    EXPECT_EQ(entry[4095], 1) << keep;
     std::filesystem::remove(path("bin/TVscd/20900101200000.wkm"));
   }
 }

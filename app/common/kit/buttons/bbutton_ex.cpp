@@ -101,7 +101,23 @@ void CBButtonEx::DrawItem(DRAWITEMSTRUCT* dis) {
   if (CDib* image = FaceImage(dis->itemState)) {
     const SIZE size = image->GetSize();
     image->Draw(dis->hDC, RECT{0, 0, size.cx, size.cy});
+    const ImageSet& s = sets_[ActiveSet()];
+    MarkHiddenFocus(*dis, HasImage(s.images[int(kit::Face::Focus)]) && s.images[int(kit::Face::Focus)] != s.images[0]);
   }
+}
+
+void CBButtonEx::MarkHiddenFocus(const DRAWITEMSTRUCT& dis, bool setHasFocusFace) const {
+  if (!(dis.itemState & ODS_FOCUS)) return;
+  if (setHasFocusFace && kit::ChooseFace(dis.itemState, checked_, hovering_) == kit::Face::Focus) return;
+  constexpr int kInset = 2, kWidth = 2;
+  const RECT r{dis.rcItem.left + kInset, dis.rcItem.top + kInset, dis.rcItem.right - kInset,
+               dis.rcItem.bottom - kInset};
+  if (r.right - r.left <= 2 * kWidth || r.bottom - r.top <= 2 * kWidth) return;
+  const RECT sides[4] = {{r.left, r.top, r.right, r.top + kWidth},
+                         {r.left, r.bottom - kWidth, r.right, r.bottom},
+                         {r.left, r.top + kWidth, r.left + kWidth, r.bottom - kWidth},
+                         {r.right - kWidth, r.top + kWidth, r.right, r.bottom - kWidth}};
+  for (const RECT& side : sides) ::InvertRect(dis.hDC, &side);
 }
 
 BOOL CBButtonEx::DestroyWindow() {

@@ -94,6 +94,10 @@ class CBButtonEx : public CButton {
   void HoverMove(CPoint p);
   // Whether Enter went to the video view's pane.
   bool OfferEnterToVideo() const;
+  // A TV is worked from a sofa: when the button has the focus but the face drawn for
+  // `itemState` does not show it (pressed, checked or disabled, or a set without a focus
+  // image of its own), an inverted frame inside the edge marks it.
+  void MarkHiddenFocus(const DRAWITEMSTRUCT& dis, bool setHasFocusFace) const;
 
   ImageSet sets_[3];
 

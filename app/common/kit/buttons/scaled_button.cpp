@@ -15,4 +15,6 @@ void CScaledButton::DrawItem(DRAWITEMSTRUCT* dis) {
   const CRect r(dis->rcItem);
   dc.SetStretchBltMode(HALFTONE);
   dc.StretchBlt(r.left, r.top, r.Width(), r.Height(), &mem, 0, 0, size.cx, size.cy, SRCCOPY);
+  const ImageSet& s = sets_[ActiveSet()];
+  MarkHiddenFocus(*dis, HasImage(s.images[int(kit::Face::Focus)]) && s.images[int(kit::Face::Focus)] != s.images[0]);
 }

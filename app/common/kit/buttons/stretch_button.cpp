@@ -84,5 +84,7 @@ void CStretchButton::DrawItem(DRAWITEMSTRUCT* dis) {
   RefreshImages();
   CRect client;
   GetClientRect(&client);
-  DrawSlices(dis->hDC, client, FaceBitmap(dis->itemState));
+  HBITMAP face = FaceBitmap(dis->itemState);
+  DrawSlices(dis->hDC, client, face);
+  if (face) MarkHiddenFocus(*dis, bitmaps_[m_Mode ? 1 : 0][int(kit::Face::Focus)].GetSafeHandle() != nullptr);
 }

@@ -38,7 +38,7 @@ SIZE CErrorMessageDlg::MeasureText(CDC& dc, const std::string& text, int maxWidt
     start = end + 1;
   }
   CRect all(0, 0, width, 0);
-  dc.DrawText(text, &all, DT_CALCRECT | DT_WORDBREAK);
+  dc.DrawText(text, &all, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   return {width, all.Height()};
 }
 
@@ -51,7 +51,7 @@ fw::DialogTemplate CErrorMessageDlg::Template() {
           60,
           {{WC_BUTTON, "OK", IDOK, 69, 39, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, {}},
            {WC_STATIC, "", IDC_ERROR_ICON, 7, 7, 20, 20, SS_ICON, {}},
-           {WC_STATIC, "", IDC_ERROR_TEXT, 39, 7, 144, 24, SS_LEFT, {}}}};
+           {WC_STATIC, "", IDC_ERROR_TEXT, 39, 7, 144, 24, SS_LEFT | SS_NOPREFIX, {}}}};
 }
 
 UINT_PTR CErrorMessageDlg::IconIdFor(UINT flags) {

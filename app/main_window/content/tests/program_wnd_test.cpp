@@ -3,12 +3,18 @@
 // the grid's corner.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "app/screens/guide/reserve/auto_condition_views.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/date_bar_view.h"
 #include "app/screens/guide/views/epg_bars.h"
 #include "app/screens/guide/views/program_list_view.h"
 #include "app/screens/guide/views/reserve_list_view.h"
 #include "app/screens/guide/views/tests/guide_fixture.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/guide/views/time_view.h"
 #include "app/main_window/content/corner_view.h"
 #include "app/main_window/content/program_wnd.h"
@@ -16,6 +22,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/channels/channel_view.h"
 #include "include/epgplanlink.h"
+#include "platform/controls/list_box.h"
 #include "platform/base/time.h"
 
 namespace {
@@ -148,7 +155,7 @@ TEST_F(ProgramWndTest, SplitterTreeByLayout) {
     Pump();
     CWnd* panes[] = {Find<CEpgModeView>(w), Find<CDateBarView>(w),      Find<CCornerView>(w),
                      Find<CTimeView>(w),    Find<CProgramListView>(w), w->Splitter(CProgramWnd::kGridArea).GetPane(1, 0),
-                     Find<CListCtrlView>(w), Find<CReserveListView>(w), nullptr, Find<CChannelView>(w)};
+                     w->SearchView(), Find<CReserveListView>(w), nullptr, Find<CChannelView>(w)};
     panes[kSearchBar] = w->Splitter(c.layout == 1 ? CProgramWnd::kSearchOuter : CProgramWnd::kSearchInner).GetPane(1, 0);
     for (CWnd* p : panes) ASSERT_NE(p, nullptr);
     for (const Check& k : c.checks) {
@@ -264,6 +271,32 @@ TEST_F(ProgramWndTest, DayChangeResetsOnlyTheGuidePanes) {
   doc_->RemoveView(&other);
 }
 
+// A cell dragged over the grid scrolls the table through the content frame; the hour column
+// follows. After a design change every guide pane is made anew, the grid's selection kept.
+TEST_F(ProgramWndTest, DragScrollsThroughTheFrameAndPanesAreMadeAnew) {
+  CProgramWnd* w = Make(1, true, CRect(557, 48, 1001, 700));
+  CProgramListView* grid = w->ProgramList();
+  ASSERT_FALSE(grid->m_Columns.empty());
+  grid->ScrollTo({0, 0});
+  ASSERT_TRUE(w->ScrollProgramTable(20, 60));
+  EXPECT_EQ(grid->GetScrollPosition(), CPoint(20, 60));
+  CTimeView* hours = Find<CTimeView>(w);
+  ASSERT_NE(hours, nullptr);
+  EXPECT_EQ(hours->GetScrollPosition().y, 60) << "the hour column follows";
+  // A cell's drag goes the same way.
+  static_cast<CProgramCellHost*>(grid)->ScrollTableBy(0, -60);
+  EXPECT_EQ(grid->GetScrollPosition(), CPoint(20, 0));
+
+  grid->m_Columns[1]->Select(2);
+  const GridSelection before = grid->GetSelection();
+  w->ReinitPanes();
+  Pump();
+  EXPECT_EQ(grid->GetSelection(), before) << "the selection is kept";
+  EXPECT_EQ(app_->m_Time, before.minute);
+  w->DestroyWindow();
+  Pump();
+}
+
 // Before its window exists and for modes and contents out of range, the frame changes
 // nothing and touches no pane.
 TEST_F(ProgramWndTest, EpgModeAndContentGuards) {
@@ -339,14 +372,22 @@ class ProgramReserveTest : public ProgramWndTest {
     }
     return titles;
   }
+  // The title of a programme of the guide that begins later today.
+  std::string LaterTitle() const {
+    const auto* doc = dynamic_cast<CTarvoEPGDoc*>(doc_.get());
+    if (!doc || !doc->m_EpgTable.GetDayAt(0)) return "";
+    for (const auto& p : doc->m_EpgTable.GetDayAt(0)->channels[0]->programs)
+      if (p->start >= "1400" && p->start < "2000" && !p->text.empty()) return p->text;
+    return "";
+  }
   CReservedListWnd* list_ = nullptr;  // deletes itself with its window
   CProgramWnd* w_ = nullptr;
   CReserveListView* results_ = nullptr;
 };
 
-// Every ticked row is stored, an unticked one is not; a pending automatic reservation whose
-// tuner a row takes is not lost (no condition list matches it again here).
-TEST_F(ProgramReserveTest, TickedRowsAreReservedAndAutomaticOnesKept) {
+// Every ticked row is stored, an unticked one is not; the conditions are matched again
+// afterwards, and an automatic reservation no condition of the (empty) list matches is gone.
+TEST_F(ProgramReserveTest, TickedRowsAreReservedAndConditionsMatchedAgain) {
   guide::OwnedReservation automatic;
   automatic.start() = guide::ToBlock(plat::MakeSystemTime(2030, 5, 10, 20, 0));
   automatic.end() = guide::ToBlock(plat::MakeSystemTime(2030, 5, 10, 21, 0));
@@ -366,9 +407,146 @@ TEST_F(ProgramReserveTest, TickedRowsAreReservedAndAutomaticOnesKept) {
   w_->OnReserve();
   Pump();
   EXPECT_EQ(Stored(kEpgTunerFirst), (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(Stored(kEpgTunerSecond), (std::vector<std::string>{"auto"}));
-  EXPECT_EQ(list_->Book().loaded().size(), 3u) << "the reservations reloaded";
+  EXPECT_EQ(Stored(kEpgTunerSecond), std::vector<std::string>{});
+  EXPECT_EQ(list_->Book().loaded().size(), 2u) << "the reservations reloaded";
   EXPECT_FALSE(list_->Book().busy);
+}
+
+// The condition page: a condition is stored in the scheduler as it is added, its programmes
+// are reserved and its status written; moves and deletions reach the scheduler at once.
+TEST_F(ProgramReserveTest, ConditionPageStoresMatchesAndRegisters) {
+  w_->SetEpgMode(2);
+  Pump();
+  CLeaveReserveView* view = w_->AutoList();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsWindowVisible());
+  const std::string title = LaterTitle();
+  ASSERT_FALSE(title.empty());
+  CListCtrl& rows = view->m_List;
+  const auto row = [&](int i) { return rows.GetItemText(i, 0) + "|" + rows.GetItemText(i, 1) + "|" + rows.GetItemText(i, 2); };
+
+  w_->AddAutoReserveCondition(kConditionTypeKeyword, title);
+  w_->AddAutoReserveCondition(kConditionTypeKeyword, "");  // refused
+  w_->AddAutoReserveCondition(kConditionTypePerformer, "出ていない人");
+  Pump();
+  ASSERT_EQ(rows.GetItemCount(), 2);
+  EXPECT_EQ(row(0), "キーワード|" + title + "| ");
+  EXPECT_EQ(row(1), "出演者|出ていない人|EPG情報がありません.");
+  const auto stored = guide::LoadConditionsFromScheduler();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0], (guide::AutoReserveCondition{kConditionTypeKeyword, title, {}}));
+  EXPECT_EQ(stored[1], (guide::AutoReserveCondition{kConditionTypePerformer, "出ていない人", {}}));
+  EXPECT_EQ(list_->Book().HasAutoReservationFor(0), 1);
+  const std::vector<std::string> first = Stored(kEpgTunerFirst);
+  EXPECT_NE(std::find(first.begin(), first.end(), title), first.end()) << "the programme is reserved";
+
+  // The performer (selected as added) moves up: stored at once, matched with the new index.
+  w_->MoveAutoReserveConditionUp();
+  EXPECT_EQ(row(0), "出演者|出ていない人|EPG情報がありません.");
+  EXPECT_EQ(row(1), "キーワード|" + title + "| ");
+  ASSERT_EQ(guide::LoadConditionsFromScheduler().size(), 2u);
+  EXPECT_EQ(guide::LoadConditionsFromScheduler()[0].text, "出ていない人");
+  EXPECT_EQ(list_->Book().HasAutoReservationFor(1), 1);
+  w_->MoveAutoReserveConditionUp();  // the first row stays
+  EXPECT_EQ(row(0), "出演者|出ていない人|EPG情報がありません.");
+
+  // Outside the page the commands do nothing.
+  w_->SetEpgMode(0);
+  w_->DeleteAutoReserveCondition();
+  EXPECT_EQ(rows.GetItemCount(), 2);
+  w_->SetEpgMode(2);
+  w_->DeleteAutoReserveCondition();  // the selected row, the performer
+  w_->DeleteAutoReserveCondition();  // then row 0, the keyword
+  EXPECT_EQ(rows.GetItemCount(), 0);
+  EXPECT_TRUE(guide::LoadConditionsFromScheduler().empty());
+  const std::vector<std::string> after = Stored(kEpgTunerFirst);
+  EXPECT_EQ(std::find(after.begin(), after.end(), title), after.end()) << "its reservation went with it";
+
+  DWORD type = 0;
+  std::string text;
+  ASSERT_NE(w_->AutoPicker(), nullptr);
+  if (w_->AutoPicker()->GetMode() == 0) {
+    EXPECT_TRUE(w_->AutoPicker()->CurrentCondition(&type, &text));
+    EXPECT_EQ(text, "文字多重");
+  }
+}
+
+// The reservation list's refresh (its timer and its commands) matches on a worker; the
+// registration and the status follow when the result comes back.
+TEST_F(ProgramReserveTest, TheListsRefreshMatchesOnAWorker) {
+  w_->SetEpgMode(2);
+  Pump();
+  const std::string title = LaterTitle();
+  ASSERT_FALSE(title.empty());
+  CLeaveReserveView* view = w_->AutoList();
+  w_->AttachReservedList(list_);
+  ASSERT_TRUE(view->AddCondition(kConditionTypeKeyword, title, {}, true));  // stored, not matched yet
+  EXPECT_EQ(list_->Book().HasAutoReservationFor(0), 0);
+  ASSERT_TRUE(list_->hooks().refreshContentFrame);
+  EXPECT_TRUE(list_->hooks().refreshContentFrame());
+  for (int i = 0; i < 5000 && list_->Book().HasAutoReservationFor(0) == 0; ++i) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(list_->Book().HasAutoReservationFor(0), 1);
+  EXPECT_EQ(view->m_List.GetItemText(0, 2), " ");
+  const std::vector<std::string> first = Stored(kEpgTunerFirst);
+  EXPECT_NE(std::find(first.begin(), first.end(), title), first.end());
+}
+
+// Runs `step` once from inside the next modal loop.
+std::function<void()> gModalStep;
+void RunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  auto step = std::move(gModalStep);
+  if (step) step();
+}
+
+// The extra-words dialog: a word added twice is kept once, a word can be taken out again, and
+// the words are in the scheduler when the dialog closes with OK.
+TEST_F(ProgramReserveTest, ExtraWordsDialog) {
+  w_->SetEpgMode(2);
+  Pump();
+  w_->AddAutoReserveCondition(kConditionTypeKeyword, "ニュース");
+  CLeaveReserveView* view = w_->AutoList();
+  ASSERT_EQ(view->m_List.GetItemCount(), 1);
+  int listed = -1, listedBefore = 0;
+  std::string caption, condition, boxText;
+  gModalStep = [&] {
+    HWND dlg = ::FindWindow(nullptr, "絞込み検索");
+    ASSERT_NE(dlg, nullptr);
+    caption = ::GetWindowTextString(dlg);
+    condition = ::GetWindowTextString(::GetDlgItem(dlg, guide::kIdKeywordCondition));
+    for (const char* word : {"天気", "天気", "全国", ""}) {
+      ::SetWindowText(::GetDlgItem(dlg, guide::kIdKeywordEdit), word);
+      if (word == std::string("天気") && listedBefore++ == 1) {
+        // The second is refused with a message, closed from inside its loop.
+        gModalStep = [&] {
+          HWND box = ::GetActiveWindow();
+          boxText = ::GetWindowTextString(::GetDlgItem(box, 0xFFFF));
+          ::PostMessage(box, WM_COMMAND, IDOK, 0);
+        };
+        ::SetTimer(nullptr, 0, 50, RunModalStep);
+      }
+      ::SendMessage(dlg, WM_COMMAND, guide::kIdKeywordAdd, 0);
+    }
+    HWND list = ::GetDlgItem(dlg, guide::kIdKeywordList);
+    ctl::ControlOf<ctl::ListBox>(list)->SetCurSel(1);
+    ::SendMessage(dlg, WM_COMMAND, guide::kIdKeywordDelete, 0);  // "全国" out again
+    listed = ctl::ControlOf<ctl::ListBox>(list)->GetCount();
+    ::PostMessage(dlg, WM_COMMAND, IDOK, 0);
+  };
+  ::SetTimer(nullptr, 0, 50, RunModalStep);
+  w_->EditAutoReserveKeywords();
+  Pump();
+  EXPECT_EQ(caption, "絞込み検索");
+  EXPECT_EQ(condition, "ニュース");
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(boxText, guide::kDuplicateWordText);
+  EXPECT_EQ(view->m_List.GetItemText(0, 1), "ニュース + 天気");
+  const auto stored = guide::LoadConditionsFromScheduler();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].words, std::vector<std::string>{"天気"});
 }
 
 }  // namespace

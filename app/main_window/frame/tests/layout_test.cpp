@@ -3,23 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
-#include "app/screens/guide/reserve/reserved_list_wnd.h"
-#include "app/screens/library/home/fen/fen_panel_wnd.h"
+#include "app/common/kit/popups/tests/box_answer.h"
+#include "app/common/settings/setting_dlg.h"
+#include "app/common/settings/settings_readers.h"
 #include "app/main_window/bars/mode_bar_wnd.h"
 #include "app/main_window/content/program_wnd.h"
 #include "app/main_window/covers/fade_wnd.h"
 #include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/main_frame.h"
+#include "app/main_window/recording/reservation_slots.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
-#include "app/common/kit/popups/tests/box_answer.h"
-#include "app/common/settings/setting_dlg.h"
-#include "app/common/settings/settings_readers.h"
+#include "app/main_window/frame/tests/book_once.h"
+#include "app/screens/guide/reserve/reserved_list_wnd.h"
+#include "app/screens/guide/views/program_list_view.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
+#include "app/screens/library/home/fen/fen_panel_wnd.h"
 #include "app/screens/video/view/video_view.h"
+#include "platform/base/time.h"
 #include "platform/controls/list_view.h"
+#include "platform/framework/dialog.h"
+#include "platform/fs/paths.h"
 #include "platform/gfx/png.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
@@ -255,6 +266,197 @@ TEST_F(DemoLayoutTest, DesignAndLayoutChangesInTvModeAndOnTheHomeScreen) {
   EXPECT_TRUE(::IsWindowVisible(view_->FenPanel()->m_hWnd));
   EXPECT_FALSE(::IsWindowVisible(view_->m_pProgramWnd->m_hWnd));
   Shot("layout_home_res01_layout1.png");
+}
+
+// New EPG data from the loader and a font size from the settings rebuild the programme table:
+// the grid is made again over the new one and a click on a cell reads a live programme.
+TEST_F(DemoLayoutTest, GuideRefreshLeavesNoCellOnTheOldTable) {
+  CMainFrame* frame = app_->MainFrame();
+  auto programmesOfTable = [this] {
+    std::set<const guide::CEpgProgram*> all;
+    const guide::CEpgTable& table = app_->m_pDoc->m_EpgTable;
+    for (std::size_t d = 0; d < table.GetDayCount(); ++d)
+      for (const auto& channel : table.GetDayAt(d)->channels)
+        for (const auto& p : channel->programs) all.insert(p.get());
+    return all;
+  };
+  const auto refreshes = std::vector<std::pair<const char*, std::function<void()>>>{
+      {"new EPG data", [&] { SendMessage(frame->m_hWnd, WM_APP + 215, 0, 0); }},
+      {"font size", [&] {
+         settings::WriteUserDword(settings::kSection, "m_FontSize", DWORD(app_->m_FontSize == 1 ? 2 : 1));
+         frame->RefreshGuide(0);
+       }},
+  };
+  for (const auto& [what, refresh] : refreshes) {
+    SCOPED_TRACE(what);
+    guideview::CProgramListView* grid = view_->m_pProgramWnd->ProgramList();
+    ASSERT_FALSE(grid->m_Columns.empty());
+    refresh();
+    Pump();
+    grid = view_->m_pProgramWnd->ProgramList();
+    ASSERT_FALSE(grid->m_Columns.empty()) << "the grid shows the new table";
+    const auto live = programmesOfTable();
+    int places = 0;
+    for (const auto& column : grid->m_Columns)
+      for (const guideview::CellPlace& place : column->m_Cells) {
+        ++places;
+        EXPECT_TRUE(live.count(place.program)) << "a place on the old table";
+        if (place.cell) {
+          EXPECT_EQ(place.cell->m_pProgram, place.program);
+        }
+      }
+    EXPECT_GT(places, 0);
+    // A click on the second cell of the first column selects it: the old cell's state changes.
+    grid->m_Columns.front()->Select(1);
+    Pump();
+    EXPECT_EQ(grid->m_Columns.front()->GetSelectedCell(), 1);
+  }
+}
+
+// Runs `step` once from inside the next modal loop.
+std::function<void()> gModalStep;
+void InModalLoop(std::function<void()> step) {
+  gModalStep = std::move(step);
+  ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (auto step = std::move(gModalStep)) step();
+  });
+}
+
+// The reservation list's 予約 button reserves the programme selected in the guide: the dialog
+// opens with it. The list's refresh after a change goes through the content frame.
+TEST_F(DemoLayoutTest, ListReserveButtonOpensTheDialogWithTheGuidesProgramme) {
+  // The day's last programme of the first channel: still to come.
+  guideview::CProgramListView* grid = view_->m_pProgramWnd->ProgramList();
+  ASSERT_FALSE(grid->m_Columns.empty());
+  for (auto& column : grid->m_Columns) column->Select(-1);
+  grid->m_Columns.front()->Select(int(grid->m_Columns.front()->m_Cells.size()) - 1);
+  guideview::SelectedProgram selected;
+  ASSERT_TRUE(grid->GetSelectedProgram(selected));
+  ASSERT_FALSE(selected.title.empty());
+  view_->m_pReservedList->SendMessage(WM_APP_SHOW_RESERVATIONS, 0, 0);
+  Pump();
+  // The programme may have begun: that notice comes first, then the dialog.
+  std::string title;
+  std::function<void()> answer = [&] {
+    HWND dialog = ::GetActiveWindow();
+    if (GetWindowTextString(dialog) != "録画予約") {
+      InModalLoop(answer);
+      ::PostMessage(dialog, WM_COMMAND, IDOK, 0);
+      return;
+    }
+    title = GetWindowTextString(::GetDlgItem(dialog, 1051));
+    ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  InModalLoop(answer);
+  view_->m_pReservedList->SendMessage(WM_COMMAND, CReservedListWnd::kIdReserve, 0);
+  Pump();
+  EXPECT_EQ(title, selected.title);
+  EXPECT_TRUE(view_->m_pReservedList->RefreshContentFrame());
+}
+
+// The list's page switches (to the reservations and back to the mode's page) come in under
+// the fade cover; with the large video nothing of the list shows and no cover is laid.
+TEST_F(LayoutTest, ListPageSwitchesUnderTheFadeCover) {
+  CReservedListWnd* list = view_->m_pReservedList;
+  ASSERT_TRUE(::IsWindowVisible(list->m_hWnd));
+  auto noCover = [] { fw::RunModalLoop([] { return !CFadeWnd::Exists(); }); };
+  noCover();
+  list->SendMessage(WM_APP_SHOW_RESERVATIONS, 0, 0);
+  EXPECT_TRUE(CFadeWnd::Exists()) << "to the reservations";
+  EXPECT_TRUE(list->ReservationFace());
+  noCover();
+  list->SendMessage(WM_COMMAND, CReservedListWnd::kIdChange, 0);
+  EXPECT_TRUE(CFadeWnd::Exists()) << "back to the mode's page";
+  EXPECT_FALSE(list->ReservationFace());
+  noCover();
+  view_->SetBigVideoWindow(1);
+  Pump();
+  list->SendMessage(WM_APP_SHOW_RESERVATIONS, 0, 0);
+  EXPECT_FALSE(CFadeWnd::Exists());
+  view_->SetBigVideoWindow(0);
+}
+
+// The slots ask the list the main view has now: after two re-creations (a new book may take a
+// freed one's place) the next reservation is the new list's, also through what the host
+// answered before them (a slot's step keeps it while it calls into the video view).
+TEST_F(LayoutTest, SlotsReadTheReservationsOfTheCurrentList) {
+  CMainFrame* frame = app_->MainFrame();
+  EXPECT_EQ(frame->IsTunerBusyWithin(15), 0) << "nothing booked yet";
+  shell::SlotReservations* held = frame->Slots().Host().Reservations();
+  ASSERT_NE(held, nullptr);
+  ASSERT_EQ(shelltest::BookOnce(10), 0);
+  for (int layout : {1, 0}) {
+    const CReservedListWnd* old = view_->m_pReservedList;
+    ASSERT_TRUE(view_->ApplyLayout(layout));
+    Pump();
+    ASSERT_NE(view_->m_pReservedList, old);
+  }
+  EXPECT_EQ(frame->IsTunerBusyWithin(15), 1);
+  EXPECT_EQ(frame->IsTunerBusyWithin(5), 0);
+  EpgReservation record{};
+  EXPECT_TRUE(frame->FillReservationRecord(record, 0));
+  held->RefreshReservations();
+  held->FindNextReservations();
+  const EpgReservation* next = held->Next(0);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->channel, 4) << "the booked programme";
+}
+
+// The demo machine's user has a day and a night design; the test's clock starts just before
+// the change at 18:00.
+class DesignTimeTest : public DemoLayoutTest {
+ protected:
+  void SetUp() override {
+    DemoLayoutTest::SetUp();
+    for (int i = 0; i < 50 && app_->m_ModeChangeStep != 0; ++i) {  // the start's mode change
+      app_->OnIdle(1);
+      Pump();
+    }
+    plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2024, 5, 1, 17, 59, 30)));
+    app_->CheckDesign();
+    Pump();
+    ASSERT_EQ(Design(), "TarvoRes00.DLL");
+  }
+  std::string Design() const { return plat::fs::FileNameOf(app_->m_Skin.LoadedPath()); }
+};
+
+// The design's time comes while a dialog opened from the reservation list or the sleep timer
+// is up: the windows its caller holds stay until the dialog has ended, then the design changes.
+TEST_F(DesignTimeTest, DesignChangeWaitsForTheDialogsLoop) {
+  const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
+      {"reservation dialog", [this] { view_->m_pReservedList->OpenReserveDialog(nullptr, nullptr, nullptr); }},
+      {"memo dialog", [this] { view_->m_pReservedList->SendMessage(WM_COMMAND, CReservedListWnd::kIdMemo, 0); }},
+      {"sleep dialog", [this] {
+         view_->m_pModeBar->SetSleepTimer(30, 0);
+         view_->m_pModeBar->SleepTimer().SendMessage(WM_TIMER, CSleepTimerWnd::kTimerId, 0);
+       }},
+  };
+  bool night = false;
+  for (const auto& [what, open] : dialogs) {
+    SCOPED_TRACE(what);
+    const std::string before = Design();
+    night = !night;
+    const Set old = Current();
+    bool asked = false;
+    InModalLoop([&] {
+      asked = true;
+      plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2024, 5, 1, night ? 18 : 17, night ? 0 : 59, 0)));
+      SendMessage(app_->MainFrame()->m_hWnd, WM_TIMER, CMainFrame::kKeepAwakeTimer, 0);
+      EXPECT_EQ(Design(), before) << "no change inside the loop";
+      EXPECT_TRUE(Current() == old);
+      HWND dialog = ::GetActiveWindow();
+      ASSERT_NE(dialog, app_->MainFrame()->m_hWnd);
+      ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    open();
+    EXPECT_TRUE(asked);
+    Pump();
+    app_->OnIdle(1);
+    Pump();
+    EXPECT_NE(Design(), before) << "the change comes once the loop has ended";
+    EXPECT_FALSE(Current() == old);
+  }
 }
 
 // The main view in TV mode on the demo machine (two tuners, dual display).

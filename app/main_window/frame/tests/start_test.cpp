@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "app/common/app/single_instance.h"
@@ -106,6 +107,14 @@ class StartTest : public plat::testing::MachineRootTest {
     ADD_FAILURE() << "the ring shows nowhere";
     return {};
   }
+  // The started program of a ring model closed once: hidden behind its ring. Its frame.
+  static HWND HideBehindTheRing() {
+    CSplashBitmapWnd::HideSplashScreen();
+    const HWND frame = Frame();
+    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    return frame;
+  }
   static std::string PowerRequests() { return plat::testing::ReadFile(plat::power::RecorderFile()); }
 };
 
@@ -128,6 +137,28 @@ TEST_F(StartTest, ADamagedMachineHiveIsNamedNotTakenForAFirstRun) {
   EXPECT_EQ(err.find("管理者"), std::string::npos) << "not the first-run message: " << err;
   app.ExitInstance();
   EXPECT_EQ(plat::testing::ReadFile(hive), "this is not a database\n");
+}
+
+// A window of the main view that cannot be made ends the start: the half-made main window is
+// sized to nothing (not shown behind the message) and the user is told.
+TEST_F(StartTest, AViewThatCannotBeMadeEndsTheStartBehindAnEmptyWindow) {
+  MachineSetUp();
+  CTarvoEPGView::startFault = [](CTarvoEPGView::ContentWindow w) { return w == CTarvoEPGView::ContentWindow::TabBar; };
+  CTarvoEPGApp app;
+  {
+    shelltest::BoxAnswer answer;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app.InitInstance());
+    testing::internal::GetCapturedStderr();
+  }
+  CTarvoEPGView::startFault = nullptr;
+  EXPECT_EQ(shelltest::Seen().text, "アプリケーションの開始に失敗しました.");
+  ASSERT_NE(shelltest::Seen().owner, nullptr);
+  const RECT r = shelltest::Seen().ownerRect;
+  EXPECT_EQ(r.right - r.left, 0);
+  EXPECT_EQ(r.bottom - r.top, 0);
+  app.ExitInstance();
+  Pump();
 }
 
 TEST_F(StartTest, TheProgramFolderBecomesTheCurrentFolder) {
@@ -240,17 +271,14 @@ TEST_F(StartTest, AnotherUsersStartSaysThatTheProgramRuns) {
     ::_exit(97);
   }
   ASSERT_GT(pid, 0);
-  // The other user's program shows its box on a screen of its own, out of this test's reach;
-  // its log says what the box says. Waits for that (or the end), then ends it.
+  // The other user's program shows its box on a screen of its own, out of this test's reach
+  // (nobody at it: the box answers at once and notes so); its log says what the box says.
+  // Waits for its end.
   const std::string said = "TarvoFenView: すでに他のユーザーがアプリケーションを起動しています.";
   int status = 0;
   bool ended = false;
   UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
-  int ticks = 0;
-  plat::ui::RunModalLoop([&] {
-    if (waitpid(pid, &status, WNOHANG) == pid) return ended = true;
-    return plat::testing::ReadFile(err).find(said) != std::string::npos || ++ticks > 3000;
-  });
+  plat::ui::RunModalLoop([&] { return ended = waitpid(pid, &status, WNOHANG) == pid; });
   KillTimer(nullptr, tick);
   if (!ended) {
     ::kill(pid, SIGKILL);
@@ -258,7 +286,11 @@ TEST_F(StartTest, AnotherUsersStartSaysThatTheProgramRuns) {
   }
   const std::string log = plat::testing::ReadFile(err);
   EXPECT_NE(log.find(said), std::string::npos) << log;
-  EXPECT_EQ(log.find("TarvoFenView: ", log.find(said) + 1), std::string::npos) << "one message only: " << log;
+  int messages = 0;  // the box's own note of a message aside
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    messages += line.starts_with("TarvoFenView: ") && !line.starts_with("TarvoFenView: message box ");
+  EXPECT_EQ(messages, 1) << "one message only: " << log;
   EXPECT_EQ(FindWindow(shell::kMainWindowName, shell::kMainWindowName), nullptr) << "no frame of the other user";
 }
 
@@ -365,15 +397,31 @@ TEST_F(StartTest, AltF4TwiceOnARingModelEndsTheProgram) {
   }
 }
 
+// The ring belongs to the frame (its owner, control id 'RING'), yet stays up while the frame
+// hides (TheRingsMenuRestoresOrEnds: its menu still ends the program).
+TEST_F(StartTest, TheRingIsTheFramesOwnedWindow) {
+  MachineSetUp(true);
+  CTarvoEPGApp app;
+  ASSERT_TRUE(app.InitInstance());
+  const HWND frame = HideBehindTheRing();
+  const HWND ring = Ring();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_EQ(GetWindow(ring, GW_OWNER), frame);
+  EXPECT_EQ(GetWindowLongPtr(ring, GWL_ID), 0x52494E47);
+  EXPECT_FALSE(GetWindowLong(ring, GWL_STYLE) & WS_CHILD) << "a child would hide with the frame";
+  EXPECT_TRUE(IsWindowVisible(ring));
+  EXPECT_FALSE(IsWindowVisible(frame));
+  DestroyWindow(frame);
+  EXPECT_EQ(Ring(), nullptr) << "the frame's end takes the ring with it";
+  app.ExitInstance();
+}
+
 // A second start asking for a screen brings back the frame hidden behind the ring.
 TEST_F(StartTest, ASecondStartBringsBackTheFrameFromBehindTheRing) {
   MachineSetUp(true);
   CTarvoEPGApp app;
   ASSERT_TRUE(app.InitInstance());
-  CSplashBitmapWnd::HideSplashScreen();
-  const HWND frame = Frame();
-  PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
-  Pump();
+  const HWND frame = HideBehindTheRing();
   ASSERT_NE(Ring(), nullptr);
   ASSERT_FALSE(IsWindowVisible(frame));
   plat::testing::WriteFile(path("lsan.supp"), "leak:libfontconfig\n");
@@ -563,10 +611,7 @@ TEST_F(StartTest, TheRingsMenuRestoresOrEnds) {
     MachineSetUp(true);
     CTarvoEPGApp app;
     ASSERT_TRUE(app.InitInstance());
-    CSplashBitmapWnd::HideSplashScreen();
-    const HWND frame = Frame();
-    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
-    Pump();
+    const HWND frame = HideBehindTheRing();
     ASSERT_NE(Ring(), nullptr);
     const SHORT shiftBefore = GetKeyState(VK_SHIFT) & 1;
     const std::string requestsBefore = PowerRequests();

@@ -12,14 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "app/screens/guide/reserve/owned_reservation.h"
-#include "app/screens/guide/reserve/reserved_list_wnd.h"
-#include "app/main_window/covers/splash_wnd.h"
 #include "app/common/kit/popups/tests/box_answer.h"
+#include "app/common/settings/settings_readers.h"
+#include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/main_frame.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
-#include "app/common/settings/settings_readers.h"
+#include "app/main_window/frame/tests/book_once.h"
+#include "app/screens/guide/reserve/owned_reservation.h"
+#include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/view/mode_change.h"
 #include "app/screens/video/view/video_view.h"
@@ -32,6 +33,7 @@
 #include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
 #include "platform/ui/window.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -216,11 +218,17 @@ TEST_F(SystemEventsTest, SessionLockSetsTheFlagEvenBeforeReady) {
 TEST_F(SystemEventsTest, DevicesMediaKeysAndTheScreenSizeReachTheVideoView) {
   Start();
   frame_->m_CurrentMode = 1;
+  guide::ReservationBook& book = view_->m_pReservedList->Book();
+  ASSERT_FALSE(book.CountForgotten());
   EXPECT_EQ(Send(WM_DEVICECHANGE, 0x8000, 9), TRUE);
   EXPECT_EQ(TakeLog(), (Log{"1:device-32768-9", "2:device-32768-9", "3:device-32768-9", "4:device-32768-9"}));
+  EXPECT_TRUE(book.CountForgotten()) << "the list's next check reloads";
+  book.OnRefreshTimer();
+  ASSERT_FALSE(book.CountForgotten());
   video_->SetMediaBusy(1);
   EXPECT_EQ(Send(WM_DEVICECHANGE, 0x8004, 9), TRUE);
   EXPECT_EQ(TakeLog(), Log{}) << "busy with an audio CD";
+  EXPECT_TRUE(book.CountForgotten()) << "the list forgets its count all the same";
   video_->SetMediaBusy(0);
   // Node changes are posted: the application's pre-translation hands them to the frame.
   PostMessage(frameWnd(), WM_DEVICECHANGE, 7, 0);
@@ -284,6 +292,11 @@ TEST_F(SystemEventsTest, SessionEndStopsRecordingsAndStoresTheMode) {
   EXPECT_EQ(app_->m_NotReady, 1);
   EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_Mode", 9), 2u);
   EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_BigVideoWnd", 9), 1u);
+  // The session notices are no longer taken: a lock after the end changes nothing.
+  TakeLog();
+  Send(WM_WTSSESSION_CHANGE, 7);
+  EXPECT_EQ(frame_->m_SessionLocked, 0);
+  EXPECT_EQ(TakeLog(), Log{});
 }
 
 // The close sequence, step by step.
@@ -304,16 +317,7 @@ TEST_F(SystemEventsTest, CloseWhileRecordingIsRefusedAndComesBack) {
 // its timer stopped, and the close goes on (on a ring model, behind the ring).
 TEST_F(SystemEventsTest, CloseAsksAboutAnArmedReservation) {
   Start(true);
-  guide::OwnedReservation r;
-  SYSTEMTIME start = plat::AddMinutes(plat::GetLocalTime(), 3);
-  start.wSecond = start.wMilliseconds = 0;
-  r.start() = guide::ToBlock(start);
-  r.end() = guide::ToBlock(plat::AddMinutes(start, 30));
-  r.rec().tunerId = kEpgTunerFirst;
-  r.rec().quality = kEpgQualityHddStandard;
-  r.rec().period = kEpgPeriodOnce;
-  r.rec().channel = 4;
-  ASSERT_EQ(EpgPlanLink_AddReservation(&r.rec()), 0);
+  ASSERT_EQ(shelltest::BookOnce(3), 0);
   ASSERT_NE(view_->m_pReservedList, nullptr);
   view_->m_pReservedList->Book().RefreshReservations();
   view_->m_pReservedList->Book().FindNextReservations();
@@ -474,10 +478,7 @@ TEST_F(SystemEventsTest, LogindSleepAndLockReachTheFrame) {
   Start();
   frame_->m_CurrentMode = 1;
   auto pumpFor = [this](std::size_t count) {
-    for (int i = 0; i < 1000 && log_.size() < count; ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    plat::testing::WaitUntil([&] { return log_.size() >= count; }, [] { Pump(); });
     Log calls = TakeLog();
     std::sort(calls.begin(), calls.end());
     return calls;

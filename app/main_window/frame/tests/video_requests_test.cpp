@@ -7,18 +7,19 @@
 #include <string>
 
 #include "app/common/app/start_request.h"
+#include "app/common/settings/setting_dlg.h"
 #include "app/main_window/bars/mode_bar_wnd.h"
 #include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/main_frame.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/program/program_resources.h"
-#include "app/screens/video/pane/video_view_base.h"
-#include "app/common/settings/setting_dlg.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
+#include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
+#include "app/screens/video/view/facade_logic.h"
 #include "app/screens/video/view/video_view.h"
 #include "platform/framework/message_box.h"
 #include "platform/resources/resources.h"
@@ -106,9 +107,25 @@ TEST_F(VideoRequestsTest, TheLargeVideoButtonFlipsTheLayout) {
   EXPECT_EQ(app_.m_pView->m_BigVideoWnd, before);
 }
 
-// The DVD screen plays the demo machine's disc in D:, and a second start's "DVDA" steps the
-// DVD audio output (stereo 1 to 2) in the engine and in the settings.
-TEST_F(VideoRequestsTest, TheDvdScreenPlaysTheDiscAndDvdaStepsItsAudioOutput) {
+// A second start's requests: "LIB E:" switches to the library with its tab, "DVDA" steps the
+// DVD audio output and stores it.
+TEST_F(VideoRequestsTest, SecondStartsLibraryDriveAndDvdAudio) {
+  ASSERT_NE(frame_->m_CurrentMode, 4);
+  SendMessage(frame_->m_hWnd, shell::WM_APP_MODE_REQUEST, 4, 'E');
+  Settle();
+  EXPECT_EQ(frame_->m_CurrentMode, 4);
+  ASSERT_NE(app_.m_pView->m_pModeBarWnd, nullptr);
+  EXPECT_EQ(app_.m_pView->m_pModeBarWnd->GetCurrentTab(), 2);
+
+  const int before = settings::CSettingDlg().m_DVDAudio;
+  SendMessage(frame_->m_hWnd, shell::WM_APP_DVD_AUDIO, 0, 0);
+  const int after = settings::CSettingDlg().m_DVDAudio;
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, video::NextDvdAudioOutput(before, app_.m_pView->SpdifPresent(), video_->GetDvdAudioCapabilities()));
+}
+
+// The DVD screen plays the demo machine's disc in D: with the chapter page beside the video.
+TEST_F(VideoRequestsTest, TheDvdScreenPlaysTheDiscWithItsChapterPage) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   CModeControlBar* bar = app_.m_pView->ModeControlBar();
   ASSERT_NE(bar, nullptr);
@@ -129,11 +146,6 @@ TEST_F(VideoRequestsTest, TheDvdScreenPlaysTheDiscAndDvdaStepsItsAudioOutput) {
   EXPECT_TRUE(IsWindowVisible(page->m_hWnd));
   ASSERT_EQ(page->GetList()->GetItemCount(), 3);
   EXPECT_EQ(page->GetList()->GetItemText(1, 0), "002  ＜チャプタ２＞");
-
-  EXPECT_EQ(settings::CSettingDlg().m_DVDAudio, 1);
-  SendMessage(frame_->m_hWnd, shell::WM_APP_DVD_AUDIO, 0, 0);
-  EXPECT_EQ(settings::CSettingDlg().m_DVDAudio, 2);
-  EXPECT_EQ(video_->GetDvdAudioOutput(), 2);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(ProgramTest, ScriptWaitsForTheFrameWritesTreeAndShotAndQuits) {
   ASSERT_EQ(plat::testing::WaitForExit(pid), 0) << Err();
   const std::string tree = plat::testing::ReadFile(path("tree.json"));
   EXPECT_NE(tree.find("\"parent\": null, \"class\": \"TarvoFenView\", \"text\": \"TarvoFenView\", \"id\": 0, "
-                      "\"rect\": [0, 0, 1024, 768], \"visible\": true, \"enabled\": true}"),
+                      "\"rect\": [0, 0, 1024, 768], \"visible\": true, \"enabled\": true"),
             std::string::npos)
       << tree;
   gfx::Canvas shot;

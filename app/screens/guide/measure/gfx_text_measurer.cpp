@@ -27,7 +27,8 @@ int GfxTextMeasurer::Measure(std::string_view utf8, int width, int textHeight) c
   if (font.GetSafeHandle() == nullptr || dc_.GetSafeHdc() == nullptr) return textHeight;
   CSelectGuard use(dc_, font);
   RECT r{0, 0, width, kMeasureHeight};
-  return DrawText(dc_, utf8.data(), static_cast<int>(utf8.size()), &r, DT_CALCRECT | DT_WORDBREAK);
+  // As the cell draws it: "&" is a character of the title, not a prefix.
+  return DrawText(dc_, utf8.data(), static_cast<int>(utf8.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 }  // namespace guide

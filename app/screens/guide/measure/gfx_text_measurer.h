@@ -1,6 +1,6 @@
 // The text measurer of the programme grid: a title's height wrapped with word breaking to
 // the cell's text width, in the grid's font ("ＭＳ Ｐゴシック", Shift-JIS, normal weight, the
-// cell text height), exactly as DrawText lays it out when the cell is drawn.
+// cell text height), exactly as DrawText lays it out when the cell is drawn (DT_NOPREFIX).
 #pragma once
 
 #include <functional>

@@ -19,6 +19,7 @@ struct FolderScope {
   std::string host;
   std::unique_ptr<char[]> buffer;  // the file read last (never zero-filled: only what was read is used)
   std::size_t length = 0;
+  std::string plain;  // the file decoded last: one buffer for every file, not one each
 };
 thread_local FolderScope* gScope = nullptr;
 
@@ -67,43 +68,65 @@ EpgFolderScope::~EpgFolderScope() {
   gScope = nullptr;
 }
 
-std::optional<std::string> DecodeEpgFile(const std::string& path) {
-  if (gScope && ReadInScope(*gScope, path)) {
-    std::string plain;
-    if (!epg::DecodeEpgFile(std::string_view(gScope->buffer.get(), gScope->length), &plain)) return std::nullopt;
-    return plain;
-  }
+bool DecodeEpgFileInto(const std::string& path, std::string& out) {
+  if (gScope && ReadInScope(*gScope, path))
+    return epg::DecodeEpgFile(std::string_view(gScope->buffer.get(), gScope->length), &out);
   int length = 0;
   HGLOBAL h = MTDCGetEPGGlobal(path.c_str(), &length);
-  if (h == nullptr) return std::nullopt;
-  std::optional<std::string> data;
-  if (const void* p = plat::GlobalLock(h)) {
-    data.emplace(static_cast<const char*>(p), static_cast<std::size_t>(length));
+  if (h == nullptr) return false;
+  const void* p = plat::GlobalLock(h);
+  if (p != nullptr) {
+    out.assign(static_cast<const char*>(p), static_cast<std::size_t>(length));
     plat::GlobalUnlock(h);
   }
   plat::GlobalFree(h);
+  return p != nullptr;
+}
+
+std::optional<std::string> DecodeEpgFile(const std::string& path) {
+  std::string data;
+  if (!DecodeEpgFileInto(path, data)) return std::nullopt;
   return data;
 }
 
+namespace {
+
+// Decodes a file into the scope's buffer (or one of its own) and hands it to `use`, null
+// when it cannot be decoded.
+template <class F>
+void WithDecoded(const std::string& path, F use) {
+  std::string own;
+  std::string& buffer = gScope ? gScope->plain : own;
+  use(DecodeEpgFileInto(path, buffer) ? &buffer : nullptr);
+}
+
+}  // namespace
+
 void CEpgTimeTable::Load(const std::string& path) {
   pairs.clear();
-  if (auto data = DecodeEpgFile(path)) Parse(*data);
+  WithDecoded(path, [&](std::string* data) {
+    if (data) Parse(*data);
+  });
 }
 
 void CEpgDetailSet::Load(const std::string& path) {
-  if (auto data = DecodeEpgFile(path)) Parse(std::move(*data));
-  else Parse(std::string());
+  WithDecoded(path, [&](std::string* data) {
+    std::string none;
+    ParseInPlace(data ? *data : none);
+  });
 }
 
 void ReadEpgChannelText(std::string& text, const std::string& path) {
-  if (auto data = DecodeEpgFile(path)) text += ParseChannelText(*data);
+  WithDecoded(path, [&](std::string* data) {
+    if (data) text += ParseChannelText(*data);
+  });
 }
 
 std::string GetStationKeyFromPath(const std::string& path) { return plat::fs::StemOf(path).substr(0, 4); }
 
 CEpgChannelFile::CEpgChannelFile(const std::string& p, const CEpgDetailSet& details, const std::string& channelText)
     : stationKey(GetStationKeyFromPath(p)), path(p) {
-  Parse(DecodeEpgFile(p), details, channelText);
+  WithDecoded(p, [&](std::string* data) { ParseInPlace(data, details, channelText); });
 }
 
 }  // namespace guide

@@ -26,6 +26,11 @@ std::string NameAt(const std::string& d, std::size_t at, std::size_t max) {
   return EpgCp932ToUtf8(v.substr(0, v.find('\0')));
 }
 
+// Every record ends with its title line: the number of line feeds bounds the records.
+std::size_t LineCount(const char* p, const char* end) {
+  return p < end ? static_cast<std::size_t>(std::count(p, end, '\n')) : 0;
+}
+
 }  // namespace
 
 int EpgTimeMinutes(const char* t) {
@@ -55,13 +60,14 @@ std::vector<CEpgGenre> ParseGenres(std::string_view data) {
   return genres;
 }
 
-bool CEpgDetailSet::Parse(std::string d) {
+bool CEpgDetailSet::ParseInPlace(std::string& d) {
   stationName.clear();
   details.clear();
   if (d.size() < 12 || U8(d, 0) > d.size()) return false;
   stationName = NameAt(d, 12, d.size());
   char* p = d.data() + U8(d, 0);
   char* end = d.data() + d.size();
+  details.reserve(LineCount(p, end));
   while (end - p > 9) {
     CEpgDetail detail;
     detail.id = Id48(p);
@@ -97,12 +103,11 @@ std::string CenturyYear(std::string_view f) {
   return std::string(c) + std::string(f);
 }
 
-void CEpgChannelFile::Parse(std::optional<std::string> data, const CEpgDetailSet& details,
-                            const std::string& channelText) {
+void CEpgChannelFile::ParseInPlace(std::string* data, const CEpgDetailSet& details, const std::string& channelText) {
   programs.clear();
   readable = false;
   // The header's date, name length and name must lie within the data.
-  if (!data || data->size() < 12 || U8(*data, 0) > data->size()) return;
+  if (data == nullptr || data->size() < 12 || U8(*data, 0) > data->size()) return;
   std::string& d = *data;
   readable = true;
   date = CenturyYear(std::string_view(d.data() + 5, 2)) + d.substr(7, 4);
@@ -114,6 +119,7 @@ void CEpgChannelFile::Parse(std::optional<std::string> data, const CEpgDetailSet
   byId.reserve(details.details.size());
   for (std::size_t i = 0; i < details.details.size(); ++i) byId.emplace_back(details.details[i].id, i);
   std::sort(byId.begin(), byId.end());
+  programs.reserve(LineCount(p, end) + 1);
   while (end - p > 28) {
     CEpgProgram prog;
     prog.start.assign(p + 1, 4);
@@ -125,8 +131,10 @@ void CEpgChannelFile::Parse(std::optional<std::string> data, const CEpgDetailSet
     char* line = p + l;
     if (!prog.ParseLine(line, end)) break;
     p = line;
-    for (auto at = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t(0)));
-         at != byId.end() && at->first == id; ++at) {
+    auto first = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t(0)));
+    if (first != byId.end() && first->first == id)
+      prog.words.reserve(prog.words.size() + details.details[first->second].title.words.size());
+    for (auto at = first; at != byId.end() && at->first == id; ++at) {
       const CEpgDetail& detail = details.details[at->second];
       prog.detail = detail.title.text;
       for (const auto& w : detail.title.words) prog.AddWordOnce(w);

@@ -18,6 +18,8 @@ namespace guide {
 
 // The decoded content of an EPG file; nullopt when it cannot be read or decoded.
 std::optional<std::string> DecodeEpgFile(const std::string& path);
+// The same into `out`, whose room is used again; false when it cannot be read or decoded.
+bool DecodeEpgFileInto(const std::string& path, std::string& out);
 
 // The names of the files (not folders) of a folder (a system path ending with a separator):
 // by the scope's host path while a scope for it lives, else through the file layer.
@@ -54,7 +56,9 @@ struct CEpgDetail {
 struct CEpgDetailSet {
   std::string stationName;
   std::vector<CEpgDetail> details;
-  bool Parse(std::string data);  // false when the header cannot be read
+  bool Parse(std::string data) { return ParseInPlace(data); }  // false when the header cannot be read
+  // The same on a buffer the parse may write into (the title lines are cut in place).
+  bool ParseInPlace(std::string& data);
   void Load(const std::string& path);
 };
 
@@ -74,7 +78,11 @@ class CEpgChannelFile {
   // Reads the programme file at `path` (details merged, filler added as the format says).
   CEpgChannelFile(const std::string& path, const CEpgDetailSet& details, const std::string& channelText);
   // The same from decoded bytes; nullopt stands for a file that could not be decoded.
-  void Parse(std::optional<std::string> data, const CEpgDetailSet& details, const std::string& channelText);
+  void Parse(std::optional<std::string> data, const CEpgDetailSet& details, const std::string& channelText) {
+    ParseInPlace(data ? &*data : nullptr, details, channelText);
+  }
+  // The same on a buffer the parse may write into; null for a file that could not be decoded.
+  void ParseInPlace(std::string* data, const CEpgDetailSet& details, const std::string& channelText);
 
   std::string date;  // YYYYMMDD
   std::string stationName;

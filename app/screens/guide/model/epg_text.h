@@ -1,6 +1,5 @@
-// CP932 to UTF-8 for the programme table build: the same result as plat::Cp932ToUtf8, with
-// runs of ASCII copied whole and every other character converted once per process and then
-// looked up, so that a week of titles does not go through iconv character by character.
+// CP932 to UTF-8 for the programme table build: plat::Cp932ToUtf8 (table-driven), appending
+// where the caller has a text to add to.
 #pragma once
 
 #include <string>

@@ -270,6 +270,8 @@ void ReservationBook::OnRefreshTimer() {
       }
     }
     if (!failed) {
+      difference |= countForgotten_;
+      countForgotten_ = false;
       if (difference && host_.RefreshContentFrame()) {
         // The content frame ran the whole sequence.
       } else {

@@ -80,6 +80,9 @@ class ReservationBook {
   void RunRefreshSequence();
   // The 60-second tick: the difference test (unless busy), then the due check.
   void OnRefreshTimer();
+  // A drive came or went: the next tick reloads whatever the counts say.
+  void ForgetCount() { countForgotten_ = true; }
+  bool CountForgotten() const { return countForgotten_; }
 
   int GetTunerIndex(int tunerId) const;
   int FindLoadedReservation(const SYSTEMTIME& start, int tunerId) const;
@@ -118,6 +121,7 @@ class ReservationBook {
   std::function<void()> rowsChanged;
 
  private:
+  bool countForgotten_ = false;
   void EmptyEntry(OwnedReservation& e, int t) const;
   void BuildRows();
   bool RollOn(const OwnedReservation& shown, const SYSTEMTIME& now);

@@ -35,7 +35,9 @@ int CReservationMaker::ReserveListRow(const SearchRow& row) {
   const int start = Minutes(row[1]), end = Minutes(row[2]);
   if (!plat::IsValidDate(year, unsigned(month), unsigned(day)) || start < 0 || end < 0) return 1;
   const SYSTEMTIME midnight = plat::MakeSystemTime(year, month, day);
-  ReservationSource source{row[3], row[4], plat::AddMinutes(midnight, start), plat::AddMinutes(midnight, end)};
+  // A list row's end below its start ("23:30"-"00:30") is on the next day.
+  const int endMinute = end < start ? end + 24 * 60 : end;
+  ReservationSource source{row[3], row[4], plat::AddMinutes(midnight, start), plat::AddMinutes(midnight, endMinute)};
   const int channel = channels_ ? channels_->FindByName(row[3]) : 0;
   return Register(source, channel > 0 ? channel : 0);
 }
@@ -57,8 +59,43 @@ int CReservationMaker::Register(const ReservationSource& source, int channelNumb
   rec.tunerId = tunerId;
   rec.updateStamp = updateStamp;
   SetFieldUtf8(rec.text, text, 64);
+  return Store(rec);
+}
+
+bool CReservationMaker::ReserveHit(const SYSTEMTIME& start, const SYSTEMTIME& end, const std::string& channelName,
+                                   const std::string& title, const std::string& conditionText, int conditionIndex) {
+  ReservationPtr r = HitRecord(start, end, channelName, title, conditionText, conditionIndex);
+  return Store(r->rec()) == 0;
+}
+
+ReservationPtr CReservationMaker::HitRecord(const SYSTEMTIME& start, const SYSTEMTIME& end,
+                                            const std::string& channelName, const std::string& title,
+                                            const std::string& conditionText, int conditionIndex) const {
+  auto r = std::make_unique<OwnedReservation>();
+  r->start() = ToBlock(start);
+  r->end() = ToBlock(end);
+  r->SetRemind(nullptr);
+  EpgReservation& rec = r->rec();
+  const int channel = channels_ ? channels_->FindByName(channelName) : 0;
+  rec.channel = channel > 0 ? channel : 0;
+  rec.quality = quality;
+  rec.period = period;
+  rec.updateStamp = updateStamp;
+  rec.expiryDays = expiryDays;
+  SetFieldUtf8(rec.title, title, 63);
+  SetFieldUtf8(rec.channelName, channelName, 20);
+  SetFieldUtf8(rec.text, conditionText, 63);
+  rec.tunerId = 1;
+  rec.autoMarker = MakeAutoMarker(conditionIndex);
+  return r;
+}
+
+int CReservationMaker::Store(EpgReservation& rec) {
   if (!book_ || book_->ChooseTuner(0, rec, nullptr) == 0) return 1;
-  return EpgPlanLink_AddReservation(&rec);
+  int code = EpgPlanLink_AddReservation(&rec);
+  if (code == EPGPLANLINK_OVERLAP && makeRoom && makeRoom(rec)) code = EpgPlanLink_AddReservation(&rec);
+  if (code != 0) book_->RemoveLoadedReservation(rec);
+  return code;
 }
 
 }  // namespace guide

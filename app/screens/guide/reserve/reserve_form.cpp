@@ -96,8 +96,19 @@ DateSel SnapToPeriodWeekday(const DateSel& d, int period) {
 int ClampExpiry(int days) { return days <= 0 ? 1 : days >= 1000 ? 999 : days; }
 
 bool IsFolderTextAllowed(const std::string& text) {
-  if (text.find("..") != std::string::npos) return false;
-  return text.find_first_of("*'/\"\t\r\n\\:?<>|") == std::string::npos;
+  // The folder is stored and used in CP932, where "¥" is the backslash's byte; a double-byte
+  // character's second byte may be any of these bytes and is part of the character.
+  const std::string cp932 = plat::Utf8ToCp932(text);
+  for (std::size_t i = 0; i < cp932.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(cp932[i]);
+    if (plat::IsCp932LeadByte(b) && i + 1 < cp932.size()) {
+      ++i;
+      continue;
+    }
+    if (std::string_view("*'/\"\t\r\n\\:?<>|").find(char(b)) != std::string_view::npos) return false;
+    if (b == '.' && i + 1 < cp932.size() && cp932[i + 1] == '.') return false;
+  }
+  return true;
 }
 
 FormError BuildReservation(const ReserveForm& f, std::int64_t nowUnix, ReservationPtr* out) {

@@ -27,30 +27,34 @@ void ReserveStore::Refresh() {
 
 ReserveStore::Result ReserveStore::Ok(OwnedReservation& record, int tunerChoice) {
   ReserveHost& host = book_.host();
+  // A refused OK puts back what it took before the user is told: the dialog may stay open
+  // long, and nothing the user did not delete may be missing from the scheduler meanwhile.
+  auto refuse = [&](const std::string& text) {
+    PutBack();
+    book_.RefreshReservations();
+    host.Message(text, MB_OK | MB_ICONWARNING);
+    return Result::kStay;
+  };
   if (!removed_) {
     const bool wasLoaded =
         existing_ && book_.FindLoadedReservation(ToSystemTime(*existing_->start), existing_->tunerId) >= 0;
     autos_ = std::make_unique<PendingAutoKeeper>(book_);
+    removed_ = true;
     if (existing_) {
-      const bool goneWithAutomatic = IsAutomatic(*existing_) && wasLoaded &&
-                                     book_.FindLoadedReservation(ToSystemTime(*existing_->start), existing_->tunerId) < 0;
-      if (!goneWithAutomatic) {
-        // Only a reservation really removed may be put back on Cancel; one that cannot be
-        // removed must not get a second beside it.
+      existingWithAutos_ = IsAutomatic(*existing_) && wasLoaded &&
+                           book_.FindLoadedReservation(ToSystemTime(*existing_->start), existing_->tunerId) < 0;
+      if (!existingWithAutos_) {
+        // Only a reservation really removed may be put back; one that cannot be removed must
+        // not get a second beside it.
         const int code = EpgPlanLink_DeleteReservation(existing_);
-        if (code != 0) {
-          host.Message(WithCode("予約に失敗しました.\nError code = %d", code), MB_OK | MB_ICONWARNING);
-          return Result::kStay;
-        }
+        if (code != 0) return refuse(WithCode("予約に失敗しました.\nError code = %d", code));
       }
       deleted_ = true;
     }
-    removed_ = true;
   }
   if (book_.ChooseTuner(tunerChoice, record.rec(), existing_) == 0) {
     static const char* const kTexts[] = {"予約が重なっています.", "TV 1 には予約できません.", "TV 2 には予約できません."};
-    host.Message(kTexts[tunerChoice >= 0 && tunerChoice <= 2 ? tunerChoice : 0], MB_OK | MB_ICONWARNING);
-    return Result::kStay;
+    return refuse(kTexts[tunerChoice >= 0 && tunerChoice <= 2 ? tunerChoice : 0]);
   }
   if (existing_ && IsAutomatic(*existing_) && SameReservation(record.rec(), *existing_)) {
     book_.RemoveLoadedReservation(record.rec());
@@ -59,12 +63,10 @@ ReserveStore::Result ReserveStore::Ok(OwnedReservation& record, int tunerChoice)
   }
   const int code = EpgPlanLink_AddReservation(&record.rec());
   if (code != 0) {
-    host.Message(WithCode(code == EPGPLANLINK_OVERLAP ? "予約が重なっています.\nError code = %d"
-                                                       : "予約に失敗しました.\nError code = %d",
-                          code),
-                 MB_OK | MB_ICONWARNING);
     book_.RemoveLoadedReservation(record.rec());
-    return Result::kStay;
+    return refuse(WithCode(code == EPGPLANLINK_OVERLAP ? "予約が重なっています.\nError code = %d"
+                                                       : "予約に失敗しました.\nError code = %d",
+                           code));
   }
   if (existing_ && !IsAutomatic(*existing_)) book_.RemoveLoadedReservation(*existing_);
   deleted_ = false;
@@ -73,19 +75,24 @@ ReserveStore::Result ReserveStore::Ok(OwnedReservation& record, int tunerChoice)
   return Result::kStored;
 }
 
-void ReserveStore::Cancel() {
-  if (deleted_) {
-    // Back in the scheduler and in the loaded reservations, so that matching the automatic
-    // conditions again finds it there and does not register it a second time.
-    if (EpgPlanLink_AddReservation(existing_) == 0 &&
-        book_.FindLoadedReservation(ToSystemTime(*existing_->start), existing_->tunerId) < 0) {
-      book_.AppendLoaded(CopyReservation(*existing_));
-    }
-    deleted_ = false;
-    PutBackAutomatic();
-    Refresh();
+void ReserveStore::PutBack() {
+  // The edited reservation first (an automatic one the keeper took goes back with the others),
+  // also into the loaded reservations, so that matching the automatic conditions again finds
+  // it there and does not register it a second time.
+  if (deleted_ && !existingWithAutos_ && EpgPlanLink_AddReservation(existing_) == 0 &&
+      book_.FindLoadedReservation(ToSystemTime(*existing_->start), existing_->tunerId) < 0) {
+    book_.AppendLoaded(CopyReservation(*existing_));
   }
+  deleted_ = false;
+  existingWithAutos_ = false;
   PutBackAutomatic();
+  removed_ = false;
+}
+
+void ReserveStore::Cancel() {
+  const bool wasDeleted = deleted_;
+  PutBack();
+  if (wasDeleted) Refresh();
 }
 
 void ReserveStore::PutBackAutomatic() {
@@ -107,6 +114,8 @@ MemoStore::Result MemoStore::Ok(const EpgReservation& memo) {
   }
   const int code = EpgPlanLink_AddReservation(&memo);
   if (code != 0) {
+    // The edited memo goes back before the user is told, as a refused reservation does.
+    Cancel();
     book_.host().Message(WithCode("お知らせメモ登録に失敗しました.\nError code = %d", code), MB_OK | MB_ICONWARNING);
     return Result::kStay;
   }

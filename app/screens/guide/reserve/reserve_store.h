@@ -18,19 +18,23 @@ class ReserveStore {
 
   // OnOK from step 10 on, with the record built from the controls.
   Result Ok(OwnedReservation& record, int tunerChoice);
-  // Puts the edited reservation back when an OK attempt removed it.
+  // Puts the edited reservation back when an OK attempt removed it (a refused OK has done so
+  // already).
   void Cancel();
   bool deleted() const { return deleted_; }
 
  private:
   void Refresh();
-  // The automatic reservations the first OK removed come back before the refresh (a match of
-  // the conditions, where there is one, removes and registers them anew).
+  // The automatic reservations an OK removed come back before the refresh (a match of the
+  // conditions, where there is one, removes and registers them anew).
   void PutBackAutomatic();
+  // Undoes an OK attempt's removals: the edited reservation and the automatic ones.
+  void PutBack();
   ReservationBook& book_;
   const EpgReservation* existing_;
-  bool removed_ = false;  // the first OK's removals are done
+  bool removed_ = false;  // this OK attempt's removals are done
   bool deleted_ = false;
+  bool existingWithAutos_ = false;  // the edited reservation went with the pending automatic ones
   std::unique_ptr<PendingAutoKeeper> autos_;
 };
 

@@ -318,6 +318,18 @@ void CReservedListWnd::HideReservationLists() {
   Invalidate();
 }
 
+bool CReservedListWnd::CoverPageSwitch() {
+  if (!m_hWnd || !IsWindowVisible() || !hooks_.fadeCover) return false;
+  COLORREF colour = RGB(255, 255, 255);
+  const shell::SkinFunctions& skin = shell::BoundSkin();
+  if (skin.pfnGetTarvoColorForBackground) skin.pfnGetTarvoColorForBackground(nullptr, &colour, nullptr);
+  RECT r;
+  GetWindowRect(&r);
+  if (!hooks_.fadeCover(m_hWnd, r, colour)) return false;
+  UpdateWindow();
+  return true;
+}
+
 void CReservedListWnd::ShowListPageForMode() {
   const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
   if (mode == shownPageMode_ && shownPageMode_ != -1) return;
@@ -327,6 +339,7 @@ void CReservedListWnd::ShowListPageForMode() {
   if (chapterPage_ && !chapterPage_->m_hWnd) chapterPage_->Create();
   if (chapterPage_ && chapterPage_->m_hWnd) chapterPage_->ShowWindow(SW_HIDE);
   shownPageMode_ = -1;
+  const bool covered = CoverPageSwitch();
   if (face_ == 1) {
     shownPageMode_ = mode;
     ShowReservationLists();
@@ -342,12 +355,15 @@ void CReservedListWnd::ShowListPageForMode() {
   }
   // The library page comes with its screen.
   if ((mode != 0 && mode != 1) || !channelPage_ || !channelPage_->m_hWnd) return;
+  // Under the cover the page is put together unseen and shows in one piece.
+  if (covered) SendMessage(WM_SETREDRAW, FALSE, 0);
   channelPage_->ShowWindow(SW_SHOW);
   channelPage_->Refresh();
   if (focus_) channelPage_->SetFocus();
   FitListPage();
   shownPageMode_ = mode;
-  Invalidate();
+  if (covered) SendMessage(WM_SETREDRAW, TRUE, 0);
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 CListPanelDlg* CReservedListWnd::GetListPageForMode() const {
@@ -396,6 +412,7 @@ LRESULT CReservedListWnd::OnShowReservations(WPARAM, LPARAM) {
   if (mode != 0 && mode != 1 && mode != 2 && mode != 4) return 0;
   if (CListPanelDlg* page = GetListPageForMode(); page && page->m_hWnd) page->ShowWindow(SW_HIDE);
   RefreshReservations();
+  CoverPageSwitch();
   face_ = 1;
   shownPageMode_ = mode;
   ShowReservationLists();

@@ -59,6 +59,9 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
     std::function<bool()> wideLayout;                                // the main view's layout code
     std::function<void(int)> notifyRemote;
     std::function<CWnd*()> videoView;  // the list pages' keys and focus go to it
+    // Lays the application's fade cover of `colour` over `screen` for a page switch; false
+    // when none is laid (the main window minimised or behind the ring, the large video).
+    std::function<bool(HWND owner, const RECT& screen, COLORREF colour)> fadeCover;
     const chtable::CChannelTable* channels = nullptr;
     std::vector<std::string> folderCaptions;
   };
@@ -94,6 +97,10 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   void SelectCurrentChapter();
   CChapterPage* ChapterPage() const { return chapterPage_.get(); }
   void RefreshReservations();
+  // A device came or went: the next periodic check reloads the reservations.
+  void ForgetReservationCount() {
+    if (book_) book_->ForgetCount();
+  }
   // The list of the selected tab.
   CListCtrl& CurrentList();
   CListCtrl& List(int i) { return lists_[i]; }
@@ -144,6 +151,8 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   void MakeChildren();
   // Gives the shown page the whole client area (hidden in the reservation face).
   void FitListPage();
+  // The fade cover over a visible window before a page switch; whether it was laid.
+  bool CoverPageSwitch();
   void FillLists();
   void ScheduleMemos();
   void ShowDueMemos();

@@ -63,15 +63,54 @@ void PendingAutoKeeper::Settle(bool matchedAgain) {
   kept_.clear();
 }
 
+AutoWayMaker::AutoWayMaker(ReservationBook& book) : book_(book) {
+  const SYSTEMTIME limit = plat::AddMinutes(plat::GetLocalTime(), 1);
+  for (const ReservationPtr& r : book.loaded())
+    if (IsAutomatic(r->rec()) && plat::CompareSystemTime(ToSystemTime(r->start()), limit) >= 0)
+      aside_.push_back(CopyReservation(r->rec()));
+  for (const ReservationPtr& r : aside_) book.RemoveLoadedReservation(r->rec());
+}
+
+bool AutoWayMaker::MakeRoom(const EpgReservation& rec) {
+  bool made = false;
+  for (auto it = aside_.begin(); it != aside_.end();) {
+    EpgReservation& a = (*it)->rec();
+    if (a.tunerId == rec.tunerId && EpgPlanLink_CheckConflict(&rec, &a) == 1 && EpgPlanLink_DeleteReservation(&a) == 0) {
+      deleted_.push_back(std::move(*it));
+      it = aside_.erase(it);
+      made = true;
+    } else {
+      ++it;
+    }
+  }
+  return made;
+}
+
+void AutoWayMaker::Settle(bool matchedAgain) {
+  if (settled_) return;
+  settled_ = true;
+  if (matchedAgain) return;  // the match reloaded and decided
+  // Those never away count again before the deleted ones look for a place.
+  for (ReservationPtr& r : aside_) book_.AppendLoaded(std::move(r));
+  for (ReservationPtr& r : deleted_) {
+    EpgReservation& rec = r->rec();
+    const int own = book_.GetTunerIndex(rec.tunerId);
+    if ((own >= 1 && book_.ChooseTuner(own, rec, nullptr) != 0) || book_.ChooseTuner(0, rec, nullptr) != 0)
+      EpgPlanLink_AddReservation(&rec);
+  }
+}
+
 std::vector<std::string> ReserveRows(ReservationBook& book, CReservationMaker& maker, const std::vector<SearchRow>& rows,
                                      const std::string& format, const std::function<bool()>& matchAgain) {
   const bool wasBusy = book.busy;
   book.busy = true;
   std::vector<std::string> failed;
   {
-    PendingAutoKeeper autos(book);
+    AutoWayMaker autos(book);
+    maker.makeRoom = [&autos](const EpgReservation& rec) { return autos.MakeRoom(rec); };
     for (const SearchRow& row : rows)
       if (maker.ReserveListRow(row) != 0) failed.push_back(row[4]);
+    maker.makeRoom = nullptr;
     if (!failed.empty()) book.host().Message(FailureMessage(format, FailureText(failed)), MB_OK | MB_ICONWARNING);
     autos.Settle(matchAgain && matchAgain());
   }

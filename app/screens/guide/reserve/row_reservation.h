@@ -40,6 +40,29 @@ class PendingAutoKeeper {
   std::vector<ReservationPtr> kept_;
 };
 
+// The rows' way through the automatic reservations that have not begun: the book leaves them
+// out when it chooses tuners (the user's rows come first), but one leaves the scheduler only
+// when a row needs its place. Unless the conditions were matched again (Settle(true)), each
+// one deleted is put back where it still fits; the others were never away.
+class AutoWayMaker {
+ public:
+  explicit AutoWayMaker(ReservationBook& book);
+  ~AutoWayMaker() { Settle(false); }
+  AutoWayMaker(const AutoWayMaker&) = delete;
+  AutoWayMaker& operator=(const AutoWayMaker&) = delete;
+
+  // Deletes the set-aside reservations that collide with `rec` on its tuner; true when one was.
+  bool MakeRoom(const EpgReservation& rec);
+  void Settle(bool matchedAgain);
+  std::size_t deleted() const { return deleted_.size(); }
+
+ private:
+  ReservationBook& book_;
+  std::vector<ReservationPtr> aside_;    // still in the scheduler
+  std::vector<ReservationPtr> deleted_;  // deleted for a row
+  bool settled_ = false;
+};
+
 // The batch: busy meanwhile; the failed rows' titles answered (and shown in one warning
 // through the book's host with `format`). `matchAgain` matches the automatic conditions
 // again and answers whether it did; without it the automatic reservations are put back.

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/common/kit/lists/focus_by_arrow.h"
 #include "app/screens/guide/views/guide_frame.h"
+#include "app/screens/guide/views/guide_host.h"
 #include "app/screens/guide/views/guide_skin.h"
 #include "app/screens/guide/views/guide_templates.h"
 #include "app/screens/guide/views/program_list_view.h"
-#include "app/common/kit/lists/focus_by_arrow.h"
-#include "app/screens/guide/views/guide_host.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "platform/base/time.h"
+#include "platform/framework/templates.h"
 #include "platform/framework/window_class.h"
 
 namespace guideview {
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kBarClass = "TarvoDateBar";
 constexpr int kGap = 6;  // between date buttons
 const char* const kWeekdays[7] = {"(日)", "(月)", "(火)", "(水)", "(木)", "(金)", "(土)"};
-constexpr const char* kDateTip = "日付変更";
+constexpr const char* kDateString = "日付を変更します\n日付変更";
 
 SIZE SkinSize(const char* name, SIZE fallback) {
   CBitmap b;
@@ -35,6 +36,13 @@ bool Horizontal() {
 }
 
 }  // namespace
+
+std::string DateButtonTip(UINT buttonId) {
+  std::string text = fw::LoadString(buttonId);
+  if (text.empty()) text = kDateString;
+  const std::size_t lf = text.find('\n');
+  return lf == std::string::npos ? text : text.substr(lf + 1);
+}
 
 int DateBarVisibleCount(int length, int arrowLength, int buttonLength) {
   const int n = (length - 2 * arrowLength - 8) / (buttonLength + kGap);
@@ -164,7 +172,7 @@ void CDateBarView::OnInitialUpdate() {
     b.SetHover(TRUE);
     b.SizeToImage();
     b.SetWindowText(i < 8 ? "Date" + std::to_string(i) : std::string());
-    tips_.AddTool(&b, kDateTip);
+    tips_.AddTool(&b, DateButtonTip(UINT(kFirstDateButton + i)).c_str());
   }
   const int selected = app_ ? app_->CurrentDay() : 0;
   CRect c;

@@ -26,6 +26,9 @@ std::string WeekdayText(const std::string& date);
 // A date button's caption "MM/DD (曜)\tAlt+n", and the text drawn from one ("MM/DD(曜)").
 std::string DateButtonCaption(const std::string& date, int index);
 std::string DateButtonText(const std::string& caption);
+// A date button's tip: the part after the first line feed of the string numbered as the
+// button ("日付を変更します\n日付変更" when the program's strings have none).
+std::string DateButtonTip(UINT buttonId);
 
 class CDateButton : public CBButtonEx2 {
  public:

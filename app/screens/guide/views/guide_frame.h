@@ -18,6 +18,12 @@ class IGuideContentFrame {
   virtual void MoveAutoReserveConditionDown() = 0;
   virtual void DeleteAutoReserveCondition() = 0;
   virtual void EditAutoReserveKeywords() = 0;
+  // A cell's drag scrolls the programme table by that offset; false when the frame leaves it
+  // to the grid.
+  virtual bool ScrollProgramTable(int dx, int dy) {
+    (void)dx, (void)dy;
+    return false;
+  }
 };
 
 // The pane reset a content frame runs after a day change: the grid's selection is remembered,

@@ -5,19 +5,17 @@
 #include <string>
 
 #include "app/common/app/skin_binding.h"
+#include "app/common/app/skin_colours.h"
 #include "platform/framework/gdi.h"
 
 namespace guideview {
 
 const shell::SkinFunctions& Skin();
 
-// The five colours of the programme guide (cell, frame, -, hour edge, hour background).
-struct EpgColours {
-  COLORREF c[5] = {RGB(255, 255, 255), RGB(128, 128, 128), RGB(255, 255, 255), RGB(128, 128, 128),
-                   RGB(255, 255, 255)};
-};
-EpgColours GetEpgColours();
-COLORREF GetBackgroundColour2();
+// The design's colours (the common floor reads them for every screen).
+using shell::EpgColours;
+using shell::GetBackgroundColour2;
+using shell::GetEpgColours;
 
 // A skin bitmap by name into an empty bitmap object; false when the design has none.
 bool LoadSkinBitmap(CBitmap& bitmap, const std::string& name);

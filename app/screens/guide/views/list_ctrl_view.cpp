@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/common/kit/lists/focus_by_arrow.h"
+#include "app/screens/guide/model/condition_rule.h"
 #include "app/screens/guide/views/guide_host.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/common/kit/lists/list_skin.h"
@@ -35,10 +36,6 @@ DWORD ModeBit(int mode) {
     default: return 0;
   }
 }
-
-// Texts are UTF-8 in memory, so a match of one in the other starts and ends on whole
-// characters: never on the trail byte of a character, as a byte search on CP932 could.
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 }  // namespace
 
@@ -74,16 +71,7 @@ BOOL CListCtrlView::MatchItem(const guide::CEpgProgram& program) const {
 }
 
 BOOL CListCtrlView::MatchCondition(const guide::CEpgProgram& program, DWORD condition, const std::string& text) {
-  const DWORD code = condition & kGenreMask;
-  if ((condition & kModeGenre) && code != 0) {
-    if ((code & 0xFF) == '*') return (program.genre >> 8) == (code >> 8);
-    return program.genre == code;
-  }
-  if ((condition & kModeTeletext) && (program.marks & kTeletextMark)) return TRUE;
-  if ((condition & kModeWord) && !text.empty())
-    return std::find(program.words.begin(), program.words.end(), text) != program.words.end();
-  if ((condition & kModeFreeText) && !text.empty()) return Contains(program.text, text) || Contains(program.detail, text);
-  return FALSE;
+  return guide::MeetsCondition(program, condition, text);
 }
 
 void CListCtrlView::BuildCondition() {
@@ -141,6 +129,10 @@ void CListCtrlView::Refresh() {
           break;
         }
   }
+  ShowModeControls();
+}
+
+void CListCtrlView::ShowModeControls() {
   const std::pair<CWnd*, int> controls[] = {{&m_Combo, 1}, {&m_Edit, 4}, {&m_Tree, 2}};
   for (const auto& [control, mode] : controls) {
     if (!control->m_hWnd) continue;

@@ -62,6 +62,8 @@ class CListCtrlView : public CFormView {
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT type) override;
   void DoDataExchange(CDataExchange* dx) override;
 
+  // The current mode's control shown and focused, the others hidden.
+  void ShowModeControls();
   // A mode change asked by a button (mode 0, 1, 2 or 4).
   void ChangeMode(int mode);
   void OnModeT() { ChangeMode(0); }

@@ -147,13 +147,19 @@ BOOL CProgramListView::OnEraseBkgnd(CDC* dc) {
 }
 
 void CProgramListView::ClearColumns() {
-  for (Live& l : live_) {
-    CellPlace& p = l.column->m_Cells[std::size_t(l.index)];
-    if (p.cell && p.cell->m_hWnd) p.cell->DestroyWindow();
-    p.cell.reset();
-  }
+  for (Live& l : live_) DropCell(*l.column, l.index);
   live_.clear();
   m_Columns.clear();
+}
+
+void CProgramListView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+  if (hint == kHintTableCleared && hintObject == nullptr) {
+    ClearColumns();
+    m_ChannelCount = 0;
+    Invalidate();
+    return;
+  }
+  CScrollView::OnUpdate(sender, hint, hintObject);
 }
 
 void CProgramListView::OnDestroy() {
@@ -452,6 +458,11 @@ void CProgramListView::ScrollSelectionIntoView(CProgramColumn* column, UINT vk) 
   }
   if (c.top < y) y = c.top;  // a cell taller than the view shows its top
   ScrollTo({x, y});
+}
+
+void CProgramListView::ScrollTableBy(int dx, int dy) {
+  IGuideContentFrame* frame = FindContentFrame(this);
+  if (!frame || !frame->ScrollProgramTable(dx, dy)) ScrollBy(dx, dy);
 }
 
 void CProgramListView::ReserveSelected() {

@@ -95,6 +95,8 @@ class CProgramListView : public CScrollView, public CProgramCellHost {
                 CWnd* parent, UINT id) override;
   void OnInitialUpdate() override;
   void OnDraw(CDC*) override {}
+  // Before the document clears its table the grid drops its columns (they point into it).
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
   GridSelection GetSelection() const;
@@ -110,7 +112,8 @@ class CProgramListView : public CScrollView, public CProgramCellHost {
   void ScrollTo(POINT p);
 
   // CProgramCellHost
-  void ScrollTableBy(int dx, int dy) override { ScrollBy(dx, dy); }
+  // Through the content frame, which forwards it to its grid.
+  void ScrollTableBy(int dx, int dy) override;
   void ReserveSelected() override;
 
   int m_ChannelCount = 0;

@@ -4,6 +4,7 @@
 
 #include "app/screens/guide/model/guide_names.h"
 #include "app/screens/guide/views/guide_host.h"
+#include "app/screens/guide/views/scroll_hint.h"
 #include "platform/framework/wait_cursor.h"
 
 IMPLEMENT_DYNCREATE(CTarvoEPGDoc, CDocument)
@@ -16,6 +17,11 @@ CTarvoEPGDoc::~CTarvoEPGDoc() {
   // The keyword outlives the table: the application saves it at its end. A template's
   // document goes after its application; then there is nobody to tell.
   if (m_pApp && guide::Host() == m_pApp) m_pApp->SetKeyWord(m_EpgTable.searchKeyword);
+}
+
+void CTarvoEPGDoc::DeleteContents() {
+  UpdateAllViews(nullptr, guideview::kHintTableCleared);
+  m_EpgTable.Clear();
 }
 
 BOOL CTarvoEPGDoc::OnNewDocument() {

@@ -22,7 +22,8 @@ class CTarvoEPGDoc : public CDocument {
   // Rebuilds the programme table from the EPG data folder, measuring the titles as the cells
   // draw them, and gives the channel table the guide's names; FALSE when it could not start.
   BOOL OnNewDocument() override;
-  void DeleteContents() override { m_EpgTable.Clear(); }
+  // The views let go of the programmes they point to before the table goes.
+  void DeleteContents() override;
 
   guide::GuideHost* m_pApp;
   guide::GfxTextMeasurer m_Measurer;  // before the table, which keeps a pointer to it

@@ -7,6 +7,7 @@
 #include "include/mtmkmtv.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
+#include "platform/base/win_error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
@@ -38,9 +39,35 @@ std::string SideFile(const std::string& path, const char* extension) {
 // Deletes a file; false only when it is still there afterwards.
 bool DeleteIfPresent(const std::string& path) { return plat::fs::DeleteFile(path) || !plat::fs::Exists(path); }
 
-// Deletes a file; false when it is still there or may be (its name cannot be resolved).
-bool DeleteSurely(const std::string& path) {
-  return plat::fs::DeleteFile(path) || plat::fs::ProbePath(path) == plat::fs::PathPresence::kMissing;
+// Where the file a part filed is now. The lookup that finds a name read back from CP932
+// ("～" for "〜") or spelt in another case serves reading; a deletion takes only the entry
+// that was filed: the exact name, or, for a name as CP932 reads it back, the one entry
+// whose CP932 form it is. Several such entries, or one CP932 cannot spell ("café.jpg" for
+// "caf?.jpg"), may each be it: unknown.
+enum class Filed { kFound, kGone, kUnknown };
+Filed FindFiledFile(const std::string& folder, const std::string& name, std::string* host) {
+  plat::fs::PathPresence presence = plat::fs::ProbePath(folder);
+  if (presence == plat::fs::PathPresence::kMissing) return Filed::kGone;
+  if (presence == plat::fs::PathPresence::kUnknown) return Filed::kUnknown;
+  std::vector<plat::fs::FindEntry> entries = plat::fs::FindFiles(folder + "\\*");
+  if (entries.empty() && plat::GetLastError() != ERROR_FILE_NOT_FOUND) return Filed::kUnknown;
+  std::string form = plat::Utf8ToCp932(name);
+  bool readBack = plat::Cp932ToUtf8(form) == name;
+  int candidates = 0;
+  bool lossy = false;
+  for (const plat::fs::FindEntry& e : entries) {
+    if (e.name == name) {
+      *host = plat::fs::ToHostPath(folder) + "/" + e.name;
+      ++candidates;
+    } else if (readBack && plat::Utf8ToCp932(e.name) == form) {
+      // A character CP932 lacks became "?".
+      lossy = lossy || std::count(form.begin(), form.end(), '?') != std::count(e.name.begin(), e.name.end(), '?');
+      *host = plat::fs::ToHostPath(folder) + "/" + e.name;
+      ++candidates;
+    }
+  }
+  if (candidates == 0) return Filed::kGone;
+  return candidates == 1 && !lossy ? Filed::kFound : Filed::kUnknown;
 }
 
 // Names compare as the catalogue file keeps them: a host name and the same name read back
@@ -346,11 +373,13 @@ int CLibraryCatalog::DeleteContent(std::int32_t key, bool deleteFiles) {
         MNDVDChangerSetFolderMode(1);
         switched = true;
       }
-      std::string path = part.folder + "\\" + part.fileName;
-      if (!DeleteSurely(path)) {
+      std::string path;
+      Filed filed = FindFiledFile(part.folder, part.fileName, &path);
+      if (filed == Filed::kUnknown || (filed == Filed::kFound && !plat::fs::DeleteFile(path))) {
         allGone = false;  // its side files and thumbnail stay with it
         continue;
       }
+      if (filed == Filed::kGone) path = part.folder + "\\" + part.fileName;
       if (path.size() > 4) {
         if (path.ends_with("_qvn")) {
           DeleteIfPresent(path + ".BMK");

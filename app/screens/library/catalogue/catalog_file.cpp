@@ -11,9 +11,9 @@
 // they always were.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "app/screens/library/catalogue/library_catalog.h"
 #include "platform/base/text.h"
@@ -32,14 +32,17 @@ constexpr char kLineBreak = '\xFF';
 
 class Writer {
  public:
+  explicit Writer(std::size_t expectedBytes) { out_.reserve(expectedBytes); }
   void Number(long long v) {
-    out_ += std::to_string(v);
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, end);
     out_ += '\n';
   }
   void Text(const std::string& utf8) {
-    std::string bytes = plat::Utf8ToCp932(utf8);
-    std::replace(bytes.begin(), bytes.end(), '\n', kLineBreak);  // never a trail byte
-    out_ += bytes;
+    std::size_t start = out_.size();
+    plat::AppendUtf8AsCp932(out_, utf8);
+    std::replace(out_.begin() + static_cast<std::ptrdiff_t>(start), out_.end(), '\n', kLineBreak);  // never a trail byte
     out_ += '\n';
   }
   void Raw(std::string_view s) {
@@ -51,6 +54,16 @@ class Writer {
     if (d.status == CatalogDate::kNull) Raw("");
     else if (d.status != CatalogDate::kValid || !plat::SystemTimeFromOleDate(d.value, &st)) Raw(kInvalidDate);
     else Raw(plat::FormatSystemTime(st, kDateFormat));
+  }
+  // "%.0f"; whole numbers (nearly every resume point) without printf.
+  void Whole(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 9e15 && !(v == 0 && std::signbit(v))) {
+      Number(static_cast<long long>(v));
+      return;
+    }
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    Raw(buf);
   }
   void Disk(const CCatalogDisk& d) {
     Number(d.key);
@@ -98,13 +111,17 @@ class Reader {
 
   // A whole line; false (cut off) when the text ends before its LF, unless `lastOfRecord`.
   bool Text(std::string* out, bool lastOfRecord = false) {
-    std::size_t lf = data_.find('\n', pos_);
-    std::size_t end = lf == std::string::npos ? data_.size() : lf;
-    std::string bytes = data_.substr(pos_, end - pos_);
-    std::replace(bytes.begin(), bytes.end(), kLineBreak, '\n');
-    *out = plat::Cp932ToUtf8(bytes);
-    pos_ = lf == std::string::npos ? data_.size() : lf + 1;
-    return lf != std::string::npos || lastOfRecord;
+    std::string_view bytes;
+    bool whole = Line(&bytes);
+    out->clear();
+    if (bytes.find(kLineBreak) == std::string_view::npos) {
+      plat::AppendCp932AsUtf8(*out, bytes);
+    } else {
+      std::string copy(bytes);
+      std::replace(copy.begin(), copy.end(), kLineBreak, '\n');
+      plat::AppendCp932AsUtf8(*out, copy);
+    }
+    return whole || lastOfRecord;
   }
   // A numeric line: at most 1024 characters, its leading signed decimal (none gives 0).
   bool Number(std::int32_t* out, bool lastOfRecord = false) {
@@ -128,9 +145,10 @@ class Reader {
     pos_ = lf + 1;
     return true;
   }
+  // A date line is ASCII when it is a date at all: parsed as it stands, unconverted.
   bool Date(CatalogDate* out) {
-    std::string line;
-    if (!Text(&line)) return false;
+    std::string_view line;
+    if (!Line(&line)) return false;
     *out = ParseDate(line);
     return true;
   }
@@ -192,7 +210,15 @@ class Reader {
   void SkipSpace() {
     while (pos_ < data_.size() && IsSpace(data_[pos_])) ++pos_;
   }
-  static CatalogDate ParseDate(const std::string& line) {
+  // The bytes of the next line, without its LF; false when the text ends before one.
+  bool Line(std::string_view* line) {
+    std::size_t lf = data_.find('\n', pos_);
+    std::size_t end = lf == std::string::npos ? data_.size() : lf;
+    *line = std::string_view(data_).substr(pos_, end - pos_);
+    pos_ = lf == std::string::npos ? data_.size() : lf + 1;
+    return lf != std::string::npos;
+  }
+  static CatalogDate ParseDate(std::string_view line) {
     if (line.empty()) return {0, CatalogDate::kNull};
     SYSTEMTIME st{};
     if (line == kInvalidDate || !plat::ParseSystemTime(line, kDateFormat, &st)) return CatalogDate::Invalid();
@@ -208,19 +234,23 @@ class Reader {
 // order cannot be mended without guessing: -1. A node whose parent is missing or comes
 // after it (a cycle) is moved below the root, keeping everything below it; the number of
 // nodes moved.
+std::int32_t IdOf(const CCatalogNode& n) { return n.id; }
+std::int32_t IdOf(std::int32_t id) { return id; }
+
 int CheckTree(std::vector<CCatalogNode>& nodes) {
   for (std::size_t i = 1; i < nodes.size(); ++i)
     if (nodes[i].id <= nodes[i - 1].id) return -1;
   auto root = std::find_if(nodes.begin(), nodes.end(),
                            [](const CCatalogNode& n) { return n.kind == kNodeRoot && n.parentId == 0; });
-  std::unordered_set<std::int32_t> earlier;
   int moved = 0;
-  for (CCatalogNode& n : nodes) {
-    if (n.parentId != 0 && earlier.count(n.parentId) == 0) {
-      n.parentId = root != nodes.end() && root->id < n.id ? root->id : 0;
+  for (auto n = nodes.begin(); n != nodes.end(); ++n) {
+    // The ids before this node rise: a binary search finds an earlier parent.
+    bool earlier = std::binary_search(nodes.begin(), n, n->parentId,
+                                      [](const auto& a, const auto& b) { return IdOf(a) < IdOf(b); });
+    if (n->parentId != 0 && !earlier) {
+      n->parentId = root != nodes.end() && root->id < n->id ? root->id : 0;
       ++moved;
     }
-    earlier.insert(n.id);
   }
   return moved;
 }
@@ -228,7 +258,7 @@ int CheckTree(std::vector<CCatalogNode>& nodes) {
 }  // namespace
 
 std::string WriteCatalogText(const CLibraryCatalog& c) {
-  Writer w;
+  Writer w(c.nodes_.size() * 48 + c.contents_.size() * 160);
   FirstByKey<CCatalogDisk> disk(c.disks_);
   FirstByKey<CCatalogChanger> changer(c.changers_);
   FirstByKey<CCatalogContent> content(c.contents_);
@@ -277,9 +307,7 @@ std::string WriteCatalogText(const CLibraryCatalog& c) {
       w.Number(ct.renewalGroup);
       w.Number(ct.expiryDays);
       w.Number(ct.unwatched);
-      char resume[64];
-      std::snprintf(resume, sizeof resume, "%.0f", ct.resume);
-      w.Raw(resume);
+      w.Whole(ct.resume);
       const CCatalogContentText* t = found != nullptr ? text(ct.key) : nullptr;
       w.Text(t != nullptr ? t->first : "");
       w.Text(t != nullptr ? t->second : "");
@@ -300,6 +328,13 @@ int ReadCatalogText(CLibraryCatalog& c, const std::string& bytes) {
   bool current = r.Version();
   std::int32_t lastId = r.LastId();
   if (lastId < 2) return 0;
+  // Room for the nodes the last id promises, as far as the text can hold them (a node
+  // takes at least 7 lines, a content node with its records at least 24).
+  c.nodes_.reserve(std::min<std::size_t>(static_cast<std::size_t>(lastId), bytes.size() / 14));
+  std::size_t contents = std::min<std::size_t>(static_cast<std::size_t>(lastId), bytes.size() / 48);
+  c.contents_.reserve(contents);
+  c.texts_.reserve(contents);
+  c.parts_.reserve(contents);
   for (;;) {
     CCatalogNode n;
     if (!(r.Number(&n.id) && r.Number(&n.parentId) && r.Text(&n.name) && r.Number(&n.contentKey) &&
@@ -308,7 +343,7 @@ int ReadCatalogText(CLibraryCatalog& c, const std::string& bytes) {
     switch (n.kind) {
       case kNodeRoot:
       case kNodeDrive:
-      case kNodeNetwork: c.nodes_.push_back(n); break;
+      case kNodeNetwork: c.nodes_.push_back(std::move(n)); break;
       case kNodeDisk: {
         CCatalogDisk d;
         if (!r.Disk(&d)) return -1;
@@ -357,12 +392,12 @@ int ReadCatalogText(CLibraryCatalog& c, const std::string& bytes) {
           if (!(r.Text(&p.fileName) && r.Number(&p.diskKey) && r.Text(&p.folder, true))) return -1;
           hasPart = !(p.fileName.empty() && p.diskKey == -1);
         }
-        c.nodes_.push_back(n);
+        c.nodes_.push_back(std::move(n));
         if (ct.key == -1) break;  // a node whose content was missing when written
         p.key = t.key = ct.key;
-        c.contents_.push_back(ct);
-        c.texts_.push_back(t);
-        if (hasPart) c.parts_.push_back(p);
+        c.contents_.push_back(std::move(ct));
+        c.texts_.push_back(std::move(t));
+        if (hasPart) c.parts_.push_back(std::move(p));
         break;
       }
       default: break;

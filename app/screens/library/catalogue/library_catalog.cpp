@@ -2,11 +2,14 @@
 // catalogue) and saving.
 #include "app/screens/library/catalogue/library_catalog.h"
 
+#include <cstring>
+
 #include "app/common/settings/settings_readers.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/sync/mutex.h"
 
 namespace catalogue {
 
@@ -70,6 +73,58 @@ std::string AsideName(const std::string& path) {
   return name;
 }
 
+// The stamp of a file's bytes (nothing for a missing file): a save checks that the file is
+// still the one this catalogue read or wrote last.
+std::uint64_t StampOf(std::string_view bytes) {
+  // Eight bytes a step: a catalogue of 20,000 contents is some megabytes, checked at each
+  // save and stamped at each load.
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+  auto mix = [&h](std::uint64_t w) {
+    h ^= w * 0xFF51AFD7ED558CCDULL;
+    h = ((h << 31) | (h >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + i, 8);
+    mix(w);
+  }
+  std::uint64_t tail = 0;
+  if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+  mix(tail);
+  return h ^ (h >> 29);
+}
+std::optional<std::uint64_t> Stamp(const std::optional<std::string>& bytes) {
+  if (!bytes) return std::nullopt;
+  return StampOf(*bytes);
+}
+
+// Saves of one catalogue file by this user's processes, one at a time.
+class SaveLock {
+ public:
+  explicit SaveLock(const std::string& path) {
+    std::string host = plat::fs::ToHostPath(path);
+    char name[64];
+    std::snprintf(name, sizeof name, "Local\\TarvoCatalog-%016zx", std::hash<std::string>{}(host.empty() ? path : host));
+    mutex_ = plat::CreateMutex(FALSE, name);
+    if (mutex_ == nullptr) return;
+    // A holder that never lets go (a hung process) is not waited for without end.
+    DWORD wait = plat::WaitForSingleObject(mutex_, 30000);
+    held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+  }
+  ~SaveLock() {
+    if (held_) plat::ReleaseMutex(mutex_);
+    if (mutex_ != nullptr) plat::CloseHandle(mutex_);
+  }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool held_ = false;
+};
+
 }  // namespace
 
 bool CLibraryCatalog::Open(const std::string& path, std::int32_t type) {
@@ -84,8 +139,13 @@ bool CLibraryCatalog::Open(const std::string& path, std::int32_t type) {
   type_ = type;
   open_ = false;
   keptAside_.clear();
-  plat::fs::RemoveStaleTemporaries(path);
+  {
+    // Not the temporary of a save running now in another process.
+    SaveLock lock(path);
+    if (lock.held()) plat::fs::RemoveStaleTemporaries(path);
+  }
   std::optional<std::string> bytes = plat::fs::ReadFile(path);
+  stamp_ = Stamp(bytes);
   int result = 1;
   if (!bytes) {
     if (plat::fs::Exists(path)) result = -1;  // there but unreadable: never replace it unseen
@@ -103,6 +163,7 @@ bool CLibraryCatalog::Open(const std::string& path, std::int32_t type) {
       ShowError("登録情報ファイルを読み込めませんでした.\n" + path);
       return false;
     }
+    stamp_.reset();
     keptAside_ = aside;
     ShowError("登録情報ファイルが壊れていたため, 新しく作成しました.\n元のファイルは次の名前で残しました.\n" + aside);
   }
@@ -124,8 +185,17 @@ bool CLibraryCatalog::Open(const std::string& path, std::int32_t type) {
 bool CLibraryCatalog::Save() {
   // The format cannot hold a table whose last id is below 2: such a file would not open.
   if (!open_ || nodes_.empty() || nodes_.back().id < 2) return false;
+  std::string text = WriteCatalogText(*this);
+  SaveLock lock(path_);
+  // Another process that saved since this catalogue was read would lose its changes.
+  if (!lock.held() || Stamp(plat::fs::ReadFile(path_)) != stamp_) {
+    ShowError("登録情報ファイルが他のプログラムによって更新されたため, 保存できませんでした.\n" + path_);
+    return false;
+  }
   plat::fs::RemoveStaleTemporaries(path_);
-  return plat::fs::WriteFileAtomic(path_, WriteCatalogText(*this));
+  if (!plat::fs::WriteFileAtomic(path_, text)) return false;
+  stamp_ = StampOf(text);
+  return true;
 }
 
 bool CLibraryCatalog::Close() {

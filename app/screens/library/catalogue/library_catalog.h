@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,9 @@ class CLibraryCatalog {
   // of saves killed part-way are deleted.
   bool Open(const std::string& path, std::int32_t type);
   // Writes through a temporary file; false (the old file kept) when any step fails or
-  // the last node's id is below 2 (a file that could not be opened again).
+  // the last node's id is below 2 (a file that could not be opened again). Saves of one
+  // file take turns; a file that another process saved since this one read or wrote it is
+  // kept, the user told and false answered: its changes are never overwritten unseen.
   bool Save();
   // Saves (unless the open failed) and empties the tables.
   bool Close();
@@ -161,6 +164,7 @@ class CLibraryCatalog {
   std::int32_t type_ = -1;
   bool open_ = false;
   std::string keptAside_;
+  std::optional<std::uint64_t> stamp_;  // the file as last read or written (none: missing)
   std::string workFolder_;
   std::string programFolder_;
   bool foldersSet_ = false;

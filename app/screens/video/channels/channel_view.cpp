@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/screens/guide/views/guide_skin.h"
+#include "app/common/app/skin_colours.h"
 #include "app/screens/guide/views/guide_host.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/video/channels/channel_host.h"
@@ -25,7 +25,7 @@ int NumberOf(const CChannelButton& b) { return static_cast<int>(std::atol(b.m_Nu
 IMPLEMENT_DYNCREATE(CChannelView, CScrollView)
 
 CChannelView::CChannelView() {
-  background_.CreateSolidBrush(guideview::GetEpgColours().c[4]);
+  background_.CreateSolidBrush(shell::GetEpgColours().c[4]);
   MapCommandRange(kFirstCommand, kLastCommand, &CChannelView::OnChannelCommand);
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/library/home/panel/fen_panel.h"
+#include "app/screens/library/home/panel/channel_band.h"
 #include "app/screens/video/strip/channel_tile.h"
 #include "app/screens/video/strip/strip_owner.h"
 #include "app/screens/video/strip/strip_logic.h"
@@ -20,7 +20,7 @@
 
 class CGetTVBitmapThread;
 
-class CChannelStrip : public CFenPanel {
+class CChannelStrip : public CChannelBand {
  public:
   static constexpr int kLiveSize = 94;
   // The worker's notice to the live-picture window: the grab's result is ready.
@@ -32,7 +32,7 @@ class CChannelStrip : public CFenPanel {
   ~CChannelStrip() override;
 
   // The panel's window: the live picture becomes its child on the first drawing.
-  void SetHostWindow(HWND panel) { m_HostWindow = panel; }
+  void SetHostWindow(HWND panel) override { m_HostWindow = panel; }
 
   void Tick() override;
   void SetGeometry(int width, int height, const FenSkinSet* skin) override;
@@ -45,13 +45,13 @@ class CChannelStrip : public CFenPanel {
   virtual int GetTotalWidth() const { return m_TotalWidth; }
   // The channel number of tile i; 0 without tiles or out of range.
   virtual int GetTileNumber(int i) const;
-  virtual BOOL IsGrabbing() const { return m_pGrabThread != nullptr; }
+  BOOL IsGrabbing() const override { return m_pGrabThread != nullptr; }
   // Starts a grab for the preview tile; FALSE when none could start.
   virtual BOOL StartGrab();
   virtual void SetPreviewTile(int i) { m_PreviewTile = i; }
   virtual void Paint(CDC* dc, int x, int y, int width, int offset, const FenSkinSet* skin);
   virtual BOOL HasOwner() const { return m_pOwner != nullptr; }
-  virtual void OnClick(int x, HWND notify);
+  void OnClick(int x, HWND notify) override;
 
   int TileCount() const { return int(m_Tiles.size()); }
   CChannelTile& Tile(int i) { return *m_Tiles[std::size_t(i)]; }

@@ -120,23 +120,8 @@ class DownloadTest : public plat::testing::MachineRootTest, public ::testing::Wi
     MachineRootTest::TearDown();
   }
 
-  void StartFileService() {
-    service_ = plat::StartProcess({BuildDir() + "/bin/MTEPGRD", "-debug"});
-    ASSERT_NE(service_, nullptr);
-    for (int i = 0; i < 2000; ++i) {
-      auto s = plat::QueryServiceStatus("MTEPGRD");
-      if (s && s->status.dwCurrentState == SERVICE_RUNNING) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    FAIL() << "MTEPGRD did not start";
-  }
-  void StopFileService() {
-    if (!service_) return;
-    plat::ControlService("MTEPGRD", SERVICE_CONTROL_STOP);
-    plat::WaitForSingleObject(service_, 20000);
-    plat::CloseHandle(service_);
-    service_ = nullptr;
-  }
+  void StartFileService() { ASSERT_TRUE(service_.Start(BuildDir() + "/bin/MTEPGRD")) << "MTEPGRD did not start"; }
+  void StopFileService() { service_.Stop(); }
 
   // Starts the parameter's server on the tree and points the settings at it.
   void StartServer() {
@@ -162,7 +147,7 @@ class DownloadTest : public plat::testing::MachineRootTest, public ::testing::Wi
     worker.SetMailAddress("user@example.jp");
     ASSERT_TRUE(worker.Start());
     ASSERT_EQ(plat::WaitForSingleObject(worker.EndedEvent(), 60000), WAIT_OBJECT_0);
-    worker.Stop();
+    EXPECT_TRUE(worker.Stop(10000));
   }
 
   // The files below the EPG data folder, as sorted relative paths.
@@ -197,7 +182,7 @@ class DownloadTest : public plat::testing::MachineRootTest, public ::testing::Wi
   }
 
   std::string epg_;
-  HANDLE service_ = nullptr;
+  dltest::FileServiceProcess service_;
   dltest::NginxServer nginx_;
   dltest::PythonServer python_;
 };
@@ -401,7 +386,7 @@ TEST_F(HttpAnswerTest, StopDuringAStalledResponseEndsTheRunAndTellsTheOwner) {
   ASSERT_TRUE(worker.Start());
   while (server.requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   worker.Downloader().cancel = true;
-  worker.Stop();  // returns although the server never answers
+  EXPECT_TRUE(worker.Stop(30000));  // the stop abandons the stalled transfer
   MSG msg;
   bool ended = false;
   while (PeekMessage(&msg, owner, 0, 0, PM_REMOVE))

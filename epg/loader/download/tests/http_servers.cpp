@@ -15,6 +15,10 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/process/process.h"
+#include "platform/service/service_control.h"
+#include "platform/service/service_status.h"
+
 extern char** environ;
 
 namespace dltest {
@@ -174,6 +178,26 @@ void ScriptedServer::Run() {
       listen_ = -1;
     }
   }
+}
+
+bool FileServiceProcess::Start(const std::string& program) {
+  Stop();
+  process_ = plat::StartProcess({program, "-debug"});
+  if (!process_) return false;
+  for (int i = 0; i < 2000; ++i) {
+    auto s = plat::QueryServiceStatus("MTEPGRD");
+    if (s && s->status.dwCurrentState == SERVICE_RUNNING) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void FileServiceProcess::Stop() {
+  if (!process_) return;
+  plat::ControlService("MTEPGRD", SERVICE_CONTROL_STOP);
+  plat::WaitForSingleObject(process_, 20000);
+  plat::CloseHandle(process_);
+  process_ = nullptr;
 }
 
 }  // namespace dltest

@@ -72,6 +72,18 @@ class ScriptedServer {
   std::thread thread_;
 };
 
+// The file service MTEPGRD run as a child ("-debug") for the test's machine root.
+class FileServiceProcess {
+ public:
+  ~FileServiceProcess() { Stop(); }
+  // Starts `program` and waits until it reports running.
+  bool Start(const std::string& program);
+  void Stop();
+
+ private:
+  void* process_ = nullptr;  // HANDLE
+};
+
 std::string Response(int status, const std::string& body, const std::string& extraHeaders = {});
 
 }  // namespace dltest

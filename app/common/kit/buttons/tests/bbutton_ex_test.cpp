@@ -18,7 +18,7 @@ using kit::testing::At;
 using kit::testing::CRecordingParent;
 using kit::testing::kUnpainted;
 using kit::testing::SkinTable;
-using SkinButtonTest = kit::testing::KitButtonTest;
+using kit::testing::KitButtonTest;
 
 // Every image of the three sets of "B_", each its own colour.
 const std::map<std::string, COLORREF>& Colours() {
@@ -59,6 +59,17 @@ void SetAllImages(CTriImageButton& b) {
   b.SetImages2("B_2U", "B_2D", "B_2F", "B_2X");
   b.SetImages3("B_3U", "B_3D", "B_3F", "B_3X");
 }
+
+class SkinButtonTest : public KitButtonTest {
+ protected:
+  // A three-set button over `parent` with the images `present` of `table` (joined now).
+  static void MakeSkinned(CTriImageButton& b, SkinTable& table, const char* present, CWnd& parent, UINT id) {
+    AddImages(table, Present(present));
+    table.Join();
+    MakeButton(b, parent, id);
+    SetAllImages(b);
+  }
+};
 
 // The suffix of the image whose colour is at (1, 1); "" when nothing was drawn.
 std::string DrawnImage(const gfx::Canvas& c) {
@@ -114,11 +125,8 @@ TEST_F(SkinButtonTest, FaceByStateCheckedHoverMissingImagesAndMode) {
     SCOPED_TRACE(::testing::Message() << c.present << " mode " << c.mode << " state " << c.state << " checked "
                                       << c.checked << " hover " << c.hover);
     SkinTable table("kittest");
-    AddImages(table, Present(c.present));
-    table.Join();
     CTriImageButton b;
-    MakeButton(b, parent, UINT(++id));
-    SetAllImages(b);
+    MakeSkinned(b, table, c.present, parent, UINT(++id));
     b.m_Mode = c.mode;
     b.SetCheck(c.checked);
     if (c.hover) {
@@ -127,6 +135,42 @@ TEST_F(SkinButtonTest, FaceByStateCheckedHoverMissingImagesAndMode) {
       ASSERT_TRUE(b.IsHovering());
     }
     EXPECT_EQ(DrawnImage(DrawFace(b, c.state)), c.drawn);
+    b.DestroyWindow();
+  }
+}
+
+TEST_F(SkinButtonTest, FocusIsSeenWhenTheFaceCannotShowIt) {
+  // A focused face that is the focus image needs nothing more; a focused button drawn with
+  // another face (checked, pressed, no focus image) gets an inverted frame inside its edge.
+  struct Case {
+    const char* present;
+    UINT state;
+    bool checked;
+    bool framed;
+  } cases[] = {
+      {"all", ODS_FOCUS, false, false},
+      {"all", 0, true, false},
+      {"all", ODS_FOCUS | ODS_CHECKED, false, true},
+      {"all", ODS_FOCUS | ODS_SELECTED, false, true},
+      {"all", ODS_FOCUS | ODS_DISABLED, false, true},
+      {"U D", ODS_FOCUS, false, true},
+      {"U", ODS_FOCUS, false, true},
+      {"U", 0, false, false},
+  };
+  CRecordingParent parent;
+  ASSERT_TRUE(parent.Create());
+  int id = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.present << " state " << c.state << " checked " << c.checked);
+    SkinTable table("kittest");
+    CTriImageButton b;
+    MakeSkinned(b, table, c.present, parent, UINT(++id));
+    b.SetCheck(c.checked);
+    const gfx::Canvas face = DrawFace(b, c.state);
+    const COLORREF inside = At(face, 1, 1);  // the face itself, outside the frame
+    EXPECT_EQ(At(face, 2, 5) == (inside ^ 0xFFFFFF), c.framed);
+    EXPECT_EQ(At(face, 10, 2) == (inside ^ 0xFFFFFF), c.framed);
+    EXPECT_EQ(At(face, 10, 5), inside) << "the frame leaves the middle alone";
     b.DestroyWindow();
   }
 }

@@ -1,5 +1,5 @@
 // Answers the program's message boxes in tests: a thread timer reads the box on screen and
-// presses Enter; a watchdog ends a box nobody answered (failing the test) instead of hanging.
+// presses Enter; the window fixture's watchdog ends a box nobody answered (failing the test).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@ struct SeenBox {
   std::string title, text;
   bool icon = false;
   HWND owner = nullptr;
+  RECT ownerRect{};  // the owner's window while the box is up
   int shown = 0;
 };
 
@@ -32,14 +33,9 @@ inline void AnswerBox(HWND, UINT, UINT_PTR id, DWORD) {
   seen.text = ::GetWindowTextString(::GetDlgItem(box, 0xFFFF));
   seen.icon = ::GetDlgItem(box, 20) != nullptr;
   seen.owner = ::GetParent(box);
+  if (seen.owner) ::GetWindowRect(seen.owner, &seen.ownerRect);
   plat::ui::InjectKey(VK_RETURN, true);
   plat::ui::InjectKey(VK_RETURN, false);
-}
-
-inline void Watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  ADD_FAILURE() << "the message box was not answered";
-  PostQuitMessage(1);
 }
 
 // Answers the next box while it lives; the box's text is then in Seen().
@@ -48,15 +44,13 @@ class BoxAnswer {
   BoxAnswer() {
     Seen() = {};
     answer_ = SetTimer(nullptr, 0, 0, &AnswerBox);
-    watchdog_ = SetTimer(nullptr, 0, 20000, &Watchdog);
   }
   ~BoxAnswer() {
     KillTimer(nullptr, answer_);
-    KillTimer(nullptr, watchdog_);
   }
 
  private:
-  UINT_PTR answer_, watchdog_;
+  UINT_PTR answer_;
 };
 
 }  // namespace shelltest

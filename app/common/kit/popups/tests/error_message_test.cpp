@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/common/kit/popups/tests/kit_fixture.h"
@@ -35,7 +36,7 @@ class ErrorBox : public kit::testing::KitTest {
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(text, WM_GETFONT, 0, 0)));
     RECT calc{0, 0, r.Width(), 0};
     std::string s = GetWindowTextString(text);
-    DrawText(dc, s.c_str(), int(s.size()), &calc, DT_CALCRECT | DT_WORDBREAK);
+    DrawText(dc, s.c_str(), int(s.size()), &calc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
     DeleteDC(dc);
     return {calc.right, calc.bottom};
@@ -144,6 +145,33 @@ TEST_F(ErrorBox, TheTextIsMeasuredInTheFontItIsDrawnWith) {
   SendMessage(Item(CErrorMessageDlg::IDC_ERROR_TEXT), WM_SETFONT, reinterpret_cast<WPARAM>(HFONT(big)), FALSE);
   box_.ShowMessage("番組表を取得できませんでした。", MB_ICONERROR);
   ExpectTextFits();
+  box_.DestroyWindow();
+}
+
+// A message is literal text: "&" in it is drawn, not taken as a mnemonic marker.
+TEST_F(ErrorBox, AnAmpersandInTheMessageIsDrawn) {
+  box_.ShowMessage("&&&&&&&&", MB_ICONERROR);
+  Pump();
+  const HWND text = Item(CErrorMessageDlg::IDC_ERROR_TEXT);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(text, WM_GETFONT, 0, 0)));
+  SIZE one{};
+  GetTextExtentPoint32(dc, "&", 1, &one);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ASSERT_GT(one.cx, 0);
+  CRect boxRect, textRect;
+  box_.GetWindowRect(&boxRect);
+  ::GetWindowRect(text, &textRect);
+  textRect.OffsetRect(-boxRect.left, -boxRect.top);
+  const gfx::Canvas shot = Capture(box_.m_hWnd);
+  const gfx::Pixel ground = shot.at(textRect.right - 1, textRect.bottom - 1);
+  int inkRight = textRect.left;
+  for (int y = textRect.top; y < textRect.bottom; ++y)
+    for (int x = textRect.left; x < textRect.right; ++x)
+      if (shot.at(x, y) != ground) inkRight = std::max(inkRight, x + 1);
+  // Eight signs drawn, not the four that "&&" pairs would leave.
+  EXPECT_GE(inkRight - textRect.left, 7 * one.cx);
   box_.DestroyWindow();
 }
 

@@ -10,6 +10,7 @@
 #include "app/common/kit/tips/title_tip.h"
 #include "platform/framework/dialog.h"
 #include "platform/testing/window_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -215,14 +216,14 @@ TEST_F(AutoHideToolTipTest, AutoPopTimerNoLongerHidesTheTip) {
     ASSERT_NE(control, nullptr);
     // The owner relays its mouse messages, as a tip's owner does.
     plat::ui::InjectMouseMove(POINT{150, 130});
-    for (int i = 0; i < 300 && !control->Shown(); ++i) {
-      MSG m;
-      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_MOUSEMOVE) tip->RelayEvent(&m);
-        DispatchMessage(&m);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    plat::testing::WaitUntil([&] { return bool(control->Shown()); },
+                             [&] {
+                               MSG m;
+                               while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+                                 if (m.message == WM_MOUSEMOVE) tip->RelayEvent(&m);
+                                 DispatchMessage(&m);
+                               }
+                             });
     ASSERT_TRUE(control->Shown());
     tip->SendMessage(WM_TIMER, ctl::ToolTip::kAutoPopTimer, 0);
     Pump();

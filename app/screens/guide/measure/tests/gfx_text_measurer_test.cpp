@@ -25,6 +25,9 @@ const char* const kTitles[] = {
     "ＷＢＳワールドビジネスサテライト[字][天]",
     "放送休止\r\nこの時間は試験電波を発射しています",
     "プロ野球「巨人×阪神」～東京ドームから生中継～▽先発は…",
+    // "&" is a character of the title (the cell draws with DT_NOPREFIX), never a prefix.
+    "A&B C&D E&F G&H I&J K&L M&N O&P Q&R S&T U&V W&X",
+    "&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&",
 };
 
 // A white bitmap the cell's text is drawn on in black, as the grid draws it.
@@ -91,7 +94,7 @@ TEST_F(GfxMeasurer, CellFontIsTheJapaneseProportionalFace) {
 }
 
 // For every font size of the guide: the measured height is whole lines of the cell font,
-// the same as DrawText answers when it draws, and every measured line carries ink while
+// the same as DrawText answers when it draws as the cell does (DT_NOPREFIX), and every measured line carries ink while
 // nothing is drawn below the measured height (but for a descender's overhang) or right of
 // the cell's text width.
 TEST_F(GfxMeasurer, HeightsAgreeWithWhatDrawTextDraws) {
@@ -116,7 +119,7 @@ TEST_F(GfxMeasurer, HeightsAgreeWithWhatDrawTextDraws) {
         SetTextColor(page.dc(), RGB(0, 0, 0));
         SetBkMode(page.dc(), TRANSPARENT);
         RECT r{0, 0, width, 1024};
-        drawn = DrawText(page.dc(), title, -1, &r, DT_WORDBREAK | DT_NOCLIP);
+        drawn = DrawText(page.dc(), title, -1, &r, DT_WORDBREAK | DT_NOPREFIX | DT_NOCLIP);
       }
 
       EXPECT_EQ(drawn, h);

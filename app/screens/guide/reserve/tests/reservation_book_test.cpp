@@ -212,6 +212,29 @@ TEST_F(BookTest, DifferenceTestAndTheExpectedChange) {
   }
 }
 
+// A reservation replaced behind the lists keeps the count: the tick only reloads the lists.
+// Once the count is forgotten (a drive came or went) the next tick has the content frame
+// refresh everything (the automatic conditions matched again), once.
+TEST_F(BookTest, ForgottenCountHasTheContentFrameRefreshAtTheNextTick) {
+  ASSERT_EQ(Add({kEpgTunerFirst, At(10, 13, 0), At(10, 14, 0), 1, 1, "NHK", "old"}), 0);
+  Refresh();
+  host.contentFrame = [&] {
+    book->RefreshReservations();
+    book->RunRefreshSequence();
+  };
+  ASSERT_EQ(EpgPlanLink_DeleteReservation(&book->loaded()[0]->rec()), 0);
+  ASSERT_EQ(Add({kEpgTunerFirst, At(10, 15, 0), At(10, 16, 0), 1, 1, "NHK", "new"}), 0);
+  book->OnRefreshTimer();
+  EXPECT_EQ(host.contentRefreshes, 0) << "the same count";
+  book->ForgetCount();
+  book->OnRefreshTimer();
+  EXPECT_EQ(host.contentRefreshes, 1);
+  EXPECT_FALSE(book->CountForgotten());
+  book->OnRefreshTimer();
+  EXPECT_EQ(host.contentRefreshes, 1);
+  EXPECT_EQ(FieldUtf8(book->loaded().at(0)->rec().title), "new");
+}
+
 TEST_F(BookTest, ChooseTunerAndConflicts) {
   auto fresh = [&](SYSTEMTIME from, SYSTEMTIME to, int marker = 0, const char* channel = "NHK") {
     return Make({kEpgTunerFirst, from, to, 1, 1, channel, "new", marker});

@@ -36,6 +36,7 @@ class FakeHost : public ReserveHost {
   void NotifyRemoteReservation(int mail) override { notified.push_back(mail); }
   int Message(const std::string& text, UINT) override {
     messages.push_back(text);
+    if (onMessage) onMessage();
     if (answers.empty()) return IDOK;
     const int a = answers.front();
     answers.pop_front();
@@ -50,6 +51,7 @@ class FakeHost : public ReserveHost {
   std::function<void()> contentFrame;  // null: no content frame
   std::vector<int> notified;
   std::vector<std::string> messages;
+  std::function<void()> onMessage;  // while the message is up
   std::deque<int> answers;
 };
 

@@ -100,6 +100,10 @@ TEST(ReserveForm, FolderText) {
       {"ドラマ", true},  {"Record 2", true}, {"a*b", false},  {"a'b", false},  {"a/b", false},   {"a\"b", false},
       {"a\tb", false},   {"a\nb", false},    {"a\rb", false}, {"a\\b", false}, {"C:x", false},   {"a?b", false},
       {"a<b", false},    {"a>b", false},     {"a|b", false},  {"..", false},   {"x..y", false},
+      // Checked as stored, in CP932: "¥" is the backslash there; a double-byte character
+      // whose second byte is 0x5C ("表", "ソ") or a full-width backslash is a character.
+      {"a¥b", false},    {"¥", false},       {"表示", true},  {"ソフト", true}, {"a＼b", true},
+      {"能力..", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsFolderTextAllowed(c.text), c.allowed) << c.text;
   ReserveForm f;

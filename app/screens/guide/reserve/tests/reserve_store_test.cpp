@@ -92,7 +92,7 @@ TEST_F(StoreTest, EditWithoutChangesStoresItAgain) {
   EXPECT_EQ(book->loaded().size(), 1u);
 }
 
-TEST_F(StoreTest, FailedOkThenCancelPutsTheReservationBack) {
+TEST_F(StoreTest, FailedOkPutsTheReservationBackAtOnce) {
   ASSERT_EQ(Add({kEpgTunerFirst, At(10, 20, 0), At(10, 21, 0), 1, 1, "NHK", "edited"}), 0);
   ASSERT_EQ(Add({kEpgTunerSecond, At(10, 22, 0), At(10, 23, 0), 1, 1, "BS", "blocker"}), 0);
   Refresh();
@@ -106,10 +106,45 @@ TEST_F(StoreTest, FailedOkThenCancelPutsTheReservationBack) {
   EXPECT_EQ(store.Ok(*moved, 1), ReserveStore::Result::kStay);
   EXPECT_EQ(host.messages.back(), "予約が重なっています.\nError code = 6");
   EXPECT_EQ(book->FindLoadedReservation(At(10, 22, 30), kEpgTunerFirst), -1);
-  EXPECT_TRUE(store.deleted());
-  EXPECT_EQ(Titles(kEpgTunerFirst), std::vector<std::string>{"late"});
+  EXPECT_FALSE(store.deleted());
+  EXPECT_EQ(Titles(kEpgTunerFirst), (std::vector<std::string>{"edited", "late"})) << "back while the dialog stays";
   store.Cancel();
   EXPECT_EQ(Titles(kEpgTunerFirst), (std::vector<std::string>{"edited", "late"}));
+}
+
+// While the dialog stays open after a refused OK (its warning up, the user thinking), the
+// scheduler holds everything it held before: a crash then loses nothing. A later OK that
+// fits stores the change.
+TEST_F(StoreTest, RefusedOkLeavesNothingMissingWhileTheDialogStays) {
+  ASSERT_EQ(Add({kEpgTunerFirst, At(10, 20, 0), At(10, 21, 0), 1, 1, "NHK", "edited"}), 0);
+  ASSERT_EQ(Add({kEpgTunerFirst, At(10, 22, 0), At(10, 23, 0), 1, 1, "BS", "auto", MakeAutoMarker(0)}), 0);
+  ASSERT_EQ(Add({kEpgTunerSecond, At(10, 22, 30), At(10, 23, 30), 1, 1, "NHK", "auto 2", MakeAutoMarker(1)}), 0);
+  ASSERT_EQ(Add({kEpgTunerFirst, At(10, 18, 0), At(10, 19, 0), 1, 1, "NHK", "mine"}), 0);
+  ASSERT_EQ(Add({kEpgTunerSecond, At(10, 18, 0), At(10, 19, 0), 1, 1, "NHK", "mine 2"}), 0);
+  Refresh();
+  const std::string before = PlanList();
+  auto existing = Loaded("edited");
+  ReserveStore store(*book, &existing->rec());
+  std::vector<std::string> whileShown;
+  host.onMessage = [&] { whileShown.push_back(PlanList()); };
+  struct Attempt {
+    int tuner;
+    int hour;
+    const char* text;
+  } refused[] = {{0, 18, "予約が重なっています."}, {9, 20, "予約が重なっています."}, {1, 18, "TV 1 には予約できません."}};
+  for (const Attempt& a : refused) {
+    SCOPED_TRACE(a.text);
+    auto changed = Make({0, At(10, a.hour, 30), At(10, a.hour, 50), 1, 1, "NHK", "edited"});
+    EXPECT_EQ(store.Ok(*changed, a.tuner), ReserveStore::Result::kStay);
+    EXPECT_EQ(host.messages.back(), a.text);
+    ASSERT_FALSE(whileShown.empty());
+    EXPECT_EQ(whileShown.back(), before) << "while the warning is up";
+    EXPECT_EQ(PlanList(), before) << "while the dialog stays";
+  }
+  auto fits = Make({0, At(10, 20, 30), At(10, 21, 0), 1, 1, "NHK", "edited"});
+  EXPECT_EQ(store.Ok(*fits, 1), ReserveStore::Result::kStored);
+  EXPECT_EQ(Titles(kEpgTunerFirst), (std::vector<std::string>{"mine", "edited", "auto"}));
+  EXPECT_EQ(Titles(kEpgTunerSecond), (std::vector<std::string>{"mine 2", "auto 2"}));
 }
 
 // A reservation the scheduler no longer holds cannot be removed: OK stops there, and Cancel
@@ -146,15 +181,18 @@ TEST_F(StoreTest, CancelAfterEditingAnAutomaticReservationRegistersItOnce) {
   ASSERT_EQ(EpgPlanLink_AddReservation(&Make({kEpgTunerFirst, At(10, 21, 0), At(10, 22, 0)})->rec()), 0);
   ASSERT_EQ(EpgPlanLink_AddReservation(&Make({kEpgTunerSecond, At(10, 21, 0), At(10, 22, 0)})->rec()), 0);
   EXPECT_EQ(store.Ok(*changed, 0), ReserveStore::Result::kStay);  // collides on both tuners now
-  EXPECT_TRUE(store.deleted());
-  EXPECT_TRUE(Titles(kEpgTunerFirst) == std::vector<std::string>{"番組"});
+  EXPECT_FALSE(store.deleted()) << "the refusal put it back";
+  auto hits = [&] {
+    int n = 0;
+    for (int id : {kEpgTunerFirst, kEpgTunerSecond})
+      for (const std::string& t : Titles(id)) n += t == "hit";
+    return n;
+  };
+  EXPECT_EQ(Titles(kEpgTunerFirst), (std::vector<std::string>{"hit", "番組"}));
+  EXPECT_EQ(hits(), 1);
   store.Cancel();
-  EXPECT_EQ(reRegistered, 0);
-  int hits = 0;
-  for (int id : {kEpgTunerFirst, kEpgTunerSecond}) {
-    for (const std::string& t : Titles(id)) hits += t == "hit";
-  }
-  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(reRegistered, -1) << "nothing to put back on Cancel";
+  EXPECT_EQ(hits(), 1);
 }
 
 TEST_F(StoreTest, UnchangedAutomaticReservationIsLeftAsItWas) {
@@ -169,7 +207,7 @@ TEST_F(StoreTest, UnchangedAutomaticReservationIsLeftAsItWas) {
   EXPECT_NE(lines[0].find("auto 2"), std::string::npos);
 }
 
-TEST_F(StoreTest, MemoEditThatFailsIsRestoredOnCancelWithItsSeconds) {
+TEST_F(StoreTest, MemoEditThatFailsIsRestoredAtOnceWithItsSeconds) {
   MemoForm f;
   f.text = "ゴミ出し";
   f.start = {2030, 5, 11, 7, 30};
@@ -184,10 +222,13 @@ TEST_F(StoreTest, MemoEditThatFailsIsRestoredOnCancelWithItsSeconds) {
   MemoStore store(*book, &existing->rec());
   auto broken = BuildMemo(f);
   broken->start().month = 13;  // the scheduler refuses it
+  std::size_t memosWhileShown = 9;
+  host.onMessage = [&] { memosWhileShown = PlanLines(kEpgTunerMemo).size(); };
   EXPECT_EQ(store.Ok(broken->rec()), MemoStore::Result::kStay);
-  EXPECT_TRUE(store.deleted());
+  EXPECT_FALSE(store.deleted());
   EXPECT_NE(host.messages.back().find("お知らせメモ登録に失敗しました."), std::string::npos);
-  EXPECT_TRUE(PlanLines(kEpgTunerMemo).empty());
+  EXPECT_EQ(memosWhileShown, 1u) << "back before the warning";
+  host.onMessage = nullptr;
   store.Cancel();
   const auto lines = PlanLines(kEpgTunerMemo);
   ASSERT_EQ(lines.size(), 1u);

@@ -14,6 +14,7 @@
 #include "app/main_window/program/program_resources.h"
 #include "app/common/settings/settings_readers.h"
 #include "include/epgplanlink.h"
+#include "platform/base/text.h"
 #include "platform/base/time.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/controls.h"
@@ -200,6 +201,51 @@ TEST_F(ReserveWindowTest, EditingARowInTheReservationDialog) {
   EXPECT_FALSE(shot.empty());
   EXPECT_EQ(PlanList(), "1 05-10 20:30 ニュース\n");
   EXPECT_EQ(list_->List(1).GetItemText(0, 2), "20:30");
+}
+
+// Every label and check box of the reservation dialog shows its whole text on one line, in the
+// dialog's own font (the "&" markers taken out, as drawn).
+TEST_F(ReserveWindowTest, EveryLabelOfTheReservationDialogFitsItsBox) {
+  ASSERT_EQ(Add(kEpgTunerFirst, At(10, 20, 0), At(10, 21, 0), "ニュース"), 0);
+  MakeList();
+  list_->List(1).SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  std::vector<std::string> cut;
+  int labels = 0;
+  InModalLoop([&] {
+    HWND dlg = ::FindWindow(nullptr, "録画予約");
+    ASSERT_NE(dlg, nullptr);
+    Shot("reserve_dialog_labels.png", dlg);
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      char cls[64] = {};
+      ::GetClassName(c, cls, sizeof cls);
+      const std::string text = ::GetWindowTextString(c);
+      const DWORD style = DWORD(::GetWindowLong(c, GWL_STYLE));
+      const DWORD kind = style & 0xF;
+      const bool isStatic = plat::EqualsNoCase(cls, WC_STATIC);
+      const bool isMark = plat::EqualsNoCase(cls, WC_BUTTON) && (kind == BS_AUTOCHECKBOX || kind == BS_AUTORADIOBUTTON);
+      if (text.empty() || !(isStatic || isMark)) continue;
+      ++labels;
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(::SendMessage(c, WM_GETFONT, 0, 0)));
+      RECT needed{0, 0, 0, 0};
+      DrawText(dc, text.c_str(), int(text.size()), &needed,
+               DT_CALCRECT | DT_SINGLELINE | ((style & SS_NOPREFIX) && isStatic ? DT_NOPREFIX : 0));
+      SelectObject(dc, old);
+      RECT box;
+      ::GetClientRect(c, &box);
+      // A check box or radio button draws its mark and a gap (1 + 13 + 5 pixels) before the text.
+      const int room = box.right - (isMark ? 19 : 0);
+      if (needed.right > room || needed.bottom > box.bottom)
+        cut.push_back(text + ": " + std::to_string(needed.right) + "x" + std::to_string(needed.bottom) + " in " +
+                      std::to_string(room) + "x" + std::to_string(box.bottom));
+    }
+    DeleteDC(dc);
+    ::PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  list_->SendMessage(WM_COMMAND, CReservedListWnd::kIdEdit);
+  Pump();
+  EXPECT_GT(labels, 20);
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 // A programme that is over: the message says so and no reservation dialog follows (a blank one

@@ -125,8 +125,9 @@ TEST_F(RowReserveTest, TickedRowsAreStoredAndFailuresNamedOnce) {
   EXPECT_TRUE(host.messages.empty());
 }
 
-// The automatic reservations that have not begun make way for the rows; unless the
-// conditions were matched again they come back, on their own tuner where it is still free.
+// The automatic reservations that have not begun make way for the rows, but only the one a
+// row displaces leaves the scheduler; unless the conditions were matched again it comes
+// back, on its own tuner where it is still free.
 TEST_F(RowReserveTest, AutomaticReservationsSurviveAFailedMatch) {
   struct Case {
     const char* what;
@@ -139,7 +140,8 @@ TEST_F(RowReserveTest, AutomaticReservationsSurviveAFailedMatch) {
       {"match failed", [] { return false; }, "BS", {"auto A", "row"}, {"auto B", "auto C"}, 3},
       // The row is B's own programme: B is not put back beside it.
       {"same programme", nullptr, "NHK", {"auto A", "row"}, {"auto C"}, 2},
-      {"matched again", [] { return true; }, "BS", {"auto A", "row"}, {}, 1},  // the new match decides
+      // Only B was in the row's way: C never left the scheduler, and the match decides on B.
+      {"matched again", [] { return true; }, "BS", {"auto A", "row"}, {"auto C"}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,8 @@
 
 #include "app/screens/guide/views/program_list_view.h"
 #include "app/screens/guide/views/tests/guide_fixture.h"
+#include "platform/framework/dialog.h"
+#include "platform/resources/resources.h"
 
 namespace {
 
@@ -124,6 +126,38 @@ TEST_F(DateBarTest, AHeldArrowKeyMovesTheFocusOnce) {
   EXPECT_EQ(GetFocus(), below[0].m_hWnd);
   below[0].DestroyWindow();
   below[1].DestroyWindow();
+}
+
+// A date button's tip is the part after the line feed of the string numbered as the button.
+TEST_F(DateBarTest, TipsAreTheTextAfterTheLineFeedOfEachButtonsString) {
+  static const plat::res::StringEntry strings[] = {{1003, "三日目を表示します\n三日目"}, {1004, "改行のない文"}};
+  static const plat::res::Table table{"datebar-test", nullptr, 0, strings, std::size(strings)};
+  plat::res::JoinChain(&table);
+  BuildSample(2024, 5, 1, 7, 1);
+  CDateBarView* bar = AddView<CDateBarView>({0, 0, 800, 40}, 0xE900, 1);
+  Pump();
+  auto shownTip = [] {
+    HWND shown = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), [&shown](HWND w) -> BOOL {
+      char c[64] = {};
+      GetClassName(w, c, sizeof c);
+      if (std::string(c) == "tooltips_class32" && IsWindowVisible(w)) shown = w;
+      return shown == nullptr;
+    });
+    return shown;
+  };
+  auto tipFor = [&](int i) {
+    POINT p = Centre(bar->m_Buttons[i].m_hWnd);
+    plat::ui::InjectMouseMove({p.x, p.y + 60});  // off the bar first: the tip hides
+    fw::RunModalLoop([&] { return shownTip() == nullptr; });
+    plat::ui::InjectMouseMove(p);
+    fw::RunModalLoop([&] { return shownTip() != nullptr; });
+    return shownTip() ? GetWindowTextString(shownTip()) : std::string();
+  };
+  EXPECT_EQ(tipFor(2), "三日目");
+  EXPECT_EQ(tipFor(3), "改行のない文");
+  plat::res::LeaveChain(&table);
+  EXPECT_EQ(tipFor(0), "日付変更") << "the program's own text without a string";
 }
 
 }  // namespace

@@ -222,9 +222,8 @@ TEST(GridScroll, TargetsStayWithinTheContent) {
         << c.position << " + " << c.d << " in " << c.content << "/" << c.client;
 }
 
-TEST_F(GridTest, OnlyTheCellsInSightHaveWindows) {
-  std::vector<std::string> names;
-  guide::CEpgTable& t = doc_->m_EpgTable;
+// Forty channels of hourly programmes, each 60 pixels high, from 05:00.
+void BusyDay(guide::CEpgTable& t) {
   for (int ch = 0; ch < 40; ++ch) {
     char station[16];
     std::snprintf(station, sizeof station, "%04d", 1000 + ch);
@@ -235,6 +234,32 @@ TEST_F(GridTest, OnlyTheCellsInSightHaveWindows) {
       guidetest::FillTable(t, {{"20240501", station, s, e, "番組", 60}});
     }
   }
+}
+
+TEST_F(GridTest, TheWheelScrollsTheGridFromTheFocusedCellAndItsCellsFollow) {
+  BusyDay(doc_->m_EpgTable);
+  app_->m_Time = 300;
+  CProgramListView* g = Grid();
+  const POINT at{100 + 50, 100 + 40};
+  HWND first = WindowFromPoint(at);
+  ASSERT_NE(dynamic_cast<CProgramCell*>(CWnd::FromHandlePermanent(first)), nullptr);
+  ::SetFocus(first);
+  const int y0 = g->GetScrollPosition().y;
+  // Three lines a notch; a line is a tenth of the grid's 300 pixels.
+  Wheel({5, 5}, -2 * WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(g->GetScrollPosition().y, y0 + 2 * 3 * 30);
+  auto* cell = dynamic_cast<CProgramCell*>(CWnd::FromHandlePermanent(WindowFromPoint(at)));
+  ASSERT_NE(cell, nullptr) << "the cells in sight have windows at the new position";
+  const int row = (y0 + 180 + 40 - int(g->m_Columns[0]->m_Cells[0].top)) / 60;
+  EXPECT_EQ(cell->m_pProgram, g->m_Columns[0]->m_Cells[std::size_t(row)].program);
+  Wheel({5, 5}, WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(g->GetScrollPosition().y, y0 + 90);
+}
+
+TEST_F(GridTest, OnlyTheCellsInSightHaveWindows) {
+  BusyDay(doc_->m_EpgTable);
   app_->m_Time = 300;
   CProgramListView* g = Grid();
   ASSERT_EQ(g->m_Columns.size(), 40u);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
 #include "platform/base/text.h"
@@ -208,6 +209,104 @@ TEST_F(CatalogTest, FailedSaveLeavesTheOldFile) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(plat::testing::ReadFile(Host(kFile)), old);
+}
+
+// Processes that each open the catalogue, add a content and save. Two writers that read
+// the same file must not both be told "saved": the later one would drop the earlier one's
+// content. First all four read the file, then they save in turn; then they run free.
+TEST_F(CatalogTest, SavesOfSeveralProcessesNeverDropAnotherOnesContents) {
+  {
+    CLibraryCatalog c;
+    ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+    ASSERT_TRUE(c.Save());
+  }
+  // One round in a child: open, report, wait for the go, add, save, report '1' saved or
+  // '0' refused with the user told.
+  auto addOne = [this](const std::string& title, int toParent, int fromParent) {
+    Ui ui;
+    CLibraryCatalog c;
+    c.SetUi(&ui);
+    if (!OpenCatalog(c, kFile, kCatalogVideo)) return 'x';
+    char go = 'g';
+    if (toParent >= 0 && (::write(toParent, "o", 1) != 1 || ::read(fromParent, &go, 1) != 1)) return 'x';
+    c.AddContentNode(2, c.AddContentRecords(Content(title, "a.mpg", 0), {}));
+    if (c.Save()) return '1';
+    return ui.errors.size() == 1 ? '0' : 'x';
+  };
+  auto titles = [this] {
+    CLibraryCatalog c;
+    EXPECT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+    std::set<std::string> out;
+    for (const CCatalogContent& ct : c.Contents()) out.insert(ct.title);
+    return out;
+  };
+  constexpr int kProcesses = 4;
+  std::set<std::string> saved;
+
+  struct Child {
+    pid_t pid;
+    int toChild, fromChild;
+  };
+  std::vector<Child> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    int down[2], up[2];
+    ASSERT_EQ(::pipe(down), 0);
+    ASSERT_EQ(::pipe(up), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      char answer = addOne("ordered " + std::to_string(p), up[1], down[0]);
+      ::_exit(::write(up[1], &answer, 1) == 1 ? 0 : 1);
+    }
+    ::close(down[0]);
+    ::close(up[1]);
+    children.push_back({pid, down[1], up[0]});
+  }
+  char c = 0;
+  for (const Child& child : children) ASSERT_EQ(::read(child.fromChild, &c, 1), 1);  // all have read it
+  std::string answers;
+  for (const Child& child : children) {
+    ASSERT_EQ(::write(child.toChild, "g", 1), 1);
+    ASSERT_EQ(::read(child.fromChild, &c, 1), 1);
+    answers += c;
+    int status = 0;
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    ::close(child.toChild);
+    ::close(child.fromChild);
+  }
+  EXPECT_EQ(answers, "1000");
+  EXPECT_EQ(titles(), (std::set<std::string>{"ordered 0"}));
+  saved.insert("ordered 0");
+
+  // Free-running: every add told "saved" is in the file, and nothing else.
+  constexpr int kRounds = 15;
+  std::vector<std::pair<pid_t, int>> runners;
+  for (int p = 0; p < kProcesses; ++p) {
+    int up[2];
+    ASSERT_EQ(::pipe(up), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      for (int i = 0; i < kRounds; ++i) {
+        char answer = addOne(std::to_string(p) + "-" + std::to_string(i), -1, -1);
+        if (::write(up[1], &answer, 1) != 1) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    ::close(up[1]);
+    runners.emplace_back(pid, up[0]);
+  }
+  int refused = 0;
+  for (int p = 0; p < kProcesses; ++p) {
+    for (int i = 0; i < kRounds; ++i) {
+      ASSERT_EQ(::read(runners[p].second, &c, 1), 1);
+      ASSERT_NE(c, 'x');
+      if (c == '1') saved.insert(std::to_string(p) + "-" + std::to_string(i));
+      else ++refused;
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(runners[p].first, &status, 0), runners[p].first);
+    ::close(runners[p].second);
+  }
+  EXPECT_EQ(titles(), saved) << refused << " refused";
 }
 
 TEST_F(CatalogTest, ReadsTheOldFormatAndHandFixtures) {

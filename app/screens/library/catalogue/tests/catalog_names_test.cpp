@@ -1,6 +1,7 @@
 // Names on a real folder that the catalogue file cannot keep as they are: "〜" (read back
 // as "～"), "é" and emoji (no CP932 form), and line breaks in names and texts.
 #include <filesystem>
+#include <fstream>
 
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
 
@@ -119,6 +120,54 @@ TEST_F(NamesTest, NamesThatLostCharactersAreKeptAsUnknown) {
   // Once the file is really gone, the content goes.
   std::filesystem::remove(Host(std::string(kFolder)) + "/café.jpg");
   EXPECT_EQ(back.DeleteContent(KeyOf(back, "caf?.jpg"), true), 1);
+}
+
+// The lookup that reads a name in another case or CP932 spelling never picks the file a
+// deletion takes: a filed file that is gone leaves the other spelling on disk, and a name
+// read back from CP932 that two entries could be deletes neither.
+TEST_F(NamesTest, DeletionWithFilesTakesOnlyTheFiledFile) {
+  struct Case {
+    const char* filed;
+    bool filedGone;
+    const char* other;  // made after filing
+    bool reload;
+    int result;
+  } cases[] = {
+      {"x〜.jpg", true, "x～.jpg", false, 1},
+      {"Pic.jpg", true, "pic.jpg", false, 1},
+      {"Pic.jpg", true, "pic.jpg", true, 1},
+      {"y〜.jpg", false, "y～.jpg", true, -1},
+  };
+  int n = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.filed);
+    std::string dir = "C:\\Gone" + std::to_string(++n);
+    Put(dir + "\\" + k.filed);
+    plat::fs::DeleteFile("C:\\Work\\gone.dat");
+    CLibraryCatalog c;
+    ASSERT_TRUE(OpenCatalog(c, "C:\\Work\\gone.dat", kCatalogImage));
+    std::int32_t folder = c.AddFolder(dir, "ローカルディスク", "Gone" + std::to_string(n));
+    ASSERT_GT(folder, 0);
+    CCatalogContent content;
+    content.fileName = k.filed;
+    content.fileCount = 1;
+    std::int32_t key = c.RegisterContent({dir + "\\" + k.filed}, content, {}, folder);
+    ASSERT_GT(key, 0);
+    CLibraryCatalog back;
+    if (k.reload) {
+      ASSERT_TRUE(c.Save());
+      ASSERT_TRUE(OpenCatalog(back, "C:\\Work\\gone.dat", kCatalogImage));
+    }
+    CLibraryCatalog& used = k.reload ? back : c;
+    std::string host = Host(dir);
+    if (k.filedGone) std::filesystem::remove(host + "/" + k.filed);
+    std::ofstream(host + "/" + k.other) << "other";  // on the host: the lookup would take the filed one
+    ASSERT_TRUE(std::filesystem::exists(host + "/" + k.other));
+    EXPECT_EQ(used.DeleteContent(key, true), k.result);
+    EXPECT_TRUE(std::filesystem::exists(host + "/" + k.other));
+    EXPECT_EQ(std::filesystem::exists(host + "/" + k.filed), !k.filedGone);
+    EXPECT_EQ(used.NodeQuery().FindByContentKey(key, nullptr) > 0, k.result < 0);
+  }
 }
 
 TEST_F(NamesTest, FoldersAndFilesWhoseNamesCp932CannotHoldAreRefused) {

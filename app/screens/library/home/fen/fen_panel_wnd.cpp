@@ -3,8 +3,6 @@
 #include "app/common/app/skin_binding.h"
 #include "app/common/app/skin_bitmap.h"
 #include "app/common/settings/settings_readers.h"
-#include "app/screens/video/strip/channel_strip.h"
-#include "outside/chtable/channel_table.h"
 #include "platform/framework/window_class.h"
 #include "platform/gfx/dc.h"
 
@@ -14,7 +12,7 @@ constexpr const char* kClassName = "TarvoFenPanel";
 
 }  // namespace
 
-CFenPanelWnd::CFenPanelWnd(CChannelStripOwner* stripOwner) : m_pStripOwner(stripOwner) {
+CFenPanelWnd::CFenPanelWnd(home::ChannelBandMaker makeBand) : m_MakeBand(std::move(makeBand)) {
   m_TvRow = settings::IsFenTvSupported() &&
             settings::GetRegDword(settings::kMachineKey, settings::kSection, "m_FenTV", 0) != 0;
   const shell::SkinFunctions& skin = shell::BoundSkin();
@@ -54,10 +52,8 @@ int CFenPanelWnd::TotalRows(int clientHeight, int cellHeight) {
 
 int CFenPanelWnd::OnCreate(CREATESTRUCT* cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
-  if (m_TvRow) {
-    m_pStrip = std::make_unique<CChannelStrip>(m_pStripOwner, chtable::GetChannelTablePath());
-    m_pStrip->SetHostWindow(m_hWnd);
-  }
+  if (m_TvRow && m_MakeBand) m_pStrip = m_MakeBand();
+  if (m_pStrip) m_pStrip->SetHostWindow(m_hWnd);
   return 0;
 }
 

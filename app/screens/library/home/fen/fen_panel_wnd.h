@@ -6,12 +6,9 @@
 
 #include <memory>
 
-#include "app/screens/library/home/panel/fen_panel.h"
+#include "app/screens/library/home/panel/channel_band.h"
 #include "platform/framework/gdi.h"
 #include "platform/framework/wnd.h"
-
-class CChannelStrip;
-class CChannelStripOwner;
 
 class CFenPanelWnd : public CWnd {
  public:
@@ -19,9 +16,9 @@ class CFenPanelWnd : public CWnd {
   static constexpr UINT kAnimationTimer = 1;
   static constexpr UINT kAnimationMs = 33;
 
-  // Reads the TV row's setting and loads the item bitmaps of the bound design; the strip's
-  // owner reaches the video view's free TV pane.
-  explicit CFenPanelWnd(CChannelStripOwner* stripOwner);
+  // Reads the TV row's setting and loads the item bitmaps of the bound design; `makeBand`
+  // makes the TV row's band (the channel strip) when the row is set.
+  explicit CFenPanelWnd(home::ChannelBandMaker makeBand);
   ~CFenPanelWnd() override;
 
   BOOL Create(const RECT& r, CWnd* parent, UINT id = kId);
@@ -33,7 +30,7 @@ class CFenPanelWnd : public CWnd {
   // The strip's live picture stops (the system is about to sleep).
   void GetTvState();
 
-  CChannelStrip* Strip() const { return m_pStrip.get(); }
+  CChannelBand* Strip() const { return m_pStrip.get(); }
   const FenSkinSet& Skin() const { return m_Skin; }
   // The rows of cells for a client height (one less when it is an exact multiple).
   static int TotalRows(int clientHeight, int cellHeight);
@@ -50,12 +47,12 @@ class CFenPanelWnd : public CWnd {
   void OnLButtonDown(UINT flags, CPoint p) override;
 
  private:
-  CChannelStripOwner* m_pStripOwner;
+  home::ChannelBandMaker m_MakeBand;
   BOOL m_TvRow = FALSE;
   FenSkinSet m_Skin;
   CFont m_Font;
   CBitmap m_Base, m_BaseImage, m_BaseContent, m_LeftLine;
-  std::unique_ptr<CChannelStrip> m_pStrip;
+  std::unique_ptr<CChannelBand> m_pStrip;
   int m_Top = 0;
   int m_Rows = 0;
   int m_Width = 0;

@@ -12,6 +12,7 @@
 #include "app/screens/video/pane/video_base.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/screen.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -37,12 +38,11 @@ class PictureTest : public video::testing::PaneTest {
     RECT r;
     GetWindowRect(surface, &r);
     gfx::Canvas shot;
-    for (int i = 0; i < 100; ++i) {
+    plat::testing::WaitUntil([&] {
       Pump();
       shot = Capture();
-      if (Colours(shot, r) > 8) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+      return Colours(shot, r) > 8;
+    });
     return shot;
   }
   void Keep(const std::string& name) {

@@ -21,6 +21,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -243,10 +244,7 @@ TEST_F(ChannelStripTest, GrabsFileStillsTuneTheNextChannelAndStayOffWindowsOnThe
   // No session yet: no still; a session starts and the live picture goes into its window.
   ASSERT_TRUE(s.StartGrab());
   EXPECT_FALSE(IsWindowVisible(s.LiveWindow()));
-  for (int i = 0; i < 5000 && s.IsGrabbing(); ++i) {
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  plat::testing::WaitUntil([&] { return !s.IsGrabbing(); }, [] { Pump(); });
   ASSERT_FALSE(s.IsGrabbing());
   // The live picture, now of the next channel, shows only once it stands over that tile.
   EXPECT_FALSE(IsWindowVisible(s.LiveWindow()));

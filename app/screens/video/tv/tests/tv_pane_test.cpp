@@ -179,6 +179,7 @@ TEST_F(TvPaneTest, AButtonDisabledWithTheFocusHandsItToPlay) {
   Advance(6'000);
   tv_->Pause();
   Advance(7'000);
+  LagTick();  // the pane learns it is behind live on this tick, not whenever its timer fires
   StatusTick();
   CWnd* ff = tv_->GetControl(CVideoViewTV::kFastForwardCommand);
   ASSERT_TRUE(IsWindowEnabled(ff->m_hWnd));

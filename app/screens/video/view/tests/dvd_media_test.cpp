@@ -26,6 +26,7 @@
 #include "platform/sync/mutex.h"
 #include "platform/testing/window_fixture.h"
 #include "platform/ui/screen.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -221,10 +222,7 @@ TEST_F(DvdMediaTest, FormatRecordAndFinalizeWithEjectThroughTheDialogs) {
     answer = a;
     type = t;
   });
-  for (int i = 0; i < 500 && answer == -9; ++i) {
-    Pump();
-    ::usleep(2000);
-  }
+  EXPECT_TRUE(plat::testing::WaitUntil([&] { return answer != -9; }, [] { Pump(); }));
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(type, 1);
 

@@ -14,6 +14,7 @@
 #include "platform/process/process.h"
 #include "platform/sync/mutex.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -26,14 +27,9 @@ class FinalizeMutexTest : public plat::testing::MachineRootTest {
   // A peer taking the mutex; answers its word ("held" or "taken") through `word`.
   HANDLE StartPeer(const std::string& ready, std::string* word) {
     HANDLE peer = plat::StartProcess({std::string(std::getenv("TARVO_BUILD_DIR")) + "/tests/finalize_peer", ready});
-    for (int i = 0; peer && i < 1000; ++i) {
-      if (::access(ready.c_str(), F_OK) == 0) {
-        std::ifstream(ready) >> *word;
-        return peer;
-      }
-      ::usleep(10000);
-    }
-    return nullptr;
+    if (!peer || !plat::testing::WaitUntil([&] { return ::access(ready.c_str(), F_OK) == 0; })) return nullptr;
+    std::ifstream(ready) >> *word;
+    return peer;
   }
   static void Kill(HANDLE peer) {
     plat::TerminateProcess(peer, 9);

@@ -8,6 +8,7 @@
 
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/strip/channel_strip.h"
+#include "outside/chtable/channel_table.h"
 #include "platform/framework/dialog.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
@@ -46,10 +47,13 @@ class FenPanelTest : public plat::testing::WindowTest {
   }
   void Open(int tv) {
     ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_FenTV", DWORD(tv)), 0);
-    panel_ = std::make_unique<CFenPanelWnd>(&owner_);
+    panel_ = std::make_unique<CFenPanelWnd>([this]() -> std::unique_ptr<CChannelBand> {
+      return std::make_unique<CChannelStrip>(&owner_, chtable::GetChannelTablePath());
+    });
     ASSERT_TRUE(panel_->Create(RECT{0, 40, 1024, 728}, CWnd::FromHandle(parent_)));
     Pump();
   }
+  CChannelStrip* Strip() const { return static_cast<CChannelStrip*>(panel_->Strip()); }
   NoPane owner_;
   HWND parent_ = nullptr;
   std::unique_ptr<CFenPanelWnd> panel_;
@@ -61,13 +65,13 @@ TEST_F(FenPanelTest, TheTvRowHoldsTheStripOfTheChannelTable) {
   panel_->DestroyWindow();
   Open(1);
   ASSERT_NE(panel_->Strip(), nullptr);
-  EXPECT_GT(panel_->Strip()->TileCount(), 2);
+  EXPECT_GT(Strip()->TileCount(), 2);
   EXPECT_EQ(panel_->BandsTop(), (688 - 6 * 96) / 2);
   // The band is laid out in cells of the base bitmap's size, and every animation step moves it.
-  EXPECT_EQ(panel_->Strip()->GetTotalWidth(), panel_->Strip()->TileCount() * 3 * 96);
-  const int before = panel_->Strip()->Offset();
+  EXPECT_EQ(Strip()->GetTotalWidth(), Strip()->TileCount() * 3 * 96);
+  const int before = Strip()->Offset();
   SendMessage(panel_->m_hWnd, WM_TIMER, CFenPanelWnd::kAnimationTimer, 0);
-  EXPECT_EQ(panel_->Strip()->Offset(), before + 1);
+  EXPECT_EQ(Strip()->Offset(), before + 1);
   EXPECT_FALSE(panel_->IsTvShown());  // no free TV pane: no grab
 }
 

@@ -1,0 +1,21 @@
+#include "app/screens/guide/model/condition_rule.h"
+
+#include <algorithm>
+
+namespace guide {
+
+bool MeetsCondition(const CEpgProgram& program, std::uint32_t condition, const std::string& text) {
+  const std::uint32_t code = condition & kConditionGenreMask;
+  if ((condition & kConditionGenre) && code != 0) {
+    if ((code & 0xFF) == '*') return (program.genre >> 8) == (code >> 8);
+    return program.genre == code;
+  }
+  if ((condition & kConditionTeletext) && (program.marks & kTeletextMarkBit)) return true;
+  if ((condition & kConditionPerformer) && !text.empty())
+    return std::find(program.words.begin(), program.words.end(), text) != program.words.end();
+  if ((condition & kConditionKeyword) && !text.empty())
+    return program.text.find(text) != std::string::npos || program.detail.find(text) != std::string::npos;
+  return false;
+}
+
+}  // namespace guide

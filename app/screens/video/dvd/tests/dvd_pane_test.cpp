@@ -295,6 +295,9 @@ TEST_F(DvdPaneTest, PopupMenusListTheDiscsTitlesChaptersAndStreams) {
   CAvDeck* e = p->GetEngine();
   Command(p, dvd::kTitleFirst);
   Command(p, dvd::kChapterFirst + 2);
+  // Paused, so that the title's last second does not run out while the menus are read.
+  Command(p, V::kPauseCommand);
+  ASSERT_EQ(e->DVD_GetTitle(), 1);
   auto texts = [](const dvd::CDvdPopupMenu& m) {
     std::vector<std::string> out;
     for (const auto& i : m.Items()) out.push_back(i.text + "#" + std::to_string(i.id) + (i.checked ? "*" : ""));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/common/settings/setting_dlg.h"
@@ -66,10 +67,13 @@ class DvdPaneTest : public video::testing::PaneTest {
   CBButtonEx2* Button(CVideoViewDVD* p, UINT id) { return dynamic_cast<CBButtonEx2*>(p->GetControl(id)); }
   bool Enabled(CVideoViewDVD* p, UINT id) { return IsWindowEnabled(p->GetControl(id)->m_hWnd); }
   bool Visible(CVideoViewDVD* p, UINT id) { return IsWindowVisible(p->GetControl(id)->m_hWnd); }
-  void Command(CVideoViewDVD* p, UINT id) {
-    SendMessage(p->m_hWnd, WM_COMMAND, id, 0);
+  // The commands one after the other, before anything else runs (the disc's titles are 3 s
+  // long: a jump and a pause together leave it where it jumped).
+  void Command(CVideoViewDVD* p, std::initializer_list<UINT> ids) {
+    for (UINT id : ids) SendMessage(p->m_hWnd, WM_COMMAND, id, 0);
     Pump();
   }
+  void Command(CVideoViewDVD* p, UINT id) { Command(p, {id}); }
   void KeepShot(const char* name) {
     if (const char* folder = std::getenv("TARVO_PANE_SHOTS"))
       gfx::WritePng(Capture(frame_), std::string(folder) + "/" + name);
@@ -101,16 +105,15 @@ TEST_F(DvdPaneTest, PlaysTheDiscWithItsTransportRowPositionTextAndMenuCommands) 
   EXPECT_EQ(Button(p, V::kPlayCommand)->m_Mode, 1);
   EXPECT_GE(services_.chapterRefreshes, 1);
 
-  // Chapter 2 from the chapter menu, then the Japanese subtitles on and off again.
-  Command(p, dvd::kChapterFirst + 1);
+  // Chapter 2 from the chapter menu, paused there (the title is 3 s long), then the Japanese
+  // subtitles on and off again.
+  Command(p, {dvd::kChapterFirst + 1, V::kPauseCommand});
   EXPECT_EQ(e->DVD_GetChapter(), 2);
+  EXPECT_EQ(p->GetPlayState(), dvd::kPaused);
   int count = 0, current = 0, off = 0;
   Command(p, dvd::kSubtitleFirst);
   ASSERT_EQ(e->DVD_GetSubpicture(&count, &current, &off), 0);
   EXPECT_EQ(off, 0);
-  Command(p, dvd::kSubtitleOff);
-  ASSERT_EQ(e->DVD_GetSubpicture(&count, &current, &off), 0);
-  EXPECT_NE(off, 0);
 
   // The position text is drawn white in the pane's top left corner.
   p->Invalidate(FALSE);
@@ -130,18 +133,23 @@ TEST_F(DvdPaneTest, PlaysTheDiscWithItsTransportRowPositionTextAndMenuCommands) 
   EXPECT_EQ(shot.at(picture.left + width * 20 / 100, mid) & 0xF0F0F0, 0xF0F0F0u);
   EXPECT_EQ(shot.at(picture.left + width * 75 / 100, mid) & 0xF0F0F0, 0x0000F0u);
   KeepShot("dvd-pane.png");
+  Command(p, dvd::kSubtitleOff);
+  ASSERT_EQ(e->DVD_GetSubpicture(&count, &current, &off), 0);
+  EXPECT_NE(off, 0);
 
-  // Play while playing pauses; pause while paused plays; with the mini player open each does
+  // Pause while paused plays; play while playing pauses; with the mini player open each does
   // only its own.
-  p->Play();
-  EXPECT_EQ(p->GetPlayState(), dvd::kPaused);
   p->Pause();
   EXPECT_EQ(p->GetPlayState(), dvd::kPlaying);
+  p->Play();
+  EXPECT_EQ(p->GetPlayState(), dvd::kPaused);
   container_.miniOpen = TRUE;
-  p->Play();
-  EXPECT_EQ(p->GetPlayState(), dvd::kPlaying);
   p->Pause();
   EXPECT_EQ(p->GetPlayState(), dvd::kPaused);
+  p->Play();
+  EXPECT_EQ(p->GetPlayState(), dvd::kPlaying);
+  p->Play();
+  EXPECT_EQ(p->GetPlayState(), dvd::kPlaying);
   p->Pause();
   EXPECT_EQ(p->GetPlayState(), dvd::kPaused);
   container_.miniOpen = FALSE;
@@ -293,10 +301,8 @@ TEST_F(DvdPaneTest, PopupMenusListTheDiscsTitlesChaptersAndStreams) {
   CVideoViewDVD* p = MakeDvdPane();
   ASSERT_NE(p, nullptr);
   CAvDeck* e = p->GetEngine();
-  Command(p, dvd::kTitleFirst);
-  Command(p, dvd::kChapterFirst + 2);
-  // Paused, so that the title's last second does not run out while the menus are read.
-  Command(p, V::kPauseCommand);
+  // Paused at once, so that the title's last second does not run out while the menus are read.
+  Command(p, {dvd::kTitleFirst, dvd::kChapterFirst + 2, V::kPauseCommand});
   ASSERT_EQ(e->DVD_GetTitle(), 1);
   auto texts = [](const dvd::CDvdPopupMenu& m) {
     std::vector<std::string> out;

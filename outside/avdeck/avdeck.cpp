@@ -21,6 +21,7 @@ CAvDeck::CAvDeck(HINSTANCE, HWND notify, HWND video) : d_(new Impl) {
 
 CAvDeck::~CAvDeck() {
   Term();
+  DVD_End();  // the DVD stack stays loaded: its windows' classes live as long as the process
   delete d_;
 }
 

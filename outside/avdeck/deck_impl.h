@@ -75,7 +75,10 @@ struct CAvDeck::Impl {
   int volume = 0xC000;
   bool volumeMuted = false;
 
-  // --- DVD playback ---
+  // --- DVD playback: the DVD stack's facade (DvdPilot) for DVD-Video; the audio CD's tracks
+  // through the playback graph, one title whose chapters are the tracks ---
+  void* pilot = nullptr;  // the facade, made by the library's CreateDvdPilot
+  void* pilotLib = nullptr;
   struct Title {
     std::vector<std::string> chapters;  // host paths
     std::vector<double> lengths;        // seconds

@@ -10,6 +10,7 @@
 #include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/channel_host.h"
 #include "app/screens/video/channels/channel_list_dlg.h"
+#include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/main_window/frame/main_frame.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
@@ -67,6 +68,7 @@ CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) {
   video::SetProgramChannelHost(&video::ProgramChannelHost());
   SetContentHost(this);
   guide::SetChannelPageMaker([](CWnd* owner) -> std::unique_ptr<CChannelPage> { return std::make_unique<CChannelListDlg>(owner); });
+  guide::SetChapterPageMaker([](CWnd* owner) -> std::unique_ptr<CChapterPage> { return std::make_unique<CChapterListDlg>(owner); });
 }
 
 CTarvoEPGApp::~CTarvoEPGApp() {
@@ -79,6 +81,7 @@ CTarvoEPGApp::~CTarvoEPGApp() {
     video::SetProgramChannelHost(nullptr);
     SetContentHost(nullptr);
     guide::SetChannelPageMaker(nullptr);
+    guide::SetChapterPageMaker(nullptr);
   }
   if (&kit::Skin() == &m_Skin) kit::BindSkin(nullptr);
 }

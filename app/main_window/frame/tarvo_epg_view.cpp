@@ -256,6 +256,15 @@ void CTarvoEPGView::ShowListPageForMode() {
   m_pReservedList->ShowListPageForMode();
   m_pReservedList->FillListPageOnce();
 }
+void CTarvoEPGView::RefreshChapterList() {
+  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->RefreshChapterList();
+}
+void CTarvoEPGView::SelectCurrentChapter() {
+  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->SelectCurrentChapter();
+}
+void CTarvoEPGView::FillListPageOnce() {
+  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->FillListPageOnce();
+}
 void CTarvoEPGView::StopCurrentRecording() {
   if (m_pVideoView && m_pVideoView->IsRecording(0)) m_pVideoView->StopRecording(0);
 }

@@ -129,6 +129,9 @@ class CTarvoEPGView : public CView,
   void HighlightCurrentSource() override;
   void RebuildChannelListPage() override;
   void ShowListPageForMode() override;
+  void RefreshChapterList() override;
+  void SelectCurrentChapter() override;
+  void FillListPageOnce() override;
   // The reservation list arms the slot of a reservation that is due.
   void CheckDueReservations();
 

@@ -572,35 +572,104 @@ TEST_F(AvDeckTest, FilePlayerReportsStatesAndTheEndOfTheFile) {
   EXPECT_EQ(after.back().lParam, 0);
 }
 
-TEST_F(AvDeckTest, DvdDiscFolderPlaysTitlesAndChapters) {
-  Optical('E', "disc");
-  Clip(path("disc/VIDEO_TS/VTS_01_1.VOB"), 25);
-  Clip(path("disc/VIDEO_TS/VTS_01_2.VOB"), 50);
-  Clip(path("disc/VIDEO_TS/VTS_02_1.VOB"), 25);
+// A mono 16-bit PCM WAV file of `seconds` of a tone, as sox makes the CD's tracks.
+void WriteWav(const std::string& file, int seconds) {
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  const std::uint32_t rate = 44100, samples = rate * std::uint32_t(seconds), bytes = samples * 2;
+  std::vector<std::int16_t> pcm(samples);
+  media::FillTone(pcm.data(), int(samples), 1, int(rate), 440, 0);
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  auto u32 = [&](std::uint32_t v) { std::fwrite(&v, 4, 1, f); };
+  auto u16 = [&](std::uint16_t v) { std::fwrite(&v, 2, 1, f); };
+  std::fwrite("RIFF", 1, 4, f), u32(36 + bytes), std::fwrite("WAVEfmt ", 1, 8, f), u32(16), u16(1), u16(1);
+  u32(rate), u32(rate * 2), u16(2), u16(16), std::fwrite("data", 1, 4, f), u32(bytes);
+  std::fwrite(pcm.data(), 2, samples, f);
+  std::fclose(f);
+}
+
+TEST_F(AvDeckTest, AudioCdPlaysItsTracksAsChaptersOfOneTitle) {
+  plat::fs::DriveInfo info;
+  info.letter = 'E';
+  info.kind = plat::fs::DriveKind::Optical;
+  info.hostFolder = path("cd");
+  info.fileSystem = "CDFS";
+  info.label = "Audio CD";
+  ASSERT_TRUE(plat::fs::SetDrive(info));
+  WriteWav(path("cd/Track02.wav"), 2);
+  WriteWav(path("cd/Track01.wav"), 1);
   CAvDeck& d = Deck(kAvDeckKindDvd, 3);
-  ASSERT_EQ(d.DVD_Begin(0), 0);
+  EXPECT_EQ(d.DVD_Begin(0), -1) << "no DVD-Video in any drive";
+  ASSERT_EQ(d.DVD_Begin(1), 0);
   EXPECT_EQ(d.DVD_GetCurrentState(), 1);
   EXPECT_EQ(d.DVD_GetActiveDrive(), 'E');
-  EXPECT_EQ(d.DVD_GetNumTitles(), 2);
+  EXPECT_FALSE(d.DVD_IsDriveDoorOpen());
+  EXPECT_EQ(d.DVD_GetNumTitles(), 1);
+  EXPECT_EQ(d.DVD_GetNumChapters(-1), -1) << "nothing playing yet";
   ASSERT_EQ(d.DVD_Play(), 0);
   EXPECT_EQ(d.DVD_GetCurrentState(), 2);
-  EXPECT_EQ(d.DVD_GetTitle(), 1);
   EXPECT_EQ(d.DVD_GetNumChapters(-1), 2);
+  EXPECT_EQ(d.DVD_GetChapter(), 1);
   int secs = 0;
   ASSERT_EQ(d.DVD_GetLength(&secs), 0);
   EXPECT_EQ(secs, 3);
-  ASSERT_EQ(d.DVD_TimeShift(2, -1), 0);
+  ASSERT_EQ(d.DVD_SetChapter(2), 0);
   EXPECT_EQ(d.DVD_GetChapter(), 2);
   ASSERT_EQ(d.DVD_GetPosition(&secs), 0);
-  EXPECT_EQ(secs, 2);
+  EXPECT_EQ(secs, 1);
+  EXPECT_NE(d.DVD_SetChapter(3), 0);
   EXPECT_EQ(d.DVD_Pause(), 0);
   EXPECT_EQ(d.DVD_GetCurrentState(), 3);
-  ASSERT_EQ(d.DVD_SetTitle(2), 0);
-  EXPECT_EQ(d.DVD_GetTitle(), 2);
-  EXPECT_NE(d.DVD_SetChapter(2), 0);
   EXPECT_EQ(d.DVD_Stop(), 0);
   EXPECT_EQ(d.DVD_GetCurrentState(), 1);
   EXPECT_EQ(d.DVD_Eject('e'), 0);
+  EXPECT_TRUE(d.DVD_IsDriveDoorOpen());
+  EXPECT_EQ(d.DVD_Begin(1), -1);
+}
+
+// DVD-Video through the DVD stack on the authored disc.
+TEST_F(AvDeckTest, DvdVideoPlaysThroughTheDvdStack) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  plat::fs::DriveInfo info;
+  info.letter = 'D';
+  info.kind = plat::fs::DriveKind::Optical;
+  info.hostFolder = DVD_TEST_DISC;
+  info.fileSystem = "UDF";
+  info.label = "TEST_DVD";
+  ASSERT_TRUE(plat::fs::SetDrive(info));
+  CAvDeck& d = Deck(kAvDeckKindDvd, 3);
+  ASSERT_EQ(d.DVD_Begin(0), 0);
+  EXPECT_EQ(d.DVD_GetDecodeEngineType(), 1);
+  EXPECT_FALSE(d.DVD_IsDriveDoorOpen());
+  EXPECT_EQ(d.DVD_GetActiveDrive(), 'D');
+  EXPECT_EQ(d.DVD_GetNumTitles(), 2);
+  ASSERT_EQ(d.DVD_SetTitle(1), 0);
+  EXPECT_EQ(d.DVD_GetTitle(), 1);
+  EXPECT_EQ(d.DVD_GetNumChapters(-1), 3);
+  ASSERT_EQ(d.DVD_SetChapter(2), 0);
+  EXPECT_EQ(d.DVD_GetChapter(), 2);
+  int secs = -1;
+  ASSERT_EQ(d.DVD_GetLength(&secs), 0);
+  EXPECT_EQ(secs, 3);
+  int count = 0, current = -1, off = 0, valid = 0;
+  DWORD lcid = 0;
+  ASSERT_EQ(d.DVD_GetAudioStream(&count, &current), 0);
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(d.DVD_GetAudioLanguage(&valid, &lcid, 0), 0);
+  EXPECT_TRUE(valid);
+  EXPECT_NE(lcid, 0u);
+  ASSERT_EQ(d.DVD_GetSubpicture(&count, &current, &off), 0);
+  EXPECT_EQ(count, 1);
+  ASSERT_EQ(d.DVD_SetSubpicture(0, true), 0);
+  ASSERT_EQ(d.DVD_GetSubpicture(&count, &current, &off), 0);
+  EXPECT_EQ(off, 0);
+  ULONG uops = 1;
+  ASSERT_EQ(d.DVD_GetCurrentUOPS(&uops), 0);
+  EXPECT_EQ(uops & 1, 0u);
+  EXPECT_EQ(d.DVD_Stop(), 0);
+  EXPECT_EQ(d.DVD_GetCurrentState(), 1);
+  EXPECT_EQ(d.DVD_Eject('d'), 0);
+  EXPECT_TRUE(d.DVD_IsDriveDoorOpen());
   EXPECT_EQ(d.DVD_Begin(0), -1);
 }
 

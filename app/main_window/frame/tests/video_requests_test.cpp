@@ -14,6 +14,9 @@
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/program/program_resources.h"
+#include "app/screens/guide/reserve/reserved_list_wnd.h"
+#include "app/screens/video/dvd/chapter_list_dlg.h"
+#include "app/screens/video/dvd/video_view_dvd.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
 #include "app/screens/video/view/facade_logic.h"
@@ -119,6 +122,30 @@ TEST_F(VideoRequestsTest, SecondStartsLibraryDriveAndDvdAudio) {
   const int after = settings::CSettingDlg().m_DVDAudio;
   EXPECT_NE(after, before);
   EXPECT_EQ(after, video::NextDvdAudioOutput(before, app_.m_pView->SpdifPresent(), video_->GetDvdAudioCapabilities()));
+}
+
+// The DVD screen plays the demo machine's disc in D: with the chapter page beside the video.
+TEST_F(VideoRequestsTest, TheDvdScreenPlaysTheDiscWithItsChapterPage) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->SwitchMode(2, 1, 1));
+  Settle();
+  auto* dvd = dynamic_cast<CVideoViewDVD*>(Pane());
+  ASSERT_NE(dvd, nullptr);
+  ASSERT_NE(dvd->GetEngine(), nullptr);
+  EXPECT_EQ(dvd->GetEngine()->DVD_GetNumTitles(), 2);
+  SendMessage(dvd->m_hWnd, WM_COMMAND, 29000, 0);
+  dvd->UpdateButtons(0);
+  EXPECT_EQ(dvd->GetPlayState(), 2);
+  // The chapter page beside the video lists title 1's chapters.
+  CReservedListWnd* list = app_.m_pView->m_pReservedList;
+  ASSERT_NE(list, nullptr);
+  auto* page = dynamic_cast<CChapterListDlg*>(list->ChapterPage());
+  ASSERT_TRUE(page && page->m_hWnd);
+  EXPECT_TRUE(IsWindowVisible(page->m_hWnd));
+  ASSERT_EQ(page->GetList()->GetItemCount(), 3);
+  EXPECT_EQ(page->GetList()->GetItemText(1, 0), "002  ＜チャプタ２＞");
 }
 
 }  // namespace

@@ -24,7 +24,22 @@ class CChannelPage : public CListPanelDlg {
   virtual void FitColumns() = 0;
 };
 
+// The DVD screen's chapter page (the DVD's chapters or an audio CD's tracks), made by the video
+// side as the channel page is.
+class CChapterPage : public CListPanelDlg {
+ public:
+  using CListPanelDlg::CListPanelDlg;
+
+  virtual void Refill() = 0;
+  virtual void SelectCurrent() = 0;
+  virtual void Refresh() = 0;
+  virtual void FitColumns() = 0;
+};
+
 namespace guide {
+
+using ChapterPageMaker = std::unique_ptr<CChapterPage> (*)(CWnd* owner);
+void SetChapterPageMaker(ChapterPageMaker maker);
 
 using ChannelPageMaker = std::unique_ptr<CChannelPage> (*)(CWnd* owner);
 // Binds the maker (null: none).

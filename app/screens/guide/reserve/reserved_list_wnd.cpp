@@ -23,6 +23,7 @@ using namespace guide;
 namespace {
 
 guide::ChannelPageMaker gChannelPageMaker = nullptr;
+guide::ChapterPageMaker gChapterPageMaker = nullptr;
 
 constexpr const char* kClassName = "TarvoReservedList";
 constexpr int kColumns = 13;
@@ -76,6 +77,7 @@ SettingsRecorder gSettingsRecorder;
 }  // namespace
 
 void guide::SetChannelPageMaker(ChannelPageMaker maker) { gChannelPageMaker = maker; }
+void guide::SetChapterPageMaker(ChapterPageMaker maker) { gChapterPageMaker = maker; }
 
 CReservedListWnd::CReservedListWnd() {
   recorder_ = &gSettingsRecorder;
@@ -176,6 +178,7 @@ void CReservedListWnd::MakeChildren() {
   ScheduleMemos();
   // The pages' windows are made when they are first shown.
   if (gChannelPageMaker) channelPage_ = gChannelPageMaker(this);
+  if (gChapterPageMaker) chapterPage_ = gChapterPageMaker(this);
   HideReservationLists();
 }
 
@@ -189,6 +192,7 @@ void CReservedListWnd::OnDestroy() {
     settings::WriteUserDword(settings::kSection, WidthName(c).c_str(), static_cast<DWORD>(widths[c]));
   }
   if (channelPage_ && channelPage_->m_hWnd) channelPage_->DestroyWindow();
+  if (chapterPage_ && chapterPage_->m_hWnd) chapterPage_->DestroyWindow();
   CWnd::OnDestroy();
 }
 
@@ -332,6 +336,8 @@ void CReservedListWnd::ShowListPageForMode() {
   HideReservationLists();
   if (channelPage_ && !channelPage_->m_hWnd && channelPage_->Create()) channelPage_->Refresh();
   if (channelPage_ && channelPage_->m_hWnd) channelPage_->ShowWindow(SW_HIDE);
+  if (chapterPage_ && !chapterPage_->m_hWnd) chapterPage_->Create();
+  if (chapterPage_ && chapterPage_->m_hWnd) chapterPage_->ShowWindow(SW_HIDE);
   shownPageMode_ = -1;
   const bool covered = CoverPageSwitch();
   if (face_ == 1) {
@@ -339,7 +345,15 @@ void CReservedListWnd::ShowListPageForMode() {
     ShowReservationLists();
     return;
   }
-  // The chapter and library pages come with their screens.
+  if ((mode == 2 || mode == 3) && chapterPage_ && chapterPage_->m_hWnd) {
+    chapterPage_->ShowWindow(SW_SHOW);
+    chapterPage_->Refresh();
+    FitListPage();
+    shownPageMode_ = mode;
+    Invalidate();
+    return;
+  }
+  // The library page comes with its screen.
   if ((mode != 0 && mode != 1) || !channelPage_ || !channelPage_->m_hWnd) return;
   // Under the cover the page is put together unseen and shows in one piece.
   if (covered) SendMessage(WM_SETREDRAW, FALSE, 0);
@@ -354,7 +368,16 @@ void CReservedListWnd::ShowListPageForMode() {
 
 CListPanelDlg* CReservedListWnd::GetListPageForMode() const {
   const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
+  if (mode == 2 || mode == 3) return chapterPage_.get();
   return mode == 0 || mode == 1 ? channelPage_.get() : nullptr;
+}
+
+void CReservedListWnd::RefreshChapterList() {
+  if (chapterPage_ && chapterPage_->m_hWnd) chapterPage_->Refill();
+}
+
+void CReservedListWnd::SelectCurrentChapter() {
+  if (chapterPage_ && chapterPage_->m_hWnd) chapterPage_->SelectCurrent();
 }
 
 void CReservedListWnd::RebuildChannelList() {
@@ -373,6 +396,7 @@ void CReservedListWnd::HighlightCurrentSource() {
 
 void CReservedListWnd::FillListPageOnce() {
   const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
+  if ((mode == 2 || mode == 3) && chapterPage_ && chapterPage_->m_hWnd) chapterPage_->FitColumns();
   if ((mode != 0 && mode != 1) || !channelPage_ || !channelPage_->m_hWnd || channelPageFilled_) return;
   channelPage_->FitColumns();
   channelPageFilled_ = true;

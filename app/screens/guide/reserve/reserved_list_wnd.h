@@ -22,6 +22,7 @@
 constexpr UINT WM_APP_SHOW_RESERVATIONS = WM_APP + 501;
 
 class CChannelPage;
+class CChapterPage;
 
 class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPageOwner {
  public:
@@ -91,6 +92,10 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   // The first time the mode's page is shown after a mode change: fits its columns.
   void FillListPageOnce();
   CChannelPage* ChannelPage() const { return channelPage_.get(); }
+  // The chapter page's refill and current-chapter selection, nothing before its window exists.
+  void RefreshChapterList();
+  void SelectCurrentChapter();
+  CChapterPage* ChapterPage() const { return chapterPage_.get(); }
   void RefreshReservations();
   // A device came or went: the next periodic check reloads the reservations.
   void ForgetReservationCount() {
@@ -175,5 +180,6 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   int face_ = 0;
   int shownPageMode_ = -1;
   std::unique_ptr<CChannelPage> channelPage_;
+  std::unique_ptr<CChapterPage> chapterPage_;
   bool channelPageFilled_ = false;
 };

@@ -14,9 +14,7 @@
 #include "platform/resources/resources.h"
 
 namespace {
-constexpr UINT WM_APP_PAGE_CLOSE = WM_APP + 501;  // to the reservation list window
 constexpr int kTitleColumnLess = 18;
-constexpr int kCancelHeight = 24;
 }  // namespace
 
 CChannelListDlg::CChannelListDlg(CWnd* owner) : CChannelPage(owner) {
@@ -35,25 +33,13 @@ BOOL CChannelListDlg::OnInitDialog() {
   CPanelListCtrl* list = GetList();
   list->SetExtendedStyle(LVS_EX_FULLROWSELECT | (kit::IsFlatScroll() ? LVS_EX_FLATSB : 0));
   list->SetOwnerPage(this);
-  // The rows' picture, where the program carries it.
-  static int programModule;  // any module but none: the program's table is searched first
-  if (HICON icon = ::LoadIcon(&programModule, kRowIcon)) {
-    images_.Create(16, 16, ILC_COLOR8 | ILC_MASK, 1, 1);
-    images_.Add(icon);
-    list->SetImageList(images_, LVSIL_SMALL);
-  }
   const int first = list->GetStringWidth(kColumnSample);
   CRect client;
   list->GetClientRect(&client);
   InsertColumn("チャンネル", 0, 0, first);
   InsertColumn("番組", 1, 1, client.Width() - first - kTitleColumnLess);
 
-  const char* text = plat::res::FindString(kCancelString);
-  m_Cancel.Create(text ? text : "ListCancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, CRect(0, 0, 0, 0),
-                  this, kIdCancel);
-  m_Cancel.SetImages("RSV_ALL_BTN_U", "RSV_ALL_BTN_D", "RSV_ALL_BTN_F", "RSV_ALL_BTN_X");
-  m_Cancel.SizeToImage();
-  m_Cancel.SetHover(TRUE);
+  m_Parts.Create(this);
   GetClientRect(&client);
   OnSize(SIZE_RESTORED, client.Width(), client.Height());
   return FALSE;  // the list has the focus
@@ -61,9 +47,7 @@ BOOL CChannelListDlg::OnInitDialog() {
 
 void CChannelListDlg::OnSize(UINT type, int cx, int cy) {
   CListPanelDlg::OnSize(type, cx, cy);
-  if (!m_Cancel.m_hWnd) return;
-  const int w = ::GetSystemMetrics(SM_CXSCREEN) <= 800 ? 60 : 80;
-  m_Cancel.MoveWindow(CRect(cx - w - 4, cy - 36, cx - 4, cy - 36 + kCancelHeight));
+  m_Parts.Place(cx, cy);
 }
 
 void CChannelListDlg::OnPaint() {
@@ -75,13 +59,10 @@ void CChannelListDlg::OnPaint() {
 
 void CChannelListDlg::OnDestroy() {
   CListPanelDlg::OnDestroy();
-  if (m_Cancel.m_hWnd) m_Cancel.DestroyWindow();
-  images_.DeleteImageList();
+  m_Parts.Destroy();
 }
 
-void CChannelListDlg::OnCancelButton() {
-  if (CWnd* parent = GetParent()) parent->PostMessage(WM_APP_PAGE_CLOSE, 0, 0);
-}
+void CChannelListDlg::OnCancelButton() { video::ListPageParts::PostClose(this); }
 
 void CChannelListDlg::OnListClick(NMHDR*, LRESULT*) { TuneSelectedRow(); }
 

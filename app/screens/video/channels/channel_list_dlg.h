@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/screens/guide/reserve/channel_page.h"
+#include "app/screens/video/pages/list_page_parts.h"
 #include "platform/framework/gdi.h"
 
 class CChannelListDlg : public CChannelPage {
  public:
-  static constexpr UINT kIdCancel = 1154;
-  static constexpr UINT kCancelString = 6501;
-  static constexpr WORD kRowIcon = 593;
+  static constexpr UINT kIdCancel = video::ListPageParts::kIdCancel;
   static constexpr const char* kColumnSample = "WWWWWWWWWWWWWWW";
 
   explicit CChannelListDlg(CWnd* owner);
@@ -47,7 +45,7 @@ class CChannelListDlg : public CChannelPage {
   WORD m_CompositeCount = 0;
   WORD m_SVideoCount = 0;
   int m_Remembered = -1;
-  CBButtonEx m_Cancel;
+  video::ListPageParts m_Parts;  // the rows' icon and the cancel button
 
  protected:
   BOOL OnInitDialog() override;
@@ -62,6 +60,5 @@ class CChannelListDlg : public CChannelPage {
   // Selects, focuses and shows one row (the others lose the selection).
   void HighlightRow(int row);
 
-  CImageList images_;
   COLORREF line_ = RGB(0, 0, 0);
 };

@@ -18,6 +18,8 @@ int FrontPanelStateCode(int playState) {
 
 bool FrontPanelKeepsPosition(int playState) { return playState >= 2 && playState <= 5; }
 
+bool DvdTakesMenuInput(int engineState) { return engineState != 4; }
+
 int VolumeNumber(int volume, int maximum) {
   if (volume < 0 || maximum <= 0) return -1;
   // Whole-number arithmetic: the floating quotient falls just below some whole values.

@@ -11,6 +11,11 @@ int FrontPanelStateCode(int playState);
 // Whether a play state keeps the front panel's position (1, 6 and unknown states clear it).
 bool FrontPanelKeepsPosition(int playState);
 
+// Whether the DVD engine takes menu-button moves, activations and clicks in its state: not
+// while the user has paused the disc (4). A disc menu waiting for a button is a still (3)
+// and takes them.
+bool DvdTakesMenuInput(int engineState);
+
 // The volume as a number of the pane's "%02d" text: volume / (maximum / 100), whole, at most
 // 99; -1 while the volume is unknown (negative) or the maximum is not positive.
 int VolumeNumber(int volume, int maximum);

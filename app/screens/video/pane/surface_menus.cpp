@@ -19,6 +19,11 @@ MenuItem Popup(const char* text, bool enabled) {
   m.popup = true;
   return m;
 }
+MenuItem Popup(const char* text, const DvdSubmenu& sub, bool enabled) {
+  MenuItem m = Popup(text, enabled);
+  m.submenu = sub.items;
+  return m;
+}
 
 MenuItem FullScreenItem(const SurfaceMenuState& s) { return Item("全画面表示", 4213, true, s.fullScreen); }
 
@@ -34,10 +39,10 @@ void AddDvdList(std::vector<MenuItem>& out, const SurfaceMenuState& s, bool allG
   out.push_back(Item("送る", 4110, on(!(u & 0x80))));
   out.push_back(Item("戻る", 4111, on(!(u & 0x40))));
   out.push_back(Separator());
-  // The stream submenus are filled by the DVD menus' code; here they have no items.
-  out.push_back(Popup("ｵｰﾃﾞｨｵ言語", false));
-  out.push_back(Popup("字幕", false));
-  out.push_back(Popup("ｶﾗｵｹ音声", false));
+  // The submenus come filled by the DVD pane (empty without one).
+  out.push_back(Popup("ｵｰﾃﾞｨｵ言語", s.audio, on(!s.audio.items.empty() && !(u & 0x100000))));
+  out.push_back(Popup("字幕", s.subtitle, on(!s.subtitle.items.empty() && !(u & 0x200000))));
+  out.push_back(Popup("ｶﾗｵｹ音声", s.karaoke, on(!s.karaoke.items.empty() && !(u & 0x800000))));
   out.push_back(Separator());
   if (!allGrayed && s.captionService > 1)
     out.push_back(Item("ｸﾛｰｽﾞﾄﾞｷｬﾌﾟｼｮﾝ", s.captionsOn ? 20004 : 20005, true, s.captionsOn));
@@ -49,9 +54,10 @@ void AddDvdList(std::vector<MenuItem>& out, const SurfaceMenuState& s, bool allG
   out.push_back(Item("ﾁｬﾌﾟﾀﾒﾆｭｰ表示", 20002, on(!(u & 0x8000))));
   out.push_back(Item("ｱﾝｸﾞﾙﾒﾆｭｰ表示", 20003, on(!(u & 0x4000))));
   out.push_back(Separator());
-  out.push_back(Popup("ﾀｲﾄﾙ", false));
-  out.push_back(Popup("ﾁｬﾌﾟﾀ", false));
-  out.push_back(Popup("ｱﾝｸﾞﾙ", false));
+  out.push_back(Popup("ﾀｲﾄﾙ", s.title, on(s.title.count >= 2 && s.title.usable)));
+  out.push_back(Popup(s.chapterIsTracks ? "ﾄﾗｯｸ" : "ﾁｬﾌﾟﾀ", s.chapter,
+                      on(s.chapter.count >= 2 && s.chapter.usable && !(u & 0x2))));
+  out.push_back(Popup("ｱﾝｸﾞﾙ", s.angle, on(s.angle.count >= 2 && s.angle.usable && !(u & 0x400000))));
   out.push_back(Separator());
 }
 
@@ -74,7 +80,7 @@ std::vector<MenuItem> DvdMenu(const SurfaceMenuState& s) {
   }
   if (s.fullScreen) {
     const bool fit = s.screenWidth == 1280 && (s.screenHeight == 768 || s.screenHeight == 800);
-    out.push_back(Popup("表示切替", fit));
+    out.push_back(Popup("表示切替", s.screenSize, fit && s.screenSize.usable));
   }
   out.push_back(FullScreenItem(s));
   return out;
@@ -99,7 +105,7 @@ std::vector<MenuItem> CdMenu(const SurfaceMenuState& s) {
   out.push_back(Item("リピート－曲", 20008, ready, s.cdRepeat == 1));
   out.push_back(Item("リピート－全曲", 20009, ready, s.cdRepeat == 2));
   out.push_back(Separator());
-  out.push_back(Popup("ﾄﾗｯｸ", false));
+  out.push_back(Popup("ﾄﾗｯｸ", s.tracks, ready && !s.tracks.items.empty()));
   return out;
 }
 

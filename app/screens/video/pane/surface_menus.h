@@ -20,6 +20,14 @@ struct MenuItem {
   bool popup = false;
 };
 
+// A submenu the DVD pane fills: its items, its family's item count and whether it could be
+// built.
+struct DvdSubmenu {
+  std::vector<MenuItem> items;
+  int count = 0;
+  bool usable = false;
+};
+
 struct SurfaceMenuState {
   int screenMode = 1;
   bool fullScreen = false;
@@ -31,10 +39,15 @@ struct SurfaceMenuState {
   int captionService = 0;
   bool captionsOn = false;
   int screenWidth = 0, screenHeight = 0;
+  // DVD submenus (empty unless the pane fills them); the chapter menu lists the audio CD's
+  // tracks as "ﾄﾗｯｸ" while the active drive holds the audio CD.
+  DvdSubmenu audio, subtitle, karaoke, title, chapter, angle, screenSize;
+  bool chapterIsTracks = false;
   // Audio CD: disc present, MCI mode, repeat mode (0 none, 1 track, 2 all).
   bool cdPresent = false;
   int cdMode = 524;
   int cdRepeat = 0;
+  DvdSubmenu tracks;
   // Library: the category captions of the four genre windows (recordings, videos, still
   // images, audio); without a content frame there is no menu.
   bool hasContentFrame = false;

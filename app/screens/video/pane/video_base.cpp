@@ -131,11 +131,11 @@ void CVideoBase::OnMouseMove(UINT, CPoint p) {
 }
 
 void CVideoBase::OnLButtonDown(UINT, CPoint p) {
-  if (m_pEngine && m_pEngine->DVD_GetCurrentState() != 3) m_pEngine->DVD_MouseClick(p.x, p.y);
+  if (m_pEngine && video::DvdTakesMenuInput(m_pEngine->DVD_GetCurrentState())) m_pEngine->DVD_MouseClick(p.x, p.y);
 }
 
 void CVideoBase::OnLButtonDblClk(UINT, CPoint p) {
-  if (m_pEngine && m_pEngine->DVD_GetCurrentState() != 3) m_pEngine->DVD_MouseClick(p.x, p.y);
+  if (m_pEngine && video::DvdTakesMenuInput(m_pEngine->DVD_GetCurrentState())) m_pEngine->DVD_MouseClick(p.x, p.y);
 }
 
 LRESULT CVideoBase::OnContextMenu(WPARAM wp, LPARAM lp) {
@@ -213,6 +213,7 @@ void CVideoBase::ShowContextMenu(int x, int y, UINT flags) {
     state.captionService = m_pEngine->DVD_GetClosedCaptionService();
     state.captionsOn = m_pEngine->DVD_IsClosedCaptionsEnabled();
   }
+  if (current && (state.screenMode == 2 || state.screenMode == 3)) current->FillSurfaceMenu(&state);
   const std::vector<video::MenuItem> items = video::SurfaceMenu(state);
   if (items.empty()) return;
   HMENU menu = video::BuildMenu(items);

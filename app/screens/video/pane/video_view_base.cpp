@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/screens/video/pane/display_mode.h"
+#include "app/screens/video/pane/pane_bitmaps.h"
 #include "app/screens/video/pane/pane_rules.h"
 #include "app/screens/video/pane/pane_controls.h"
 #include "app/screens/video/pane/video_back.h"
@@ -26,11 +27,7 @@ bool IntersectRect(RECT* out, const RECT* a, const RECT* b) {
   return out->left < out->right && out->top < out->bottom;
 }
 
-SIZE BitmapSize(const CBitmap& b) {
-  BITMAP bm{};
-  if (!b.GetSafeHandle() || !b.GetBitmap(&bm)) return {0, 0};
-  return {bm.bmWidth, bm.bmHeight};
-}
+using video::BitmapSize;
 
 // Draws `b` at (x, y) clipped to `clip`.
 void Blit(CDC* dc, CDC* mem, const CBitmap& b, int x, int y, const RECT& clip) {

@@ -15,6 +15,9 @@
 class CVideoBase;
 class CVideoBack;
 class CVideoContainer;
+namespace video {
+struct SurfaceMenuState;
+}
 
 // A TV source: high word 4 composite input n, 5 S-video input n, otherwise a tuner channel;
 // low word the number.
@@ -167,6 +170,8 @@ class CVideoViewBase : public CView {
   virtual void ResetDriver() {}
   virtual void ScheduleDriverReset(int) {}
   virtual void OnDeviceChange(WPARAM, LPARAM) {}
+  // Fills the DVD submenus of the surface's context menu (the DVD pane).
+  virtual void FillSurfaceMenu(video::SurfaceMenuState*) {}
 
   // --- used by the panes and the container ---------------------------------------------------
   // Stores the kind (1 main TV, 2 second TV, 3 DVD, 4 library) and marks its tuner button.

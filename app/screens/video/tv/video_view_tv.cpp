@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <map>
 
-#include "app/common/kit/buttons/tri_image_button.h"
 #include "app/common/kit/popups/skin_slider_ctrl.h"
 #include "app/common/mixer/mixer_lines.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/pane/video_back.h"
+#include "app/screens/video/pane/pane_bitmaps.h"
+#include "app/screens/video/pane/skin_button_row.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_container.h"
 #include "app/screens/video/tv/logic/tv_channels.h"
@@ -28,19 +29,7 @@ constexpr const char* kNoSignal = "映像信号なし";
 constexpr const char* kTvFrameNames[4] = {"TVFRM_TOP_LEFT", "TVFRM_TOP_RIGHT", "TVFRM_BOTTOM_LEFT",
                                           "TVFRM_BOTTOM_RIGHT"};
 
-// The pane's skin buttons: caption, tooltip, image base names of up to three sets (a set of
-// one name uses it for every face but the disabled one, which stays the first set's).
-struct TvButtonSpec {
-  UINT id;
-  const char* caption;
-  const char* tip;
-  const char* images;
-  const char* second;  // a base name + "U" ..., or a single image; null none
-  bool secondSingle;
-  const char* third;
-  bool thirdSingle;
-};
-constexpr TvButtonSpec kTvButtons[] = {
+constexpr video::SkinButtonSpec kTvButtons[] = {
     {CVideoViewTV::kPlayCommand, "Play", "再生/一時停止", "PLAY_BTN_", "PLAY_BTN_D", true, nullptr, false},
     {CVideoViewTV::kSpeed1Command, "Speed1", "スピード1(等倍)", "SPEED_BTN_1_", "SPEED_BTN_1_D", true, nullptr, false},
     {CVideoViewTV::kSpeed2Command, "Speed2", "スピード2", "SPEED_BTN_2_", "SPEED_BTN_2_D", true, nullptr, false},
@@ -59,87 +48,16 @@ constexpr TvButtonSpec kTvButtons[] = {
 };
 constexpr const char* kSeekBarTip = "シークバー";
 
-std::string N(const char* base, const char* suffix) { return std::string(base) + suffix; }
-
-SIZE BitmapSize(const CBitmap& b) {
-  BITMAP bm{};
-  if (!b.GetSafeHandle() || !b.GetBitmap(&bm)) return {0, 0};
-  return {bm.bmWidth, bm.bmHeight};
-}
-
-void Blit(CDC* dc, CDC* mem, const CBitmap& b, int x, int y) {
-  const SIZE s = BitmapSize(b);
-  if (s.cx <= 0) return;
-  CSelectGuard use(*mem, b.GetSafeHandle());
-  dc->BitBlt(x, y, s.cx, s.cy, mem, 0, 0, SRCCOPY);
-}
+using video::BitmapSize;
+constexpr auto Blit = video::BlitBitmap;
 
 }  // namespace
 
-struct CVideoViewTV::TvControls {
-  std::map<UINT, std::unique_ptr<CBButtonEx>> buttons;
-  std::unique_ptr<CSkinSliderCtrl> seekBar;
-  std::unique_ptr<CToolTipCtrl> tips;
-
-  void LoadSets(CBButtonEx* b, const TvButtonSpec& s) {
-    b->SetImages(N(s.images, "U").c_str(), N(s.images, "D").c_str(), N(s.images, "F").c_str(),
-                 N(s.images, "X").c_str());
-    auto* b2 = dynamic_cast<CBButtonEx2*>(b);
-    if (!b2 || !s.second) return;
-    const std::string x = N(s.images, "X");
-    if (s.secondSingle) b2->SetImages2(s.second, s.second, s.second, x.c_str());
-    else
-      b2->SetImages2(N(s.second, "U").c_str(), N(s.second, "D").c_str(), N(s.second, "F").c_str(),
-                     N(s.second, "X").c_str());
-    auto* b3 = dynamic_cast<CTriImageButton*>(b);
-    if (!b3 || !s.third) return;
-    if (s.thirdSingle) b3->SetImages3(s.third, s.third, s.third, x.c_str());
-    else
-      b3->SetImages3(N(s.third, "U").c_str(), N(s.third, "D").c_str(), N(s.third, "F").c_str(),
-                     N(s.third, "X").c_str());
-  }
-  void LoadSeekBar() {
-    seekBar->SetBackgroundImages("SEEK_BAR_BG_U", "SEEK_BAR_BG_U", "SEEK_BAR_BG_U", "SEEK_BAR_BG_U");
-    seekBar->SetThumbImages("SEEK_BAR_TB_U", "SEEK_BAR_TB_D", "SEEK_BAR_TB_F", "SEEK_BAR_TB_X");
-  }
+struct CVideoViewTV::TvControls : video::SkinButtonRow {
   void Create(CWnd* pane) {
-    for (const TvButtonSpec& s : kTvButtons) {
-      std::unique_ptr<CBButtonEx> b;
-      if (s.third) b = std::make_unique<CTriImageButton>();
-      else if (s.second) b = std::make_unique<CBButtonEx2>();
-      else b = std::make_unique<CBButtonEx>();
-      const DWORD disabled = s.id == kEjectCommand ? WS_DISABLED : 0;
-      b->Create(s.caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW | disabled, RECT{0, 0, 1, 1}, pane, s.id);
-      LoadSets(b.get(), s);
-      b->SizeToImage();
-      b->SetHover(TRUE);
-      buttons[s.id] = std::move(b);
-    }
-    seekBar = std::make_unique<CSkinSliderCtrl>();
-    seekBar->Create(WS_VISIBLE | TBS_HORZ, RECT{0, 0, 100, 17}, pane, kSeekBar);
-    seekBar->m_bHoverEnabled = TRUE;
-    LoadSeekBar();
-    seekBar->SetRange(0, kSeekBarMax, TRUE);
-    seekBar->SetPageSize(kSeekBarPage);
-    tips = std::make_unique<CToolTipCtrl>();
-    if (tips->Create(pane, TTS_ALWAYSTIP | TTS_NOPREFIX)) {
-      for (const TvButtonSpec& s : kTvButtons) tips->AddTool(buttons[s.id].get(), s.tip);
-      tips->AddTool(seekBar.get(), kSeekBarTip);
-      tips->Activate(TRUE);
-    }
+    SkinButtonRow::Create(pane, kTvButtons, kSeekBar, kSeekBarTip, kSeekBarMax, kSeekBarPage, kEjectCommand);
   }
-  void Reload() {
-    for (const TvButtonSpec& s : kTvButtons) {
-      CBButtonEx* b = buttons[s.id].get();
-      LoadSets(b, s);
-      b->SizeToImage();
-    }
-    LoadSeekBar();
-  }
-  CBButtonEx* Button(UINT id) const {
-    auto it = buttons.find(id);
-    return it == buttons.end() ? nullptr : it->second.get();
-  }
+  void Reload() { SkinButtonRow::Reload(kTvButtons); }
   void Apply(UINT id, const tv::ControlState& c) {
     CWnd* w = id == kSeekBar ? static_cast<CWnd*>(seekBar.get()) : Button(id);
     if (!w || !w->m_hWnd) return;
@@ -150,12 +68,6 @@ struct CVideoViewTV::TvControls {
     auto* b = dynamic_cast<CBButtonEx2*>(Button(id));
     if (!b || (b->m_Mode != 0) == pressed) return;
     b->m_Mode = pressed ? 1 : 0;
-    b->Invalidate(FALSE);
-  }
-  void SetMode(UINT id, int mode) {
-    auto* b = dynamic_cast<CBButtonEx2*>(Button(id));
-    if (!b || b->m_Mode == mode) return;
-    b->m_Mode = mode;
     b->Invalidate(FALSE);
   }
 };

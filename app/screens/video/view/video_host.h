@@ -91,6 +91,11 @@ class CVideoHost {
   virtual void HighlightCurrentSource() {}
   virtual void RebuildChannelListPage() {}
   virtual void ShowListPageForMode() {}
+  // The chapter list page of the DVD screen: its rows again, the current chapter selected,
+  // filled once at the end of a mode change.
+  virtual void RefreshChapterList() {}
+  virtual void SelectCurrentChapter() {}
+  virtual void FillListPageOnce() {}
   // --- the TV panes' recording ----------------------------------------------------------------
   // The programme guide's, main frame's and library's answers (tv_recording_services.h); null
   // answers as a program without them.

@@ -3,6 +3,7 @@
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/common/settings/setting_dlg.h"
 #include "app/common/settings/settings_readers.h"
+#include "app/common/settings/settings_services.h"
 #include "app/screens/video/pane/video_back.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_keys.h"
@@ -58,10 +59,12 @@ CVideoViewBase* CVideoView::MakePane(int engineIndex, int kind, int initExtra) {
   std::unique_ptr<CVideoViewBase> made;
   if (paneFactory_) made = paneFactory_(engineIndex, kind);
   else if (kind == kMainTv || kind == kSecondTv) made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewTV));
+  else if (kind == kDvd) made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewDVD));
   else made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewBase));
   if (!made) return nullptr;
   CVideoViewBase* pane = made.get();
   if (auto* tv = dynamic_cast<CVideoViewTV*>(pane)) tv->SetTvServices(this);
+  if (auto* dvd = dynamic_cast<CVideoViewDVD*>(pane)) dvd->SetDvdServices(this);
   pane->SetContainer(this);
   pane->SetEngineIndex(engineIndex);
   pane->SetInitExtra(initExtra);
@@ -69,7 +72,8 @@ CVideoViewBase* CVideoView::MakePane(int engineIndex, int kind, int initExtra) {
   fw::Adopt(std::move(made));  // the pane belongs to its window
   CRect client;
   GetClientRect(&client);
-  if (!pane->Create(0, client, this, 0)) {
+  // Each pane has its own control id, so that scripts and tests can name it.
+  if (!pane->Create(0, client, this, kPaneIdBase + UINT(kind))) {
     fw::ReleaseAdopted(pane);
     return nullptr;
   }
@@ -108,6 +112,7 @@ int CVideoView::OnCreate(CREATESTRUCT* cs) {
   library_ = MakePane(2, kLibrary, 1);
   if (!library_) return failed();
   library_->SetViewKind(kLibrary);
+  video::SetChapterSource(this);
   ActivateView(shownTv_ ? shownTv_ : dvd_);
   ShowPane(current_, true);
   // Enter on a skin button inside the video goes to the current pane first (a DVD menu).
@@ -118,6 +123,7 @@ int CVideoView::OnCreate(CREATESTRUCT* cs) {
 }
 
 void CVideoView::OnDestroy() {
+  if (video::ChapterSource() == this) video::SetChapterSource(nullptr);
   CBButtonEx::SetVideoEnterHandler(nullptr, nullptr);
   if (current_ && surface_ && current_->IsFullScreen()) current_->ToggleFullScreen();
   ShutdownTvPanes();  // when the owner did not before destroying
@@ -715,6 +721,7 @@ void CVideoView::ResetDrivers(int flag) {
 }
 
 void CVideoView::OnDeviceChange(WPARAM event, LPARAM data) {
+  if (deviceChangeHold_) return;
   for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_})
     if (pane) pane->OnDeviceChange(event, data);
 }
@@ -743,6 +750,33 @@ int CVideoView::GetEncoderChipType() const {
 BOOL CVideoView::IsTvOutAvailable() const {
   CAvDeck* engine = EngineOf(shownTv_);
   return engine && engine->IsTvOutput() != 0;
+}
+
+// --- what the DVD pane asks ---------------------------------------------------------------------
+
+void CVideoView::RefreshChapterList() {
+  if (host_) host_->RefreshChapterList();
+}
+void CVideoView::SelectCurrentChapter() {
+  if (host_) host_->SelectCurrentChapter();
+}
+void CVideoView::FillListPageOnce() {
+  if (host_) host_->FillListPageOnce();
+}
+void CVideoView::ReapplyDvdAudioOutput() {
+  const int output = GetDvdAudioOutput();
+  if (output < 0) return;
+  SetDvdAudioOutput(output);
+  if (dvd_) dvd_->UpdateAudioOutputButton(output);
+}
+int CVideoView::ResolutionSwitchAllowed() { return settings::Services().ResolutionSwitchAllowed(); }
+void CVideoView::SetAudioCdFlag(BOOL on) {
+  if (auto* pane = dynamic_cast<CVideoViewDVD*>(dvd_)) pane->SetAudioCdFlag(on);
+}
+int CVideoView::DvdPaneState() const { return dvd_ ? dvd_->GetPlayState() : 0; }
+CCdAudioPlayer* CVideoView::GetCdAudioPlayer() const {
+  auto* pane = dynamic_cast<CVideoViewDVD*>(dvd_);
+  return pane ? pane->CdPlayer() : nullptr;
 }
 
 int CVideoView::GetDvdChapter() const { return dvd_ ? dvd_->GetChapter() : 0; }

@@ -4,8 +4,8 @@
 // library's requests, mirrors its commands to the main frame and answers what the rest of the
 // program asks of the video, forwarding to the right pane.
 //
-// The TV panes are CVideoViewTV; until the DVD and library panes have their own classes, they
-// are the pane base.
+// The TV panes are CVideoViewTV, the DVD pane CVideoViewDVD; until the library pane has its own
+// class, it is the pane base.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,8 @@
 
 #include "app/common/kit/popups/volume_target.h"
 #include "app/screens/video/discs/dialogs/disc_access.h"
+#include "app/screens/video/dvd/chapter_list_dlg.h"
+#include "app/screens/video/dvd/video_view_dvd.h"
 #include "app/screens/video/pane/video_container.h"
 #include "app/screens/video/tv/tv_services.h"
 #include "app/screens/video/view/facade_logic.h"
@@ -33,11 +35,18 @@ inline constexpr UINT WM_VIDEO_LIBRARY_REQUEST = WM_USER + 3975;
 inline constexpr UINT WM_VIDEO_MINI_CLOSED = WM_APP + 9;
 
 // The panes' volume popups are owned by the container, which takes the volume they set.
-class CVideoView : public CView, public CVideoContainer, public video::CTvServices, public IVolumeTarget {
+class CVideoView : public CView,
+                   public CVideoContainer,
+                   public video::CTvServices,
+                   public video::CDvdServices,
+                   public video::CChapterSource,
+                   public IVolumeTarget {
   DECLARE_DYNCREATE(CVideoView)
  public:
   // Pane kinds (GetChildView).
   static constexpr int kCurrent = 0, kMainTv = 1, kSecondTv = 2, kDvd = 3, kLibrary = 4;
+  // The panes' control ids: this plus the kind (4301 main TV ... 4304 library).
+  static constexpr UINT kPaneIdBase = 4300;
 
   CVideoView();
   ~CVideoView() override;
@@ -117,7 +126,7 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   void ReloadSkins();
   void StopAllPlayback();
   // Forwards to the current pane.
-  int SelectNumber(int n);
+  int SelectNumber(int n) override;
   int PressEnter();
   void SetVolume(int v) override;
   void SetVoiceMode(int m);
@@ -152,15 +161,27 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   void SetPlaySpeedValue(int index, double speed);
   void ResetDrivers(int flag);
   void OnDeviceChange(WPARAM event, LPARAM data);
+  // --- what the DVD pane asks (video::CDvdServices) ------------------------------------------
+  void RefreshChapterList() override;
+  void SelectCurrentChapter() override;
+  void FillListPageOnce() override;
+  void SetDeviceChangeHold(int hold) override { deviceChangeHold_ = hold; }
+  int DeviceChangeHold() const { return deviceChangeHold_; }
+  void ReapplyDvdAudioOutput() override;
+  int ResolutionSwitchAllowed() override;
+  CCdAudioPlayer* GetCdAudioPlayer() const override;
+  // --- what the chapter list page asks (video::CChapterSource) --------------------------------
+  void SetAudioCdFlag(BOOL on) override;
+  int DvdPaneState() const override;
   void OnSessionChange(int code);
   // Input queries by kind: 0 the shown TV pane, 1 main, 2 second.
   void GetVideoInputCount(WORD* composite, WORD* svideo, int kind) const;
   int HasAudioChip(int kind) const;
   int GetEncoderChipType() const;
   BOOL IsTvOutAvailable() const;
-  int GetDvdChapter() const;
-  int GetDvdChapterCount() const;
-  char GetDvdActiveDrive() const;
+  int GetDvdChapter() const override;
+  int GetDvdChapterCount() const override;
+  char GetDvdActiveDrive() const override;
   int GetContentKind() const;
   int IsAudioCdMode() const { return mediaBusy_; }
   // The TV pane the home screen's channel strip may stop and retune: the main one, else the
@@ -322,6 +343,7 @@ class CVideoView : public CView, public CVideoContainer, public video::CTvServic
   CVideoViewBase* secondTv_ = nullptr;
   CVideoViewBase* partner_ = nullptr;
   CVideoViewBase* dvd_ = nullptr;
+  int deviceChangeHold_ = 0;
   CVideoViewBase* library_ = nullptr;
   CVideoViewBase* current_ = nullptr;
   video::WaveVolume wave_;

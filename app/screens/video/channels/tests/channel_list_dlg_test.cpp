@@ -152,7 +152,7 @@ TEST_F(ChannelListTest, ThePageOfTheTvModesOnly) {
   Shot("channel_list_page.png", frameWnd_);
 
   // The close button: the reservation face, the page hidden.
-  Click(page_->m_Cancel.m_hWnd);
+  Click(page_->m_Parts.cancel.m_hWnd);
   Pump();
   EXPECT_TRUE(list_->ReservationFace());
   EXPECT_FALSE(page_->IsWindowVisible());

@@ -1,0 +1,47 @@
+// The skin buttons, seek bar and tooltips a pane lays along its picture (the TV and DVD panes'
+// transport rows), made from a table: caption, tooltip and the image sets of each button.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <span>
+
+#include "app/common/kit/buttons/bbutton_ex.h"
+#include "app/common/kit/popups/skin_slider_ctrl.h"
+
+namespace video {
+
+// Image base names get "U", "D", "F", "X". A second or third set is a base name, or with its
+// `Single` flag one image for every face but the disabled one, which stays the first set's.
+struct SkinButtonSpec {
+  UINT id;
+  const char* caption;
+  const char* tip;
+  const char* images;
+  const char* second;
+  bool secondSingle;
+  const char* third;
+  bool thirdSingle;
+};
+
+struct SkinButtonRow {
+  std::map<UINT, std::unique_ptr<CBButtonEx>> buttons;
+  std::unique_ptr<CSkinSliderCtrl> seekBar;
+  std::unique_ptr<CToolTipCtrl> tips;
+
+  // The buttons (sized to their images, hover-highlighted; `disabledId` starts disabled), the
+  // seek bar with its range and page, and a tooltip for each.
+  void Create(CWnd* pane, std::span<const SkinButtonSpec> specs, UINT seekBarId, const char* seekBarTip, int maximum,
+              int page, UINT disabledId = 0);
+  // Every image again (a design change).
+  void Reload(std::span<const SkinButtonSpec> specs);
+  void LoadSeekBar();
+  CBButtonEx* Button(UINT id) const;
+  // The button's image set (0 first), repainted only when it changes.
+  void SetMode(UINT id, int mode);
+
+ private:
+  void LoadSets(CBButtonEx* b, const SkinButtonSpec& s);
+};
+
+}  // namespace video

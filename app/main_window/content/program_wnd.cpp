@@ -14,6 +14,7 @@
 #include "app/screens/guide/views/list_ctrl_view.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/channels/channel_view.h"
+#include "app/screens/library/views/library_view.h"
 #include "platform/framework/window_class.h"
 
 using namespace guideview;
@@ -101,7 +102,9 @@ bool CProgramWnd::BuildTree() {
   autoButtons_ = static_cast<CLeaveBtnBarView*>(Add(stacked ? kAutoOuter : kAutoInner, 1, 0,
                                                     RUNTIME_CLASS(CLeaveBtnBarView)));
   if (!autoButtons_) return false;
-  // Root row 1 is the library's, empty until the library view exists.
+  // Root row 1 is the library's.
+  library_ = static_cast<CLibraryView*>(Add(kRoot, 1, 0, RUNTIME_CLASS(CLibraryView)));
+  if (!library_) return false;
 
   // The fixed sizes the views ask for.
   CRect r;
@@ -128,6 +131,7 @@ bool CProgramWnd::BuildTree() {
 BOOL CProgramWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*) {
   if (!BuildTree()) return FALSE;
   for (CView* v : panes_) v->OnInitialUpdate();
+  library_->Reload();
   gridButtons_->SetOwnerFrame(this);
   searchButtons_->SetOwnerFrame(this);
   m_EpgMode = static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, "m_EpgMode", 0));
@@ -293,6 +297,7 @@ void CProgramWnd::OnDestroy() {
   // The grid's selection is kept for the next start; the page too.
   KeepGridSelection();
   settings::WriteUserDword(settings::kSection, "m_EpgMode", DWORD(m_EpgMode));
+  if (library_) library_->SaveState();
   CFrameWnd::OnDestroy();
 }
 

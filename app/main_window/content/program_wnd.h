@@ -31,6 +31,7 @@ class CReservedListWnd;
 class CListCtrlView;
 class CCornerView;
 class CChannelView;
+class CLibraryView;
 namespace guideview {
 class CDateBarView;
 class CEpgModeView;
@@ -99,6 +100,7 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   CListCtrlView* SearchView() const { return search_; }
   guideview::CEpgModeView* EpgModeView() const { return modes_; }
   CChannelView* ChannelView() const { return channels_; }
+  CLibraryView* Library() const { return library_; }
 
   int m_EpgMode = 0;
   int m_Content = 1;
@@ -138,6 +140,7 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   guideview::CDateBarView* dates_ = nullptr;
   CCornerView* corner_ = nullptr;
   CChannelView* channels_ = nullptr;
+  CLibraryView* library_ = nullptr;
   guideview::CTimeView* hours_ = nullptr;
   guideview::CProgramListView* grid_ = nullptr;
   guideview::CEpgBtnBarView* gridButtons_ = nullptr;

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "app/common/app/skin_binding.h"
-#include "app/common/app/skin_bitmap.h"
-#include "app/screens/library/home/panel/fen_panel.h"
 #include "platform/framework/window_class.h"
 
 namespace {
@@ -13,9 +11,11 @@ constexpr const char* kClassName = "Library Item Name Static Window";
 
 CLibraryItemNameWnd::CLibraryItemNameWnd() {
   const shell::SkinFunctions& skin = shell::BoundSkin();
-  CBitmap base;
-  shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, base, "FEN_ITEM_BASE_CONTENT");
-  m_Back = SkinPixel(base, 1, 1, RGB(255, 255, 255));
+  // The names sit on the design's second background colour, the one its Fen text colour is
+  // made legible on (the item's caption tile is dark in some designs).
+  COLORREF first = RGB(255, 255, 255);
+  m_Back = first;
+  if (skin.pfnGetTarvoColorForBackground) skin.pfnGetTarvoColorForBackground(nullptr, &first, &m_Back);
   m_Text = RGB(0, 0, 0);
   if (skin.pfnGetTarvoColorForFenViewText) skin.pfnGetTarvoColorForFenViewText(nullptr, &m_Text);
 }

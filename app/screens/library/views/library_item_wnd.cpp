@@ -96,6 +96,7 @@ void CLibraryItemWnd::OnPaint() {
 }
 
 void CLibraryItemWnd::OnLButtonDown(UINT, CPoint) {
-  // A press only starts what the owner makes of it (dragging); the release on the picture
-  // selects and opens.
+  // The release on the picture selects and opens; the press gives the grid the keyboard, so
+  // the arrows go on from the item the user pointed at.
+  if (CWnd* parent = GetParent()) parent->SetFocus();
 }

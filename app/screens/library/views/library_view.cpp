@@ -41,7 +41,8 @@ LibraryLayout ComputeLibraryLayout(const LibraryLayoutInput& in) {
     out.buttons[2] = rect(W - (s ? 57 : 66), y, bw, 28);
   } else {
     const int left = s ? 199 : 236, column = s ? 175 : 212;
-    out.title = CPoint((s ? 87 : 106) - BW / 2, 0);
+    // Centred over the category column, but never cut at the left edge.
+    out.title = CPoint(std::max(0, (s ? 87 : 106) - BW / 2), 0);
     out.genre = rect(left, 0, W - left, GH);
     out.category = rect(0, BH + 4, column, H - (BH + 4) - 44);
     out.contents = rect(left, GH, W - column - 24, exactly800 ? H - GH - 8 : H - GH - 40);
@@ -390,7 +391,7 @@ void CLibraryView::OnDraw(CDC* dc) {
   dc->FillSolidRect(client, m_Background);
   if (m_Title.m_hObject) {
     const SIZE title = SkinSize(m_Title);
-    const int x = m_Layout == 1 ? 0 : (m_ScreenWidth <= 800 ? 87 : 106) - title.cx / 2;
+    const int x = m_Layout == 1 ? 0 : std::max(0, (m_ScreenWidth <= 800 ? 87 : 106) - int(title.cx) / 2);
     CDC mem;
     mem.CreateCompatibleDC(dc);
     const HGDIOBJ old = mem.SelectObject(m_Title.m_hObject);

@@ -77,6 +77,8 @@ TEST(LibraryLayout, Tables) {
   EXPECT_TRUE(l.buttons[15 - 12].IsRectEmpty());
   EXPECT_TRUE(l.buttons[20 - 12].IsRectEmpty());
   EXPECT_EQ(l.contents.Height(), 600 - 40 - 8);
+  in.titleWidth = 240;
+  EXPECT_EQ(ComputeLibraryLayout(in).title.x, 0);  // 87 - 120 would cut it
   // Genre buttons wider than what the title leaves: below the title, the buttons lower too.
   in.layout = 1, in.screenWidth = 1280, in.width = 500;
   l = ComputeLibraryLayout(in);
@@ -91,7 +93,11 @@ class LibraryViewTest : public plat::testing::WindowTest {
     WindowTest::SetUp();
     fw::RegisterFrameworkClasses();
     CLibraryView::SetErrorSink([this](const std::string& t) { errors_.push_back(t); });
+    // The work folder is the program's folder in the settings: the test machine's, never the
+    // folder the test runs in.
+    ASSERT_TRUE(settings::SetRegString(settings::kMachineKey, "m_APFullName", "C:\\Program\\TarvoFenView.exe"));
     settings::GetWorkFolder(work_);
+    ASSERT_EQ(work_, "C:\\Program");
     plat::fs::CreateDirectories(work_);
     parent_ = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, 0, nullptr);
   }

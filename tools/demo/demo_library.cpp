@@ -59,13 +59,21 @@ int main(int argc, char** argv) {
     r.text2 = "出演: デモ";
     r.text3 = "デモ機の録画です.";
     r.thumbnailFolder = work + "\\video";
+    // The catalogues lie beside the program, which every demo machine shares: a recording
+    // filed by an earlier run is not filed twice.
+    for (const catalogue::CCatalogContentPart& p : catalog.Parts())
+      if (p.folder + "\\" + p.fileName == r.files.front()) return 0;
     if (catalogue::FileNewContent(catalog, r) < 0) {
       std::fprintf(stderr, "demo-library: %s not filed\n", argv[2]);
       return 1;
     }
   } else if (what == "folder") {
     if (argc < 6) return Usage();
-    const std::int32_t node = catalog.AddFolder(argv[3], "ローカルディスク", argv[4]);
+    // A folder an earlier run registered is scanned again.
+    std::string drive, name;
+    int kind = 0;
+    std::int32_t node = catalog.LocateFolder(argv[3], &drive, &name, &kind);
+    if (node < 0) node = catalog.AddFolder(argv[3], "ローカルディスク", argv[4]);
     if (node < 0) {
       std::fprintf(stderr, "demo-library: folder %s not registered\n", argv[3]);
       return 1;

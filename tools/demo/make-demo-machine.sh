@@ -64,8 +64,10 @@ if command -v ffmpeg >/dev/null; then
   ffmpeg -loglevel error -y -f lavfi -i sine=frequency=330 -t 5 "$host_shared/demo.mp3" 2>/dev/null || true
 fi
 # The media library: recordings with their side files, videos, pictures and music, filed as
-# the program files them. Its catalogues live beside the program's name in the settings.
-printf '%s\tm_APFullName\tsz\t%s\\TarvoFenView.exe\n' "$settings" "$shared" | "$bin/reg" import -
+# the program files them. Its catalogues lie beside the program (the folder of the user's
+# m_APFullName, which the program writes at every start), so every demo machine of this
+# build shares them.
+printf '%s\tm_APFullName\tsz\t%s/TarvoFenView\n' "$user_settings" "$bin" | "$bin/reg" import -
 if command -v ffmpeg >/dev/null && command -v convert >/dev/null; then
   lib_host="$root/drives/c/Users/Public"
   mkdir -p "$host_shared/Record" "$lib_host/Videos" "$lib_host/Pictures/旅行" "$lib_host/Pictures/家族" "$lib_host/Music"

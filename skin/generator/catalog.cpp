@@ -20,7 +20,7 @@ const Stem kFourStates[] = {
     {"ADAMS_BTN", 80, 24, K::Button, "ADAMS", G::None},
     {"ADD_KEYWORD_BTN", 80, 24, K::Button, "キーワード追加", G::None},
     {"CANCEL_BTN", 80, 24, K::Button, "キャンセル", G::None},
-    {"CATEGORY_BTN", 194, 24, K::Button, "ジャンル", G::None},
+    {"CATEGORY_BTN", 194, 24, K::Button, "", G::None},  // the strip draws the category's name on it
     {"CHANGE_BTN", 80, 24, K::Button, "変更", G::None},
     {"CH_DOWN_BTN", 32, 28, K::Button, "", G::Down},
     {"CH_UP_BTN", 32, 28, K::Button, "", G::Up},

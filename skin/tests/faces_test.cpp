@@ -155,9 +155,10 @@ TEST_F(FacesTest, FocusedFacesStandOutAndDisabledLabelsStayReadable) {
         apart("2F", "2U", Face(stem + "_2U"));
         apart("2F", "D", pressed);
       }
-      // The seek bar's thumb carries no label, nor the channel button's face nor the date
-      // button's (they write their own).
-      if (states.count("X") && stem != "SEEK_BAR_TB" && stem != "PROG_CH_BTN" && stem != "DATE_BTN") {
+      // The seek bar's thumb carries no label, nor the channel button's face, the date
+      // button's or the library category's (they write their own).
+      if (states.count("X") && stem != "SEEK_BAR_TB" && stem != "PROG_CH_BTN" && stem != "DATE_BTN" &&
+          stem != "CATEGORY_BTN") {
         double contrast = LabelContrast(Face(stem + "_X"));
         if (contrast < kDisabledContrast) faults << stem << "_X label contrast " << contrast << "\n";
       }

@@ -63,6 +63,43 @@ if command -v ffmpeg >/dev/null; then
   cp "$host_shared/Record/demo.mpg" "$root/drives/d/VIDEO_TS/VTS_01_1.VOB"
   ffmpeg -loglevel error -y -f lavfi -i sine=frequency=330 -t 5 "$host_shared/demo.mp3" 2>/dev/null || true
 fi
+# The media library: recordings with their side files, videos, pictures and music, filed as
+# the program files them. m_APFullName (which the program writes at every start) names the
+# program; a program in a host folder keeps its catalogues in the machine's "programdata".
+printf '%s\tm_APFullName\tsz\t%s/TarvoFenView\n' "$user_settings" "$bin" | "$bin/reg" import -
+if command -v ffmpeg >/dev/null && command -v convert >/dev/null; then
+  lib_host="$root/drives/c/Users/Public"
+  mkdir -p "$host_shared/Record" "$lib_host/Videos" "$lib_host/Pictures/旅行" "$lib_host/Pictures/家族" "$lib_host/Music"
+  day="$(date +%Y%m%d)"
+  i=0
+  for r in "testsrc2:ニュース７:1900:30" "smptehdbars:天気予報:1930:15" "mandelbrot:ドキュメンタリー 深海の世界:2100:60" \
+           "yuvtestsrc:アニメ 第５話:1800:30"; do
+    IFS=: read -r src title at minutes <<< "$r"
+    i=$((i + 1))
+    ffmpeg -loglevel error -y -f lavfi -i "$src=size=720x480:rate=30000/1001" -f lavfi -i sine=frequency=$((300 + 40 * i)) -t 3 \
+      -target ntsc-dvd "$host_shared/Record/rec$i.mpg" 2>/dev/null
+    "$bin/demo-library" recording "$shared\\Record\\rec$i.mpg" "$title" "$day$at" "$minutes" "DEMO$i"
+  done
+  ffmpeg -loglevel error -y -f lavfi -i "rgbtestsrc=size=640x480:rate=25" -t 3 -c:v mpeg2video "$lib_host/Videos/色見本.mpg"
+  ffmpeg -loglevel error -y -f lavfi -i "cellauto=s=640x480:rule=110" -t 3 -c:v mpeg4 "$lib_host/Videos/セルオートマトン.avi"
+  ffmpeg -loglevel error -y -f lavfi -i "testsrc=size=640x480:rate=25" -t 3 -c:v mpeg2video "$lib_host/Videos/テスト映像.mpg"
+  for p in "海:skyblue-navy" "山:palegreen-darkgreen" "夕焼け:orange-purple" "雪:white-lightblue"; do
+    convert -size 640x480 "gradient:${p#*:}" -fill white -stroke black -draw "circle 320,240 320,120" \
+      "$lib_host/Pictures/旅行/${p%%:*}.jpg"
+  done
+  convert -size 480x640 plasma:fractal -seed 3 "$lib_host/Pictures/家族/誕生日.jpg" 2>/dev/null ||
+    convert -size 480x640 xc:pink "$lib_host/Pictures/家族/誕生日.jpg"
+  convert -size 640x480 pattern:checkerboard -scale 400% -crop 640x480+0+0 "$lib_host/Pictures/家族/公園.jpg"
+  if command -v sox >/dev/null; then
+    sox -n -r 44100 -c 2 "$lib_host/Music/朝の歌.wav" synth 4 sine 440 sine 554 2>/dev/null
+    sox -n -r 44100 -c 2 "$lib_host/Music/夜の曲.wav" synth 4 triangle 330 triangle 392 2>/dev/null
+    sox -n -r 44100 -c 2 "$lib_host/Music/波の音.wav" synth 4 brownnoise 2>/dev/null
+  fi
+  "$bin/demo-library" folder 2 'C:\Users\Public\Videos' ビデオ '*.mpg' '*.mpeg' '*.avi'
+  "$bin/demo-library" folder 3 'C:\Users\Public\Pictures\旅行' 旅行 '*.jpeg' '*.jpg'
+  "$bin/demo-library" folder 3 'C:\Users\Public\Pictures\家族' 家族 '*.jpeg' '*.jpg'
+  "$bin/demo-library" folder 4 'C:\Users\Public\Music' ミュージック '*.wav' '*.wma' '*.mp3'
+fi
 # A DVD-Video disc in D: (a menu with two buttons, two titles with chapters, Japanese and
 # English sound, a Japanese sub-picture stream).
 if command -v ffmpeg >/dev/null && command -v dvdauthor >/dev/null; then

@@ -3,12 +3,16 @@
 
 #include "app/common/settings/settings_readers.h"
 #include "app/common/settings/settings_services.h"
+#include "platform/base/machine_root.h"
 #include "platform/fs/files.h"
 #include "platform/fs/known_folders.h"
 #include "platform/fs/paths.h"
 
 namespace settings {
 namespace {
+
+// The machine root's folder that stands for the program folder of a host-installed program.
+constexpr const char* kHostProgramDataFolder = "programdata";
 
 // Position of the last separator ('\' in the system's paths, '/' in host paths), or npos.
 std::size_t LastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
@@ -40,14 +44,14 @@ void GetWorkFolder(std::string& out) {
   if (IsMachineKeyWritable()) {
     std::string program = GetRegString(kMachineKey, kSection, "m_APFullName");
     std::size_t cut = LastSeparator(program);
-    if (cut != std::string::npos && cut != 0) {
-      out = program.substr(0, cut);
-      return;
-    }
-  } else if (GetUserDataFolder(out)) {
-    return;
+    out = cut != std::string::npos && cut != 0 ? program.substr(0, cut) : plat::fs::GetCurrentDirectory();
+  } else if (!GetUserDataFolder(out)) {
+    out = plat::fs::GetCurrentDirectory();
   }
-  out = plat::fs::GetCurrentDirectory();
+  // A program in the host's own folders (a host path: as built here, or installed) keeps its
+  // data in the machine root, so each machine (the demo's, a test's) has a library of its own
+  // and the program folder stays as it was installed.
+  if (!out.empty() && out.front() == '/') out = plat::MachineFolder(kHostProgramDataFolder);
 }
 
 std::string RemoveTrailingBackslash(std::string_view text) {

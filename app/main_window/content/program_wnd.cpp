@@ -15,6 +15,7 @@
 #include "app/screens/guide/views/list_ctrl_view.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/channels/channel_view.h"
+#include "app/screens/library/views/library_view.h"
 #include "platform/framework/window_class.h"
 
 using namespace guideview;
@@ -110,7 +111,9 @@ bool CProgramWnd::BuildTree() {
   autoButtons_ = static_cast<CLeaveBtnBarView*>(Add(stacked ? kAutoOuter : kAutoInner, 1, 0,
                                                     RUNTIME_CLASS(CLeaveBtnBarView)));
   if (!autoButtons_ || !autoPicker_ || !autoList_) return false;
-  // Root row 1 is the library's, empty until the library view exists.
+  // Root row 1 is the library's.
+  library_ = static_cast<CLibraryView*>(Add(kRoot, 1, 0, RUNTIME_CLASS(CLibraryView)));
+  if (!library_) return false;
 
   // The fixed sizes the views ask for.
   CRect r;
@@ -141,6 +144,7 @@ bool CProgramWnd::BuildTree() {
 BOOL CProgramWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*) {
   if (!BuildTree()) return FALSE;
   for (CView* v : panes_) v->OnInitialUpdate();
+  library_->Reload();
   gridButtons_->SetOwnerFrame(this);
   searchButtons_->SetOwnerFrame(this);
   autoPicker_->onReserve = [this](DWORD type, const std::string& text) { AddAutoReserveCondition(type, text); };
@@ -320,6 +324,7 @@ void CProgramWnd::OnDestroy() {
   KeepGridSelection();
   settings::WriteUserDword(settings::kSection, "m_EpgMode", DWORD(m_EpgMode));
   if (matcher_.joinable()) matcher_.join();
+  if (library_) library_->SaveState();
   CFrameWnd::OnDestroy();
 }
 

@@ -37,6 +37,7 @@ class CLeaveCtrlView;
 class CLeaveReserveView;
 class CCornerView;
 class CChannelView;
+class CLibraryView;
 namespace guideview {
 class CDateBarView;
 class CEpgModeView;
@@ -113,6 +114,7 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   CChannelView* ChannelView() const { return channels_; }
   CLeaveCtrlView* AutoPicker() const { return autoPicker_; }
   CLeaveReserveView* AutoList() const { return autoList_; }
+  CLibraryView* Library() const { return library_; }
 
   int m_EpgMode = 0;
   int m_Content = 1;
@@ -164,6 +166,7 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   guideview::CDateBarView* dates_ = nullptr;
   CCornerView* corner_ = nullptr;
   CChannelView* channels_ = nullptr;
+  CLibraryView* library_ = nullptr;
   guideview::CTimeView* hours_ = nullptr;
   guideview::CProgramListView* grid_ = nullptr;
   guideview::CEpgBtnBarView* gridButtons_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/common/settings/tests/settings_fixture.h"
+#include "platform/base/machine_root.h"
 #include "platform/base/win_error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/known_folders.h"
@@ -13,6 +14,12 @@ namespace settings {
 namespace {
 
 using FoldersTest = testing::SettingsTest;
+
+// The current folder, or the machine's data folder where that is a host path.
+std::string HereOrMachineData() {
+  const std::string here = plat::fs::GetCurrentDirectory();
+  return here.front() == '/' ? plat::MachineFolder("programdata") : here;
+}
 
 TEST(RemoveTrailingBackslashTest, Table) {
   const char* cases[][2] = {
@@ -29,13 +36,18 @@ TEST_F(FoldersTest, WorkFolderFollowsTheProgramPathWhileTheMachineKeyIsWritable)
   UserText("m_APFullName", "D:\\Other\\TarvoFenView.exe");
   GetWorkFolder(folder);
   EXPECT_EQ(folder, "D:\\Other");
+  // The program in a host folder (as built here, or installed): its data in the machine root,
+  // never beside the program, where every machine's program would share one library.
+  UserText("m_APFullName", "/opt/tarvo/bin/TarvoFenView");
+  GetWorkFolder(folder);
+  EXPECT_EQ(folder, plat::MachineFolder("programdata"));
   // A name whose only separator is the first character gives the current directory.
   UserText("m_APFullName", "\\TarvoFenView.exe");
   GetWorkFolder(folder);
-  EXPECT_EQ(folder, plat::fs::GetCurrentDirectory());
+  EXPECT_EQ(folder, HereOrMachineData());
   UserText("m_APFullName", "");
   GetWorkFolder(folder);
-  EXPECT_EQ(folder, plat::fs::GetCurrentDirectory());
+  EXPECT_EQ(folder, HereOrMachineData());
 }
 
 TEST_F(FoldersTest, WorkFolderOfAUserIsTheUserDataFolderAndTheHiveIsNotWritten) {

@@ -1,0 +1,477 @@
+#include "app/screens/library/views/library_view.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/common/app/skin_binding.h"
+#include "app/common/app/skin_bitmap.h"
+#include "app/common/settings/settings_readers.h"
+#include "app/screens/library/catalogue/new_content.h"
+#include "app/screens/library/home/panel/fen_panel.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/window_class.h"
+#include "platform/fs/files.h"
+
+IMPLEMENT_DYNCREATE(CLibraryView, CView)
+
+namespace libview {
+
+namespace {
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+LibraryLayout ComputeLibraryLayout(const LibraryLayoutInput& in) {
+  LibraryLayout out;
+  const bool s = in.screenWidth <= 800, exactly800 = in.screenWidth == 800;
+  const int W = in.width, H = in.height, BW = in.titleWidth, BH = in.titleHeight, GH = in.genreHeight;
+  const auto rect = [](int x, int y, int w, int h) { return CRect(x, y, x + w, y + h); };
+  const int bw = s ? 57 : 66;
+  if (in.layout == 1) {
+    out.title = CPoint(0, 0);
+    out.wrapped = W - BW < in.genreWidth;
+    out.genre = out.wrapped ? rect(0, BH, W, GH) : rect(8 + BW, 0, W - BW, GH);
+    out.category = rect(0, out.genre.top + GH + 4, W, 24);
+    out.contents = rect(0, out.category.top + 76, W, H - out.category.top - 116 + (exactly800 ? 32 : 0));
+    const int y = GH + 40 + (out.wrapped ? BH : 0);
+    out.buttons[0] = rect(s ? W + 27 - 212 : W - 212, y, bw, 28);
+    out.buttons[1] = rect(W - (s ? 114 : 132) - 7, y, bw, 28);
+    out.buttons[2] = rect(W - (s ? 57 : 66), y, bw, 28);
+  } else {
+    const int left = s ? 199 : 236, column = s ? 175 : 212;
+    // Centred over the category column, but never cut at the left edge.
+    out.title = CPoint(std::max(0, (s ? 87 : 106) - BW / 2), 0);
+    out.genre = rect(left, 0, W - left, GH);
+    out.category = rect(0, BH + 4, column, H - (BH + 4) - 44);
+    out.contents = rect(left, GH, W - column - 24, exactly800 ? H - GH - 8 : H - GH - 40);
+    out.buttons[0] = rect(0, H - 36, bw, 28);
+    out.buttons[1] = rect(s ? 64 : 73, H - 36, bw, 28);
+    out.buttons[2] = rect(s ? 128 : 146, H - 36, bw, 28);
+  }
+  out.shown[0] = out.shown[1] = out.shown[2] = true;
+  if (exactly800) return out;  // the other buttons are not placed: not seen
+  const bool images = in.genre == 3;
+  // x of buttons 15, 16, 20, 19, 18, 17 by layout and screen (images / other genres).
+  struct Xs {
+    int small, large;
+  };
+  const auto pick = [&](Xs l1, Xs l0) { return in.layout == 1 ? (s ? l1.small : l1.large) : (s ? l0.small : l0.large); };
+  const int bw2 = s ? 60 : 80;
+  const auto place = [&](UINT id, int x, bool shown) {
+    out.buttons[id - 12] = rect(x, H - 32, bw2, 24);
+    out.shown[id - 12] = shown;
+  };
+  place(15, pick({0, 0}, {199, 236}), true);
+  place(16, pick({67, 87}, {266, 323}), true);
+  place(20, pick({134, 174}, {333, 410}), in.genre == 1);
+  place(19, images ? pick({134, 174}, {333, 410}) : pick({201, 261}, {400, 497}), images);
+  place(18, images ? pick({201, 261}, {400, 497}) : pick({268, 348}, {467, 584}), images);
+  place(17, images ? pick({268, 348}, {467, 584}) : pick({335, 435}, {534, 671}), images && in.printing);
+  return out;
+}
+
+std::vector<std::string> SplitPatterns(const std::string& value, const std::vector<std::string>& defaults) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at <= value.size()) {
+    const std::size_t end = std::min(value.find(';', at), value.size());
+    if (end > at) out.push_back(value.substr(at, end - at));
+    at = end + 1;
+  }
+  return out.empty() ? defaults : out;
+}
+
+bool MatchesPattern(const std::vector<std::string>& patterns, const std::string& extension) {
+  std::string patternExt;
+  const std::string ext = Lower(extension);
+  for (const std::string& pattern : patterns) {
+    const std::size_t dot = pattern.rfind('.');
+    if (dot != std::string::npos) patternExt = Lower(pattern.substr(dot + 1));
+    bool equal;
+    if (!patternExt.empty() && patternExt.front() == '*') {
+      const std::string tail = patternExt.substr(1);
+      equal = ext.size() >= tail.size() && ext.compare(ext.size() - tail.size(), tail.size(), tail) == 0;
+    } else if (!patternExt.empty() && patternExt.back() == '*') {
+      const std::string head = patternExt.substr(0, patternExt.size() - 1);
+      equal = ext.compare(0, head.size(), head) == 0;
+    } else {
+      equal = ext == patternExt;
+    }
+    if (equal) return true;
+  }
+  return false;
+}
+
+PlayRequest ChoosePlayRequest(int genre, const std::string& path) {
+  const std::size_t slash = path.rfind('\\');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  const std::string ext = dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
+  // DVD-VR recordings are named with "_pmn" and opened by their name without extension.
+  if ((name.size() >= 5 && name.find("_pmn") != std::string::npos) || ext == "mav") {
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    return {catalogue::kPlayOpen, (slash == std::string::npos ? std::string() : path.substr(0, slash)) + "\\" + stem};
+  }
+  if (genre == catalogue::kGenreRecordings && ext == "mpg") return {catalogue::kPlayOpen, path};
+  if (ext == "jpeg" || ext == "jpg" || genre == catalogue::kGenreImages) return {catalogue::kPlayStillImage, path};
+  if (ext == "mpeg" || ext == "mpg" || ext == "avi" || genre == catalogue::kGenreVideos)
+    return {catalogue::kPlayVideo, path};
+  if (ext == "wav" || ext == "mp3" || ext == "wma" || genre == catalogue::kGenreSound)
+    return {catalogue::kPlaySound, path};
+  return {0, path};
+}
+
+}  // namespace libview
+
+namespace {
+
+constexpr const char* kClassName = "TarvoLibraryView";
+constexpr const char* kCatalogFiles[4] = {"video.dat", "movie.dat", "image.dat", "audio.dat"};
+constexpr std::int32_t kCatalogTypes[4] = {catalogue::kCatalogVideo, catalogue::kCatalogMovie,
+                                           catalogue::kCatalogImage, catalogue::kCatalogAudio};
+constexpr const char* kThumbFolders[4] = {"\\video", "\\movie", "\\image", "\\audio"};
+constexpr const char* kTreeState[5] = {"m_TreeVideoState", "m_TreeMovieState", "m_TreeImageState",
+                                       "m_TreeAudioState", "m_TreeLinksState"};
+constexpr const char* kAudioChip = "AudioChip";
+constexpr const char* kOpenFailed = "新しい登録情報ファイルを作成できませんでした.";
+constexpr const char* kDeleteFailed = "登録情報ファイルを削除できませんでした.";
+
+struct ButtonSpec {
+  UINT id;
+  const char* caption;
+  const char* base;
+};
+// In creation order.
+constexpr ButtonSpec kButtons[9] = {
+    {12, "追加", "LIB_BTN_ADD"},           {13, "削除", "LIB_BTN_DEL"},
+    {14, "更新", "UPDATE_BTN"},            {15, "ファイル削除", "DELETE_CONTENT_BTN"},
+    {16, "詳細", "DESCRIPTION_CONTENT_BTN"}, {20, "ディスク作成", "DISK_CONTENT_BTN"},
+    {19, "左回転", "LEFT_CONTENT_BTN"},     {18, "右回転", "RIGHT_CONTENT_BTN"},
+    {17, "印刷", "PRINT_CONTENT_BTN"},
+};
+
+std::function<void(const std::string&)>& ErrorSink() {
+  static std::function<void(const std::string&)> sink;
+  return sink;
+}
+
+}  // namespace
+
+void CLibraryView::SetErrorSink(std::function<void(const std::string&)> sink) { ErrorSink() = std::move(sink); }
+
+void CLibraryView::ShowError(const std::string& text) {
+  if (ErrorSink()) ErrorSink()(text);
+  else ::MessageBox(nullptr, text, "", MB_OK | MB_ICONERROR);
+}
+
+CLibraryView::CLibraryView() {
+  const shell::SkinFunctions& skin = shell::BoundSkin();
+  shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_Title, "LIBRARY_TITLE");
+  COLORREF b1 = RGB(255, 255, 255), b2 = b1, c1 = b1, c2 = RGB(128, 128, 128), c3 = b1;
+  if (skin.pfnGetTarvoColorForBackground) skin.pfnGetTarvoColorForBackground(nullptr, &b1, &b2);
+  if (skin.pfnGetTarvoColorForContent) skin.pfnGetTarvoColorForContent(nullptr, &c1, &c2, &c3);
+  m_Background = b2, m_Band = c2;
+  MapMessage(WM_LIBRARY_ITEM, &CLibraryView::OnItem);
+  MapMessage(WM_LIBRARY_CATEGORY, &CLibraryView::OnCategory);
+  MapMessage(WM_LIBRARY_GENRE, &CLibraryView::OnGenre);
+  MapMessage(WM_LIBRARY_ITEM_LOADED, &CLibraryView::OnLoaded);
+}
+
+CLibraryView::~CLibraryView() = default;
+
+BOOL CLibraryView::CreateEx(DWORD exStyle, const char*, const std::string& title, DWORD style, const RECT& r,
+                            CWnd* parent, UINT id) {
+  fw::RegisterWindowClass(kClassName, CS_DBLCLKS);
+  return CView::CreateEx(exStyle, kClassName, title, (style & ~WS_BORDER) | WS_CLIPCHILDREN, r, parent, id);
+}
+
+int CLibraryView::OnCreate(CREATESTRUCT* cs) {
+  if (CView::OnCreate(cs) == -1) return -1;
+  catalogue::RegisterMediaLib(this);
+  m_Tv = settings::IsTvSupported();
+  m_Links = FALSE;  // the links genre's windows are not part of the screen yet
+  m_Layout = int(settings::GetRegDword(nullptr, settings::kSection, "m_MultLayout", 0)) == 1 ? 1 : 0;
+  m_ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+  settings::GetWorkFolder(m_WorkFolder);
+  settings::GetProgramFolder(m_ProgramFolder);
+
+  m_pGenre = std::make_unique<CLibraryGenreWnd>(m_Tv, m_Links, m_Layout, m_ScreenWidth);
+  if (!m_pGenre->Create(CRect(0, 0, 1, 1), this, kGenreId)) return -1;
+  for (int genre = 1; genre <= 4; ++genre) {
+    if (genre == 1 && !m_Tv) continue;
+    auto category = std::make_unique<CLibraryCategoryWnd>(m_Layout, m_ScreenWidth);
+    auto contents = std::make_unique<CLibraryContentsWnd>();
+    if (!category->Create(CRect(0, 0, 1, 1), this, kFirstCategoryId + genre - 1) ||
+        !contents->Create(CRect(0, 0, 1, 1), this, kFirstContentsId + genre - 1))
+      return -1;
+    m_Categories[genre - 1] = std::move(category);
+    m_Contents[genre - 1] = std::move(contents);
+  }
+  for (const ButtonSpec& spec : kButtons) {
+    CBButtonEx& b = m_Buttons[spec.id - 12];
+    if (!b.Create(spec.caption, WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, spec.id)) return -1;
+    const std::string base = spec.base;
+    b.SetImages((base + "_U").c_str(), (base + "_D").c_str(), (base + "_F").c_str(), (base + "_X").c_str());
+    b.SetHover(TRUE);
+  }
+  ReadPatterns();
+  OpenCatalogues();
+  m_pGenre->SelectGenre(m_Tv ? catalogue::kGenreRecordings : catalogue::kGenreVideos);
+  return 0;
+}
+
+void CLibraryView::ReadPatterns() {
+  static const std::vector<std::string> defaults[4] = {
+      {"*_pmn*", "*.mpg"}, {"*.mpg", "*.mpeg", "*.avi"}, {"*.jpeg", "*.jpg"}, {"*.wav", "*.wma", "*.mp3"}};
+  static const char* names[4] = {"m_Lib_Rec", "m_Lib_Movie", "m_Lib_Image", "m_Lib_Sound"};
+  static const char* fallbacks[4] = {"*_pmn*;*.mpg", "*.mpg;*.mpeg;*.avi", "*.jpeg;*.jpg;", "*.wav;*.wma;*.mp3"};
+  for (int i = 0; i < 4; ++i)
+    m_Patterns[i] = libview::SplitPatterns(
+        settings::GetRegString(settings::kMachineKey, settings::kSection, names[i], fallbacks[i]), defaults[i]);
+}
+
+std::string CLibraryView::CataloguePath(int genre) const { return m_WorkFolder + "\\" + kCatalogFiles[genre - 1]; }
+
+void CLibraryView::OpenCatalogues() {
+  for (int genre = 1; genre <= 4; ++genre) {
+    if (genre == 1 && !m_Tv) continue;
+    auto catalog = std::make_unique<catalogue::CLibraryCatalog>();
+    catalog->SetFolders(m_WorkFolder, m_ProgramFolder);
+    if (!catalog->Open(CataloguePath(genre), kCatalogTypes[genre - 1])) {
+      // Left out: a catalogue whose open failed is never saved over the file.
+      ShowError(kOpenFailed);
+      continue;
+    }
+    m_Catalogs[genre - 1] = std::move(catalog);
+  }
+}
+
+void CLibraryView::OnDestroy() {
+  catalogue::UnregisterMediaLib(this);
+  for (auto& c : m_Contents)
+    if (c && c->m_hWnd) c->DestroyWindow();
+  for (auto& c : m_Categories)
+    if (c && c->m_hWnd) c->DestroyWindow();
+  if (m_pGenre && m_pGenre->m_hWnd) m_pGenre->DestroyWindow();
+  for (auto& c : m_Catalogs)
+    if (c) c->Close();
+  CView::OnDestroy();
+}
+
+int CLibraryView::GetSelectedGenre() const { return m_pGenre ? m_pGenre->GetCheckedGenre() : 0; }
+
+CLibraryCategoryWnd* CLibraryView::GetCategoryWnd(int genre) {
+  if (genre == 0) genre = GetSelectedGenre();
+  return genre >= 1 && genre <= 5 ? m_Categories[genre - 1].get() : nullptr;
+}
+CLibraryContentsWnd* CLibraryView::GetContentsWnd(int genre) {
+  if (genre == 0) genre = GetSelectedGenre();
+  return genre >= 1 && genre <= 5 ? m_Contents[genre - 1].get() : nullptr;
+}
+catalogue::CLibraryCatalog* CLibraryView::GetCatalog(int genre) {
+  if (genre == 0) genre = GetSelectedGenre();
+  return genre >= 1 && genre <= 4 ? m_Catalogs[genre - 1].get() : nullptr;
+}
+
+BOOL CLibraryView::SelectGenre(int genre) {
+  if (!m_pGenre || !m_pGenre->SelectGenre(genre)) return FALSE;
+  SendMessage(WM_LIBRARY_GENRE, 0, 0);
+  return TRUE;
+}
+
+void CLibraryView::LoadCategory(int genre, BOOL reset) {
+  CLibraryCategoryWnd* category = GetCategoryWnd(genre);
+  CLibraryContentsWnd* contents = GetContentsWnd(genre);
+  if (!category || !contents) return;
+  int id = -1;
+  if (category->GetCheckedItem(&id, nullptr) < 0 || !GetCatalog(genre)) {
+    contents->Clear();
+    return;
+  }
+  contents->StartLoad(GetCatalog(genre), id, reset, genre == catalogue::kGenreSound ? kAudioChip : "");
+}
+
+void CLibraryView::Reload() {
+  for (int genre = 1; genre <= 4; ++genre) {
+    CLibraryCategoryWnd* category = GetCategoryWnd(genre);
+    if (!category) continue;
+    category->FillFromCatalogue(GetCatalog(genre), FALSE);
+    const int stored = int(settings::GetRegDword(nullptr, settings::kSection,
+                                                 (std::string(kTreeState[genre - 1]) + "_ID").c_str(), DWORD(-1)));
+    category->SelectItem(stored);
+    LoadCategory(genre, FALSE);
+  }
+  ShowGenreWindows();
+}
+
+void CLibraryView::SaveState() {
+  for (int genre = 1; genre <= 4; ++genre) {
+    CLibraryCategoryWnd* category = GetCategoryWnd(genre);
+    if (!category) continue;
+    int id = -1;
+    std::string caption;
+    category->GetCheckedItem(&id, &caption);
+    settings::WriteUserDword(settings::kSection, (std::string(kTreeState[genre - 1]) + "_ID").c_str(), DWORD(id));
+    settings::WriteUserString(settings::kSection, (std::string(kTreeState[genre - 1]) + "_Path").c_str(), caption);
+  }
+  for (auto& c : m_Catalogs)
+    if (c) c->Save();
+}
+
+void CLibraryView::ResetLibraryCatalogs() {
+  for (int genre = 1; genre <= 4; ++genre) {
+    const std::string path = CataloguePath(genre);
+    if (plat::fs::Exists(path) && !plat::fs::DeleteFile(path)) ShowError(kDeleteFailed);
+    // Every genre's thumbnails go, music's too.
+    const std::string thumbs = m_WorkFolder + kThumbFolders[genre - 1];
+    if (plat::fs::Exists(thumbs)) plat::fs::RemoveTree(thumbs);
+    // The open catalogue starts afresh too, so that saving it later cannot undo the reset.
+    if (auto& c = m_Catalogs[genre - 1]) {
+      auto fresh = std::make_unique<catalogue::CLibraryCatalog>();
+      fresh->SetFolders(m_WorkFolder, m_ProgramFolder);
+      if (GetContentsWnd(genre)) GetContentsWnd(genre)->Clear();
+      if (fresh->Open(path, kCatalogTypes[genre - 1])) c = std::move(fresh);
+      else c.reset();
+    }
+    if (CLibraryCategoryWnd* category = GetCategoryWnd(genre)) {
+      category->FillFromCatalogue(GetCatalog(genre), TRUE);
+      category->SelectItemByIndex(0);
+      LoadCategory(genre, TRUE);
+    }
+  }
+  const std::string etc = m_WorkFolder + "\\etc.dat";
+  if (plat::fs::Exists(etc) && !plat::fs::DeleteFile(etc)) ShowError(kDeleteFailed);
+}
+
+void CLibraryView::ShowGenreWindows() {
+  const int genre = GetSelectedGenre();
+  for (int g = 1; g <= 5; ++g) {
+    const int show = g == genre ? SW_SHOWNA : SW_HIDE;
+    if (m_Categories[g - 1]) m_Categories[g - 1]->ShowWindow(show);
+    if (m_Contents[g - 1]) m_Contents[g - 1]->ShowWindow(show);
+  }
+}
+
+void CLibraryView::Relayout() {
+  if (!m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  OnSize(0, client.Width(), client.Height());
+}
+
+void CLibraryView::OnSize(UINT type, int cx, int cy) {
+  CView::OnSize(type, cx, cy);
+  if (!m_pGenre) return;
+  libview::LibraryLayoutInput in;
+  in.width = cx, in.height = cy, in.layout = m_Layout, in.screenWidth = m_ScreenWidth;
+  const SIZE title = SkinSize(m_Title);
+  in.titleWidth = title.cx, in.titleHeight = title.cy;
+  in.genreWidth = m_pGenre->GetWidth(), in.genreHeight = m_pGenre->GetHeight();
+  in.genre = GetSelectedGenre();
+  in.printing = settings::IsPrintSupported();
+  const libview::LibraryLayout l = libview::ComputeLibraryLayout(in);
+  m_pGenre->MoveWindow(l.genre);
+  for (int g = 1; g <= 5; ++g) {
+    if (m_Categories[g - 1]) m_Categories[g - 1]->MoveWindow(l.category);
+    if (m_Contents[g - 1]) m_Contents[g - 1]->MoveWindow(l.contents);
+  }
+  for (int i = 0; i < 9; ++i) {
+    m_Buttons[i].MoveWindow(l.buttons[i]);
+    m_Buttons[i].ShowWindow(l.shown[i] && !l.buttons[i].IsRectEmpty() ? SW_SHOWNA : SW_HIDE);
+  }
+  ShowGenreWindows();
+  Invalidate(FALSE);
+}
+
+void CLibraryView::OnDraw(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(client, m_Background);
+  if (m_Title.m_hObject) {
+    const SIZE title = SkinSize(m_Title);
+    const int x = m_Layout == 1 ? 0 : std::max(0, (m_ScreenWidth <= 800 ? 87 : 106) - int(title.cx) / 2);
+    CDC mem;
+    mem.CreateCompatibleDC(dc);
+    const HGDIOBJ old = mem.SelectObject(m_Title.m_hObject);
+    dc->BitBlt(x, 0, title.cx, title.cy, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+  }
+  if (m_Layout == 1 && m_pGenre) {
+    CRect g;
+    m_pGenre->GetWindowRect(&g);
+    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&g.right));
+    dc->FillSolidRect(CRect(0, g.bottom, client.right, g.bottom + 2), m_Band);
+  }
+}
+
+LRESULT CLibraryView::OnGenre(WPARAM, LPARAM) {
+  const int genre = GetSelectedGenre();
+  Relayout();
+  if (catalogue::MediaLibUseCount() > 0) m_Play.SendGenreNotice(genre);
+  ShowGenreWindows();
+  return 0;
+}
+
+LRESULT CLibraryView::OnCategory(WPARAM, LPARAM) {
+  LoadCategory(GetSelectedGenre(), TRUE);
+  return 0;
+}
+
+LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {
+  if (opened) PlayContent(0);
+  return 0;
+}
+
+BOOL CLibraryView::PlayContent(int) {
+  CLibraryContentsWnd* contents = GetContentsWnd();
+  const catalogue::CLibraryContentInfo* entry = contents ? contents->GetSelectedEntry() : nullptr;
+  if (!entry) return FALSE;
+  const libview::PlayRequest request = libview::ChoosePlayRequest(GetSelectedGenre(), entry->path);
+  if (request.code == 0) return FALSE;
+  return m_Play.Send(request.code, request.path, &entry->title) ? TRUE : FALSE;
+}
+
+int CLibraryView::Connect(HWND owner, DWORD) {
+  m_Owner = owner;
+  m_Play.SetSender([this](int code) {
+    if (!m_Owner || !::IsWindow(m_Owner)) return false;
+    ::SendMessage(m_Owner, catalogue::kWmLibraryPlayRequest, WPARAM(code), 0);
+    return true;
+  });
+  return 1;
+}
+
+void CLibraryView::RegistoryNewContent(const catalogue::CNewContentRequest* request) {
+  catalogue::CLibraryCatalog* recordings = GetCatalog(catalogue::kGenreRecordings);
+  if (!request || !recordings) return;
+  const std::int32_t key = catalogue::FileNewContent(*recordings, *request);
+  if (key < 0) return;
+  recordings->Save();
+  // The folder may be a new category; the shown one gets the new item.
+  CLibraryCategoryWnd* category = GetCategoryWnd(catalogue::kGenreRecordings);
+  if (!category) return;
+  int selected = -1;
+  category->GetCheckedItem(&selected, nullptr);
+  category->FillFromCatalogue(recordings, TRUE);
+  category->SelectItem(selected);
+  LoadCategory(catalogue::kGenreRecordings, TRUE);
+}
+
+const std::vector<std::string>* CLibraryView::GetSlideList() {
+  std::vector<std::string> list;
+  if (CLibraryContentsWnd* contents = GetContentsWnd(catalogue::kGenreImages))
+    for (int i = 0; i < contents->GetCount(); ++i) {
+      const std::string& path = contents->GetEntry(i)->path;
+      const std::size_t dot = path.rfind('.');
+      if (dot != std::string::npos && libview::MatchesPattern(Patterns(catalogue::kGenreImages), path.substr(dot + 1)))
+        list.push_back(path);
+    }
+  return m_Slides.Publish(std::move(list));
+}
+
+int CLibraryView::SelectImage(int index) {
+  CLibraryContentsWnd* contents = GetContentsWnd(catalogue::kGenreImages);
+  return contents && contents->SelectIndex(index) ? 1 : 0;
+}

@@ -1,0 +1,139 @@
+// The library screen: genre buttons, a category strip and a contents grid per genre, and the
+// command buttons, over the four catalogues it owns. It is the program's IMediaLib: finished
+// recordings are filed through it and shown, and opening an item sends the play request to
+// the window that connected.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/common/kit/buttons/bbutton_ex.h"
+#include "app/screens/library/catalogue/library_catalog.h"
+#include "app/screens/library/catalogue/media_lib.h"
+#include "app/screens/library/views/library_category_wnd.h"
+#include "app/screens/library/views/library_contents_wnd.h"
+#include "app/screens/library/views/library_genre_wnd.h"
+#include "platform/framework/doc_view.h"
+
+namespace libview {
+
+// Where the library's windows lie for a client size (the tables of the screen's design).
+struct LibraryLayoutInput {
+  int width = 0, height = 0;
+  int layout = 0;        // the main view's m_MultLayout
+  int screenWidth = 0;   // 800 or less: the small screen
+  int titleWidth = 0, titleHeight = 0;
+  int genreWidth = 0, genreHeight = 0;
+  int genre = 2;         // the one shown: decides the image and disc buttons
+  bool printing = true;
+};
+struct LibraryLayout {
+  CRect genre, category, contents;
+  std::array<CRect, 9> buttons;  // ids 12 .. 20, in id order
+  std::array<bool, 9> shown{};
+  CPoint title;
+  bool wrapped = false;  // the genre buttons went below the title
+};
+LibraryLayout ComputeLibraryLayout(const LibraryLayoutInput& in);
+
+// The genre's file patterns from a setting ("*.jpeg;*.jpg;"), the defaults when none is left.
+std::vector<std::string> SplitPatterns(const std::string& value, const std::vector<std::string>& defaults);
+// Whether an extension (without the dot) matches one of the patterns, without case.
+bool MatchesPattern(const std::vector<std::string>& patterns, const std::string& extension);
+
+// The play request for opening a content: code and path (0: open it with the desktop).
+struct PlayRequest {
+  int code = 0;
+  std::string path;
+};
+PlayRequest ChoosePlayRequest(int genre, const std::string& path);
+
+}  // namespace libview
+
+class CLibraryView : public CView, public catalogue::IMediaLib {
+  DECLARE_DYNCREATE(CLibraryView)
+
+ public:
+  static constexpr UINT kGenreId = 1;
+  static constexpr UINT kFirstCategoryId = 2;   // 2 .. 6 by genre
+  static constexpr UINT kFirstContentsId = 7;   // 7 .. 11 by genre
+  static constexpr UINT kFirstButtonId = 12;    // 12 .. 20
+
+  CLibraryView();
+  ~CLibraryView() override;
+
+  // The selected category of every genre, as the user left them.
+  void Reload();
+  // Keeps the selections and saves the catalogues.
+  void SaveState();
+  // Deletes the catalogue files and thumbnail folders and starts the catalogues afresh.
+  void ResetLibraryCatalogs();
+
+  int GetSelectedGenre() const;
+  BOOL SelectGenre(int genre);
+  CLibraryGenreWnd* GetGenreWnd() { return m_pGenre.get(); }
+  CLibraryCategoryWnd* GetCategoryWnd(int genre = 0);
+  CLibraryContentsWnd* GetContentsWnd(int genre = 0);
+  catalogue::CLibraryCatalog* GetCatalog(int genre = 0);
+  const std::vector<std::string>& Patterns(int genre) const { return m_Patterns[std::clamp(genre, 1, 4) - 1]; }
+  CBButtonEx* CommandButton(UINT id) { return id >= 12 && id <= 20 ? &m_Buttons[id - 12] : nullptr; }
+  // Opens the selected item of the shown genre; FALSE when nothing could be asked.
+  BOOL PlayContent(int how);
+
+  // How errors reach the user (the main frame's error box in the program).
+  static void SetErrorSink(std::function<void(const std::string&)> sink);
+
+  // IMediaLib
+  int Connect(HWND owner, DWORD value) override;
+  HWND GetWindow() override { return m_hWnd; }
+  void RegistoryNewContent(const catalogue::CNewContentRequest* request) override;
+  const char* GetPlayFileName() override { return m_Play.Path(); }
+  const char* GetPlayTitle() override { return m_Play.Title(); }
+  const std::vector<std::string>* GetSlideList() override;
+  int SelectImage(int index) override;
+  void SetWriteAccess(DWORD value) override { m_WriteAccess = value; }
+  void SetReserved(DWORD) override {}
+  int PlayCurrent() override { return PlayContent(0); }
+
+ protected:
+  // The view's own class: double clicks, no border, children clipped.
+  BOOL CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, const RECT& r,
+                CWnd* parent, UINT id) override;
+  int OnCreate(CREATESTRUCT* cs) override;
+  void OnDestroy() override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnDraw(CDC* dc) override;
+  BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+
+ private:
+  LRESULT OnItem(WPARAM opened, LPARAM);
+  LRESULT OnCategory(WPARAM, LPARAM);
+  LRESULT OnGenre(WPARAM, LPARAM);
+  LRESULT OnLoaded(WPARAM, LPARAM) { return 0; }
+  void ReadPatterns();
+  void OpenCatalogues();
+  void LoadCategory(int genre, BOOL reset);
+  void ShowGenreWindows();
+  void Relayout();
+  static void ShowError(const std::string& text);
+  std::string CataloguePath(int genre) const;
+
+  std::unique_ptr<CLibraryGenreWnd> m_pGenre;
+  std::array<std::unique_ptr<CLibraryCategoryWnd>, 5> m_Categories;
+  std::array<std::unique_ptr<CLibraryContentsWnd>, 5> m_Contents;
+  std::array<std::unique_ptr<catalogue::CLibraryCatalog>, 4> m_Catalogs;
+  std::array<std::vector<std::string>, 4> m_Patterns;
+  std::array<CBButtonEx, 9> m_Buttons;
+  catalogue::CPlayRequestChannel m_Play;
+  catalogue::CSlideListStore m_Slides;
+  HWND m_Owner = nullptr;
+  DWORD m_WriteAccess = 0;
+  BOOL m_Tv = TRUE, m_Links = FALSE;
+  int m_Layout = 0, m_ScreenWidth = 1024;
+  std::string m_WorkFolder, m_ProgramFolder;
+  CBitmap m_Title;
+  COLORREF m_Background, m_Band;
+};

@@ -1,0 +1,201 @@
+// The library view: its layout tables, the file patterns, the play request by genre and file,
+// and the view itself as the program's media library: registered, filing a finished
+// recording into the shown category, resetting the catalogues for good.
+#include "app/screens/library/views/library_view.h"
+
+#include <gtest/gtest.h>
+
+#include "app/common/settings/settings_readers.h"
+#include "platform/framework/dialog.h"
+#include "platform/fs/files.h"
+#include "platform/testing/window_fixture.h"
+
+namespace {
+
+using libview::ComputeLibraryLayout;
+using libview::LibraryLayoutInput;
+
+TEST(LibraryPatterns, MatchingAndDefaults) {
+  const auto images = libview::SplitPatterns("*.jpeg;*.jpg;", {"x"});
+  EXPECT_EQ(images, (std::vector<std::string>{"*.jpeg", "*.jpg"}));
+  struct Case {
+    const char* ext;
+    bool match;
+  } const cases[] = {{"JPG", true}, {"jpeg", true}, {"jpe", false}, {"", false}, {"png", false}};
+  for (const Case& c : cases) EXPECT_EQ(libview::MatchesPattern(images, c.ext), c.match) << c.ext;
+  const auto recordings = libview::SplitPatterns(";;", {"*_pmn*", "*.mpg"});
+  EXPECT_EQ(recordings, (std::vector<std::string>{"*_pmn*", "*.mpg"}));
+  EXPECT_TRUE(libview::MatchesPattern(recordings, ""));  // "*_pmn*" has no dot: empty pattern extension
+  EXPECT_TRUE(libview::MatchesPattern(recordings, "MPG"));
+  EXPECT_FALSE(libview::MatchesPattern(recordings, "avi"));
+  EXPECT_TRUE(libview::MatchesPattern({"*.mp*"}, "mp3"));
+  EXPECT_TRUE(libview::MatchesPattern({"*.*3"}, "mp3"));
+}
+
+TEST(LibraryPlayRequest, ByGenreExtensionAndName) {
+  struct Case {
+    int genre;
+    const char* path;
+    int code;
+    const char* sent;
+  } const cases[] = {
+      {1, "C:\\Rec\\abc.mpg", 2, "C:\\Rec\\abc.mpg"},   {1, "C:\\Rec\\abc_pmn", 2, "C:\\Rec\\abc_pmn"},
+      {2, "C:\\V\\abc.mav", 2, "C:\\V\\abc"},            {2, "C:\\V\\photo.JPG", 3, "C:\\V\\photo.JPG"},
+      {2, "C:\\V\\film.avi", 11, "C:\\V\\film.avi"},     {4, "C:\\S\\song.mp3", 12, "C:\\S\\song.mp3"},
+      {3, "C:\\P\\scan.bmp", 3, "C:\\P\\scan.bmp"},      {5, "C:\\D\\doc.txt", 0, "C:\\D\\doc.txt"},
+  };
+  for (const Case& c : cases) {
+    const libview::PlayRequest r = libview::ChoosePlayRequest(c.genre, c.path);
+    EXPECT_EQ(r.code, c.code) << c.path;
+    EXPECT_EQ(r.path, c.sent) << c.path;
+  }
+}
+
+TEST(LibraryLayout, Tables) {
+  LibraryLayoutInput in;
+  in.width = 1000, in.height = 600, in.screenWidth = 1280, in.titleWidth = 180, in.titleHeight = 40;
+  in.genreWidth = 5 * 84 + 8 - 4, in.genreHeight = 40, in.genre = 3;
+  in.layout = 1;
+  auto l = ComputeLibraryLayout(in);
+  EXPECT_EQ(l.genre, CRect(188, 0, 1008, 40));
+  EXPECT_EQ(l.category, CRect(0, 44, 1000, 68));
+  EXPECT_EQ(l.contents, CRect(0, 120, 1000, 560));
+  EXPECT_EQ(l.buttons[0], CRect(788, 80, 854, 108));
+  EXPECT_EQ(l.buttons[19 - 12].left, 174);  // left turn, pictures
+  EXPECT_TRUE(l.shown[19 - 12]);
+  EXPECT_FALSE(l.shown[20 - 12]);  // disc: recordings only
+  in.layout = 0;
+  l = ComputeLibraryLayout(in);
+  EXPECT_EQ(l.genre, CRect(236, 0, 1000, 40));
+  EXPECT_EQ(l.category, CRect(0, 44, 212, 600 - 44));
+  EXPECT_EQ(l.contents, CRect(236, 40, 236 + 764, 560));
+  EXPECT_EQ(l.buttons[13 - 12], CRect(73, 564, 139, 592));
+  EXPECT_EQ(l.title.x, 106 - 90);
+  // Exactly 800 wide: buttons 15 to 20 stay unplaced.
+  in.screenWidth = 800, in.width = 780;
+  l = ComputeLibraryLayout(in);
+  EXPECT_TRUE(l.buttons[15 - 12].IsRectEmpty());
+  EXPECT_TRUE(l.buttons[20 - 12].IsRectEmpty());
+  EXPECT_EQ(l.contents.Height(), 600 - 40 - 8);
+  in.titleWidth = 240;
+  EXPECT_EQ(ComputeLibraryLayout(in).title.x, 0);  // 87 - 120 would cut it
+  // Genre buttons wider than what the title leaves: below the title, the buttons lower too.
+  in.layout = 1, in.screenWidth = 1280, in.width = 500;
+  l = ComputeLibraryLayout(in);
+  EXPECT_TRUE(l.wrapped);
+  EXPECT_EQ(l.genre.top, 40);
+  EXPECT_EQ(l.buttons[0].top, 40 + 40 + 40);
+}
+
+class LibraryViewTest : public plat::testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    fw::RegisterFrameworkClasses();
+    CLibraryView::SetErrorSink([this](const std::string& t) { errors_.push_back(t); });
+    // The work folder is the program's folder in the settings: the test machine's, never the
+    // folder the test runs in.
+    ASSERT_TRUE(settings::SetRegString(settings::kMachineKey, "m_APFullName", "C:\\Program\\TarvoFenView.exe"));
+    settings::GetWorkFolder(work_);
+    ASSERT_EQ(work_, "C:\\Program");
+    plat::fs::CreateDirectories(work_);
+    parent_ = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, 0, nullptr);
+  }
+  void TearDown() override {
+    DestroyView();
+    DestroyWindow(parent_);
+    Pump();
+    CLibraryView::SetErrorSink(nullptr);
+    WindowTest::TearDown();
+  }
+  void MakeView() {
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CLibraryView);
+    view_ = static_cast<CLibraryView*>(
+        fw::CreateView(&context, CWnd::FromHandle(parent_), 0xE901, CRect(0, 0, 1024, 700)));
+    ASSERT_NE(view_, nullptr);
+    view_->ShowWindow(SW_SHOW);
+    view_->Reload();
+    Pump();
+  }
+  void DestroyView() {
+    if (view_) view_->DestroyWindow();
+    view_ = nullptr;
+    Pump();
+  }
+  // A finished recording with its file in `folder`.
+  catalogue::CNewContentRequest Recording(const std::string& folder, const std::string& title) {
+    plat::fs::CreateDirectories(folder);
+    const std::string file = folder + "\\" + title + ".mpg";
+    EXPECT_TRUE(plat::fs::WriteFileAtomic(file, std::string(8192, 'x')));
+    catalogue::CNewContentRequest r;
+    r.title = title;
+    r.files = {file};
+    r.start = catalogue::CatalogDate::FromParts(2026, 12, 17, 20, 0, 0);
+    r.end = catalogue::CatalogDate::FromParts(2026, 12, 17, 20, 30, 0);
+    r.thumbnailFolder = work_ + "\\video";
+    return r;
+  }
+  void LoadAll(CLibraryContentsWnd* w) {
+    while (w->IsLoading()) w->LoadStep();
+  }
+  std::string work_;
+  HWND parent_ = nullptr;
+  CLibraryView* view_ = nullptr;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(LibraryViewTest, FilesAFinishedRecordingAndShowsIt) {
+  MakeView();
+  EXPECT_EQ(view_->GetSelectedGenre(), catalogue::kGenreRecordings);
+  catalogue::IMediaLib* lib = catalogue::AcquireMediaLib();
+  ASSERT_EQ(lib, static_cast<catalogue::IMediaLib*>(view_));
+  lib->RegistoryNewContent(nullptr);  // nothing to file
+  auto request = Recording("C:\\Rec", "ニュース");
+  lib->RegistoryNewContent(&request);
+  CLibraryCategoryWnd* category = view_->GetCategoryWnd();
+  ASSERT_EQ(category->GetCount(), 1);
+  EXPECT_TRUE(category->IsWindowVisible());
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  LoadAll(contents);
+  ASSERT_EQ(contents->GetCount(), 1);
+  EXPECT_EQ(contents->GetEntry(0)->title, "ニュース");
+  EXPECT_EQ(contents->GetEntry(0)->path, "C:\\Rec\\ニュース.mpg");
+  // Opened, it goes to the window that connected as a play request with its path.
+  std::vector<int> codes;
+  HWND sink = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 1, 1, nullptr, 0, nullptr);
+  lib->Connect(sink, 0);
+  EXPECT_TRUE(view_->PlayContent(0));
+  EXPECT_STREQ(lib->GetPlayFileName(), "C:\\Rec\\ニュース.mpg");
+  EXPECT_STREQ(lib->GetPlayTitle(), "ニュース");
+  catalogue::ReleaseMediaLib(lib);
+  DestroyWindow(sink);
+  // Another start finds it again, in the category the user left.
+  view_->SaveState();
+  DestroyView();
+  EXPECT_EQ(catalogue::AcquireMediaLib(), nullptr);
+  MakeView();
+  LoadAll(view_->GetContentsWnd());
+  EXPECT_EQ(view_->GetContentsWnd()->GetCount(), 1);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(LibraryViewTest, ResetIsNotUndoneBySavingTheOpenCatalogues) {
+  MakeView();
+  auto request = Recording("C:\\Rec", "ドラマ");
+  view_->RegistoryNewContent(&request);
+  plat::fs::CreateDirectories(work_ + "\\audio");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic(work_ + "\\audio\\song_1.dat", "x"));
+  view_->SaveState();
+  ASSERT_TRUE(plat::fs::Exists(work_ + "\\video.dat"));
+  view_->ResetLibraryCatalogs();
+  EXPECT_FALSE(plat::fs::Exists(work_ + "\\audio"));
+  EXPECT_EQ(view_->GetCategoryWnd(1)->GetCount(), 0);
+  view_->SaveState();
+  DestroyView();
+  MakeView();
+  EXPECT_EQ(view_->GetCategoryWnd(1)->GetCount(), 0);
+  EXPECT_TRUE(view_->GetCatalog(1)->Contents().empty());
+}
+
+}  // namespace

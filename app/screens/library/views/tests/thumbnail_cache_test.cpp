@@ -1,0 +1,140 @@
+// The thumbnail cache file and the decoders' stand-in: a file another reader takes for the
+// same picture, damaged files refused, the decoder by extension, and real files decoded close
+// to what ImageMagick makes of them.
+#include "app/screens/library/views/thumbnail_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/testing/machine_root_fixture.h"
+
+namespace libview {
+namespace {
+
+Thumbnail Gradient() {
+  std::vector<std::uint32_t> px(120 * 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x) px[y * 120 + x] = 0xFF000000u | (std::uint32_t(x * 2) << 16) | (y * 4) << 8 | 0x40;
+  return FitOnWhite(px.data(), 120, 60);
+}
+
+TEST(ThumbnailChoice, ExtensionAndDecoder) {
+  struct Case {
+    const char* path;
+    const char* ext;
+    Decoder decoder;
+  } const cases[] = {
+      {"C:\\a\\Pic.JPG", ".jpg", Decoder::kStill},  {"x.jpeg", "jpeg", Decoder::kStill},
+      {"film.mpg", ".mpg", Decoder::kMpeg},         {"film.xmpg2", "mpg2", Decoder::kMpeg},
+      {"clip.M1V", ".m1v", Decoder::kMpeg},         {"movie.avi", ".avi", Decoder::kAvi},
+      {"C:\\rec\\VR_qvn", "_qvn", Decoder::kQvn},   {"song.mp3", ".mp3", Decoder::kNone},
+      {"noext", "oext", Decoder::kNone},            {"photo.jpe", ".jpe", Decoder::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ThumbnailExtension(c.path), c.ext) << c.path;
+    EXPECT_EQ(DecoderFor(ThumbnailExtension(c.path)), c.decoder) << c.path;
+  }
+  EXPECT_EQ(CacheFilePath("C:\\Work\\video", "ニュース.mpg", 12), "C:\\Work\\video\\ニュース_12.dat");
+  EXPECT_EQ(CacheFilePath("C:\\T", "noext", -1), "C:\\T\\noext_-1.dat");
+}
+
+TEST(ThumbnailFit, CentredOnWhiteKeepingProportions) {
+  const Thumbnail t = Gradient();  // 120 x 60 -> 92 x 46, 23 rows of white above and below
+  EXPECT_EQ(t.RgbAt(46, 10), 0xFFFFFFu);
+  EXPECT_EQ(t.RgbAt(46, 81), 0xFFFFFFu);
+  EXPECT_NE(t.RgbAt(46, 23), 0xFFFFFFu);
+  EXPECT_NE(t.RgbAt(46, 68), 0xFFFFFFu);
+  EXPECT_EQ(t.RgbAt(0, 46) & 0xFF, 0x40u);
+  // A small picture is not enlarged.
+  std::vector<std::uint32_t> dot(4 * 4, 0xFF000000u);
+  const Thumbnail small = FitOnWhite(dot.data(), 4, 4);
+  EXPECT_EQ(small.RgbAt(44, 44), 0u);
+  EXPECT_EQ(small.RgbAt(43, 44), 0xFFFFFFu);
+}
+
+TEST(ThumbnailFile, DamagedFilesAreRefused) {
+  const std::string good = EncodeCacheFile(Gradient());
+  ASSERT_EQ(good.size(), 25450u);
+  Thumbnail back;
+  ASSERT_TRUE(DecodeCacheFile(good, &back));
+  EXPECT_EQ(back.bgr, Gradient().bgr);
+  struct Damage {
+    std::size_t at;
+    char value;
+  } const damages[] = {{0, 'X'}, {2, 0x10}, {10, 54}, {14, 12}, {18, 91}, {22, 100}, {28, 32}, {30, 1}};
+  for (const Damage& d : damages) {
+    std::string bad = good;
+    bad[d.at] = d.value;
+    EXPECT_FALSE(DecodeCacheFile(bad, &back)) << d.at;
+  }
+  EXPECT_FALSE(DecodeCacheFile(good.substr(0, 14), &back));
+  EXPECT_FALSE(DecodeCacheFile(good.substr(0, good.size() - 1), &back));
+  EXPECT_FALSE(DecodeCacheFile(good + "x", &back));
+}
+
+class ThumbnailFiles : public plat::testing::MachineRootTest {
+ protected:
+  static int Run(const std::string& command) { return std::system(command.c_str()); }
+  std::string Host(const std::string& p) { return plat::fs::ToHostPath(p); }
+  // ImageMagick's own 92 x 92 of a file, centred on white, as raw RGB.
+  std::string Reference(const std::string& host) {
+    const std::string out = Host("C:\\ref.rgb");
+    EXPECT_EQ(Run("convert '" + host + "[0]' -resize 92x92 -background white -gravity center -extent 92x92 -depth 8 rgb:'" +
+                  out + "'"),
+              0);
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The largest channel difference, averaged over the picture.
+  static double MeanDifference(const Thumbnail& t, const std::string& rgb) {
+    if (rgb.size() != 92u * 92u * 3u) return 255;
+    double sum = 0;
+    for (int y = 0; y < 92; ++y)
+      for (int x = 0; x < 92; ++x) {
+        const std::uint32_t p = t.RgbAt(x, y);
+        const auto* r = reinterpret_cast<const unsigned char*>(rgb.data()) + (y * 92 + x) * 3;
+        sum += std::abs(int((p >> 16) & 0xFF) - r[0]) + std::abs(int((p >> 8) & 0xFF) - r[1]) +
+               std::abs(int(p & 0xFF) - r[2]);
+      }
+    return sum / (92 * 92 * 3);
+  }
+};
+
+TEST_F(ThumbnailFiles, RealFilesDecodeCloseToAnIndependentResize) {
+  plat::fs::CreateDirectories("C:\\M");
+  const std::string jpg = Host("C:\\M\\photo.jpg"), mpg = Host("C:\\M\\clip.mpg");
+  ASSERT_EQ(Run("convert -size 160x120 gradient:red-blue -fill yellow -draw 'circle 80,60 80,20' '" + jpg + "'"), 0);
+  ASSERT_EQ(Run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25 -frames:v 5 -c:v mpeg2video "
+                "-q:v 2 '" + mpg + "'"),
+            0);
+  for (const char* p : {"C:\\M\\photo.jpg", "C:\\M\\clip.mpg"}) {
+    Thumbnail t;
+    ASSERT_TRUE(DecodeThumbnail(p, DecoderFor(ThumbnailExtension(p)), &t)) << p;
+    const std::string ref = Reference(Host(p));
+    EXPECT_LT(MeanDifference(t, ref), 12.0) << p;
+    // Written and read back by another reader (offset 58 honoured), the picture is the same.
+    ASSERT_TRUE(SaveThumbnailFile("C:\\M\\t.dat", t));
+    const std::string png = Host("C:\\M\\t.rgb");
+    ASSERT_EQ(Run("convert 'bmp:" + Host("C:\\M\\t.dat") + "' -depth 8 rgb:'" + png + "'"), 0);
+    std::ifstream in(png, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_LT(MeanDifference(t, s.str()), 0.01) << p;
+    Thumbnail back;
+    EXPECT_TRUE(LoadThumbnailFile("C:\\M\\t.dat", &back));
+    EXPECT_EQ(back.bgr, t.bgr);
+  }
+  Thumbnail none;
+  EXPECT_FALSE(DecodeThumbnail("C:\\M\\missing.jpg", Decoder::kStill, &none));
+  EXPECT_FALSE(DecodeThumbnail("C:\\M\\photo.jpg", Decoder::kNone, &none));
+}
+
+}  // namespace
+}  // namespace libview

@@ -1,0 +1,142 @@
+#include "app/screens/library/views/thumbnail_cache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/media/media_reader.h"
+
+namespace libview {
+
+namespace {
+
+void Put16(std::string& s, std::size_t at, std::uint16_t v) {
+  s[at] = char(v & 0xFF);
+  s[at + 1] = char(v >> 8);
+}
+void Put32(std::string& s, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+std::uint32_t Get32(std::string_view s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | std::uint8_t(s[at + i]);
+  return v;
+}
+std::uint16_t Get16(std::string_view s, std::size_t at) { return std::uint16_t(std::uint8_t(s[at]) | (std::uint8_t(s[at + 1]) << 8)); }
+
+}  // namespace
+
+std::uint32_t Thumbnail::RgbAt(int x, int y) const {
+  const std::uint8_t* p = bgr.data() + std::size_t(kThumbSide - 1 - y) * kThumbStride + std::size_t(x) * 3;
+  return (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+}
+
+std::string ThumbnailExtension(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  std::string ext(dot == std::string_view::npos ? path : path.substr(dot));
+  if (ext.size() > 4) ext.erase(0, ext.size() - 4);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+Decoder DecoderFor(std::string_view ext) {
+  if (ext == ".jpg" || ext == "jpeg") return Decoder::kStill;
+  if (ext == ".avi") return Decoder::kAvi;
+  if (ext == ".mpg" || ext == "mpeg" || ext == ".m1v" || ext == ".mp2" || ext == ".mpa" || ext == ".mpe" ||
+      ext.find("mpg") != std::string_view::npos)
+    return Decoder::kMpeg;
+  if (ext == "_qvn") return Decoder::kQvn;
+  return Decoder::kNone;
+}
+
+std::string CacheFilePath(std::string_view folder, std::string_view fileName, std::int32_t key) {
+  std::string_view stem = fileName;
+  const std::size_t dot = stem.rfind('.');
+  if (dot != std::string_view::npos) stem = stem.substr(0, dot);
+  return std::string(folder) + "\\" + std::string(stem) + "_" + std::to_string(key) + ".dat";
+}
+
+std::string EncodeCacheFile(const Thumbnail& t) {
+  std::string s(kThumbFileBytes, '\0');
+  s[0] = 'B', s[1] = 'M';
+  Put32(s, 2, std::uint32_t(kThumbFileBytes));
+  Put32(s, 10, kThumbPixelOffset);
+  Put32(s, 14, 40);  // the information header
+  Put32(s, 18, kThumbSide);
+  Put32(s, 22, kThumbSide);
+  Put16(s, 26, 1);
+  Put16(s, 28, 24);
+  Put32(s, 34, std::uint32_t(kThumbPixelBytes));
+  if (!t.empty()) std::memcpy(s.data() + kThumbPixelOffset, t.bgr.data(), kThumbPixelBytes);
+  return s;
+}
+
+bool DecodeCacheFile(std::string_view s, Thumbnail* out) {
+  if (s.size() != kThumbFileBytes || s[0] != 'B' || s[1] != 'M') return false;
+  if (Get32(s, 2) != kThumbFileBytes || Get32(s, 10) != kThumbPixelOffset) return false;
+  if (Get32(s, 14) != 40 || Get32(s, 18) != std::uint32_t(kThumbSide) || Get32(s, 22) != std::uint32_t(kThumbSide) ||
+      Get16(s, 26) != 1 || Get16(s, 28) != 24 || Get32(s, 30) != 0)
+    return false;
+  out->bgr.assign(s.begin() + kThumbPixelOffset, s.end());
+  return true;
+}
+
+bool LoadThumbnailFile(const std::string& path, Thumbnail* out) {
+  const auto bytes = plat::fs::ReadFile(path, kThumbFileBytes + 1);
+  return bytes && DecodeCacheFile(*bytes, out);
+}
+
+bool SaveThumbnailFile(const std::string& path, const Thumbnail& t) {
+  return !t.empty() && plat::fs::WriteFileAtomic(path, EncodeCacheFile(t));
+}
+
+Thumbnail FitOnWhite(const std::uint32_t* pixels, int width, int height) {
+  Thumbnail t;
+  t.bgr.assign(kThumbPixelBytes, 0xFF);
+  if (!pixels || width <= 0 || height <= 0) return t;
+  // Never enlarged: a small picture sits in the middle at its own size.
+  int w = width, h = height;
+  if (w > kThumbSide || h > kThumbSide) {
+    if (width >= height) {
+      w = kThumbSide, h = std::max(1, int(std::int64_t(height) * kThumbSide / width));
+    } else {
+      h = kThumbSide, w = std::max(1, int(std::int64_t(width) * kThumbSide / height));
+    }
+  }
+  const int left = (kThumbSide - w) / 2, top = (kThumbSide - h) / 2;
+  for (int y = 0; y < h; ++y) {
+    const int sy0 = int(std::int64_t(y) * height / h), sy1 = std::max(sy0 + 1, int(std::int64_t(y + 1) * height / h));
+    std::uint8_t* row = t.bgr.data() + std::size_t(kThumbSide - 1 - (top + y)) * kThumbStride;
+    for (int x = 0; x < w; ++x) {
+      const int sx0 = int(std::int64_t(x) * width / w), sx1 = std::max(sx0 + 1, int(std::int64_t(x + 1) * width / w));
+      std::uint64_t r = 0, g = 0, b = 0, n = 0;
+      for (int sy = sy0; sy < sy1; ++sy)
+        for (int sx = sx0; sx < sx1; ++sx) {
+          const std::uint32_t p = pixels[std::size_t(sy) * width + sx];
+          r += (p >> 16) & 0xFF, g += (p >> 8) & 0xFF, b += p & 0xFF, ++n;
+        }
+      std::uint8_t* px = row + std::size_t(left + x) * 3;
+      px[0] = std::uint8_t((b + n / 2) / n), px[1] = std::uint8_t((g + n / 2) / n), px[2] = std::uint8_t((r + n / 2) / n);
+    }
+  }
+  return t;
+}
+
+bool DecodeThumbnail(const std::string& path, Decoder decoder, Thumbnail* out) {
+  if (decoder == Decoder::kNone) return false;
+  // The first picture of the file: a still's only one, a film's first decoded frame.
+  media::MediaReader reader;
+  if (!reader.Open(plat::fs::ToHostPath(path)) || !reader.hasVideo()) return false;
+  for (int units = 0; units < 256; ++units) {
+    media::Decoded d = reader.Next();
+    if (d.kind == media::Decoded::kEnd) return false;
+    if (d.kind != media::Decoded::kPicture || d.picture.empty()) continue;
+    *out = FitOnWhite(d.picture.data(), d.picture.width(), d.picture.height());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace libview

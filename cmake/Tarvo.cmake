@@ -7,6 +7,39 @@ set(TARVO_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers
   $<$<CXX_COMPILER_ID:GNU>:-Wno-error=array-bounds>
   $<$<CXX_COMPILER_ID:GNU>:-Wno-error=stringop-overflow>)
 
+# Precompiled headers (GCC): the standard headers most sources include, and GoogleTest for
+# the tests, parsed once per build instead of once per source. GCC takes a precompiled
+# header only from a compile with the same code options (-fPIC for libraries, -fPIE for
+# programs) and without fewer macros, so each kind has one owner target built with just
+# those, and the targets reuse its header; a source whose compile differs parses the
+# headers as text, with the same result. Off for clang (the fuzz build): it refuses a
+# header with other macros.
+set(TARVO_PCH_STD <string> <string_view> <vector> <map> <memory> <functional> <optional>
+  <algorithm> <mutex> <chrono> <cstdint> <cstddef> <cstdio> <cstdlib> <cstring>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TARVO_FUZZ)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tarvo_pch.cpp CONTENT "// The owner of a precompiled header.\n")
+  add_library(tarvo_pch_library STATIC ${CMAKE_BINARY_DIR}/tarvo_pch.cpp)
+  target_compile_options(tarvo_pch_library PRIVATE ${TARVO_WARNINGS})
+  list(TRANSFORM TARVO_PCH_STD REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE pchStd)
+  target_precompile_headers(tarvo_pch_library PRIVATE ${pchStd})
+
+  add_library(tarvo_pch_test STATIC ${CMAKE_BINARY_DIR}/tarvo_pch.cpp)
+  set_target_properties(tarvo_pch_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(tarvo_pch_test PRIVATE -fPIE ${TARVO_WARNINGS})
+  target_link_libraries(tarvo_pch_test PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(tarvo_pch_test PRIVATE ${pchStd}
+    "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h>>" "$<$<COMPILE_LANGUAGE:CXX>:<gmock/gmock.h>>")
+endif()
+
+# tarvo_use_pch(target library|test)
+function(tarvo_use_pch name kind)
+  if(TARGET tarvo_pch_${kind})
+    target_precompile_headers(${name} REUSE_FROM tarvo_pch_${kind})
+    # A source whose compile cannot take the header says so and parses it as text.
+    target_compile_options(${name} PRIVATE -Wno-error=invalid-pch)
+  endif()
+endfunction()
+
 # Internal shared library of the platform layer or of a stand-in: tarvo_module(name SOURCES ...)
 # Builds lib<name>.so in build/lib; include paths are from the repository root.
 function(tarvo_module name)
@@ -15,6 +48,7 @@ function(tarvo_module name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  tarvo_use_pch(${name} library)
 endfunction()
 
 # A deliverable library: lib<Name>.so exporting C functions under their published names.
@@ -39,6 +73,7 @@ function(tarvo_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} tarvo_testing GTest::gtest GTest::gmock)
+  tarvo_use_pch(${name} test)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
@@ -50,6 +85,7 @@ function(tarvo_static name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
+  tarvo_use_pch(${name} library)
 endfunction()
 
 # A libFuzzer target, built only in the fuzz build (-DTARVO_FUZZ=ON, clang) and made by the

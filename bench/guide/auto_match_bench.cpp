@@ -10,25 +10,13 @@
 #include <vector>
 
 #include "app/screens/guide/reserve/auto_matching.h"
+#include "bench/guide/todays_sample.h"
 #include "outside/chtable/channel_table.h"
 #include "platform/base/time.h"
-#include "tools/epggen/sample_folder.h"
 
 int main() {
-  const std::string root = std::filesystem::temp_directory_path() / ("auto-match-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(root);
-  ::setenv("TARVO_MACHINE_ROOT", root.c_str(), 1);
-
-  epggen::SampleOptions o;
-  o.folder = root + "/EPG";
-  o.channelTable = root + "/ChTable.dat";
-  o.days = 8;
-  o.channels = 60;
+  const epggen::SampleOptions o = bench::TodaysSampleInFreshRoot("auto-match-bench", 8, 60);
   const SYSTEMTIME now = plat::GetLocalTime();
-  o.year = now.wYear;
-  o.month = now.wMonth;
-  o.day = now.wDay;
-  epggen::WriteSampleFolder(o);
   chtable::CChannelTable channels;
   channels.Load(o.channelTable);
   guide::CEpgTable table;
@@ -82,6 +70,6 @@ int main() {
   std::printf("automatic matching: %zu conditions, %zu days, %zu programmes, %zu hits: median %.2f ms, max %.2f ms "
               "over %d runs (goal under 50 ms)\n",
               conditions.size(), table.GetDayCount(), programmes, hits, ms[ms.size() / 2], ms.back(), runs);
-  std::filesystem::remove_all(root);
+  std::filesystem::remove_all(std::filesystem::path(o.folder).parent_path());
   return 0;
 }

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/guide/views/program_list_view.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
+#include "app/screens/guide/views/program_list_view.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
+#include "bench/guide/todays_sample.h"
 #include "platform/base/time.h"
 #include "platform/ui/screen.h"
-#include "tools/epggen/sample_folder.h"
 
 namespace {
 
@@ -49,20 +49,7 @@ void Print(const char* what, const Figures& f, int frames) {
 
 int main() {
   ::setenv("TARVO_UI_BACKEND", "headless", 0);
-  const std::string root = std::filesystem::temp_directory_path() / ("guide-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(root);
-  ::setenv("TARVO_MACHINE_ROOT", root.c_str(), 1);
-
-  epggen::SampleOptions o;
-  o.folder = root + "/EPG";
-  o.channelTable = root + "/ChTable.dat";
-  o.days = 1;
-  o.channels = 60;
-  const SYSTEMTIME now = plat::GetLocalTime();
-  o.year = now.wYear;
-  o.month = now.wMonth;
-  o.day = now.wDay;
-  epggen::WriteSampleFolder(o);
+  const epggen::SampleOptions o = bench::TodaysSampleInFreshRoot("guide-bench", 1, 60);
 
   CTarvoEPGApp app;
   app.m_FontSize = 0;  // the widest columns and the largest text
@@ -120,6 +107,6 @@ int main() {
   Print("scroll by one channel", across, frames);
   if (const char* shot = std::getenv("BENCH_SCREENSHOT")) plat::ui::SaveScreenshot(shot);
   DestroyWindow(frame);
-  std::filesystem::remove_all(root);
+  std::filesystem::remove_all(std::filesystem::path(o.folder).parent_path());
   return 0;
 }

@@ -34,6 +34,9 @@ class Backend {
   virtual void Wake() = 0;
   // Screenshot of the screen (null) or of one top-level window.
   virtual bool Capture(Window* w, gfx::Canvas& out) = 0;
+  // The window reserves `strip` (screen coordinates) at screen edge `edge` (ABE_*) as a dock,
+  // or, with null, no longer. The headless screen keeps no more than the window layer does.
+  virtual void SetDock(Window*, UINT /*edge*/, const RECT* /*strip*/) {}
 };
 
 // The top-level windows composited on a screen of `size`, in z-order, with their

@@ -138,8 +138,10 @@ void InjectMouseButton(UINT downMessage, POINT screen, bool down) {
   int vk = downMessage == WM_LBUTTONDOWN ? VK_LBUTTON : downMessage == WM_RBUTTONDOWN ? VK_RBUTTON : 0x04;
   S().keys[vk] = down ? 0x80 : 0;
   if (!down && S().dragging) {
+    const HWND dragged = S().dragging;
     S().dragging = nullptr;
     ReleaseCapture();
+    SendMessage(dragged, WM_EXITSIZEMOVE, 0, 0);
     return;
   }
   if (!down && vk == VK_LBUTTON && ScrollTracking()) {

@@ -93,6 +93,8 @@ constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSELAST = 0x020A;
 constexpr UINT WM_SIZING = 0x0214;
+// The end of a move or size the mouse made (after the button's release).
+constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOVING = 0x0216;
 constexpr UINT WM_POWERBROADCAST = 0x0218;

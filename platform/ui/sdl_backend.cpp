@@ -15,6 +15,8 @@
 
 namespace plat::ui {
 
+bool SetX11Dock(SDL_Window* win, UINT edge, const RECT* strip, int sw, int sh);  // desktop_bar_x11.cpp
+
 namespace {
 
 struct Native {
@@ -179,6 +181,17 @@ class Sdl : public Backend {
   }
 
   bool HasHostEvents() const override { return true; }
+
+  void SetDock(Window* w, UINT edge, const RECT* strip) override {
+    Native* n = N(w);
+    if (!n || !n->win) return;
+    const SIZE s = ScreenSize();
+    // The window manager reads the window type when the window is mapped.
+    if (SetX11Dock(n->win, edge, strip, s.cx, s.cy) && n->shown) {
+      SDL_HideWindow(n->win);
+      SDL_ShowWindow(n->win);
+    }
+  }
 
   bool Pump(int ms) override {
     SDL_Event e;

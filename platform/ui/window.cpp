@@ -8,6 +8,7 @@
 
 #include "platform/base/text.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/desktop_bar.h"
 #include "platform/ui/window_impl.h"
 
 namespace plat::ui {
@@ -64,6 +65,7 @@ void DestroyTree(Window* w) {
     if (Get(c->handle)) DestroyTree(c);
   KillWindowTimers(w);
   ForgetWindow(h);
+  ForgetDesktopBar(h);
   ReleaseWindowDcs(w);
   CallProc(w, WM_NCDESTROY, 0, 0);
   WindowObject* obj = w->object;
@@ -899,6 +901,10 @@ HWND FindWindow(const char* className, const char* title) {
 }
 
 BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
+  if (action == SPI_GETWORKAREA && value) {
+    *static_cast<RECT*>(value) = plat::ui::WorkArea();
+    return TRUE;
+  }
   if (action != SPI_GETWHEELSCROLLLINES || !value) return FALSE;
   *static_cast<UINT*>(value) = 3;
   return TRUE;

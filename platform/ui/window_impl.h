@@ -192,6 +192,8 @@ void CaretBackAfterPaint();
 void CaretBackingLost(Window* top);
 void ForgetCaret(HWND h);
 gfx::Region VisibleClientRegion(Window* w);  // paint.cpp: top-level backing coordinates
+// Desktop toolbars (desktop_bar.cpp): a destroyed window's bar goes.
+void ForgetDesktopBar(HWND h);
 // Cross-process (ipc.cpp).
 void PublishTopLevel(Window* w);
 LRESULT RemoteSend(Window* proxy, UINT msg, WPARAM wParam, LPARAM lParam, bool post);

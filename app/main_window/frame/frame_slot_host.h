@@ -19,6 +19,7 @@ class CMainFrame::SlotHost : public shell::SlotHost {
   void BringUp(int q) override;
   void ProgramStarts() override;
   void RemoteReservationDone(int number) override;
+  void CloseMiniPlayer() override;
 
  private:
   // The reservations of the list the main view has at each call: a layout or design change

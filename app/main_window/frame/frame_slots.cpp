@@ -25,6 +25,10 @@ void CMainFrame::SlotHost::KillTimer(UINT_PTR id) {
   if (frame_.m_hWnd) frame_.KillTimer(id);
 }
 
+void CMainFrame::SlotHost::CloseMiniPlayer() {
+  if (CVideoView* video = frame_.Video()) video->CloseMiniPlayer(FALSE);
+}
+
 shell::SlotReservations* CMainFrame::SlotHost::Reservations() const { return list_.Book() ? &list_ : nullptr; }
 
 guide::ReservationBook* CMainFrame::SlotHost::CurrentList::Book() const {

@@ -352,9 +352,11 @@ bool CMainFrame::ModalLoopRuns() const {
 
 void CMainFrame::CloseSequence(bool finalized) {
   CVideoView* video = Video();
-  // The mini player closes first, and the program stays as it is. (It has no close of its
-  // own yet: it never opens.)
-  if (video && video->IsMiniPlayerOpen()) return;
+  // The mini player closes first and everything stays hidden; its closing asks again.
+  if (video && video->IsMiniPlayerOpen()) {
+    video->CloseMiniPlayer(TRUE);
+    return;
+  }
   // Asked again after a wait for a dialog too: a recording may have started meanwhile.
   if (video && EitherTunerRecords(*video)) {
     KillTimer(kCloseRetryTimer);

@@ -37,4 +37,46 @@ int HitZone(POINT p, int cx, int cy, int captionHeight, int sizingWidth);
 // not beyond the screen size plus f.
 RECT PullOnScreen(RECT r, int sx, int sy, int f);
 
+// The buttons: id, window text, image base ("U", "D", "F", "X" follow), second image (one
+// image for every face but the disabled one) or null, the command posted to the container
+// (0: the window's own) and the tooltip. The dock button is one control that shows the
+// kFloat row while docked and the kRight row while floating.
+struct ButtonSpec {
+  UINT id;
+  const char* text;
+  const char* images;
+  const char* second;
+  UINT command;
+  const char* tip;
+};
+enum : UINT {
+  kClose = 4500, kRestore = 4501, kCtrlPanel = 4502, kNext = 4503, kPrev = 4504, kPlay = 4505, kPause = 4506,
+  kStop = 4507, kMute = 4508, kVolume = 4509, kChannelDown = 4510, kChannelUp = 4511, kFull = 4512, kFloat = 4513,
+  kRight = 4515
+};
+const ButtonSpec* FindButton(UINT id);
+extern const ButtonSpec kButtons[15];
+
+// What the buttons show from the main frame's screen mode (-1: no main window), the current
+// pane's play state and what it records.
+struct PaneState {
+  int mode = -1, play = 0;
+  bool timeShift = false, recording = false, dvdRecordMode = false, libraryWindow = false, muted = false;
+};
+struct ButtonStates {
+  bool channelShown, chapterShown, transportShown;  // up/down; previous/next; play ... volume
+  bool channelEnabled, playEnabled, pauseEnabled, stopEnabled;
+  bool playSecond, pauseSecond, muteSecond;  // the second image set
+};
+ButtonStates StatesFor(const PaneState& s, bool controlPanel);
+
+// Layout of a client area cx wide: the picture's height, the height the picture and its rows
+// take (the channel panel, docked, starts there) and the picture's rectangle.
+struct Layout {
+  int video, used;
+  RECT picture;
+};
+// `extraWidth`/`extraHeight`: window less client size.
+Layout LayoutFor(int cx, double ratio, bool controlPanel, bool docked, int extraWidth, int extraHeight);
+
 }  // namespace video::mini

@@ -4,6 +4,7 @@
 #include "app/common/settings/setting_dlg.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/common/settings/settings_services.h"
+#include "app/screens/video/mini/mini_player_wnd.h"
 #include "app/screens/video/pane/video_back.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_keys.h"
@@ -126,6 +127,9 @@ void CVideoView::OnDestroy() {
   if (video::ChapterSource() == this) video::SetChapterSource(nullptr);
   CBButtonEx::SetVideoEnterHandler(nullptr, nullptr);
   if (current_ && surface_ && current_->IsFullScreen()) current_->ToggleFullScreen();
+  if (mini_ && mini_->m_hWnd) mini_->Close(TRUE);  // the program is going
+  mini_ = nullptr;
+  miniPlayerOpen_ = FALSE;
   ShutdownTvPanes();  // when the owner did not before destroying
   DestroyPanes();
   CView::OnDestroy();
@@ -434,7 +438,49 @@ LRESULT CVideoView::OnNcLButtonDown(WPARAM wp, LPARAM lp) {
   return 0;
 }
 
+void CVideoView::OpenMiniPlayer() {
+  if (!host_ || host_->ModeStep() != 0 || miniPlayerOpen_ || !surface_ || !surface_->m_hWnd) return;
+  if (current_ && current_ == shownTv_) {
+    for (int tuner : {1, 2}) {
+      const int state = host_->SlotState(tuner);
+      if (state != 0 && state != 5) {
+        host_->ShowMessage(video::kMsgArmingText, kExclamation);
+        return;
+      }
+    }
+  }
+  if (dualView_ && partner_ && partner_ != current_) PutTvPaneInUse(partner_, false);
+  miniPlayerOpen_ = TRUE;
+  mini_ = new CMiniPlayerWnd(this);
+  if (!mini_->Create(0, nullptr)) {
+    delete mini_;
+    mini_ = nullptr;
+    miniPlayerOpen_ = FALSE;
+    return;
+  }
+  ::ShowWindow(surface_->m_hWnd, SW_HIDE);
+  mini_->AttachSurface(surface_->m_hWnd);
+  ::ShowWindow(surface_->m_hWnd, SW_SHOW);
+  if (HWND frame = host_->MainFrameWindow()) ::ShowWindow(frame, SW_MINIMIZE);
+  mini_->ShowWindow(SW_SHOW);
+  mini_->UpdateButtons();
+  mini_->UpdateWindow();
+}
+
+void CVideoView::UpdateMiniPlayerSurface() {
+  if (miniPlayerOpen_ && mini_ && surface_ && surface_->m_hWnd) mini_->AttachSurface(surface_->m_hWnd);
+}
+
+void CVideoView::UpdateMiniPlayerButtons() {
+  if (miniPlayerOpen_ && mini_) mini_->UpdateButtons();
+}
+
+void CVideoView::CloseMiniPlayer(BOOL closeProgram) {
+  if (miniPlayerOpen_ && mini_ && mini_->m_hWnd) mini_->Close(closeProgram);
+}
+
 LRESULT CVideoView::OnMiniPlayerClosed(WPARAM wp, LPARAM) {
+  mini_ = nullptr;
   miniPlayerOpen_ = FALSE;
   if (current_) current_->PlaceVideoInPane();
   ArrangeDualView();

@@ -28,6 +28,7 @@
 class CVideoViewBase;
 class CVideoBase;
 class CVideoBack;
+class CMiniPlayerWnd;
 
 // The media library's request to the video view: wParam the request type.
 inline constexpr UINT WM_VIDEO_LIBRARY_REQUEST = WM_USER + 3975;
@@ -87,10 +88,15 @@ class CVideoView : public CView,
   // The video area on the screen (dual: the area of the dual view).
   void CalcVideoRect(RECT* r, BOOL dual) const;
   BOOL IsMiniPlayerOpen() const override { return miniPlayerOpen_; }
-  // The mini player arrives with its own part: until then it does not open.
-  void OpenMiniPlayer() override {}
-  void UpdateMiniPlayerSurface() override {}
-  void UpdateMiniPlayerButtons() override {}
+  // The mini player takes the picture over and the main frame is minimised; refused while a
+  // staged change is pending, when it is open, or (TV) while a reservation slot gets ready.
+  void OpenMiniPlayer() override;
+  void UpdateMiniPlayerSurface() override;
+  void UpdateMiniPlayerButtons() override;
+  // Closes an open mini player: a nonzero flag closes the program after it, else the main
+  // window comes back.
+  void CloseMiniPlayer(BOOL closeProgram);
+  CMiniPlayerWnd* MiniPlayer() const { return mini_; }
 
   // --- the facade --------------------------------------------------------------------------
   void ToggleFullScreen();
@@ -349,6 +355,7 @@ class CVideoView : public CView,
   video::WaveVolume wave_;
   int targetMode_ = -1;
   BOOL miniPlayerOpen_ = FALSE;
+  CMiniPlayerWnd* mini_ = nullptr;  // frees itself with its window
   BOOL videoHidden_ = FALSE;
   int mainMute_ = 0;
   int secondMute_ = 1;

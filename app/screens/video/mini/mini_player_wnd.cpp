@@ -249,11 +249,9 @@ void CMiniPlayerWnd::OnSize(UINT type, int cx, int cy) {
   const int extraW = (w.right - w.left) - c.right, extraH = (w.bottom - w.top) - c.bottom;
   const mini::Layout l = mini::LayoutFor(cx, ratio_, controlPanel_, m_bAppBar, extraW, extraH);
   const int p = controlPanel_ ? 16 : 0;
-  if (!m_bAppBar && cy != l.used) {
-    // The picture's ratio decides the height.
+  // The picture's ratio decides the height (within the limits, which may keep a few rows more).
+  if (!m_bAppBar && cy != l.used)
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, w.right - w.left, extraH + l.used, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return;
-  }
   if (channelPanel_ && channelPanel_->m_hWnd) {
     const int x = m_uEdge == ABE_TOP || m_uEdge == ABE_BOTTOM ? cx : 0;
     channelPanel_->MoveWindow(RECT{x, l.used, cx, std::max(cy, l.used)}, TRUE);

@@ -84,4 +84,71 @@ TEST(MiniPlayerRules, AWindowOffTheScreenIsPulledBack) {
   EXPECT_EQ(mini::PullOnScreen({10, 10, 310, 210}, 1024, 768, 4), (RECT{10, 10, 310, 210}));
 }
 
+TEST(MiniPlayerRules, LayoutFloatingAndDocked) {
+  struct Case {
+    int cx;
+    double ratio;
+    bool panel, docked;
+    int extraW, extraH;
+    int video, used;
+    RECT picture;
+  };
+  const Case cases[] = {
+      // Floating 4:3: 300 wide -> picture 280 x 210, 44 (+16) rows around it.
+      {300, 0.75, true, false, 0, 0, 210, 270, {10, 22, 290, 232}},
+      {300, 0.75, false, false, 0, 0, 210, 254, {10, 22, 290, 232}},
+      // Floating in the DVD screen: 16:9.
+      {340, 0.5625, true, false, 0, 0, 180, 240, {10, 22, 330, 202}},
+      // Docked: the frame's size counts; the channel panel starts at `used`.
+      {256, 0.75, true, true, 8, 8, 171, 239, {10, 22, 246, 201}},
+      {256, 0.5625, true, true, 0, 0, 132, 192, {10, 22, 246, 154}},
+  };
+  for (const Case& c : cases) {
+    const mini::Layout l = mini::LayoutFor(c.cx, c.ratio, c.panel, c.docked, c.extraW, c.extraH);
+    EXPECT_EQ(l.video, c.video) << c.cx << " " << c.docked;
+    EXPECT_EQ(l.used, c.used) << c.cx << " " << c.docked;
+    EXPECT_EQ(l.picture, c.picture) << c.cx << " " << c.docked;
+  }
+}
+
+TEST(MiniPlayerRules, ButtonStatesFollowTheModeAndThePane) {
+  struct Case {
+    mini::PaneState s;
+    bool panel;
+    // channel shown, chapter shown, channel enabled, play, pause, stop enabled
+    bool ch, chap, a, p, q, st;
+  };
+  auto S = [](int mode, int play, bool ts = false, bool rec = false, bool dvdRec = false, bool lib = false) {
+    mini::PaneState s;
+    s.mode = mode, s.play = play, s.timeShift = ts, s.recording = rec, s.dvdRecordMode = dvdRec, s.libraryWindow = lib;
+    return s;
+  };
+  const Case cases[] = {
+      {S(1, 2), true, true, false, true, true, true, true},
+      {S(1, 2), false, false, false, true, true, true, true},  // no panel: nothing shown
+      {S(1, 0), true, true, false, false, false, false, false},
+      {S(1, 1), true, true, false, true, true, false, false},
+      {S(1, 6), true, true, false, true, false, false, true},
+      {S(0, 7), true, true, false, true, false, false, false},
+      {S(0, 7, true), true, true, false, true, false, false, true},
+      {S(1, 2, false, true), true, true, false, false, true, true, true},
+      {S(1, 2, false, true, true), true, true, false, false, false, false, true},
+      {S(2, 1), true, false, true, false, true, false, false},
+      {S(3, 2), true, false, true, true, true, true, true},
+      {S(4, 2), true, true, false, false, true, true, true},
+      {S(4, 2, false, false, false, true), true, true, false, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    const mini::ButtonStates b = mini::StatesFor(c.s, c.panel);
+    const std::string at = std::to_string(c.s.mode) + "/" + std::to_string(c.s.play);
+    EXPECT_EQ(b.channelShown, c.ch) << at;
+    EXPECT_EQ(b.chapterShown, c.chap) << at;
+    EXPECT_EQ(b.transportShown, c.panel) << at;
+    EXPECT_EQ(b.channelEnabled, c.a) << at;
+    EXPECT_EQ(b.playEnabled, c.p) << at;
+    EXPECT_EQ(b.pauseEnabled, c.q) << at;
+    EXPECT_EQ(b.stopEnabled, c.st) << at;
+  }
+}
+
 }  // namespace

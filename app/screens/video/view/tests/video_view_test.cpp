@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/video/mini/mini_player_wnd.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
@@ -487,3 +488,41 @@ TEST_F(VideoViewTest, TheTvPicturesFollowTheProgramsDisplayAspectCode) {
 }
 
 }  // namespace
+
+// The pane's mini button opens the mini player with the current picture and minimises the
+// frame; a reservation slot getting ready refuses it; closing it gives the picture back and
+// a close of the program reaches the frame.
+TEST_F(VideoViewTest, MiniPlayerTakesThePictureAndGivesItBack) {
+  Make();
+  HWND frame = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, 0, nullptr);
+  std::vector<UINT> frameCommands;
+  SetWindowProc(frame, [&frameCommands](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_SYSCOMMAND) frameCommands.push_back(UINT(wp));
+    return DefWindowProc(h, m, wp, lp);
+  });
+  host_.frame = frame;
+  HWND surface = view_->CurrentSurface()->m_hWnd;
+  const HWND paneWnd = GetParent(surface);
+
+  host_.slots[1] = 2;
+  view_->OpenMiniPlayer();
+  EXPECT_FALSE(view_->IsMiniPlayerOpen()) << "a slot getting ready refuses it";
+  EXPECT_EQ(host_.messages.size(), 1u);
+  host_.slots[1] = 5;
+
+  view_->GetChildView(0)->SendMessage(WM_COMMAND, CVideoViewBase::kMiniPlayerCommand, 0);
+  Pump();
+  ASSERT_TRUE(view_->IsMiniPlayerOpen());
+  ASSERT_NE(view_->MiniPlayer(), nullptr);
+  EXPECT_EQ(GetParent(surface), view_->MiniPlayer()->m_hWnd);
+  EXPECT_TRUE(IsIconic(frame));
+  EXPECT_TRUE(IsWindowVisible(view_->MiniPlayer()->m_hWnd));
+
+  view_->CloseMiniPlayer(TRUE);
+  Pump();
+  EXPECT_FALSE(view_->IsMiniPlayerOpen());
+  EXPECT_EQ(view_->MiniPlayer(), nullptr);
+  EXPECT_EQ(GetParent(surface), paneWnd);
+  EXPECT_EQ(frameCommands, std::vector<UINT>{UINT(SC_CLOSE)});
+  DestroyWindow(frame);
+}

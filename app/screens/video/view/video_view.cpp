@@ -507,6 +507,11 @@ LRESULT CVideoView::OnAppCommandMessage(WPARAM wp, LPARAM lp) {
 // once: the frame's routing of that copy to its active view must not come back to this view.
 BOOL CVideoView::OnCommand(WPARAM wp, LPARAM lp) {
   if (host_ && host_->MainFrameWindow()) ::PostMessage(host_->MainFrameWindow(), WM_COMMAND, wp, lp);
+  // The mini player's buttons name the container: their commands are the current pane's.
+  if (miniPlayerOpen_ && lp == LPARAM(m_hWnd) && current_ && current_->m_hWnd) {
+    current_->SendMessage(WM_COMMAND, LOWORD(wp), 0);
+    return TRUE;
+  }
   const int code = !lp && HIWORD(wp) == 1 ? 0 : HIWORD(wp);
   return CView::OnCmdMsg(LOWORD(wp), code);
 }

@@ -493,7 +493,14 @@ TEST_F(VideoViewTest, TheTvPicturesFollowTheProgramsDisplayAspectCode) {
 // frame; a reservation slot getting ready refuses it; closing it gives the picture back and
 // a close of the program reaches the frame.
 TEST_F(VideoViewTest, MiniPlayerTakesThePictureAndGivesItBack) {
-  Make();
+  struct CommandPane : LogPane {
+    using LogPane::LogPane;
+    BOOL OnCommand(WPARAM wp, LPARAM lp) override {
+      if (IsActive()) log_->push_back(std::to_string(LOWORD(wp)));
+      return LogPane::OnCommand(wp, lp);
+    }
+  };
+  MakeOf<CommandPane>();
   HWND frame = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, 0, nullptr);
   std::vector<UINT> frameCommands;
   SetWindowProc(frame, [&frameCommands](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -510,6 +517,7 @@ TEST_F(VideoViewTest, MiniPlayerTakesThePictureAndGivesItBack) {
   EXPECT_EQ(host_.messages.size(), 1u);
   host_.slots[1] = 5;
 
+  settings::WriteUserDword(settings::kSection, "m_MiniWndCtrlPanel", 1);
   view_->GetChildView(0)->SendMessage(WM_COMMAND, CVideoViewBase::kMiniPlayerCommand, 0);
   Pump();
   ASSERT_TRUE(view_->IsMiniPlayerOpen());
@@ -517,6 +525,11 @@ TEST_F(VideoViewTest, MiniPlayerTakesThePictureAndGivesItBack) {
   EXPECT_EQ(GetParent(surface), view_->MiniPlayer()->m_hWnd);
   EXPECT_TRUE(IsIconic(frame));
   EXPECT_TRUE(IsWindowVisible(view_->MiniPlayer()->m_hWnd));
+  // Its buttons' commands reach the current pane.
+  log_.clear();
+  Click(view_->MiniPlayer()->Button(video::mini::kMute)->m_hWnd);
+  Pump();
+  EXPECT_EQ(log_, Log{"4100"});
 
   view_->CloseMiniPlayer(TRUE);
   Pump();

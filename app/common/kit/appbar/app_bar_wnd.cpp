@@ -91,25 +91,19 @@ LRESULT CAppBarWnd::OnBarNcHitTest(WPARAM, LPARAM) {
   return hit;
 }
 
-LRESULT CAppBarWnd::OnBarActivate(WPARAM, LPARAM) {
+LRESULT CAppBarWnd::DefaultThenTell(DWORD message) {
   const LRESULT result = Default();
   if (m_bAppBar) {
     APPBARDATA d;
     d.hWnd = m_hWnd;
-    SHAppBarMessage(ABM_ACTIVATE, &d);
+    SHAppBarMessage(message, &d);
   }
   return result;
 }
 
-LRESULT CAppBarWnd::OnBarWindowPosChanged(WPARAM, LPARAM) {
-  const LRESULT result = Default();
-  if (m_bAppBar) {
-    APPBARDATA d;
-    d.hWnd = m_hWnd;
-    SHAppBarMessage(ABM_WINDOWPOSCHANGED, &d);
-  }
-  return result;
-}
+LRESULT CAppBarWnd::OnBarActivate(WPARAM, LPARAM) { return DefaultThenTell(ABM_ACTIVATE); }
+
+LRESULT CAppBarWnd::OnBarWindowPosChanged(WPARAM, LPARAM) { return DefaultThenTell(ABM_WINDOWPOSCHANGED); }
 
 LRESULT CAppBarWnd::OnBarCallback(WPARAM wp, LPARAM) {
   if (m_bAppBar && wp == ABN_POSCHANGED) Redock();

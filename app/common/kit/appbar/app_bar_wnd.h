@@ -43,5 +43,7 @@ class CAppBarWnd : public CWnd {
   LRESULT OnBarExitSizeMove(WPARAM wp, LPARAM lp);
 
  private:
+  // The default handling, then the toolbar message while docked.
+  LRESULT DefaultThenTell(DWORD message);
   BOOL registered_ = FALSE;
 };

@@ -414,6 +414,12 @@ BOOL CMiniPlayerWnd::PreTranslateMessage(MSG* msg) {
       container_->MoveFocusByArrow(UINT(vk));
     return TRUE;
   }
+  if (m == WM_KEYDOWN && vk == VK_TAB) {
+    // The buttons take the focus in turn, as in a dialog.
+    if (HWND next = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), (::GetKeyState(VK_SHIFT) & 0x8000) != 0))
+      ::SetFocus(next);
+    return TRUE;
+  }
   if (m == WM_APPCOMMAND) {
     const int command = HIWORD(msg->lParam) & ~0xF000;
     if (command >= 11 && command <= 14) return TRUE;

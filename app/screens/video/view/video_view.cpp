@@ -667,6 +667,7 @@ BOOL CVideoView::LacksDvdEngine() const {
 void CVideoView::ReloadSkins() {
   for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_})
     if (pane) pane->LoadSkin();
+  if (miniPlayerOpen_ && mini_ && mini_->m_hWnd) mini_->LoadSkin();
 }
 
 int CVideoView::SelectNumber(int n) { return current_ ? current_->SelectNumber(n) : 0; }

@@ -282,6 +282,15 @@ TEST_F(MiniPlayerTest, KeysGoWhereTheScreenWantsThem) {
   Pump();
   EXPECT_EQ(container_.keys, std::vector<UINT>{VK_UP});
   EXPECT_EQ(container_.arrowMoves.size(), 1u);
+  // Tab walks the buttons.
+  const HWND first = GetFocus();
+  Key(VK_TAB);
+  Pump();
+  EXPECT_NE(GetFocus(), first);
+  EXPECT_EQ(GetParent(GetFocus()), miniWnd_);
+  Key(VK_TAB, plat::testing::kShift);
+  Pump();
+  EXPECT_EQ(GetFocus(), first);
 }
 
 // The floating window's frame line is drawn in the design's frame colour around the picture.

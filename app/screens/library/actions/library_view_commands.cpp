@@ -82,6 +82,7 @@ std::string CategoryNameOf(const std::string& folder) {
 }  // namespace
 
 CLibraryCommands::CLibraryCommands(CLibraryView& view) : view_(view) {
+  calls_.Create();
   if (catalogue::CLibraryCatalog* recordings = view_.GetCatalog(catalogue::kGenreRecordings)) {
     const ExpiryRun run = DeleteExpiredRecordings(*recordings, Now(), settings::GetLibAutoDelete() == 1);
     if (run.clockDoubted)
@@ -480,6 +481,13 @@ void CLibraryCommands::EditExpiry(bool change) {
   CLibraryContentInfo copy = *e;
   copy.expiryDays = ExpiryDaysFor(e->start, days, today);
   Update(copy, catalogue::kContentExpiry);
+}
+
+std::int32_t CLibraryCommands::RegisterImportedPhotos(const catalogue::CNewContentRequest& request,
+                                                      const std::string& categoryName) {
+  std::int32_t key = 0;
+  calls_.Run([&] { key = FileImportedPhotos(view_, request, categoryName); });
+  return key;
 }
 
 void CLibraryCommands::SaveResumePosition(const std::string& path, double position, double duration, bool finished) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/screens/library/actions/library_commands.h"
+#include "app/screens/library/actions/photo_import.h"
 #include "app/screens/library/views/library_view.h"
 
 namespace libactions {
@@ -32,6 +33,9 @@ class CLibraryCommands : public CLibraryCommandSink {
   int RotateImage(std::int32_t key, bool right);
   // Hands a content to the disc-authoring program; the selected genre.
   int AddToDisc(std::int32_t key);
+  // Files imported pictures; from any thread, the filing runs on the view's. The new
+  // content key, 0 when nothing was filed.
+  std::int32_t RegisterImportedPhotos(const catalogue::CNewContentRequest& request, const std::string& categoryName);
 
  private:
   int Genre() const { return view_.GetSelectedGenre(); }
@@ -61,6 +65,7 @@ class CLibraryCommands : public CLibraryCommandSink {
   bool Update(catalogue::CLibraryContentInfo info, std::uint32_t field);
 
   CLibraryView& view_;
+  CUiThreadCalls calls_;
   std::int32_t selected_ = -1;  // content key, or category id for 6000
   std::vector<MenuEntry> lastMenu_;
 };

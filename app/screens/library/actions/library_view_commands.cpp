@@ -6,6 +6,7 @@
 #include "app/common/kit/popups/name_edit_dlg.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/actions/library_dialogs.h"
+#include "app/screens/library/actions/picture_print.h"
 #include "app/screens/library/actions/picture_turn.h"
 #include "app/screens/library/actions/viewing_state.h"
 #include "app/screens/video/discs/disc_checks.h"
@@ -16,6 +17,7 @@
 #include "platform/controls/menu.h"
 #include "platform/framework/folder_dialog.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/wait_cursor.h"
 #include "platform/fs/files.h"
 
 namespace libactions {
@@ -193,6 +195,7 @@ BOOL CLibraryCommands::OnLibraryCommand(UINT id) {
     case kCmdRotateRight: RotateImage(selected_, true); return TRUE;
     case kCmdRotateLeft: RotateImage(selected_, false); return TRUE;
     case kCmdConvertVr: OnConvertToVr(); return TRUE;
+    case kCmdPrint: PrintImage(selected_); return TRUE;
     case kCmdRenameContent: OnRenameContent(); return TRUE;
     case kCmdCancelRenewal: OnCancelRenewal(); return TRUE;
     case kCmdCancelExpiry: OnCancelExpiry(); return TRUE;
@@ -422,6 +425,18 @@ int CLibraryCommands::RotateImage(std::int32_t key, bool right) {
   Reload();
   if (Contents()) Contents()->SelectById(key);
   return r.turned ? 1 : 0;
+}
+
+int CLibraryCommands::PrintImage(std::int32_t key) {
+  const CLibraryContentInfo* e = Entry(key);
+  catalogue::CLibraryCatalog* catalog = Catalog();
+  if (!e || !catalog || Genre() != catalogue::kGenreImages) return 0;
+  const int category = SelectedCategory();
+  if (category >= 0 && !catalog->CheckFolderMedia(category, false, true, true)) return 0;
+  if (!FilesFree({e->path})) return 0;
+  CWaitCursor wait;
+  libactions::PrintImage(e->path, view_.m_hWnd);
+  return 0;
 }
 
 // --- Recordings' marks and expiry ----------------------------------------------------------

@@ -31,6 +31,8 @@ class CLibraryCommands : public CLibraryCommandSink {
   BOOL DeleteContent(std::int32_t key, bool ask);
   // Turns the picture of `key`; 1 when a turned picture was written.
   int RotateImage(std::int32_t key, bool right);
+  // Prints the picture of `key` on one page; always 0.
+  int PrintImage(std::int32_t key);
   // Hands a content to the disc-authoring program; the selected genre.
   int AddToDisc(std::int32_t key);
   // Files imported pictures; from any thread, the filing runs on the view's. The new

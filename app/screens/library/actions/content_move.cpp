@@ -1,6 +1,7 @@
 #include "app/screens/library/actions/content_move.h"
 
 #include "app/screens/library/actions/library_commands.h"
+#include "app/screens/library/actions/path_parts.h"
 #include "include/mtmkmtv.h"
 #include "platform/base/text.h"
 #include "platform/fs/files.h"
@@ -9,15 +10,9 @@ namespace libactions {
 
 namespace {
 
-std::string FolderPart(const std::string& path) {
-  const std::size_t slash = path.rfind('\\');
-  return slash == std::string::npos ? "" : path.substr(0, slash);
-}
-std::string NamePart(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
 bool IsRecordingFile(const std::string& path, std::int32_t catalogType) {
-  return catalogType == catalogue::kCatalogVideo && path.size() > 4 &&
-         plat::EqualsNoCase(std::string_view(path).substr(path.size() - 3), "mpg");
+  return catalogType == catalogue::kCatalogVideo && path.size() > 4 && EndsWithMpg(path);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/common/kit/popups/name_edit_dlg.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/actions/library_dialogs.h"
+#include "app/screens/library/actions/path_parts.h"
 #include "app/screens/library/actions/picture_print.h"
 #include "app/screens/library/actions/picture_turn.h"
 #include "app/screens/library/actions/viewing_state.h"
@@ -50,10 +51,6 @@ std::string Format(const char* format, const std::string& a, const std::string& 
   return out;
 }
 
-bool EndsMpg(const std::string& path) {
-  return path.size() >= 3 && plat::EqualsNoCase(std::string_view(path).substr(path.size() - 3), "mpg");
-}
-
 HWND TopWindow(HWND w) {
   while (HWND parent = ::GetParent(w)) w = parent;
   return w;
@@ -72,13 +69,6 @@ void RescanFolder(catalogue::CLibraryCatalog& catalog, std::int32_t id, const st
     for (const std::string& p : patterns) BuildQvnFileGroups(p, where.folder, where.diskKey, groups);
     catalog.SyncFolder(id, {where.diskKey}, groups);
   }
-}
-
-// The category name of a folder: a drive's root is "X:ルートフォルダ", otherwise its last part.
-std::string CategoryNameOf(const std::string& folder) {
-  if (folder.size() <= 3) return folder.substr(0, 2) + "ルートフォルダ";
-  std::string f = folder.back() == '\\' ? folder.substr(0, folder.size() - 1) : folder;
-  return f.substr(f.rfind('\\') + 1);
 }
 
 }  // namespace
@@ -152,7 +142,7 @@ BOOL CLibraryCommands::OnLibraryContextMenu(HWND window, CPoint screen) {
     f.printing = settings::IsPrintSupported();
     f.tvOut = false;  // the external output is the video view's to offer; none here yet
     f.discOutput = genre == catalogue::kGenreRecordings && MTCHKDSK_CheckOutputDVD() != 0;
-    if (genre == catalogue::kGenreRecordings && EndsMpg(e->path)) {
+    if (genre == catalogue::kGenreRecordings && EndsWithMpg(e->path)) {
       int type = 0;
       f.canConvertVr = MTMKMTV_GetMpeg2Type(plat::Utf8ToCp932(e->path).c_str(), &type) != 0;
     }
@@ -246,14 +236,8 @@ void CLibraryCommands::OnAddFolder() {
     }
     if (catalog->AddDriveNode(folder, driveName) < 0) return;
   }
-  const std::string base = CategoryNameOf(folder);
-  std::string name = base;
-  std::int32_t id = -1;
-  for (int n = 1;; ++n) {
-    id = catalog->AddFolder(folder, driveName, name);
-    if (id != -2) break;
-    name = base + "(" + std::to_string(n) + ")";
-  }
+  std::string name;
+  const std::int32_t id = AddFolderCategory(*catalog, folder, driveName, "", &name);
   if (id < 0) return;
   RescanFolder(*catalog, id, view_.Patterns(genre));
   category->AddButton(UINT(id), name);
@@ -400,7 +384,7 @@ int CLibraryCommands::AddToDisc(std::int32_t key) {
 void CLibraryCommands::OnConvertToVr() {
   const CLibraryContentInfo* e = Entry(selected_);
   catalogue::CLibraryCatalog* catalog = Catalog();
-  if (!e || !catalog || Genre() != catalogue::kGenreRecordings || !EndsMpg(e->path)) return;
+  if (!e || !catalog || Genre() != catalogue::kGenreRecordings || !EndsWithMpg(e->path)) return;
   int type = 0;
   if (MTMKMTV_GetMpeg2Type(plat::Utf8ToCp932(e->path).c_str(), &type) == 0) return;
   catalogue::CCatalogContent content;
@@ -454,32 +438,34 @@ bool CLibraryCommands::Update(CLibraryContentInfo info, std::uint32_t field) {
   return true;
 }
 
+void CLibraryCommands::AskAndClear(const char* question, const char* caption, std::int32_t CLibraryContentInfo::*field,
+                                   std::uint32_t mask, std::int32_t value) {
+  const CLibraryContentInfo* e = Entry(selected_);
+  if (!e || !Ask(question, caption)) return;
+  CLibraryContentInfo copy = *e;
+  copy.*field = value;
+  Update(copy, mask);
+}
+
 void CLibraryCommands::OnToggleUnwatched() {
   const CLibraryContentInfo* e = Entry(selected_);
   if (!e) return;
-  const bool unwatched = e->unwatched == 1;
-  if (!Ask(unwatched ? "このコンテンツの未視聴を解除しますか？" : "このコンテンツを未視聴にしますか？",
-           unwatched ? "未視聴解除" : "未視聴設定"))
-    return;
-  CLibraryContentInfo copy = *e;
-  copy.unwatched = unwatched ? 0 : 1;
-  Update(copy, catalogue::kContentUnwatched);
+  if (e->unwatched == 1)
+    AskAndClear("このコンテンツの未視聴を解除しますか？", "未視聴解除", &CLibraryContentInfo::unwatched,
+                catalogue::kContentUnwatched, 0);
+  else
+    AskAndClear("このコンテンツを未視聴にしますか？", "未視聴設定", &CLibraryContentInfo::unwatched,
+                catalogue::kContentUnwatched, 1);
 }
 
 void CLibraryCommands::OnCancelRenewal() {
-  const CLibraryContentInfo* e = Entry(selected_);
-  if (!e || !Ask("このコンテンツの更新を解除しますか？", "更新解除")) return;
-  CLibraryContentInfo copy = *e;
-  copy.renewalMark = 0;
-  Update(copy, catalogue::kContentRenewalMark);
+  AskAndClear("このコンテンツの更新を解除しますか？", "更新解除", &CLibraryContentInfo::renewalMark,
+              catalogue::kContentRenewalMark, 0);
 }
 
 void CLibraryCommands::OnCancelExpiry() {
-  const CLibraryContentInfo* e = Entry(selected_);
-  if (!e || !Ask("このコンテンツの有効期限を解除しますか？", "有効期限解除")) return;
-  CLibraryContentInfo copy = *e;
-  copy.expiryDays = 0;
-  Update(copy, catalogue::kContentExpiry);
+  AskAndClear("このコンテンツの有効期限を解除しますか？", "有効期限解除", &CLibraryContentInfo::expiryDays,
+              catalogue::kContentExpiry, 0);
 }
 
 void CLibraryCommands::EditExpiry(bool change) {

@@ -62,6 +62,9 @@ class CLibraryCommands : public CLibraryCommandSink {
   void OnCancelRenewal();
   void OnCancelExpiry();
   void EditExpiry(bool change);
+  // Asks, then sets one mark of the selected recording to `value`.
+  void AskAndClear(const char* question, const char* caption, std::int32_t catalogue::CLibraryContentInfo::*field,
+                   std::uint32_t mask, std::int32_t value);
   // Copies the changed record into the contents window and the catalogue; false when the
   // content is gone from the catalogue.
   bool Update(catalogue::CLibraryContentInfo info, std::uint32_t field);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/screens/library/actions/path_parts.h"
 #include "app/screens/library/views/library_view.h"
 #include "app/screens/video/discs/disc_checks.h"
 #include "platform/framework/window_class.h"
@@ -32,12 +33,6 @@ int Digits(const std::string& s) {
     v = v * 10 + (c - '0');
   }
   return v;
-}
-
-std::string CategoryNameOf(const std::string& folder) {
-  if (folder.size() <= 3) return folder.substr(0, 2) + "ルートフォルダ";
-  const std::string f = folder.back() == '\\' ? folder.substr(0, folder.size() - 1) : folder;
-  return f.substr(f.rfind('\\') + 1);
 }
 
 // A new drive's name from the time the pictures were taken in.
@@ -128,13 +123,7 @@ std::int32_t FileImportedPhotos(CLibraryView& view, const catalogue::CNewContent
       driveName = driveKind == MEDIATYPE_NETWORK ? "ネットワークドライブ" : DriveNameAt(request.start);
       if (images->AddDriveNode(folder, driveName) < 0) return 0;
     }
-    const std::string base = CategoryNameOf(folder);
-    name = categoryName.empty() ? base : categoryName;
-    for (int n = 1;; ++n) {
-      id = images->AddFolder(folder, driveName, name);
-      if (id != -2) break;
-      name = base + "(" + std::to_string(n) + ")";
-    }
+    id = AddFolderCategory(*images, folder, driveName, categoryName, &name);
     if (id < 0) return 0;
   }
   catalogue::CCatalogContent content;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/screens/library/actions/path_parts.h"
 #include "include/tinympeg.h"
 #include "platform/base/text.h"
 #include "platform/fs/files.h"
@@ -12,11 +13,6 @@ namespace libactions {
 
 namespace {
 
-std::string FolderPart(const std::string& path) {
-  const std::size_t slash = path.rfind('\\');
-  return slash == std::string::npos ? "" : path.substr(0, slash);
-}
-std::string NamePart(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 std::string Join(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "\\" + name;
 }

@@ -1,13 +1,8 @@
 #include "app/screens/library/actions/library_commands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <thread>
 
 #include "platform/fs/files.h"
-#include "platform/fs/paths.h"
 #include "platform/process/process.h"
 
 namespace libactions {
@@ -93,16 +88,8 @@ bool StartDiscAuthoring(const std::string& program, const std::string& path, con
 }
 
 namespace {
-// Opens the file for reading as the player would: a regular file that can be read.
-bool Opens(const std::string& path) {
-  const std::string host = plat::fs::ToHostPath(path);
-  const int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  const bool file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  return file;
-}
+// Opens the file for reading as the player would: a file whose first byte can be read.
+bool Opens(const std::string& path) { return plat::fs::IsFile(path) && plat::fs::ReadFile(path, 1).has_value(); }
 }  // namespace
 
 bool FilesAreFree(const std::vector<std::string>& paths, const std::function<void()>& release) {

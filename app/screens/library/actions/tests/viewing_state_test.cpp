@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screens/library/catalogue/new_content.h"
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
 #include "platform/base/time.h"
 
@@ -143,6 +144,32 @@ TEST_F(RecordingsTest, AClockYearsAheadDeletesNothing) {
   EXPECT_FALSE(run.clockDoubted);
   EXPECT_FALSE(Has(a));
   EXPECT_TRUE(Has(b));
+}
+
+TEST_F(RecordingsTest, ARenewingRecordingEndsItsWalkWhenAnEarlierOneCannotGo) {
+  const auto series = [&](const std::string& name, int unwatched, std::int32_t group) {
+    const std::int32_t key = Add(name, At(2026, 12, 10, 21, 0), 0, unwatched);
+    CCatalogContent v;
+    v.renewalMark = 5, v.renewalGroup = group;
+    EXPECT_TRUE(UpdateContentField(c_, key, catalogue::kContentRenewalMark | catalogue::kContentRenewalGroup, v));
+    return key;
+  };
+  const std::int32_t watched = series("w.mpg", 0, 9);
+  const std::int32_t stuck = series("stuck.mpg", 0, 9);  // its file cannot be deleted
+  const std::int32_t unwatched = series("u.mpg", 1, 9);
+  const std::int32_t otherGroup = series("o.mpg", 0, 8);
+  Put("C:\\Rec\\new.mpg");
+  catalogue::CNewContentRequest r;
+  r.title = "new";
+  r.files = {"C:\\Rec\\new.mpg"};
+  r.start = At(2026, 12, 17, 21, 0);
+  r.renewalMark = 5, r.renewalGroup = 9;
+  const std::int32_t key = catalogue::FileNewContent(c_, r);  // returns: the walk ended
+  EXPECT_GT(key, 0);
+  EXPECT_FALSE(Has(watched));
+  EXPECT_TRUE(Has(stuck));
+  EXPECT_TRUE(Has(unwatched));
+  EXPECT_TRUE(Has(otherGroup));
 }
 
 TEST_F(RecordingsTest, PlaybackStoresResumeAndUnwatchedOfTheFirstRecordingWithThePath) {

@@ -392,13 +392,19 @@ void CLibraryCommands::OnConvertToVr() {
   view_.SendPlayRequest(catalogue::kPlayConvertVr, e->path, titled ? &content.title : nullptr);
 }
 
-int CLibraryCommands::RotateImage(std::int32_t key, bool right) {
+const CLibraryContentInfo* CLibraryCommands::PictureReady(std::int32_t key) {
   const CLibraryContentInfo* e = Entry(key);
   catalogue::CLibraryCatalog* catalog = Catalog();
-  if (!e || !catalog || Genre() != catalogue::kGenreImages) return 0;
+  if (!e || !catalog || Genre() != catalogue::kGenreImages) return nullptr;
   const int category = SelectedCategory();
-  if (category >= 0 && !catalog->CheckFolderMedia(category, false, true, true)) return 0;
-  if (!FilesFree({e->path})) return 0;
+  if (category >= 0 && !catalog->CheckFolderMedia(category, false, true, true)) return nullptr;
+  return FilesFree({e->path}) ? e : nullptr;
+}
+
+int CLibraryCommands::RotateImage(std::int32_t key, bool right) {
+  const CLibraryContentInfo* e = PictureReady(key);
+  if (!e) return 0;
+  catalogue::CLibraryCatalog* catalog = Catalog();
   std::string work;
   settings::GetWorkFolder(work);
   const bool keep = settings::GetRegDword(nullptr, settings::kSection, "m_Pic_SaveOrg", 1) != 0;
@@ -412,12 +418,8 @@ int CLibraryCommands::RotateImage(std::int32_t key, bool right) {
 }
 
 int CLibraryCommands::PrintImage(std::int32_t key) {
-  const CLibraryContentInfo* e = Entry(key);
-  catalogue::CLibraryCatalog* catalog = Catalog();
-  if (!e || !catalog || Genre() != catalogue::kGenreImages) return 0;
-  const int category = SelectedCategory();
-  if (category >= 0 && !catalog->CheckFolderMedia(category, false, true, true)) return 0;
-  if (!FilesFree({e->path})) return 0;
+  const CLibraryContentInfo* e = PictureReady(key);
+  if (!e) return 0;
   CWaitCursor wait;
   libactions::PrintImage(e->path, view_.m_hWnd);
   return 0;

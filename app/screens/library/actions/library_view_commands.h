@@ -48,6 +48,8 @@ class CLibraryCommands : public CLibraryCommandSink {
   std::vector<std::string> FilesOf(std::int32_t key);
   bool FilesFree(const std::vector<std::string>& files);
   bool Ask(const std::string& text, const std::string& caption);
+  // The picture of `key` with its folder present and its file free, or null (the user told).
+  const catalogue::CLibraryContentInfo* PictureReady(std::int32_t key);
   void Reload();
 
   void ShowMenu(const std::vector<MenuEntry>& entries, CPoint screen);

@@ -16,6 +16,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/channels/channel_view.h"
 #include "app/screens/library/views/library_view.h"
+#include "app/screens/library/actions/library_view_commands.h"
 #include "platform/framework/window_class.h"
 
 using namespace guideview;
@@ -114,6 +115,7 @@ bool CProgramWnd::BuildTree() {
   // Root row 1 is the library's.
   library_ = static_cast<CLibraryView*>(Add(kRoot, 1, 0, RUNTIME_CLASS(CLibraryView)));
   if (!library_) return false;
+  library_->SetCommandSink(std::make_unique<libactions::CLibraryCommands>(*library_));
 
   // The fixed sizes the views ask for.
   CRect r;

@@ -177,6 +177,17 @@ CLibraryView::CLibraryView() {
   MapMessage(WM_LIBRARY_CATEGORY, &CLibraryView::OnCategory);
   MapMessage(WM_LIBRARY_GENRE, &CLibraryView::OnGenre);
   MapMessage(WM_LIBRARY_ITEM_LOADED, &CLibraryView::OnLoaded);
+  MapMessage(WM_CONTEXTMENU, &CLibraryView::OnContextMenu);
+}
+
+BOOL CLibraryView::OnCommand(WPARAM wp, LPARAM lp) {
+  if (m_Commands && m_Commands->OnLibraryCommand(LOWORD(wp))) return TRUE;
+  return CView::OnCommand(wp, lp);
+}
+
+LRESULT CLibraryView::OnContextMenu(WPARAM window, LPARAM point) {
+  if (m_Commands) m_Commands->OnLibraryContextMenu(reinterpret_cast<HWND>(window), CPoint(GET_X_LPARAM(point), GET_Y_LPARAM(point)));
+  return 0;
 }
 
 CLibraryView::~CLibraryView() = default;
@@ -250,6 +261,7 @@ void CLibraryView::OpenCatalogues() {
 
 void CLibraryView::OnDestroy() {
   catalogue::UnregisterMediaLib(this);
+  m_Commands.reset();
   for (auto& c : m_Contents)
     if (c && c->m_hWnd) c->DestroyWindow();
   for (auto& c : m_Categories)
@@ -447,7 +459,10 @@ void CLibraryView::RegistoryNewContent(const catalogue::CNewContentRequest* requ
   catalogue::CLibraryCatalog* recordings = GetCatalog(catalogue::kGenreRecordings);
   if (!request || !recordings) return;
   const std::int32_t key = catalogue::FileNewContent(*recordings, *request);
-  if (key < 0) return;
+  if (key < 0) {
+    if (!request->files.empty()) ShowError("録画ファイル「" + request->files.front() + "」をライブラリに登録できませんでした.");
+    return;
+  }
   recordings->Save();
   // The folder may be a new category; the shown one gets the new item.
   CLibraryCategoryWnd* category = GetCategoryWnd(catalogue::kGenreRecordings);

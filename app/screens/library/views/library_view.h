@@ -53,6 +53,15 @@ PlayRequest ChoosePlayRequest(int genre, const std::string& path);
 
 }  // namespace libview
 
+// What the buttons and the popup menus do: the library's actions fill it in.
+class CLibraryCommandSink {
+ public:
+  virtual ~CLibraryCommandSink() = default;
+  virtual BOOL OnLibraryCommand(UINT id) = 0;
+  // A popup menu asked for over `window` (the view or a child) at a screen point.
+  virtual BOOL OnLibraryContextMenu(HWND window, CPoint screen) = 0;
+};
+
 class CLibraryView : public CView, public catalogue::IMediaLib {
   DECLARE_DYNCREATE(CLibraryView)
 
@@ -82,9 +91,15 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   CBButtonEx* CommandButton(UINT id) { return id >= 12 && id <= 20 ? &m_Buttons[id - 12] : nullptr; }
   // Opens the selected item of the shown genre; FALSE when nothing could be asked.
   BOOL PlayContent(int how);
+  // A play request to the window that connected; false when none took it.
+  BOOL SendPlayRequest(int code, const std::string& path = {}, const std::string* title = nullptr) {
+    return m_Play.Send(code, path, title) ? TRUE : FALSE;
+  }
 
   // How errors reach the user (the main frame's error box in the program).
   static void SetErrorSink(std::function<void(const std::string&)> sink);
+  static void ShowError(const std::string& text);
+  void SetCommandSink(std::unique_ptr<CLibraryCommandSink> sink) { m_Commands = std::move(sink); }
 
   // IMediaLib
   int Connect(HWND owner, DWORD value) override;
@@ -107,6 +122,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   void OnSize(UINT type, int cx, int cy) override;
   void OnDraw(CDC* dc) override;
   BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+  BOOL OnCommand(WPARAM wp, LPARAM lp) override;
 
  private:
   LRESULT OnItem(WPARAM opened, LPARAM);
@@ -118,7 +134,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   void LoadCategory(int genre, BOOL reset);
   void ShowGenreWindows();
   void Relayout();
-  static void ShowError(const std::string& text);
+  LRESULT OnContextMenu(WPARAM window, LPARAM point);
   std::string CataloguePath(int genre) const;
 
   std::unique_ptr<CLibraryGenreWnd> m_pGenre;
@@ -128,6 +144,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   std::array<std::vector<std::string>, 4> m_Patterns;
   std::array<CBButtonEx, 9> m_Buttons;
   catalogue::CPlayRequestChannel m_Play;
+  std::unique_ptr<CLibraryCommandSink> m_Commands;
   catalogue::CSlideListStore m_Slides;
   HWND m_Owner = nullptr;
   DWORD m_WriteAccess = 0;

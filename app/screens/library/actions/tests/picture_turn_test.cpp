@@ -1,0 +1,171 @@
+// Turning pictures on real JPEG files made by ImageMagick: the file states after four right
+// and four left turns with and without the unturned picture kept, the pixels against
+// ImageMagick's -rotate, a turn that fails, and a user's own "RT_" picture.
+#include "app/screens/library/actions/picture_turn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/screens/library/catalogue/tests/catalog_fixture.h"
+
+namespace libactions {
+namespace {
+
+struct Pixels {
+  int w = 0, h = 0;
+  std::string rgb;
+};
+
+class TurnTest : public catalogue::testing::CatalogTest {
+ protected:
+  void SetUp() override {
+    CatalogTest::SetUp();
+    ASSERT_TRUE(OpenCatalog(c_, "C:\\Work\\image.dat", catalogue::kCatalogImage));
+    plat::fs::CreateDirectories("C:\\Pics");
+    folder_ = c_.AddFolder("C:\\Pics", "ローカルディスク", "Pics");
+    ASSERT_GT(folder_, 0);
+  }
+  // A picture whose corners differ, so that every turn shows; 4:4:4 and whole blocks unless
+  // the size says otherwise.
+  void MakePicture(const std::string& path, int w, int h) {
+    const std::string cmd = "convert -size " + std::to_string(w) + "x" + std::to_string(h) +
+                            " xc:white -fill red -draw 'rectangle 0,0 15,7' -fill blue -draw 'rectangle " +
+                            std::to_string(w - 8) + "," + std::to_string(h - 16) + " " + std::to_string(w - 1) + "," +
+                            std::to_string(h - 1) + "' -sampling-factor 1x1 -quality 95 '" + Host(path) + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  std::int32_t File(const std::string& path) {
+    catalogue::CCatalogContent content;
+    content.fileName = plat::fs::FileNameOf(path);
+    content.fileCount = 1;
+    return c_.RegisterContent({path}, content, {}, folder_);
+  }
+  // The decoded pixels of a picture, optionally turned by ImageMagick first.
+  Pixels Decode(const std::string& path, const std::string& rotate = "") {
+    const std::string out = root() + "/decoded.ppm";
+    const std::string cmd =
+        "convert '" + Host(path) + "'" + (rotate.empty() ? "" : " -rotate " + rotate) + " -depth 8 ppm:'" + out + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(out, std::ios::binary);
+    std::string magic;
+    Pixels p;
+    int max = 0;
+    in >> magic >> p.w >> p.h >> max;
+    in.get();
+    std::stringstream rest;
+    rest << in.rdbuf();
+    p.rgb = rest.str();
+    return p;
+  }
+  // The largest difference of a channel; -1 for different sizes.
+  static int MaxDifference(const Pixels& a, const Pixels& b) {
+    if (a.w != b.w || a.h != b.h || a.rgb.size() != b.rgb.size()) return -1;
+    int most = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i)
+      most = std::max(most, std::abs(int(static_cast<unsigned char>(a.rgb[i])) - int(static_cast<unsigned char>(b.rgb[i]))));
+    return most;
+  }
+  std::vector<std::string> PicsFiles() {
+    std::vector<std::string> names;
+    for (const auto& e : plat::fs::FindFiles("C:\\Pics\\*")) names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string FiledName(std::int32_t key) {
+    catalogue::CCatalogContent c;
+    return c_.GetContent(key, &c, 1) ? c.fileName : "?";
+  }
+  catalogue::CLibraryCatalog c_;
+  std::int32_t folder_ = 0;
+};
+
+TEST_F(TurnTest, FourTurnsEachWayKeepingTheUnturnedPicture) {
+  MakePicture("C:\\Pics\\a.jpg", 64, 48);
+  const Pixels original = Decode("C:\\Pics\\a.jpg");
+  const std::int32_t key = File("C:\\Pics\\a.jpg");
+  struct State {
+    std::string filed;
+    std::vector<std::string> files;
+    const char* rotate;  // ImageMagick's angle for the filed picture against the original
+  };
+  const State right[4] = {{"RT_a.jpg", {"RT_a.jpg", "a.jpg"}, "90"},
+                          {"MT_a.jpg", {"MT_a.jpg", "a.jpg"}, "180"},
+                          {"LT_a.jpg", {"LT_a.jpg", "a.jpg"}, "270"},
+                          {"a.jpg", {"a.jpg"}, ""}};
+  const State left[4] = {{"LT_a.jpg", {"LT_a.jpg", "a.jpg"}, "270"},
+                         {"MT_a.jpg", {"MT_a.jpg", "a.jpg"}, "180"},
+                         {"RT_a.jpg", {"RT_a.jpg", "a.jpg"}, "90"},
+                         {"a.jpg", {"a.jpg"}, ""}};
+  for (bool toRight : {true, false}) {
+    std::string path = "C:\\Pics\\a.jpg";
+    for (const State& s : toRight ? right : left) {
+      const TurnResult r = TurnPicture(c_, key, path, toRight, true, kWork);
+      ASSERT_TRUE(r.changed);
+      EXPECT_EQ(r.turned, s.rotate[0] != 0);
+      path = r.path;
+      EXPECT_EQ(path, "C:\\Pics\\" + s.filed);
+      EXPECT_EQ(FiledName(key), s.filed);
+      EXPECT_EQ(PicsFiles(), s.files) << (toRight ? "right " : "left ") << s.filed;
+      const int diff = MaxDifference(Decode(path), Decode("C:\\Pics\\a.jpg", s.rotate));
+      EXPECT_GE(diff, 0) << s.filed;
+      EXPECT_LE(diff, 2) << s.filed;  // turned without loss: the same pixels
+    }
+    EXPECT_EQ(MaxDifference(Decode("C:\\Pics\\a.jpg"), original), 0);
+  }
+}
+
+TEST_F(TurnTest, WithoutKeepingThePictureItselfTurnsUnderItsName) {
+  for (const auto& [w, h] : {std::pair{64, 48}, std::pair{50, 30}}) {  // 50 x 30: no whole blocks
+    const std::string path = "C:\\Pics\\b" + std::to_string(w) + ".jpg";
+    MakePicture(path, w, h);
+    const std::int32_t key = File(path);
+    const Pixels before = Decode(path);
+    for (int turn = 1; turn <= 4; ++turn) {
+      const TurnResult r = TurnPicture(c_, key, path, true, false, kWork);
+      ASSERT_TRUE(r.turned) << turn;
+      EXPECT_EQ(r.path, path);
+      const Pixels after = Decode(path);
+      EXPECT_EQ(std::make_pair(after.w, after.h), turn % 2 ? std::make_pair(h, w) : std::make_pair(w, h));
+    }
+    const int diff = MaxDifference(Decode(path), before);
+    EXPECT_LE(diff, w % 16 ? 48 : 2) << path;  // encoded again four times where blocks are cut
+    EXPECT_GE(diff, 0);
+  }
+  EXPECT_EQ(PicsFiles(), (std::vector<std::string>{"b50.jpg", "b64.jpg"}));  // no temporary left
+}
+
+TEST_F(TurnTest, AFailedTurnChangesNothing) {
+  Put("C:\\Pics\\broken.jpg", "not a picture");
+  const std::int32_t key = File("C:\\Pics\\broken.jpg");
+  for (bool keep : {true, false}) {
+    const TurnResult r = TurnPicture(c_, key, "C:\\Pics\\broken.jpg", true, keep, kWork);
+    EXPECT_FALSE(r.turned);
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(*plat::fs::ReadFile("C:\\Pics\\broken.jpg"), "not a picture");
+    EXPECT_EQ(FiledName(key), "broken.jpg");
+    EXPECT_EQ(PicsFiles(), std::vector<std::string>{"broken.jpg"});
+  }
+}
+
+TEST_F(TurnTest, AUsersOwnRtPictureIsNeverTakenForATurnedCopy) {
+  MakePicture("C:\\Pics\\holiday.jpg", 64, 48);
+  MakePicture("C:\\Pics\\RT_holiday.jpg", 32, 32);
+  File("C:\\Pics\\holiday.jpg");
+  const std::int32_t own = File("C:\\Pics\\RT_holiday.jpg");
+  // Turned left it would have been "back to the unturned picture" and deleted.
+  const TurnResult r = TurnPicture(c_, own, "C:\\Pics\\RT_holiday.jpg", false, true, kWork);
+  ASSERT_TRUE(r.turned);
+  EXPECT_EQ(r.path, "C:\\Pics\\LT_RT_holiday.jpg");
+  EXPECT_EQ(PicsFiles(), (std::vector<std::string>{"LT_RT_holiday.jpg", "RT_holiday.jpg", "holiday.jpg"}));
+  EXPECT_EQ(Decode("C:\\Pics\\holiday.jpg").w, 64);
+  // And a picture is never turned over a file that is there already.
+  const std::int32_t other = File("C:\\Pics\\holiday.jpg");
+  EXPECT_FALSE(TurnPicture(c_, other, "C:\\Pics\\holiday.jpg", true, true, kWork).turned);
+  EXPECT_EQ(Decode("C:\\Pics\\RT_holiday.jpg").w, 32);
+}
+
+}  // namespace
+}  // namespace libactions

@@ -200,14 +200,21 @@ void CEpgFileSet::GetCurrentProgram(CEpgScanRecord& r) const {
   r.program = f->programs[f->cursor];
 }
 
-void CEpgFileSet::TakeCurrentProgram(CEpgScanRecord& r) {
+CEpgProgram* CEpgFileSet::CurrentProgramInPlace(CEpgScanRecord& r) {
   CEpgChannelFile* f = scan_ ? scan_->cursor : nullptr;
-  if (f == nullptr || f->cursor >= f->programs.size()) return;
+  if (f == nullptr || f->cursor >= f->programs.size()) return nullptr;
   r.date = f->date;
   r.stationName = f->stationName;
   r.numberText = f->numberText;
   r.stationKey = f->stationKey;
-  r.program = std::move(f->programs[f->cursor]);
+  return &f->programs[f->cursor];
+}
+
+void CEpgFileSet::TakeProgramsAndClear(std::vector<std::vector<CEpgProgram>>& into) {
+  for (CEpgChannelNode* n = root_.get(); n; n = n->next.get())
+    for (CEpgChannelFile* f = n->files.get(); f; f = f->next.get())
+      if (!f->programs.empty()) into.push_back(std::move(f->programs));
+  ClearChannelTree();
 }
 
 void CEpgFileSet::SkipProgram() {

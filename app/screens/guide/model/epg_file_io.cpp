@@ -124,9 +124,9 @@ void ReadEpgChannelText(std::string& text, const std::string& path) {
 
 std::string GetStationKeyFromPath(const std::string& path) { return plat::fs::StemOf(path).substr(0, 4); }
 
-CEpgChannelFile::CEpgChannelFile(const std::string& p, const CEpgDetailSet& details, const std::string& channelText)
+CEpgChannelFile::CEpgChannelFile(const std::string& p, CEpgDetailSet& details, const std::string& channelText)
     : stationKey(GetStationKeyFromPath(p)), path(p) {
-  WithDecoded(p, [&](std::string* data) { ParseInPlace(data, details, channelText); });
+  WithDecoded(p, [&](std::string* data) { ParseTakingDetails(data, details, channelText); });
 }
 
 }  // namespace guide

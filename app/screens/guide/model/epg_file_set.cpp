@@ -118,7 +118,7 @@ FileVerdict CEpgFileSet::IsStale(CEpgChannelFile& file) const {
 
 // Reads the file into an empty node; false (and the file deleted when it is provably
 // stale) when it is not accepted.
-bool CEpgFileSet::ReadInto(CEpgChannelNode& node, const std::string& path, const CEpgDetailSet& details,
+bool CEpgFileSet::ReadInto(CEpgChannelNode& node, const std::string& path, CEpgDetailSet& details,
                            const std::string& channelText, const std::string& sortText) {
   auto file = std::make_unique<CEpgChannelFile>(path, details, channelText);
   const FileVerdict v = IsStale(*file);
@@ -137,7 +137,7 @@ bool CEpgFileSet::ReadInto(CEpgChannelNode& node, const std::string& path, const
   return true;
 }
 
-void CEpgFileSet::Insert(const std::string& path, const CEpgDetailSet& details, const std::string& channelText) {
+void CEpgFileSet::Insert(const std::string& path, CEpgDetailSet& details, const std::string& channelText) {
   const std::string s = SortText(path, details.stationName);
   for (std::unique_ptr<CEpgChannelNode>* link = &root_;;) {
     CEpgChannelNode& n = **link;

@@ -20,6 +20,10 @@ void CEpgTitle::AddWordOnce(const std::string& word) {
   if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
 }
 
+void CEpgTitle::AddWordOnce(std::string&& word) {
+  if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(std::move(word));
+}
+
 unsigned CEpgProgram::GetEndMinute() const { return TwoDigits(end, 0) * 60 + TwoDigits(end, 2); }
 
 void CEpgProgram::MarkKeywordHit(const std::string& keyword) {

@@ -24,6 +24,7 @@ class CEpgTitle {
   bool ParseLine(char*& cursor, char* end);
   // Appends a word unless an equal one is there already.
   void AddWordOnce(const std::string& word);
+  void AddWordOnce(std::string&& word);
 
  private:
   void ParseTag(const char*& p, std::string& out);

@@ -63,8 +63,9 @@ class CEpgFileSet {
   void TakeProgramsAndClear(std::vector<std::vector<CEpgProgram>>& into);
 
  private:
-  void Insert(const std::string& path, const CEpgDetailSet& details, const std::string& channelText);
-  bool ReadInto(CEpgChannelNode& node, const std::string& path, const CEpgDetailSet& details,
+  // Both take from `details` what the programmes use (a set read for this one file).
+  void Insert(const std::string& path, CEpgDetailSet& details, const std::string& channelText);
+  bool ReadInto(CEpgChannelNode& node, const std::string& path, CEpgDetailSet& details,
                 const std::string& channelText, const std::string& sortText);
   std::string SortText(const std::string& path, const std::string& stationName) const;
   bool ChannelsUsable() const { return channels_ != nullptr && channels_->GetCount() > 0; }

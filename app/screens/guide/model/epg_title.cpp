@@ -76,6 +76,27 @@ void CEpgTitle::ParseTag(const char*& p, std::string& out) {
   };
   while (*p != '\0') {
     const bool hidden = state == State::Comment || state == State::TextHidden || state == State::KeywordHidden;
+    // A run of characters that neither end nor change the state, in one piece; what may is
+    // looked at one by one below.
+    const char* q = p;
+    for (;;) {
+      if (IsLead(*q)) {
+        if (q[1] == '\0') break;
+        q += 2;
+      } else if (*q == '\0' || *q == '<' || *q == ';' || *q == '-' || *q == l0) {
+        break;
+      } else {
+        ++q;
+      }
+    }
+    if (q != p) {
+      if (!hidden) {
+        out.append(p, std::size_t(q - p));
+        if (state == State::Keyword) word.append(p, std::size_t(q - p));
+      }
+      p = q;
+      continue;
+    }
     if (IsLead(*p)) {
       if (p[1] == '\0') return;  // a lead byte without its trail ends the line
       if (!hidden) {

@@ -51,6 +51,20 @@ function(tarvo_module name)
   tarvo_use_pch(${name} library)
 endfunction()
 
+# Sources compiled once for several targets (a program under two names, the exports every
+# skin design shares): tarvo_objects(name SOURCES ... LIBS ...), then
+# `$<TARGET_OBJECTS:name>` among the SOURCES of each. Position independent, so that both a
+# shared library and a program may take them; LIBS give only their usage requirements.
+function(tarvo_objects name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  tarvo_use_pch(${name} library)
+endfunction()
+
 # A deliverable library: lib<Name>.so exporting C functions under their published names.
 function(tarvo_library name)
   tarvo_module(${name} ${ARGN})

@@ -1,6 +1,7 @@
 // The programme table build from a sample folder of 8 days x 60 and x 120 channels, against
 // two floors: the files decoded through the library (a path lookup and a copy each), and the
 // lean floor, a plain read, descramble and inflate of the same files by their host paths.
+// Each figure is the best of 7 runs.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -49,7 +50,7 @@ void Run(const std::string& root, int channelCount) {
   channels.Load(o.channelTable);
 
   std::size_t plainBytes = 0;
-  const double floor = Best(5, [&] {
+  const double floor = Best(7, [&] {
     plainBytes = 0;
     for (const auto& f : plat::fs::FindFiles(o.folder + "/*.*")) {
       int len = 0;
@@ -63,7 +64,7 @@ void Run(const std::string& root, int channelCount) {
   for (const auto& f : plat::fs::FindFiles(o.folder + "/*.*"))
     hostPaths.push_back(plat::fs::ToHostPath(o.folder + "/" + f.name));
   std::string file, plain;
-  const double lean = Best(5, [&] {
+  const double lean = Best(7, [&] {
     for (const std::string& p : hostPaths) {
       std::ifstream in(p, std::ios::binary);
       file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -74,7 +75,7 @@ void Run(const std::string& root, int channelCount) {
   std::size_t programmes = 0;
   const auto buildWith = [&](bool cellFont) {
     double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 7; ++run) {
       guide::CEpgTable t;
       guide::GfxTextMeasurer cellText;  // a new one each time: no title measured before
       t.SetChannelTable(&channels);

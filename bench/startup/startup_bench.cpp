@@ -4,7 +4,9 @@
 // program's peak memory (VmHWM) at that point, and the processor time it took (steadier than
 // the wall time on a busy machine). Goal: under 1 s. Then it starts the program in TV mode
 // ("TV": live TV) and reports its peak memory 10 s after the main window exists, and on the
-// library screen ("LIB") 3 s after.
+// library screen ("LIB") 3 s after. Last the same TV mode on SDL (the X server of DISPLAY, else
+// an Xvfb of its own at 1280x1024; sound to ALSA's null device), 10 s after the start: the
+// script drives the headless screen only, so there the clock starts at the spawn.
 //
 //   build/bench/startup_bench [runs]
 #include <signal.h>
@@ -67,6 +69,65 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+pid_t Spawn(const std::vector<std::string>& args) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+// Ends a process this program started: asked first, then made to.
+void Stop(pid_t pid) {
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 50; ++i) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+}
+
+// The peak memory of `exe` in TV mode on SDL, 10 s after the start, in KB; -1 without an X
+// server.
+long SdlTvPeakKb(const std::string& exe) {
+  pid_t xvfb = -1;
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  if (display.empty()) {
+    if (!Exists("/usr/bin/Xvfb")) return -1;
+    int n = 90;
+    while (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
+    display = ":" + std::to_string(n);
+    xvfb = Spawn({"/usr/bin/Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (xvfb < 0) return -1;
+    for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ::setenv("DISPLAY", display.c_str(), 1);
+  ::setenv("TARVO_UI_BACKEND", "sdl", 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ::setenv("AUDIODEV", "null", 1);
+  ::unsetenv("TARVO_UI_SCRIPT");
+  long kb = -1;
+  if (const pid_t pid = Spawn({exe, "TV"}); pid > 0) {
+    int status = 0;
+    const Clock::time_point start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(10) && ::waitpid(pid, &status, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (::kill(pid, 0) == 0) {
+      kb = PeakKb(pid);
+      Stop(pid);
+    } else {
+      std::fprintf(stderr, "startup_bench: the program ended early on SDL\n");
+    }
+  }
+  if (xvfb > 0) Stop(xvfb);
+  return kb;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,12 +158,9 @@ int main(int argc, char** argv) {
     std::ofstream(work + "/steps.txt") << steps << "tree " << ready << "\nwait 200\nquit\n";
     ::unlink(ready.c_str());
     args.insert(args.begin(), exe);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
     const Clock::time_point start = Clock::now();
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    const pid_t pid = Spawn(args);
+    if (pid < 0) return false;
     bool painted = false;
     int status = 0;
     while (!(painted = Exists(ready)) && ::waitpid(pid, &status, WNOHANG) == 0)
@@ -150,6 +208,15 @@ int main(int argc, char** argv) {
   if (!runOnce({"LIB"}, "wait class=TarvoFenView 20000\nwait 3000\n", &library)) return 1;
   std::printf("peak memory on the library screen 3 s after the start (VmHWM, headless): %.1f MB\n",
               library.kb / 1024.0);
+  std::vector<long> sdlKb;
+  for (int run = 0; run < 3; ++run)
+    if (const long kb = SdlTvPeakKb(exe); kb > 0) sdlKb.push_back(kb);
+  std::sort(sdlKb.begin(), sdlKb.end());
+  if (sdlKb.empty())
+    std::printf("peak memory in TV mode 10 s after the start (VmHWM, SDL): no X server\n");
+  else
+    std::printf("peak memory in TV mode 10 s after the start (VmHWM, SDL): median %.1f MB (%zu runs)\n",
+                sdlKb[sdlKb.size() / 2] / 1024.0, sdlKb.size());
   std::system(("rm -rf '" + work + "'").c_str());
   return 0;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <algorithm>
 
 #include "epg/decoder/epg_scramble.h"
 
@@ -23,6 +23,11 @@ std::size_t EpgHeaderOffset(unsigned fileType) {
 }
 
 bool DecodeEpgFile(std::string_view file, std::string* out) {
+  EpgDecodeBuffers buffers;
+  return DecodeEpgFile(file, out, buffers);
+}
+
+bool DecodeEpgFile(std::string_view file, std::string* out, EpgDecodeBuffers& buffers) {
   if (file.empty()) return false;
   const auto b0 = static_cast<std::uint8_t>(file[0]);
   const bool scrambled = (b0 & 0x0F) != 0;
@@ -34,17 +39,20 @@ bool DecodeEpgFile(std::string_view file, std::string* out) {
   // A longer payload would lose its tail: refuse it rather than cut it.
   if (payload.size() > kMaxEpgData) return false;
 
-  std::vector<std::uint8_t> data(payload.begin(), payload.end());
-  if (scrambled) DescrambleEpgData(data.data(), data.size());
   if (!compressed) {
-    out->assign(data.begin(), data.end());
+    out->assign(payload);
+    if (scrambled) DescrambleEpgData(reinterpret_cast<std::uint8_t*>(out->data()), out->size());
     return true;
   }
-  // Not zero-filled: only the bytes zlib writes are ever read.
-  std::unique_ptr<std::uint8_t[]> plain(new std::uint8_t[kMaxEpgData]);
+  // Not zero-filled: only the bytes copied or written by zlib are ever read.
+  if (!buffers.payload) buffers.payload.reset(new std::uint8_t[kMaxEpgData]);
+  if (!buffers.plain) buffers.plain.reset(new std::uint8_t[kMaxEpgData]);
+  std::uint8_t* data = buffers.payload.get();
+  std::copy(payload.begin(), payload.end(), data);
+  if (scrambled) DescrambleEpgData(data, payload.size());
   uLongf plainLen = static_cast<uLongf>(kMaxEpgData);
-  if (uncompress(plain.get(), &plainLen, data.data(), static_cast<uLong>(data.size())) != Z_OK) return false;
-  out->assign(reinterpret_cast<const char*>(plain.get()), plainLen);
+  if (uncompress(buffers.plain.get(), &plainLen, data, static_cast<uLong>(payload.size())) != Z_OK) return false;
+  out->assign(reinterpret_cast<const char*>(buffers.plain.get()), plainLen);
   return true;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,5 +23,13 @@ std::size_t EpgHeaderOffset(unsigned fileType);
 // kMaxEpgData bytes, or a compressed payload that zlib refuses or that inflates to more
 // than kMaxEpgData bytes.
 bool DecodeEpgFile(std::string_view file, std::string* out);
+
+// Room kept by a caller that decodes many files: after the first file no decode allocates.
+struct EpgDecodeBuffers {
+  std::unique_ptr<std::uint8_t[]> payload;  // kMaxEpgData bytes each, made on first use
+  std::unique_ptr<std::uint8_t[]> plain;
+};
+// The same with the caller's room (`out` keeps its capacity too).
+bool DecodeEpgFile(std::string_view file, std::string* out, EpgDecodeBuffers& buffers);
 
 }  // namespace epg

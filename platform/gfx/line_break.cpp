@@ -1,20 +1,29 @@
 #include "platform/gfx/line_break.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace gfx {
 
 namespace {
 
+// A set of characters as a sorted list: every pair of a text being wrapped asks.
+std::vector<char32_t> SortedSet(std::u32string_view chars) {
+  std::vector<char32_t> v(chars.begin(), chars.end());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 bool NoLineStart(char32_t c) {
-  static const std::u32string_view k =
+  static const std::vector<char32_t> k = SortedSet(
       U"、。，．・：；？！ー―‐～…‥ゝゞヽヾ々）」』】〕〉》］｝ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
-      U",.:;?!)]}%";
-  return k.find(c) != std::u32string_view::npos;
+      U",.:;?!)]}%");
+  return std::binary_search(k.begin(), k.end(), c);
 }
 bool NoLineEnd(char32_t c) {
-  static const std::u32string_view k = U"（「『【〔〈《［｛([{";
-  return k.find(c) != std::u32string_view::npos;
+  static const std::vector<char32_t> k = SortedSet(U"（「『【〔〈《［｛([{");
+  return std::binary_search(k.begin(), k.end(), c);
 }
 bool IsWide(char32_t c) { return c >= 0x2E80; }
 

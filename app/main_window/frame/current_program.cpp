@@ -36,8 +36,8 @@ int NumberOf(const std::string& text) {
 // from the same day's early morning (0130).
 guide::CEpgProgram* ProgramCovering(const guide::CEpgChannel& channel, long long minute) {
   for (const auto& p : channel.programs) {
-    if (p->allDay) return p.get();
-    if (p->GetStartMinute() <= minute && minute < p->GetEndMinute()) return p.get();
+    if (p->allDay) return p;
+    if (p->GetStartMinute() <= minute && minute < p->GetEndMinute()) return p;
   }
   return nullptr;
 }

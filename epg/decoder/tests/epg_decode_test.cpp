@@ -53,12 +53,17 @@ TEST(EpgDecode, HeaderTypesAndFlags) {
       {"type5 scrambled zlib", 0x5F, 0x10, true},   {"type8 zlib", 0x80, 0x10, true},
       {"type7 plain", 0x70, 0x00, false},           {"type15 zlib", 0xF0, 0, true},
   };
+  // The same again through one set of caller buffers and one output kept from file to file.
+  epg::EpgDecodeBuffers buffers;
+  std::string reused;
   for (const auto& c : cases) {
     for (const char* stream : {"text_l9.zlib", "text_l1_w9.zlib"}) {
+      const std::string file = MakeFile(c.b0, c.flagByte, c.zlibPayload ? Fixture(stream) : text);
       std::string out;
-      ASSERT_TRUE(epg::DecodeEpgFile(MakeFile(c.b0, c.flagByte, c.zlibPayload ? Fixture(stream) : text), &out))
-          << c.name << " " << stream;
+      ASSERT_TRUE(epg::DecodeEpgFile(file, &out)) << c.name << " " << stream;
       EXPECT_EQ(out, text) << c.name << " " << stream;
+      ASSERT_TRUE(epg::DecodeEpgFile(file, &reused, buffers)) << c.name << " " << stream;
+      EXPECT_EQ(reused, text) << c.name << " " << stream;
     }
   }
 }
@@ -90,11 +95,15 @@ TEST(EpgDecode, LimitsAndBadStreams) {
       {"empty file", std::string(), false, 0},
       {"type 0 shorter than its header, flag unread", std::string(10, '\0'), true, 0},
   };
+  epg::EpgDecodeBuffers buffers;
+  std::string reused;
   for (const auto& c : cases) {
     std::string out = "stale";
     EXPECT_EQ(epg::DecodeEpgFile(c.file, &out), c.ok) << c.name;
+    EXPECT_EQ(epg::DecodeEpgFile(c.file, &reused, buffers), c.ok) << c.name << ", caller buffers";
     if (c.ok) {
       EXPECT_EQ(out.size(), c.size) << c.name;
+      EXPECT_EQ(reused, out) << c.name << ", caller buffers";
     }
   }
   std::string out;

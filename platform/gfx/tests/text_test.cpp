@@ -6,6 +6,7 @@
 
 #include "platform/gfx/dc.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/line_break.h"
 #include "platform/gfx/tests/gfx_fixture.h"
 
 namespace {
@@ -97,6 +98,15 @@ TEST_F(Text, WordBreakFollowsJapaneseLineBreakingRules) {
   RECT second = Ink({0, tm.tmHeight, 64, 2 * tm.tmHeight});
   EXPECT_LE(first.right, 48);   // three characters
   EXPECT_GT(second.right, 48);  // four: "え。かき"
+  // The rule itself, at the ends of both lists of forbidden characters.
+  const struct {
+    char32_t before, after;
+    bool may;
+  } pairs[] = {{U'あ', U'い', true},  {U' ', U'a', true},   {U'a', U'b', false}, {U'あ', U'、', false},
+               {U'あ', U'ヶ', false}, {U'あ', U'%', false}, {U'あ', U'ー', false}, {U'（', U'あ', false},
+               {U'{', U'あ', false},  {U'「', U'a', false}, {U'」', U'あ', true}};
+  for (const auto& p : pairs)
+    EXPECT_EQ(gfx::MayBreakBetween(p.before, p.after), p.may) << std::hex << unsigned(p.before) << " " << unsigned(p.after);
 }
 
 TEST_F(Text, EndEllipsisFitsTheBoxAndMeasuringAgreesWithDrawing) {

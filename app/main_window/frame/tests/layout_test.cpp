@@ -277,7 +277,7 @@ TEST_F(DemoLayoutTest, GuideRefreshLeavesNoCellOnTheOldTable) {
     const guide::CEpgTable& table = app_->m_pDoc->m_EpgTable;
     for (std::size_t d = 0; d < table.GetDayCount(); ++d)
       for (const auto& channel : table.GetDayAt(d)->channels)
-        for (const auto& p : channel->programs) all.insert(p.get());
+        for (const auto& p : channel->programs) all.insert(p);
     return all;
   };
   const auto refreshes = std::vector<std::pair<const char*, std::function<void()>>>{

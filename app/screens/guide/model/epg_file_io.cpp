@@ -15,11 +15,14 @@ namespace guide {
 namespace {
 
 struct FolderScope {
+  explicit FolderScope(const std::string& f) : folder(f), host(plat::fs::ToHostPath(f)), held(host) {}
   std::string folder;  // system path without a trailing separator
   std::string host;
+  plat::fs::HostFolder held;       // listed and read by its descriptor
   std::unique_ptr<char[]> buffer;  // the file read last (never zero-filled: only what was read is used)
   std::size_t length = 0;
   std::string plain;  // the file decoded last: one buffer for every file, not one each
+  epg::EpgDecodeBuffers decode;
 };
 thread_local FolderScope* gScope = nullptr;
 
@@ -28,14 +31,13 @@ std::string WithoutSeparator(std::string folder) {
   return folder;
 }
 
-// The file's bytes by its host path in the scope's folder; false when it is not there so.
+// The file's bytes by its name in the scope's held folder; false when it is not there so.
 bool ReadInScope(FolderScope& scope, const std::string& path) {
-  if (scope.host.empty() || WithoutSeparator(plat::fs::FolderOf(path)) != scope.folder) return false;
-  const std::string host = scope.host + "/" + plat::fs::FileNameOf(path);
+  if (!scope.held.IsOpen() || WithoutSeparator(plat::fs::FolderOf(path)) != scope.folder) return false;
   // As the library reads: never more than the largest header and payload and one byte.
   constexpr std::size_t kMax = epg::kMaxEpgHeader + epg::kMaxEpgData + 1;
   if (!scope.buffer) scope.buffer.reset(new char[kMax]);
-  const auto read = plat::fs::ReadHostFile(host, scope.buffer.get(), kMax);
+  const auto read = scope.held.ReadFile(plat::fs::FileNameOf(path), scope.buffer.get(), kMax);
   if (!read) return false;
   scope.length = *read;
   return true;
@@ -44,8 +46,8 @@ bool ReadInScope(FolderScope& scope, const std::string& path) {
 }  // namespace
 
 std::vector<std::string> ListEpgFolder(const std::string& folder) {
-  if (gScope && !gScope->host.empty() && WithoutSeparator(folder) == gScope->folder)
-    if (auto names = plat::fs::ListHostFiles(gScope->host)) {
+  if (gScope && gScope->held.IsOpen() && WithoutSeparator(folder) == gScope->folder)
+    if (auto names = gScope->held.ListFiles()) {
       std::sort(names->begin(), names->end());  // a fixed order for names that differ in case only
       return std::move(*names);
     }
@@ -56,9 +58,7 @@ std::vector<std::string> ListEpgFolder(const std::string& folder) {
 }
 
 EpgFolderScope::EpgFolderScope(const std::string& folder) {
-  auto* scope = new FolderScope;
-  scope->folder = WithoutSeparator(folder);
-  scope->host = plat::fs::ToHostPath(scope->folder);
+  auto* scope = new FolderScope(WithoutSeparator(folder));
   delete gScope;
   gScope = scope;
 }
@@ -70,7 +70,7 @@ EpgFolderScope::~EpgFolderScope() {
 
 bool DecodeEpgFileInto(const std::string& path, std::string& out) {
   if (gScope && ReadInScope(*gScope, path))
-    return epg::DecodeEpgFile(std::string_view(gScope->buffer.get(), gScope->length), &out);
+    return epg::DecodeEpgFile(std::string_view(gScope->buffer.get(), gScope->length), &out, gScope->decode);
   int length = 0;
   HGLOBAL h = MTDCGetEPGGlobal(path.c_str(), &length);
   if (h == nullptr) return false;
@@ -124,9 +124,9 @@ void ReadEpgChannelText(std::string& text, const std::string& path) {
 
 std::string GetStationKeyFromPath(const std::string& path) { return plat::fs::StemOf(path).substr(0, 4); }
 
-CEpgChannelFile::CEpgChannelFile(const std::string& p, const CEpgDetailSet& details, const std::string& channelText)
+CEpgChannelFile::CEpgChannelFile(const std::string& p, CEpgDetailSet& details, const std::string& channelText)
     : stationKey(GetStationKeyFromPath(p)), path(p) {
-  WithDecoded(p, [&](std::string* data) { ParseInPlace(data, details, channelText); });
+  WithDecoded(p, [&](std::string* data) { ParseTakingDetails(data, details, channelText); });
 }
 
 }  // namespace guide

@@ -118,7 +118,7 @@ FileVerdict CEpgFileSet::IsStale(CEpgChannelFile& file) const {
 
 // Reads the file into an empty node; false (and the file deleted when it is provably
 // stale) when it is not accepted.
-bool CEpgFileSet::ReadInto(CEpgChannelNode& node, const std::string& path, const CEpgDetailSet& details,
+bool CEpgFileSet::ReadInto(CEpgChannelNode& node, const std::string& path, CEpgDetailSet& details,
                            const std::string& channelText, const std::string& sortText) {
   auto file = std::make_unique<CEpgChannelFile>(path, details, channelText);
   const FileVerdict v = IsStale(*file);
@@ -137,7 +137,7 @@ bool CEpgFileSet::ReadInto(CEpgChannelNode& node, const std::string& path, const
   return true;
 }
 
-void CEpgFileSet::Insert(const std::string& path, const CEpgDetailSet& details, const std::string& channelText) {
+void CEpgFileSet::Insert(const std::string& path, CEpgDetailSet& details, const std::string& channelText) {
   const std::string s = SortText(path, details.stationName);
   for (std::unique_ptr<CEpgChannelNode>* link = &root_;;) {
     CEpgChannelNode& n = **link;
@@ -200,14 +200,21 @@ void CEpgFileSet::GetCurrentProgram(CEpgScanRecord& r) const {
   r.program = f->programs[f->cursor];
 }
 
-void CEpgFileSet::TakeCurrentProgram(CEpgScanRecord& r) {
+CEpgProgram* CEpgFileSet::CurrentProgramInPlace(CEpgScanRecord& r) {
   CEpgChannelFile* f = scan_ ? scan_->cursor : nullptr;
-  if (f == nullptr || f->cursor >= f->programs.size()) return;
+  if (f == nullptr || f->cursor >= f->programs.size()) return nullptr;
   r.date = f->date;
   r.stationName = f->stationName;
   r.numberText = f->numberText;
   r.stationKey = f->stationKey;
-  r.program = std::move(f->programs[f->cursor]);
+  return &f->programs[f->cursor];
+}
+
+void CEpgFileSet::TakeProgramsAndClear(std::vector<std::vector<CEpgProgram>>& into) {
+  for (CEpgChannelNode* n = root_.get(); n; n = n->next.get())
+    for (CEpgChannelFile* f = n->files.get(); f; f = f->next.get())
+      if (!f->programs.empty()) into.push_back(std::move(f->programs));
+  ClearChannelTree();
 }
 
 void CEpgFileSet::SkipProgram() {

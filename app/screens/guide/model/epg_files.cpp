@@ -104,6 +104,15 @@ std::string CenturyYear(std::string_view f) {
 }
 
 void CEpgChannelFile::ParseInPlace(std::string* data, const CEpgDetailSet& details, const std::string& channelText) {
+  Parse(data, details, nullptr, channelText);
+}
+
+void CEpgChannelFile::ParseTakingDetails(std::string* data, CEpgDetailSet& details, const std::string& channelText) {
+  Parse(data, details, &details, channelText);
+}
+
+void CEpgChannelFile::Parse(std::string* data, const CEpgDetailSet& details, CEpgDetailSet* take,
+                            const std::string& channelText) {
   programs.clear();
   readable = false;
   // The header's date, name length and name must lie within the data.
@@ -114,12 +123,12 @@ void CEpgChannelFile::ParseInPlace(std::string* data, const CEpgDetailSet& detai
   stationName = NameAt(d, 12, U8(d, 11));
   char* p = d.data() + U8(d, 0);
   char* end = d.data() + d.size();
-  // The details by id, each id's in file order: every programme looks its id up.
-  std::vector<std::pair<std::uint64_t, std::size_t>> byId;
-  byId.reserve(details.details.size());
-  for (std::size_t i = 0; i < details.details.size(); ++i) byId.emplace_back(details.details[i].id, i);
-  std::sort(byId.begin(), byId.end());
-  programs.reserve(LineCount(p, end) + 1);
+  const std::size_t lines = LineCount(p, end);
+  programs.reserve(lines + 1);
+  // The programmes first, with the detail id of each.
+  thread_local std::vector<std::uint64_t> ids;
+  ids.clear();
+  ids.reserve(lines);
   while (end - p > 28) {
     CEpgProgram prog;
     prog.start.assign(p + 1, 4);
@@ -131,15 +140,41 @@ void CEpgChannelFile::ParseInPlace(std::string* data, const CEpgDetailSet& detai
     char* line = p + l;
     if (!prog.ParseLine(line, end)) break;
     p = line;
-    auto first = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t(0)));
+    programs.push_back(std::move(prog));
+    ids.push_back(id);
+  }
+  // The details by id, each id's in file order: every programme looks its id up. A detail's
+  // last user may take its text and words instead of a copy.
+  thread_local std::vector<std::pair<std::uint64_t, std::size_t>> byId;
+  byId.clear();
+  byId.reserve(details.details.size());
+  for (std::size_t i = 0; i < details.details.size(); ++i) byId.emplace_back(details.details[i].id, i);
+  std::sort(byId.begin(), byId.end());
+  thread_local std::vector<std::uint32_t> users;
+  users.assign(take ? details.details.size() : 0, 0);
+  const auto matching = [&](std::uint64_t id) {
+    return std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t(0)));
+  };
+  if (take)
+    for (const std::uint64_t id : ids)
+      for (auto at = matching(id); at != byId.end() && at->first == id; ++at) ++users[at->second];
+  for (std::size_t k = 0; k < programs.size(); ++k) {
+    CEpgProgram& prog = programs[k];
+    const std::uint64_t id = ids[k];
+    const auto first = matching(id);
     if (first != byId.end() && first->first == id)
       prog.words.reserve(prog.words.size() + details.details[first->second].title.words.size());
     for (auto at = first; at != byId.end() && at->first == id; ++at) {
+      if (take && --users[at->second] == 0) {
+        CEpgTitle& detail = take->details[at->second].title;
+        prog.detail = std::move(detail.text);
+        for (auto& w : detail.words) prog.AddWordOnce(std::move(w));
+        continue;
+      }
       const CEpgDetail& detail = details.details[at->second];
       prog.detail = detail.title.text;
       for (const auto& w : detail.title.words) prog.AddWordOnce(w);
     }
-    programs.push_back(std::move(prog));
   }
   if (programs.empty() && !channelText.empty()) {
     CEpgProgram filler;

@@ -75,14 +75,18 @@ std::string GetStationKeyFromPath(const std::string& path);
 class CEpgChannelFile {
  public:
   CEpgChannelFile() = default;
-  // Reads the programme file at `path` (details merged, filler added as the format says).
-  CEpgChannelFile(const std::string& path, const CEpgDetailSet& details, const std::string& channelText);
+  // Reads the programme file at `path` (details merged, filler added as the format says);
+  // takes from `details` what it uses last (see ParseTakingDetails).
+  CEpgChannelFile(const std::string& path, CEpgDetailSet& details, const std::string& channelText);
   // The same from decoded bytes; nullopt stands for a file that could not be decoded.
   void Parse(std::optional<std::string> data, const CEpgDetailSet& details, const std::string& channelText) {
     ParseInPlace(data ? &*data : nullptr, details, channelText);
   }
   // The same on a buffer the parse may write into; null for a file that could not be decoded.
   void ParseInPlace(std::string* data, const CEpgDetailSet& details, const std::string& channelText);
+  // The same, moving a detail's text and words into the last programme that uses them
+  // instead of copying (the details are read for one programme file and dropped after it).
+  void ParseTakingDetails(std::string* data, CEpgDetailSet& details, const std::string& channelText);
 
   std::string date;  // YYYYMMDD
   std::string stationName;
@@ -93,6 +97,10 @@ class CEpgChannelFile {
   bool readable = false;   // decoded, and its header lay within the data
   std::size_t cursor = 0;  // the scan's next programme
   std::unique_ptr<CEpgChannelFile> next;
+
+ private:
+  // `take` is null or `details` itself.
+  void Parse(std::string* data, const CEpgDetailSet& details, CEpgDetailSet* take, const std::string& channelText);
 };
 
 }  // namespace guide

@@ -20,6 +20,10 @@ void CEpgTitle::AddWordOnce(const std::string& word) {
   if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
 }
 
+void CEpgTitle::AddWordOnce(std::string&& word) {
+  if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(std::move(word));
+}
+
 unsigned CEpgProgram::GetEndMinute() const { return TwoDigits(end, 0) * 60 + TwoDigits(end, 2); }
 
 void CEpgProgram::MarkKeywordHit(const std::string& keyword) {
@@ -44,10 +48,10 @@ bool Digits(const std::string& s, std::size_t at, std::size_t n, int* v) {
 
 CEpgProgram* CEpgChannel::FindProgramAt(unsigned m) const {
   for (const auto& p : programs) {
-    if (p->allDay) return p.get();
+    if (p->allDay) return p;
     const unsigned s = p->GetStartMinute(), e = p->GetEndMinute();
     // End-exclusive: a programme 2330-2430 covers minutes 0-29 of the next day, not 30.
-    if ((s <= m && m < e) || (s <= m + 1440 && m + 1440 < e)) return p.get();
+    if ((s <= m && m < e) || (s <= m + 1440 && m + 1440 < e)) return p;
   }
   return nullptr;
 }
@@ -74,7 +78,7 @@ void CEpgDay::MarkKeywordHits(const std::string& keyword) {
   for (auto& c : channels) c->MarkKeywordHits(keyword);
 }
 
-CEpgProgram* CEpgDay::AddProgram(const CEpgScanRecord& record, std::unique_ptr<CEpgProgram> p) {
+CEpgProgram* CEpgDay::AddProgram(const CEpgScanRecord& record, CEpgProgram* p) {
   // From the back: a build files a channel's programmes one after the other.
   CEpgChannel* channel = nullptr;
   for (auto c = channels.rbegin(); c != channels.rend(); ++c)
@@ -90,9 +94,8 @@ CEpgProgram* CEpgDay::AddProgram(const CEpgScanRecord& record, std::unique_ptr<C
     channel = made.get();
     channels.push_back(std::move(made));
   }
-  CEpgProgram* raw = p.get();
-  channel->AddProgram(std::move(p));
-  return raw;
+  channel->AddProgram(p);
+  return p;
 }
 
 CEpgChannel* CEpgIterator::Begin() {
@@ -109,12 +112,12 @@ CEpgChannel* CEpgIterator::GetNext() {
 
 CEpgProgram* CEpgIterator::BeginPrograms() {
   programPos_ = 0;
-  return current_ != nullptr && !current_->programs.empty() ? current_->programs[0].get() : nullptr;
+  return current_ != nullptr && !current_->programs.empty() ? current_->programs[0] : nullptr;
 }
 
 CEpgProgram* CEpgIterator::GetNextProgram() {
   if (!GetProgramPosition()) return nullptr;
-  return current_->programs[programPos_++].get();
+  return current_->programs[programPos_++];
 }
 
 }  // namespace guide

@@ -24,6 +24,7 @@ class CEpgTitle {
   bool ParseLine(char*& cursor, char* end);
   // Appends a word unless an equal one is there already.
   void AddWordOnce(const std::string& word);
+  void AddWordOnce(std::string&& word);
 
  private:
   void ParseTag(const char*& p, std::string& out);
@@ -58,15 +59,26 @@ class CEpgChannel {
   std::string name;        // station name
   std::string numberText;  // " %02d "
   std::string stationKey;  // first four characters of the programme file name
-  std::vector<std::unique_ptr<CEpgProgram>> programs;
+  // Held by the table's storage of the build that made the channel, or by the channel itself
+  // (a channel made by hand).
+  std::vector<CEpgProgram*> programs;
 
-  void AddProgram(std::unique_ptr<CEpgProgram> p) { programs.push_back(std::move(p)); }
+  // The channel keeps the programme.
+  void AddProgram(std::unique_ptr<CEpgProgram> p) {
+    programs.push_back(p.get());
+    owned_.push_back(std::move(p));
+  }
+  // The programme outlives the channel.
+  void AddProgram(CEpgProgram* p) { programs.push_back(p); }
   // The programme covering minute m of the day (or m + 1440 of the day before's late
   // programmes); an all-day filler is returned as soon as it is met.
   CEpgProgram* FindProgramAt(unsigned m) const;
   unsigned GetFirstStart() const;
   unsigned GetLastEnd() const;
   void MarkKeywordHits(const std::string& keyword);
+
+ private:
+  std::vector<std::unique_ptr<CEpgProgram>> owned_;
 };
 
 // What the scan of the loaded files hands out for one programme.
@@ -91,7 +103,8 @@ class CEpgDay {
   std::uint32_t GetLastEnd() const { return lastEnd; }
   void ComputeSpan();
   void MarkKeywordHits(const std::string& keyword);
-  CEpgProgram* AddProgram(const CEpgScanRecord& record, std::unique_ptr<CEpgProgram> p);
+  // Files `p` (which outlives the day) under the record's channel, made when missing.
+  CEpgProgram* AddProgram(const CEpgScanRecord& record, CEpgProgram* p);
 };
 
 struct CEpgGenre {

@@ -18,8 +18,7 @@ int CEpgTable::BuildFolder(const std::string& folder) {
   BeginProgramScan();
   CEpgScanRecord record;
   while (NextProgram()) {
-    TakeCurrentProgram(record);
-    CEpgProgram* p = AddProgram(record, std::make_unique<CEpgProgram>(std::move(record.program)));
+    CEpgProgram* p = FileProgram(record, CurrentProgramInPlace(record));
     const auto two = [&](std::size_t at) {
       int v = 0;
       for (std::size_t i = at; i < at + 2 && i < p->start.size(); ++i)
@@ -34,7 +33,7 @@ int CEpgTable::BuildFolder(const std::string& folder) {
     if (!searchKeyword.empty()) p->MarkKeywordHit(searchKeyword);
     SkipProgram();
   }
-  ClearChannelTree();
+  TakeProgramsAndClear(programBlocks_);
   for (auto& d : days_) d->ComputeSpan();
   return 1;
 }
@@ -48,11 +47,18 @@ void CEpgTable::Clear() {
   lastSlots_ = nullptr;
   days_.clear();
   slots_.clear();
+  programBlocks_.clear();
+  addedPrograms_.clear();
   ClearKeywords();
   ClearChannelTree();
 }
 
 CEpgProgram* CEpgTable::AddProgram(const CEpgScanRecord& record, std::unique_ptr<CEpgProgram> p) {
+  addedPrograms_.push_back(std::move(p));
+  return FileProgram(record, addedPrograms_.back().get());
+}
+
+CEpgProgram* CEpgTable::FileProgram(const CEpgScanRecord& record, CEpgProgram* p) {
   if (lastDay_ == nullptr || lastDay_->date != record.date) {
     auto at = std::find_if(days_.begin(), days_.end(), [&](const auto& d) { return d->date >= record.date; });
     if (at == days_.end() || (*at)->date != record.date) {
@@ -61,7 +67,7 @@ CEpgProgram* CEpgTable::AddProgram(const CEpgScanRecord& record, std::unique_ptr
     }
     lastDay_ = at->get();
   }
-  return lastDay_->AddProgram(record, std::move(p));
+  return lastDay_->AddProgram(record, p);
 }
 
 void CEpgTable::PlaceInHourSlots(const std::string& date, const std::string& stationName, CEpgProgram* p) {

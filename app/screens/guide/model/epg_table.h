@@ -55,13 +55,17 @@ class CEpgFileSet {
   std::vector<CEpgGenre> genres;
 
  protected:
-  // GetCurrentProgram for a build that consumes the scan: the programme is moved out of its
-  // file (the tree is cleared after the build), the record's strings are reused.
-  void TakeCurrentProgram(CEpgScanRecord& record);
+  // GetCurrentProgram for a build that consumes the scan: the programme stays where its file
+  // holds it (the record's strings are reused, its programme is left alone).
+  CEpgProgram* CurrentProgramInPlace(CEpgScanRecord& record);
+  // Moves the programmes of every file into `into` (each file's as one block, so they keep
+  // their addresses), then clears the channel tree.
+  void TakeProgramsAndClear(std::vector<std::vector<CEpgProgram>>& into);
 
  private:
-  void Insert(const std::string& path, const CEpgDetailSet& details, const std::string& channelText);
-  bool ReadInto(CEpgChannelNode& node, const std::string& path, const CEpgDetailSet& details,
+  // Both take from `details` what the programmes use (a set read for this one file).
+  void Insert(const std::string& path, CEpgDetailSet& details, const std::string& channelText);
+  bool ReadInto(CEpgChannelNode& node, const std::string& path, CEpgDetailSet& details,
                 const std::string& channelText, const std::string& sortText);
   std::string SortText(const std::string& path, const std::string& stationName) const;
   bool ChannelsUsable() const { return channels_ != nullptr && channels_->GetCount() > 0; }
@@ -96,6 +100,7 @@ class CEpgTable : public CEpgFileSet {
   std::size_t GetDayCount() const { return days_.size(); }
   CEpgDay* GetDayAt(std::size_t i) const { return i < days_.size() ? days_[i].get() : nullptr; }
   std::string GetDayDate(std::size_t i) const { return i < days_.size() ? days_[i]->date : std::string(); }
+  // The table keeps the programme.
   CEpgProgram* AddProgram(const CEpgScanRecord& record, std::unique_ptr<CEpgProgram> p);
   void PlaceInHourSlots(const std::string& date, const std::string& stationName, CEpgProgram* p);
   const CEpgHourSlot* GetFirstHourSlot(std::size_t dayIndex) const;
@@ -114,7 +119,13 @@ class CEpgTable : public CEpgFileSet {
   std::string searchKeyword;
 
  private:
+  CEpgProgram* FileProgram(const CEpgScanRecord& record, CEpgProgram* p);
+
   std::unordered_set<std::string> keywordIndex_;  // the words of `keywords`, for AddKeyword
+  // The programmes of the days: a build's as its files held them, one block a file (no
+  // allocation a programme); those added one by one beside them.
+  std::vector<std::vector<CEpgProgram>> programBlocks_;
+  std::vector<std::unique_ptr<CEpgProgram>> addedPrograms_;
   std::vector<std::unique_ptr<CEpgDay>> days_;
   std::vector<std::unique_ptr<CEpgDaySlots>> slots_;
   // The day and the day's slots the last programme went to: a channel's programmes of one

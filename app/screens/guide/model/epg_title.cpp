@@ -38,15 +38,14 @@ const std::string& MarkTextCp932(int i) {
 
 bool IsLead(char c) { return plat::IsCp932LeadByte(static_cast<unsigned char>(c)); }
 
-bool OneOf(const char* p, const char* const* tags) {
-  for (; *tags; ++tags)
-    if (p[0] == (*tags)[0] && p[0] != '\0' && p[1] == (*tags)[1]) return true;
-  return false;
+// The tags that collect keywords: a doubled letter, "CC" .. "YY" or "cc" .. "yy".
+bool IsKeywordTag(const char* p) {
+  return p[0] == p[1] && p[0] != '\0' && std::strchr("CDEFPSVYcdefpsvy", p[0]) != nullptr;
 }
-
-const char* const kKeywordTags[] = {"CC", "DD", "EE", "FF", "PP", "SS", "VV", "YY",   "cc",
-                                    "dd", "ee", "ff", "pp", "ss", "vv", "yy", nullptr};
-const char* const kTextTags[] = {"LG", "LW", "lg", "lw", nullptr};
+// The tags that only show their text.
+bool IsTextTag(const char* p) {
+  return (p[0] == 'L' && (p[1] == 'G' || p[1] == 'W')) || (p[0] == 'l' && (p[1] == 'g' || p[1] == 'w'));
+}
 
 enum class State { Text, TextHidden, Keyword, KeywordHidden, Comment };
 
@@ -61,8 +60,8 @@ void CEpgTitle::ParseTag(const char*& p, std::string& out) {
   if (p[1] == '!' && p[2] == '-' && p[3] == '-') {
     state = State::Comment;
     p += 4;
-  } else if (OneOf(p + 1, kKeywordTags) || OneOf(p + 1, kTextTags)) {
-    state = OneOf(p + 1, kKeywordTags) ? State::Keyword : State::Text;
+  } else if (IsKeywordTag(p + 1) || IsTextTag(p + 1)) {
+    state = IsKeywordTag(p + 1) ? State::Keyword : State::Text;
     l0 = p[1];
     l1 = p[2];
     p += 3;
@@ -76,6 +75,27 @@ void CEpgTitle::ParseTag(const char*& p, std::string& out) {
   };
   while (*p != '\0') {
     const bool hidden = state == State::Comment || state == State::TextHidden || state == State::KeywordHidden;
+    // A run of characters that neither end nor change the state, in one piece; what may is
+    // looked at one by one below.
+    const char* q = p;
+    for (;;) {
+      if (IsLead(*q)) {
+        if (q[1] == '\0') break;
+        q += 2;
+      } else if (*q == '\0' || *q == '<' || *q == ';' || *q == '-' || *q == l0) {
+        break;
+      } else {
+        ++q;
+      }
+    }
+    if (q != p) {
+      if (!hidden) {
+        out.append(p, std::size_t(q - p));
+        if (state == State::Keyword) word.append(p, std::size_t(q - p));
+      }
+      p = q;
+      continue;
+    }
     if (IsLead(*p)) {
       if (p[1] == '\0') return;  // a lead byte without its trail ends the line
       if (!hidden) {

@@ -169,7 +169,7 @@ std::unique_ptr<AutoMatchSnapshot> TakeAutoMatchSnapshot(const CEpgTable& table,
         copy->end = p->end;
         copy->genre = p->genre;
         copy->detail = p->detail;
-        channel.programs.push_back(std::move(copy));
+        channel.AddProgram(std::move(copy));
       }
     }
   }

@@ -44,24 +44,37 @@ TEST_F(EpgFilesTest, ProgrammeFileWithDetails) {
   EXPECT_EQ(details.stationName, "ＮＨＫ総合");
   ASSERT_EQ(details.details.size(), 3u);
 
-  CEpgChannelFile f;
-  f.Parse(epggen::ProgramFile("240501", "ＮＨＫ総合",
-                              {{"0500", "0600", 0x010203040506ull, 'B', '0', "朝の<CCニュース CC>\tR"},
-                               {"2330", "2530", 7, 'J', '*', "深夜"}}),
-          details, "");
-  ASSERT_TRUE(f.readable);
-  EXPECT_EQ(f.date, "20240501");
-  EXPECT_EQ(f.stationName, "ＮＨＫ総合");
-  ASSERT_EQ(f.programs.size(), 2u);
-  const CEpgProgram& p = f.programs[0];
-  EXPECT_EQ(p.text, "朝のニュース [再]");
-  EXPECT_EQ(p.start, "0500");
-  EXPECT_EQ(p.end, "0600");
-  EXPECT_EQ(p.genre, 0x4230);
-  EXPECT_EQ(p.detail, "second 山田 佐藤 ");
-  EXPECT_EQ(p.words, (CWordList{"ニュース ", "山田 ", "佐藤 "}));
-  EXPECT_EQ(f.programs[1].GetEndMinute(), 1530u);
-  EXPECT_EQ(f.programs[1].genre, 0x4A2A);
+  // Read with the details left as they are, and taking them: two programmes share an id, so
+  // the first must not take what the second needs.
+  const std::string file = epggen::ProgramFile("240501", "ＮＨＫ総合",
+                                               {{"0500", "0600", 0x010203040506ull, 'B', '0', "朝の<CCニュース CC>\tR"},
+                                                {"2330", "2530", 7, 'J', '*', "深夜"},
+                                                {"2530", "2600", 0x010203040506ull, 'B', '0', "再放送"}});
+  for (const bool take : {false, true}) {
+    CEpgDetailSet copy = details;
+    CEpgChannelFile f;
+    std::string data = file;
+    if (take)
+      f.ParseTakingDetails(&data, copy, "");
+    else
+      f.Parse(file, details, "");
+    ASSERT_TRUE(f.readable) << take;
+    EXPECT_EQ(f.date, "20240501");
+    EXPECT_EQ(f.stationName, "ＮＨＫ総合");
+    ASSERT_EQ(f.programs.size(), 3u);
+    const CEpgProgram& p = f.programs[0];
+    EXPECT_EQ(p.text, "朝のニュース [再]");
+    EXPECT_EQ(p.start, "0500");
+    EXPECT_EQ(p.end, "0600");
+    EXPECT_EQ(p.genre, 0x4230);
+    EXPECT_EQ(p.detail, "second 山田 佐藤 ") << take;
+    EXPECT_EQ(p.words, (CWordList{"ニュース ", "山田 ", "佐藤 "})) << take;
+    EXPECT_EQ(f.programs[1].GetEndMinute(), 1530u);
+    EXPECT_EQ(f.programs[1].genre, 0x4A2A);
+    EXPECT_EQ(f.programs[1].detail, "");
+    EXPECT_EQ(f.programs[2].detail, "second 山田 佐藤 ") << take;
+    EXPECT_EQ(f.programs[2].words, (CWordList{"山田 ", "佐藤 "})) << take;
+  }
 }
 
 TEST_F(EpgFilesTest, ProgrammeFileBounds) {

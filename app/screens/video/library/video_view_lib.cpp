@@ -1151,8 +1151,9 @@ void CVideoViewLib::OnDraw(CDC* dc) {
   const bool big = m_pContainer && m_pContainer->IsBigVideo();
   const int x0 = RowLeft(client.Width(), big);
   Blit(&off, &mem, m_SpeedBack, x0 + 100, client.bottom - 46);
-  const RECT area = big ? RECT{client.left + 97, client.top + 14, client.right - 163, client.bottom - 52}
-                        : RECT{client.left + 52, client.top + 14, client.right - 104, client.bottom - 52};
+  // The video frame spans the pane inside the skin's border, as on the DVD screen.
+  const RECT area{client.left + (big ? 13 : 14), client.top + 14, client.right - (big ? 81 : 68),
+                  client.bottom - 52};
   if (area.right > area.left && area.bottom > area.top) {
     off.FillSolidRect(area, RGB(0, 0, 0));
     const SIZE tr = BitmapSize(m_Corners[1]), bl = BitmapSize(m_Corners[2]), br = BitmapSize(m_Corners[3]);

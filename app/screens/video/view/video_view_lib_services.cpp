@@ -15,6 +15,12 @@ namespace {
 CAvDeck* EngineOf(CVideoViewBase* pane) { return pane ? pane->GetEngine() : nullptr; }
 }  // namespace
 
+CMediaLibCtrl* CVideoViewLibServices::LibraryLink() {
+  if (!link_.IsOpen() && view_.m_hWnd && view_.CurrentPane() == view_.GetChildView(CVideoView::kLibrary))
+    link_.Open(view_.m_hWnd, 5);
+  return &link_;
+}
+
 double CVideoViewLibServices::SelectedResumePosition() {
   return view_.Host() ? view_.Host()->LibraryResumePosition() : 0;
 }

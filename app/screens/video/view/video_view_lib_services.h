@@ -14,7 +14,8 @@ class CVideoViewLibServices : public CLibServices {
  public:
   explicit CVideoViewLibServices(CVideoView& view) : view_(view) {}
 
-  CMediaLibCtrl* LibraryLink() override { return &link_; }
+  // Opened when the library has come since the library screen began.
+  CMediaLibCtrl* LibraryLink() override;
   double SelectedResumePosition() override;
   void SaveResumePosition(const std::string& path, double position, double duration, int watched80) override;
   void SelectGenreCategory(int category, int genre) override;

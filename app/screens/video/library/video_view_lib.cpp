@@ -580,20 +580,15 @@ void CVideoViewLib::FastRewind() {
   UpdateButtons(0);
 }
 
-void CVideoViewLib::SkipUp() {
+void CVideoViewLib::SkipUp() { MoveRow(1); }
+void CVideoViewLib::SkipDown() { MoveRow(0); }
+
+void CVideoViewLib::MoveRow(int forward) {
   if (Dubbing()) {
     Services().ShowError(kBusyText);
     return;
   }
-  Services().SelectNextLibraryRow(1);
-  UpdateButtons(0);
-}
-void CVideoViewLib::SkipDown() {
-  if (Dubbing()) {
-    Services().ShowError(kBusyText);
-    return;
-  }
-  Services().SelectNextLibraryRow(0);
+  Services().SelectNextLibraryRow(forward);
   UpdateButtons(0);
 }
 

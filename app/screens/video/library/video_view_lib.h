@@ -124,6 +124,8 @@ class CVideoViewLib : public CVideoViewBase {
   void SeekStep(bool forward);
   void RunPlayRequest(int type);
   void OnRepeatButton();
+  // The library list's next (1) or previous (0) row plays; refused while dubbing.
+  void MoveRow(int forward);
   void OnStopButton() { Stop(0); }
   void OnCategoryCommand(UINT id);
   LRESULT OnGraphNotice(WPARAM, LPARAM);

@@ -71,6 +71,7 @@ int CAvDeck::FILE_Stop() {
 
 int CAvDeck::FILE_End() {
   Lock l(d_->mu);
+  if (d_->graph && d_->window) d_->window->Clear();
   d_->graph.reset();
   d_->fileStatus = kStatusIdle;
   return 0;
@@ -95,6 +96,7 @@ int CAvDeck::FILE_DeleteGraph() {
   Lock l(d_->mu);
   const bool had = d_->graph != nullptr;
   d_->graph.reset();
+  if (had && d_->window) d_->window->Clear();  // no picture is left of a released file
   d_->fileStatus = kStatusStopped;
   // The old graph's stop is announced as it happens, so it may arrive after a new graph
   // was started: the pane must tell the two apart.

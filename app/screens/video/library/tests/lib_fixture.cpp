@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <thread>
 
 #include "platform/media/clock.h"
@@ -48,11 +49,12 @@ std::string LibPaneTest::MakeRecording(const std::string& name, int seconds) {
 }
 
 bool LibPaneTest::PumpUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 20000; ++i) {
+  // The graphs' own threads find the ends of files: they get the processor between rounds.
+  for (int i = 0; i < 30000; ++i) {
     if (Engine()) Engine()->Pump();
     Pump();
     if (done()) return true;
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return done();
 }

@@ -120,7 +120,8 @@ class LibPaneTest : public PaneTest {
   CVideoViewLib* MakeLibPane(RECT r = {0, 0, 846, 496});
   // `seconds` of test pattern and tone as an MPEG-2 program stream.
   std::string MakeRecording(const std::string& name, int seconds);
-  // Runs the engine and the messages until `done` holds (or gives up after many rounds).
+  // Runs the engine and the messages until `done` holds (a stuck state gives up after
+  // 30000 rounds).
   bool PumpUntil(const std::function<bool()>& done);
   CAvDeck* Engine() { return lib_->GetEngine(); }
 

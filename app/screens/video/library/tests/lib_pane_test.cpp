@@ -109,7 +109,7 @@ TEST_F(LibPane, ALateStoppedNoticeNeverEndsTheNewPlayback) {
   ASSERT_TRUE(PumpUntil([&] { return !lib_->IsReleasingGraph() && Playing(); }));
   EXPECT_EQ(lib_->PendingFile(), "");
   // Every notice handled: the second file still plays.
-  for (int i = 0; i < 20; ++i) PumpUntil([] { return true; });
+  for (int i = 0; i < 50; ++i) PumpUntil([] { return true; });
   EXPECT_TRUE(Playing());
   EXPECT_NEAR(Engine()->FILE_GetTotalTime(), 12, 0.1);
   EXPECT_EQ(container_.itemTexts.back(), second);
@@ -195,12 +195,25 @@ TEST_F(LibPane, RepeatOneAndRepeatAll) {
              container_.itemTexts.back() == (mode == 1 ? a : b);
     }));
     EXPECT_EQ(services_.rowMoves, mode == 1 ? std::vector<int>{} : std::vector<int>{1});
-    for (int i = 0; i < 20; ++i) PumpUntil([] { return true; });
+    for (int i = 0; i < 50; ++i) PumpUntil([] { return true; });
     EXPECT_TRUE(Playing());
     EXPECT_NEAR(Engine()->FILE_GetTotalTime(), mode == 1 ? 6 : 8, 0.1);
     lib_->Stop(0);
     ASSERT_TRUE(PumpUntil([&] { return !lib_->IsReleasingGraph(); }));
   }
+}
+
+// Muted before anything plays: the next recording starts silent and the choice is stored.
+TEST_F(LibPane, MutingBeforePlayKeepsTheRecordingSilent) {
+  const std::string file = MakeRecording("mute.mpg", 6);
+  ASSERT_NE(MakeLibPane(), nullptr);
+  ASSERT_TRUE(Engine()->Audio_IsExecute());
+  EXPECT_EQ(lib_->ToggleMute(), 1);
+  EXPECT_EQ(container_.storedMutes, std::vector<int>{1});
+  ASSERT_EQ(lib_->PlayFile(file, 2), 1);
+  EXPECT_EQ(Engine()->FILE_GetMute(), 1);
+  EXPECT_EQ(lib_->ToggleMute(), 1);
+  EXPECT_EQ(Engine()->FILE_GetMute(), 0);
 }
 
 TEST_F(LibPane, GenreNoticesAndRequestsWhileDubbingOrReleasing) {

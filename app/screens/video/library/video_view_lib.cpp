@@ -916,14 +916,14 @@ int CVideoViewLib::OnLibraryRequest(int type) {
     case 13: {
       // The engine gets a bounded time to report its stop; a stuck engine must not hang the
       // screen, the stop below ends the playback in any case.
-      RefreshPlayState(0);
-      for (int i = 0; i < kStopWaitSteps && m_PlayState != lib::kStopped && m_PlayState != lib::kNoContent; ++i) {
+      auto stopped = [this] { return m_PlayState == lib::kStopped || m_PlayState == lib::kNoContent; };
+      UpdateButtons(0);
+      for (int i = 0; i < kStopWaitSteps && !stopped(); ++i) {
         Stop(0);
         UpdateButtons(0);
-        if (m_PlayState == lib::kStopped || m_PlayState == lib::kNoContent) break;
+        if (stopped()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (m_pEngine) m_pEngine->Pump();
-        RefreshPlayState(0);
       }
       Stop(0);
       return 1;

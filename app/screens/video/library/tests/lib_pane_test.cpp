@@ -225,6 +225,14 @@ TEST_F(LibPane, GenreNoticesAndRequestsWhileDubbingOrReleasing) {
     EXPECT_EQ(lib_->OnLibraryRequest(c.type), c.result) << c.type;
     EXPECT_EQ(lib_->NextKind(), c.nextKind) << c.type;
   }
+  // Before the library changes its content everything stops.
+  const std::string file = MakeRecording("change.mpg", 6);
+  ASSERT_EQ(lib_->PlayFile(file, 2), 1);
+  ASSERT_TRUE(PumpUntil([&] { return Playing(); }));
+  EXPECT_EQ(lib_->OnLibraryRequest(13), 1);
+  EXPECT_NE(Engine()->FILE_GetStatus(), kStatusPlaying);
+  ASSERT_TRUE(PumpUntil([&] { return !lib_->IsReleasingGraph(); }));
+  EXPECT_FALSE(Playing());
   // Outside the library screen a play request asks for it and waits.
   container_.mode = 1;
   lib_->OnLibraryRequest(2);

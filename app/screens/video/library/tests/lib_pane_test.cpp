@@ -216,7 +216,7 @@ TEST_F(LibPane, MutingBeforePlayKeepsTheRecordingSilent) {
   EXPECT_EQ(Engine()->FILE_GetMute(), 0);
 }
 
-TEST_F(LibPane, GenreNoticesAndRequestsWhileDubbingOrReleasing) {
+TEST_F(LibPane, GenreNoticesStopBeforeAChangeAndRequestsOutsideTheScreen) {
   ASSERT_NE(MakeLibPane(), nullptr);
   struct Case {
     int type, nextKind, result;

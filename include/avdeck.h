@@ -203,6 +203,10 @@ class __attribute__((visibility("default"))) CAvDeck {
   int TV_StartCaptureDR(const char* path, WORD kbps, int resolution, bool flag, int level, int mediaType, int lpcm);
   int TV_StartCaptureDRNoTs(const char* path, WORD kbps, int resolution, bool flag, int level, int mediaType, int lpcm);
   int TV_StartFileDRPreview(const char* path, int mediaType, int lpcm);
+  // Where the file copy's play-state notices go (WM_AVDECK_PLAYSTATE: 1 when it starts, 0
+  // when the source has ended): the window that plays the source, usually another
+  // instance's pane. Null (the default) sends them to this instance's notify window.
+  void TV_SetFileCopyNotifyWindow(HWND window);
   int TV_SetPVRMenuInformation(int menu, const char* text, const char* title, int y, int mo, int d, int h, int mi,
                                int s);  // nonzero: accepted
   int TV_SetProgramInfo(const char* title, int y, int mo, int d, int h, int mi, int s);

@@ -57,6 +57,7 @@ struct CAvDeck::Impl {
   };
   std::unique_ptr<gfx::FontObject, FontDeleter> slotFont;  // the on-screen texts'
   HWND previewWindow = nullptr;
+  HWND fileCopyNotify = nullptr;  // gets the file copy's play-state notices; null: `notify`
   std::unique_ptr<media::VideoWindow> previewRenderer;
   std::string slots[4];
   std::int64_t slotUntil[4] = {};

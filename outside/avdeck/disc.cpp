@@ -190,9 +190,17 @@ int CAvDeck::TV_StartFileDRPreview(const char* path, int, int) {
   const std::string from = plat::fs::ToHostPath(plat::Cp932ToUtf8(path));
   if (!plat::fs::IsFile(from) || !plat::fs::CopyFile(from, NextTitleFile(m), true)) return -1;
   avdeck::WriteMedium(m, MediumState::kRecorded, m.type);
-  d_->PostState(kPlayStatePlaying);
-  d_->PostState(kPlayStateStopped);
+  HWND to = d_->fileCopyNotify ? d_->fileCopyNotify : d_->notify;
+  if (to) {
+    PostMessage(to, WM_AVDECK_PLAYSTATE, kPlayStatePlaying, 0);
+    PostMessage(to, WM_AVDECK_PLAYSTATE, kPlayStateStopped, 0);  // the end of the source
+  }
   return 0;
+}
+
+void CAvDeck::TV_SetFileCopyNotifyWindow(HWND window) {
+  Lock l(d_->mu);
+  d_->fileCopyNotify = window;
 }
 
 // The medium's title fields: 19 CP932 bytes in the menu (18, or 17 and "…"), 64 in the

@@ -17,7 +17,9 @@ void SetFileStatus(Impl& d, int status, WPARAM playState) {
 void Impl::PumpFile() {
   if (kind == kAvDeckKindDvd) return;
   // The notice carries the state; the pane ignores a repeat, the engine sends each once.
-  const int state = graph ? (fileStatus <= 4 ? fileStatus : 0) : 0;
+  // In the play-state order of the engine's notices: 1 playing, 2 paused, 3 FF, 4 rewind.
+  static constexpr int kNoticeOf[] = {0, 1, 3, 4, 2};
+  const int state = graph && fileStatus >= 0 && fileStatus <= 4 ? kNoticeOf[fileStatus] : 0;
   if (state != lastFileNotice && (graph || lastFileNotice != -1)) {
     lastFileNotice = state;
     Post(WM_AVDECK_FILESTATE, 0, state);
@@ -69,19 +71,39 @@ int CAvDeck::FILE_Stop() {
 
 int CAvDeck::FILE_End() {
   Lock l(d_->mu);
+  if (d_->graph && d_->window) d_->window->Clear();
   d_->graph.reset();
   d_->fileStatus = kStatusIdle;
   return 0;
 }
 
-int CAvDeck::FILE_FastForward() { return FILE_SetSpeed(FILE_GetSpeed() > 1 ? FILE_GetSpeed() : 2.0); }
-int CAvDeck::FILE_FastRewind() { return FILE_SetSpeed(FILE_GetSpeed() < 0 ? FILE_GetSpeed() : -2.0); }
+// Winding is a fast speed of its own status; FILE_SetSpeed's speeds (the pane's speed steps)
+// count as playing.
+int CAvDeck::FILE_FastForward() {
+  Lock l(d_->mu);
+  if (FILE_SetSpeed(d_->fileSpeed > 1 ? d_->fileSpeed : 2.0) != 0) return -1;
+  SetFileStatus(*d_, kStatusFastForward, kPlayStateFastForward);
+  return 0;
+}
+int CAvDeck::FILE_FastRewind() {
+  Lock l(d_->mu);
+  if (FILE_SetSpeed(d_->fileSpeed < 0 ? d_->fileSpeed : -2.0) != 0) return -1;
+  SetFileStatus(*d_, kStatusRewind, kPlayStateRewind);
+  return 0;
+}
 
 int CAvDeck::FILE_DeleteGraph() {
   Lock l(d_->mu);
+  const bool had = d_->graph != nullptr;
   d_->graph.reset();
-  d_->fileStatus = kStatusStopped;  // the next pump posts the stopped notice
-  d_->lastFileNotice = -2;
+  if (had && d_->window) d_->window->Clear();  // no picture is left of a released file
+  d_->fileStatus = kStatusStopped;
+  // The old graph's stop is announced as it happens, so it may arrive after a new graph
+  // was started: the pane must tell the two apart.
+  if (had) {
+    d_->lastFileNotice = 0;
+    d_->Post(WM_AVDECK_FILESTATE, 0, 0);
+  }
   return 0;
 }
 
@@ -102,9 +124,7 @@ int CAvDeck::FILE_SetSpeed(double speed) {
   d_->fileSpeed = speed;
   d_->graph->SetRate(speed);
   d_->graph->Run();
-  if (speed > 1) SetFileStatus(*d_, kStatusFastForward, kPlayStateFastForward);
-  else if (speed < 0) SetFileStatus(*d_, kStatusRewind, kPlayStateRewind);
-  else SetFileStatus(*d_, kStatusPlaying, kPlayStatePlaying);
+  SetFileStatus(*d_, kStatusPlaying, kPlayStatePlaying);
   return 0;
 }
 

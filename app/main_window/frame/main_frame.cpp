@@ -373,6 +373,8 @@ void CMainFrame::CloseSequence(bool finalized) {
     m_FinalizeHook(1);
     closeFinalizeOffered_ = true;
   }
+  // The library keeps where the last played file was left.
+  if (video) video->FlushLastPlayed();
   // A dialog left open: the program's own error box goes; any other is asked to cancel (never
   // answered No for its user) and the close waits for it, longer each time, instead of
   // finalizing again in a loop.
@@ -437,6 +439,7 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
       return FALSE;
     }
     if (m_FinalizeHook) m_FinalizeHook(0);
+    video->FlushLastPlayed();
   }
   return TRUE;
 }

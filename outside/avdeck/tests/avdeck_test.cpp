@@ -523,6 +523,30 @@ TEST_F(AvDeckTest, DvdFolderGoesBlankFormattedRecordedFinalizedAndOut) {
   expect({"ejected", -1, 0, 0});
 }
 
+// The copy of a file to the medium runs on the recording tuner's instance; the end of its
+// source goes to the window that asked for it (the library pane), not to the tuner's pane.
+TEST_F(AvDeckTest, FileCopyToTheMediumReportsToTheWindowThatAskedForIt) {
+  Optical('D', "dvd");
+  plat::testing::WriteFile(path("dvd/.avdeck-medium"), "formatted 0");
+  const std::string file = Clip(path("drives/c/Lib/clip.mpg"), 25);
+  CAvDeck& tuner = Deck(kAvDeckKindTv, 0);
+  HWND library = CreateWindowEx(0, "AvDeckTestWindow", "library", 0, 0, 0, 10, 10, nullptr, 0, nullptr);
+  int type = -1;
+  ASSERT_EQ(tuner.TV_ChkVRRecodingDrive('D' - 'A', &type), 0);
+  Notices();
+  tuner.TV_SetFileCopyNotifyWindow(library);
+  ASSERT_EQ(tuner.TV_StartFileDRPreview("C:\\Lib\\clip.mpg", type, 0), 0);
+  EXPECT_TRUE(std::filesystem::exists(path("dvd/DVD_RTAV/TITLE01.VRO")));
+  std::vector<WPARAM> toLibrary;
+  MSG m;
+  while (PeekMessage(&m, library, 0, 0, 1))
+    if (m.message == WM_AVDECK_PLAYSTATE) toLibrary.push_back(m.wParam);
+  EXPECT_EQ(toLibrary, (std::vector<WPARAM>{kPlayStatePlaying, kPlayStateStopped}));
+  EXPECT_TRUE(Codes().empty());  // nothing for the tuner's own pane
+  tuner.TV_SetFileCopyNotifyWindow(nullptr);
+  DestroyWindow(library);
+}
+
 TEST_F(AvDeckTest, DvdTitleFieldsRefuseTitlesLongerThanTheirSize) {
   CAvDeck& d = Deck(kAvDeckKindTv, 0);
   struct Case {

@@ -82,6 +82,15 @@ class CVideoHost {
   // --- what the TV panes ask of the main frame and the reservation list -------------------
   // The session is locked (the frame's flag).
   virtual bool IsSessionLocked() const { return false; }
+  virtual bool IsConsoleSession() const { return true; }
+  // The library view, for the library pane: the selected entry's resume position, where a
+  // file was left (with its 80 % mark), a category of genre 1 to 4 opened, the list page's
+  // selection moved one row (1 forward, 0 back; the new row plays) and its filter text.
+  virtual double LibraryResumePosition() const { return 0; }
+  virtual void SaveLibraryResumePosition(const std::string&, double, double, int) {}
+  virtual void SelectLibraryCategory(int, int) {}
+  virtual void MoveLibrarySelection(int) {}
+  virtual void SetLibraryFilter(const std::string&) {}
   virtual void CloseEpgClientWindow() {}
   // The reservation list: a repeating reservation of slot t registered again, the next
   // reservations picked, and its channel list page (titles, highlight, rows, the mode's page).

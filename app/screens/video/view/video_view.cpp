@@ -9,8 +9,10 @@
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_keys.h"
 #include "app/screens/video/pane/video_view_base.h"
+#include "app/screens/video/library/video_view_lib.h"
 #include "app/screens/video/tv/video_view_tv.h"
 #include "app/screens/video/view/mode_change.h"
+#include "app/screens/video/view/video_view_lib_services.h"
 #include "include/avdeck.h"
 #include "include/mtlcdd.h"
 #include "platform/framework/window_class.h"
@@ -37,7 +39,7 @@ CAvDeck* EngineOf(const CVideoViewBase* pane) { return pane ? pane->GetEngine() 
 
 }  // namespace
 
-CVideoView::CVideoView() {
+CVideoView::CVideoView() : libServices_(std::make_unique<video::CVideoViewLibServices>(*this)) {
   MapMessage(WM_CONTEXTMENU, &CVideoView::OnContextMenuMessage);
   MapMessage(WM_NCLBUTTONDOWN, &CVideoView::OnNcLButtonDown);
   MapMessage(WM_VIDEO_MINI_CLOSED, &CVideoView::OnMiniPlayerClosed);
@@ -61,11 +63,12 @@ CVideoViewBase* CVideoView::MakePane(int engineIndex, int kind, int initExtra) {
   if (paneFactory_) made = paneFactory_(engineIndex, kind);
   else if (kind == kMainTv || kind == kSecondTv) made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewTV));
   else if (kind == kDvd) made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewDVD));
-  else made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewBase));
+  else made = CreateAs<CVideoViewBase>(RUNTIME_CLASS(CVideoViewLib));
   if (!made) return nullptr;
   CVideoViewBase* pane = made.get();
   if (auto* tv = dynamic_cast<CVideoViewTV*>(pane)) tv->SetTvServices(this);
   if (auto* dvd = dynamic_cast<CVideoViewDVD*>(pane)) dvd->SetDvdServices(this);
+  if (auto* lib = dynamic_cast<CVideoViewLib*>(pane)) lib->SetLibServices(libServices_.get());
   pane->SetContainer(this);
   pane->SetEngineIndex(engineIndex);
   pane->SetInitExtra(initExtra);
@@ -838,6 +841,10 @@ char CVideoView::GetDvdActiveDrive() const {
   return engine ? engine->DVD_GetActiveDrive() : 0;
 }
 int CVideoView::GetContentKind() const { return library_ ? library_->GetContentKind() : 0; }
+
+void CVideoView::FlushLastPlayed() {
+  if (auto* lib = dynamic_cast<CVideoViewLib*>(library_)) lib->SaveResume();
+}
 
 void CVideoView::StopAllPlayback() {
   for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_})

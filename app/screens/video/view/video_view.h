@@ -4,8 +4,7 @@
 // library's requests, mirrors its commands to the main frame and answers what the rest of the
 // program asks of the video, forwarding to the right pane.
 //
-// The TV panes are CVideoViewTV, the DVD pane CVideoViewDVD; until the library pane has its own
-// class, it is the pane base.
+// The TV panes are CVideoViewTV, the DVD pane CVideoViewDVD, the library pane CVideoViewLib.
 #pragma once
 
 #include <functional>
@@ -27,6 +26,9 @@
 
 class CVideoViewBase;
 class CVideoBase;
+namespace video {
+class CVideoViewLibServices;
+}
 class CVideoBack;
 class CMiniPlayerWnd;
 
@@ -189,6 +191,9 @@ class CVideoView : public CView,
   int GetDvdChapterCount() const override;
   char GetDvdActiveDrive() const override;
   int GetContentKind() const;
+  // The library pane hands the position of what it played last to the library (the close and
+  // the end of the session).
+  void FlushLastPlayed();
   int IsAudioCdMode() const { return mediaBusy_; }
   // The TV pane the home screen's channel strip may stop and retune: the main one, else the
   // second, that records nothing (each examined pane's buttons are updated first); null when none.
@@ -367,6 +372,7 @@ class CVideoView : public CView,
   static void OnDriveRecheckTimer(HWND hwnd, UINT, UINT_PTR, DWORD);
   video::FinalizeMutex finalizeMutex_;
   std::unique_ptr<video::CVideoViewRecording> recording_;
+  std::unique_ptr<video::CVideoViewLibServices> libServices_;
   bool finalizing_ = false;
   struct DriveRecheck {
     int drive = 0, left = 0;

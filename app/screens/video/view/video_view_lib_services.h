@@ -1,0 +1,60 @@
+// What the library pane asks of the video view (video::CLibServices): the library link the
+// view embeds, the surface, the recording pane's DVD writer for the dubbing, and, through the
+// host, the library view and the main frame.
+#pragma once
+
+#include "app/screens/video/libctrl/media_lib_ctrl.h"
+#include "app/screens/video/library/lib_services.h"
+
+class CVideoView;
+
+namespace video {
+
+class CVideoViewLibServices : public CLibServices {
+ public:
+  explicit CVideoViewLibServices(CVideoView& view) : view_(view) {}
+
+  // Opened when the library has come since the library screen began.
+  CMediaLibCtrl* LibraryLink() override;
+  double SelectedResumePosition() override;
+  void SaveResumePosition(const std::string& path, double position, double duration, int watched80) override;
+  void SelectGenreCategory(int category, int genre) override;
+  void SelectNextLibraryRow(int forward) override;
+  void SetLibraryFilter(const std::string& text) override;
+  void ShowSurface(BOOL show) override;
+  int DisplayAspectCode() const override;
+  void RestoreWaveVolume() override;
+  void ShowListPageForMode() override;
+  void FillListPageOnce() override;
+  int IsAnyRecordingToDvd() const override;
+  void Finalize(BOOL eject) override;
+  void ShowError(const std::string& text) override;
+  int AskMessage(const std::string& text, const std::string& caption, UINT style) override;
+  bool IsConsoleSession() override;
+  bool IsSessionLocked() override;
+  int SlotState(int slot) const override;
+  void StopReservationSlot(int tuner) override;
+  bool RefreshReservations() override;
+  void SetMediaBusy(int busy) override;
+  bool IsDvdRamSupported() override;
+  bool HasDvdDrive() override;
+  int LoadRecordingSdk() override;
+  int UnloadRecordingSdk() override;
+  int CheckDvdRecordingDrive(int drive, int* mediaType) override;
+  int ConfirmFormat() override;
+  int RunFormat(int mediaType) override;
+  void RecheckDvdDrive(int drive, std::function<void(int, int)> done) override;
+  int SetPvrMenuInformation(int menu, const char* text, const char* title, int y, int mo, int d, int h, int mi,
+                            int s) override;
+  int StartFileDvdCopy(const char* path, int mediaType, int lpcm, HWND notify) override;
+  int StopFileDvdCopy() override;
+  DWORD GetRecFreeBlocks() override;
+  int SetProgramInfo(const char* title, int y, int mo, int d, int h, int mi, int s) override;
+  int LockDevice() override;
+
+ private:
+  CVideoView& view_;
+  CMediaLibCtrl link_;
+};
+
+}  // namespace video

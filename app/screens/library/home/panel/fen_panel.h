@@ -13,6 +13,11 @@ struct FenSkinSet {
   HBITMAP noPicture = nullptr;  // a cell without a picture
   HBITMAP caption = nullptr;    // a cell's caption background
   HBITMAP left = nullptr;       // the line at a cell's left edge
+  HBITMAP baseImage = nullptr, baseTitle = nullptr, baseContent = nullptr;
+  HBITMAP upLine = nullptr;
+  HBITMAP corner[4] = {};   // top-left pieces 010, 110, 011, 111
+  HBITMAP header[7] = {};   // category headers by group kind 1 ... 6
+  HBITMAP newsIcon[5] = {};
   COLORREF textColour = RGB(255, 255, 255);
   int unit = 0;        // a cell's width
   int tileHeight = 0;  // a cell's height
@@ -40,6 +45,12 @@ class CFenPanel {
   virtual void Scroll(int) {}
   virtual void SaveOffset() { m_SavedOffset = m_Offset; }
   virtual void ResetSavedOffset() { m_SavedOffset = 0; }
+  // The band ends its work (a live picture, cached columns); it stays usable after SetGeometry.
+  virtual void Stop() { StopPreview(); }
+  // Dragging: the offset at the start is kept, every move is from there, the end forgets it.
+  virtual void DragBegin() { SaveOffset(); }
+  virtual void DragMove(int delta) { Scroll(delta); }
+  virtual void DragEnd() { ResetSavedOffset(); }
 
  protected:
   int m_Width = 0;

@@ -28,8 +28,16 @@ T=$'\t'
   done
   # The model: TV with two tuners (background recording), Fen screen, ring window, DVD recording.
   for v in m_TvSupport:1 m_FenSupport:1 m_FenTvSupport:1 m_FenTV:1 m_RingSupport:1 m_BKRecNoSupport:0 \
-           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1; do
+           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1 m_FenNews:1 m_FenScrollSupport:1; do
     printf '%s\t%s\tdword\t%s\n' "$settings" "${v%%:*}" "${v#*:}"
+  done
+  # The home screen's news row: five links the desktop's browser opens.
+  n=1
+  for v in "ニュース|https://www.example.jp/news" "天気|https://www.example.jp/weather" \
+           "運行情報|https://www.example.jp/train" "検索|https://www.example.jp/search" \
+           "スポーツ|https://www.example.jp/sports"; do
+    printf '%s\tm_FenNewsName%d\tsz\t%s\n%s\tm_FenNewsLink%d\tsz\t%s\n' "$settings" "$n" "${v%%|*}" "$settings" "$n" "${v#*|}"
+    n=$((n + 1))
   done
   # The user starts on the TV screen. The designs by time of day (the program
   # reads them per user): day from 06:00, night from 18:00, late night from midnight.

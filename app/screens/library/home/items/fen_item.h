@@ -3,6 +3,8 @@
 // what a click on it does. Texts are UTF-8.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ struct CLibItemInfo {
   std::vector<std::string> folders;
   int genre = 0;
   int nodeId = 0, parentNodeId = 0;
-  std::string contentKey;
+  std::int32_t contentKey = -1;
   std::string folder;
   std::string filePath;
   std::string title;
@@ -168,5 +170,18 @@ class CFenItemList {
 // Six slots: recordings, videos, pictures, music, links, one that stays empty.
 using FenItemTable = std::vector<std::unique_ptr<CFenItemList>>;
 inline constexpr int kFenListSlots = 6;
+
+}  // namespace home
+
+namespace catalogue {
+class CLibraryCatalog;
+}
+
+namespace home {
+
+// The item lists of the four genres, from the catalogue each genre has open (`catalog`
+// answers null for a genre without one); a genre without contents gets no list. Content
+// items post WM_APP+510 to `mainWindow` when opened.
+FenItemTable BuildFenItemLists(const std::function<catalogue::CLibraryCatalog*(int genre)>& catalog, HWND mainWindow);
 
 }  // namespace home

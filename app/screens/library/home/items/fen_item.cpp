@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/common/settings/settings_readers.h"
+#include "outside/DecJpeg/dec_jpeg_file.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/gfx/dib.h"
@@ -137,6 +138,24 @@ HBITMAP LoadPicture(const std::string& path) {
   if (path.empty()) return nullptr;
   const std::string host = path.front() == '/' ? path : plat::fs::ToHostPath(path);
   if (host.empty()) return nullptr;
+  const std::string ext = Lower(plat::fs::ExtensionOf(host));
+  if (ext == ".jpg" || ext == ".jpeg") {
+    HGLOBAL block = DecJpeg_DecodeFile(host.c_str(), 0, 0, 24);
+    if (!block) return nullptr;
+    HBITMAP bitmap = nullptr;
+    const std::size_t size = plat::GlobalSize(block);
+    const auto* dib = static_cast<const BITMAPINFO*>(plat::GlobalLock(block));
+    if (dib && size > sizeof(BITMAPINFOHEADER)) {
+      const int width = dib->bmiHeader.biWidth, height = dib->bmiHeader.biHeight;
+      bitmap = ::CreateCompatibleBitmap(nullptr, width, height);
+      if (bitmap)
+        ::SetDIBits(nullptr, bitmap, 0, UINT(height), reinterpret_cast<const BYTE*>(dib) + dib->bmiHeader.biSize, dib,
+                    DIB_RGB_COLORS);
+    }
+    plat::GlobalUnlock(block);
+    plat::GlobalFree(block);
+    return bitmap;
+  }
   const auto bytes = plat::fs::ReadFile(host, 64u << 20);
   if (!bytes) return nullptr;
   return gfx::LoadBitmapFromBmp(*bytes);

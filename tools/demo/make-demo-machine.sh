@@ -11,7 +11,7 @@ root="$(cd "$root" && pwd)"
 export TARVO_MACHINE_ROOT="$root"
 # The demo's user administers the demo machine.
 id -gn > "$root/admin-group"
-mkdir -p "$root/drives/c" "$root/drives/d/VIDEO_TS" "$root/drives/e/DCIM/100DEMO"
+mkdir -p "$root/drives/c" "$root/drives/d/VIDEO_TS" "$root/drives/e/DCIM/100DEMO" "$root/drives/e/DCIM/101CAMRA"
 
 shared='C:\Users\Public\Documents\TarvoFen View'
 settings='HKLM\Software\MORVANE\Tarvo Wendlemarch\Settings'
@@ -63,6 +63,9 @@ if command -v convert >/dev/null; then
   convert -size 640x480 gradient:navy-orange "$root/drives/e/DCIM/100DEMO/DSC00001.JPG"
   convert -size 640x480 plasma:green-blue -seed 7 "$root/drives/e/DCIM/100DEMO/DSC00002.JPG" 2>/dev/null ||
     convert -size 640x480 xc:teal "$root/drives/e/DCIM/100DEMO/DSC00002.JPG"
+  # A camera's folder the import takes ("LIB E:"), its names in the case the camera wrote.
+  convert -size 640x480 gradient:skyblue-white "$root/drives/e/DCIM/101CAMRA/DSCF0001.JPG"
+  convert -size 480x640 gradient:gold-firebrick "$root/drives/e/DCIM/101CAMRA/dscf0002.jpg"
 fi
 if command -v ffmpeg >/dev/null; then
   mkdir -p "$host_shared/Record"

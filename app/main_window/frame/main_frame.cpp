@@ -15,6 +15,9 @@
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
+#include "app/screens/library/home/import/photo_catalog.h"
+#include "app/screens/library/home/import/photo_import_dlg.h"
+#include "app/screens/library/views/library_view.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/view/mode_change.h"
 #include "app/screens/video/view/video_view.h"
@@ -245,7 +248,24 @@ LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {
   ApplyRequestLayout(int(wParam));
   if (m_RingWnd.IsActive()) m_RingWnd.RestoreFrame();
   if (mode == 1 || mode == 2 || mode == 4 || mode == 5) FocusVideoView();
+  if (mode == 4 && request->driveIndex >= 0) RunCameraImport(request->driveIndex);
   return 0;
+}
+
+void CMainFrame::RunCameraImport(int driveIndex) {
+  CLibraryView* library = m_pView->m_pProgramWnd ? m_pView->m_pProgramWnd->Library() : nullptr;
+  catalogue::CLibraryCatalog* images = library ? library->GetCatalog(catalogue::kGenreImages) : nullptr;
+  if (!images || driveIndex < 0 || driveIndex > 25) return;
+  home::CPhotoCatalog catalog(*images);
+  const home::PhotoImportSettings settings = home::PhotoImportSettings::Read();
+  std::vector<home::ImportEntry> entries;
+  const std::string root = std::string(1, char('A' + driveIndex)) + ":\\";
+  if (!home::ScanCameraCard(root, settings, catalog, entries)) {
+    ShowErrorMessage("メディアの準備ができていません.", MB_OK);
+    return;
+  }
+  CPhotoImportDlg dlg(this, std::move(entries), settings, catalog);
+  dlg.DoModal();
 }
 
 // The home screen's channel strip asks for TV on a channel (lParam its number).

@@ -164,6 +164,8 @@ HBITMAP LoadPicture(const std::string& path) {
 // --- CFenItem ----------------------------------------------------------------------------
 
 void CFenItem::SetPicture(HBITMAP picture) {
+  m_Fitted.DeleteObject();
+  m_FittedCell = SIZE{0, 0};
   m_Picture.DeleteObject();
   m_PictureWidth = m_PictureHeight = 0;
   if (!picture) return;
@@ -184,7 +186,25 @@ void CFenItem::DrawBitmap(CDC* dc, HBITMAP bitmap, int x, int y, int w, int h, C
 }
 
 void CFenItem::Draw(CDC* dc, int x, int y, int w, int h, CDC* scratch) {
-  if (HasPicture()) DrawBitmap(dc, m_Picture, x, y, w, h, scratch);
+  if (!HasPicture() || !scratch) return;
+  if (m_FittedCell.cx != w || m_FittedCell.cy != h || !m_Fitted.GetSafeHandle()) {
+    m_FittedRect = FitToCell(m_PictureWidth, m_PictureHeight, w, h);
+    const int fw = m_FittedRect.right - m_FittedRect.left, fh = m_FittedRect.bottom - m_FittedRect.top;
+    m_Fitted.DeleteObject();
+    m_FittedCell = SIZE{w, h};
+    if (fw <= 0 || fh <= 0) return;
+    m_Fitted.CreateCompatibleBitmap(*dc, fw, fh);
+    CDC fitted;
+    fitted.CreateCompatibleDC(dc);
+    CSelectGuard into(fitted, m_Fitted);
+    CSelectGuard from(*scratch, m_Picture);
+    fitted.SetStretchBltMode(HALFTONE);
+    fitted.StretchBlt(0, 0, fw, fh, scratch, 0, 0, m_PictureWidth, m_PictureHeight, SRCCOPY);
+  }
+  if (!m_Fitted.GetSafeHandle()) return;
+  CSelectGuard use(*scratch, m_Fitted);
+  dc->BitBlt(x + m_FittedRect.left, y + m_FittedRect.top, m_FittedRect.right - m_FittedRect.left,
+             m_FittedRect.bottom - m_FittedRect.top, scratch, 0, 0, SRCCOPY);
 }
 
 void CFenItem::DrawCaption(CDC* dc, int x, int y, int w, int h, HFONT font, COLORREF text) {

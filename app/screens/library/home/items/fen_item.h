@@ -80,6 +80,10 @@ class CFenItem {
 
   CBitmap m_Picture;
   int m_PictureWidth = 0, m_PictureHeight = 0;
+  // The picture stretched once for the cell it was last drawn in: columns render fast.
+  CBitmap m_Fitted;
+  RECT m_FittedRect{0, 0, 0, 0};
+  SIZE m_FittedCell{0, 0};
   std::string m_Target, m_Caption, m_ImagePath;
   bool m_Changed = false;
 };

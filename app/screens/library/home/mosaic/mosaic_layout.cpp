@@ -32,8 +32,9 @@ class Placer {
   bool Open() const { return p_ + 1 < int(layout_.columns.size()); }
   int PictureColumn() const { return p_; }
 
-  // Places `item`; false when there was no room (the run of columns has ended).
-  bool Place(int item) {
+  // Places `item`; the picture column it went to, -1 when there was no room (the run of
+  // columns has ended).
+  int Place(int item) {
     while (Open()) {
       MosaicColumn& p = layout_.columns[std::size_t(p_)];
       std::vector<int> free;
@@ -44,12 +45,13 @@ class Placer {
         continue;
       }
       const int m = PickRow(free);
+      const int column = p_;
       p.cells[std::size_t(m)] = MosaicCell{item, false};
       layout_.columns[std::size_t(p_ + 1)].cells[std::size_t(m)] = MosaicCell{item, true};
       if (++placed_ >= p.size) Advance();
-      return true;
+      return column;
     }
-    return false;
+    return -1;
   }
 
  private:
@@ -175,14 +177,14 @@ MosaicLayout LayOutMosaic(const MosaicInput& in, FenRandom& random) {
 
   Placer placer(layout, random);
   for (std::size_t i = 0; i < in.unwatched.size() && placer.Open(); ++i) {
-    const int column = placer.PictureColumn();
-    if (!placer.Place(in.unwatched[i])) break;
+    const int column = placer.Place(in.unwatched[i]);
+    if (column < 0) break;
     if (i == 0) layout.columns[std::size_t(column)].group = kGroupRecordings;
   }
   std::vector<std::pair<int, int>> mailAt(in.mail.size(), {-1, -1});
   for (std::size_t i = 0; i < in.mail.size() && placer.Open(); ++i) {
-    const int column = placer.PictureColumn();
-    if (!placer.Place(in.mail[i])) break;
+    const int column = placer.Place(in.mail[i]);
+    if (column < 0) break;
     mailAt[i] = {column, column + 1};
     if (i == 0) layout.columns[std::size_t(column)].group = kGroupMail;
   }
@@ -191,8 +193,8 @@ MosaicLayout LayOutMosaic(const MosaicInput& in, FenRandom& random) {
     const auto& items = shuffled[std::size_t(list)];
     const int run = std::min<int>(10, int(items.size()));
     for (int i = 0; i < run && placer.Open(); ++i) {
-      const int column = placer.PictureColumn();
-      if (!placer.Place(items[next[std::size_t(list)]])) break;
+      const int column = placer.Place(items[next[std::size_t(list)]]);
+      if (column < 0) break;
       next[std::size_t(list)] = (next[std::size_t(list)] + 1) % items.size();
       if (i == 0) {
         MosaicColumn& c = layout.columns[std::size_t(column)];

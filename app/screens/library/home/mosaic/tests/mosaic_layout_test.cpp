@@ -115,44 +115,62 @@ TEST(MosaicPlacement, ANeighbourReasonIsRedrawnFiveTimesThenAccepted) {
 }
 
 TEST(MosaicPlacement, GroupsMailAndRepeatedColumns) {
-  SeededRandom random(3);
-  MosaicInput in;
-  in.unwatched = {0, 1};
-  in.mail = {2, 3, 4};
-  in.lists = {{}, {5, 6, 7}, {}, {}, {8}, {}};
-  in.width = 2000;
-  in.height = 4 * 96;
-  const MosaicLayout layout = LayOutMosaic(in, random);
-  const int width = 2000 / 96 + 2;
-  ASSERT_GE(int(layout.columns.size()), width);
-  EXPECT_EQ(layout.columns[0].group, kGroupRecordings);
-  std::set<int> groups;
-  for (const MosaicColumn& c : layout.columns) groups.insert(c.group);
-  EXPECT_TRUE(groups.count(kGroupMail));
-  EXPECT_TRUE(groups.count(2));  // the videos' slot
-  EXPECT_TRUE(groups.count(5));  // the links' slot
-  // Every mail item knows one picture and one caption column per copy, and they show it.
-  for (std::size_t i = 0; i < in.mail.size(); ++i) {
-    ASSERT_FALSE(layout.mailColumns[i].empty());
-    for (auto [picture, caption] : layout.mailColumns[i]) {
-      ASSERT_LT(caption, int(layout.columns.size()));
-      int shown = 0;
-      for (int r = 0; r < layout.rows; ++r) {
-        const MosaicCell& p = layout.columns[std::size_t(picture)].cells[std::size_t(r)];
-        const MosaicCell& c = layout.columns[std::size_t(caption)].cells[std::size_t(r)];
-        if (p.item == in.mail[i] && !p.caption && c.item == in.mail[i] && c.caption) ++shown;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    for (int rows = 2; rows <= 9; ++rows) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", rows " + std::to_string(rows));
+      SeededRandom random(seed);
+      MosaicInput in;
+      in.unwatched = {0, 1};
+      in.mail = {2, 3, 4, 5, 6, 7};
+      in.lists = {{}, {8, 9, 10}, {}, {}, {11}, {}};
+      in.width = 2000;
+      in.height = rows * 96;
+      const MosaicLayout layout = LayOutMosaic(in, random);
+      ASSERT_GE(int(layout.columns.size()), 2000 / 96 + 2);
+      // A group's kind is on the column its first picture went to.
+      auto holdsPicture = [&](int column, int item) {
+        for (const MosaicCell& c : layout.columns[std::size_t(column)].cells)
+          if (c.item == item && !c.caption) return true;
+        return false;
+      };
+      // (The first mail's column is marked over the recordings' when they share it.)
+      EXPECT_TRUE(holdsPicture(0, 0));
+      EXPECT_EQ(layout.columns[0].group, holdsPicture(0, 2) ? kGroupMail : kGroupRecordings);
+      std::set<int> groups;
+      for (std::size_t col = 0; col < layout.columns.size(); ++col) {
+        const int g = layout.columns[col].group;
+        groups.insert(g);
+        if (g == kGroupMail) {
+          EXPECT_TRUE(holdsPicture(int(col), 2)) << col;
+        }
       }
-      EXPECT_EQ(shown, 1);
+      EXPECT_TRUE(groups.count(kGroupMail));
+      EXPECT_TRUE(groups.count(2));  // the videos' slot
+      EXPECT_TRUE(groups.count(5));  // the links' slot
+      // Every mail item knows one picture and one caption column per copy, and they show it.
+      for (std::size_t i = 0; i < in.mail.size(); ++i) {
+        ASSERT_FALSE(layout.mailColumns[i].empty());
+        for (auto [picture, caption] : layout.mailColumns[i]) {
+          ASSERT_LT(caption, int(layout.columns.size()));
+          int shown = 0;
+          for (int r = 0; r < layout.rows; ++r) {
+            const MosaicCell& p = layout.columns[std::size_t(picture)].cells[std::size_t(r)];
+            const MosaicCell& c = layout.columns[std::size_t(caption)].cells[std::size_t(r)];
+            if (p.item == in.mail[i] && !p.caption && c.item == in.mail[i] && c.caption) ++shown;
+          }
+          ASSERT_EQ(shown, 1) << "mail " << i << " at " << picture;
+        }
+      }
+      // Every picture cell has its caption right of it, in every copy.
+      for (std::size_t col = 0; col + 1 < layout.columns.size(); ++col)
+        for (int r = 0; r < layout.rows; ++r) {
+          const MosaicCell& p = layout.columns[col].cells[std::size_t(r)];
+          if (!p.Empty() && !p.caption) {
+            EXPECT_EQ(layout.columns[col + 1].cells[std::size_t(r)].item, p.item);
+          }
+        }
     }
   }
-  // Every picture cell has its caption right of it, in every copy.
-  for (std::size_t col = 0; col + 1 < layout.columns.size(); ++col)
-    for (int r = 0; r < layout.rows; ++r) {
-      const MosaicCell& p = layout.columns[col].cells[std::size_t(r)];
-      if (!p.Empty() && !p.caption) {
-        EXPECT_EQ(layout.columns[col + 1].cells[std::size_t(r)].item, p.item);
-      }
-    }
 }
 
 TEST(MosaicPlacement, RunsEndAtTheTableEndWhateverTheDraws) {

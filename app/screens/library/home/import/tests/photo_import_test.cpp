@@ -10,6 +10,8 @@
 #include <set>
 #include <thread>
 
+#include "app/screens/library/catalogue/tests/catalog_fixture.h"
+#include "app/screens/library/home/import/photo_catalog.h"
 #include "app/screens/library/home/import/photo_import_dlg.h"
 #include "platform/testing/window_fixture.h"
 
@@ -188,6 +190,30 @@ TEST_F(CardTest, TheDialogFilesOnItsThreadAndClosesOnlyWhenTheWorkerEnds) {
   EXPECT_EQ(dlg.Imported(), 5);
   EXPECT_EQ(catalog_.threads, (std::set<std::thread::id>{std::this_thread::get_id()}));
   ExpectNothingLost(entries);
+}
+
+}  // namespace
+}  // namespace home
+
+namespace home {
+namespace {
+
+class PhotoCatalogTest : public catalogue::testing::CatalogTest {};
+
+TEST_F(PhotoCatalogTest, OnlyFiledNamesCountAsRegistered) {
+  catalogue::CLibraryCatalog images;
+  catalogue::testing::Ui ui;
+  images.SetUi(&ui);
+  ASSERT_TRUE(OpenCatalog(images, "C:\\Work\\image.dat", catalogue::kCatalogImage));
+  CPhotoCatalog catalog(images);
+  EXPECT_FALSE(catalog.IsImageRegistered("20040630134507_0123.JPG"));
+  Put("C:\\Image\\200406\\20040630134507_0123.JPG");
+  catalogue::CNewContentRequest request;
+  request.files = {"C:\\Image\\200406\\20040630134507_0123.JPG"};
+  request.title = "DSCF0123";
+  ASSERT_TRUE(catalog.RegisterImportedPhoto(request, "2004年06月"));
+  EXPECT_TRUE(catalog.IsImageRegistered("20040630134507_0123.JPG"));
+  EXPECT_FALSE(catalog.IsImageRegistered("20040630134508_0124.JPG"));
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // The decoder against JPEG files written by libjpeg itself: baseline, progressive and
 // greyscale, each at 24 and 8 bits.
 #include "outside/DecJpeg/dec_jpeg_file.h"
+#include "outside/DecJpeg/tests/jpeg_writer.h"
 
 #include <gtest/gtest.h>
-
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,43 +14,10 @@
 
 namespace {
 
-enum class Kind { kBaseline, kProgressive, kGrey };
+using decjpeg::testing::Kind;
 
-// A 64 x 48 picture: left half red, right half blue (greyscale: dark left, light right).
 std::string WriteJpeg(const std::string& path, Kind kind) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr errors;
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = 64;
-  c.image_height = 48;
-  const bool grey = kind == Kind::kGrey;
-  c.input_components = grey ? 1 : 3;
-  c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  if (kind == Kind::kProgressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(64 * 3);
-  while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < 64; ++x) {
-      if (grey) {
-        row[std::size_t(x)] = x < 32 ? 40 : 220;
-      } else {
-        unsigned char* p = &row[std::size_t(x) * 3];
-        p[0] = x < 32 ? 230 : 20, p[1] = 20, p[2] = x < 32 ? 20 : 230;
-      }
-    }
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(buffer), std::streamsize(size));
-  std::free(buffer);
-  jpeg_destroy_compress(&c);
+  decjpeg::testing::WriteJpeg(path, 64, 48, kind);
   return path;
 }
 

@@ -13,14 +13,15 @@ struct FenSkinSet {
   HBITMAP noPicture = nullptr;  // a cell without a picture
   HBITMAP caption = nullptr;    // a cell's caption background
   HBITMAP left = nullptr;       // the line at a cell's left edge
+  COLORREF textColour = RGB(255, 255, 255);
+  int unit = 0;        // a cell's width
+  int tileHeight = 0;  // a cell's height
+  // The mosaic's and the news row's pieces (after the strip's, which it sets in this order).
   HBITMAP baseImage = nullptr, baseTitle = nullptr, baseContent = nullptr;
   HBITMAP upLine = nullptr;
   HBITMAP corner[4] = {};   // top-left pieces 010, 110, 011, 111
   HBITMAP header[7] = {};   // category headers by group kind 1 ... 6
   HBITMAP newsIcon[5] = {};
-  COLORREF textColour = RGB(255, 255, 255);
-  int unit = 0;        // a cell's width
-  int tileHeight = 0;  // a cell's height
 };
 
 // Pixel (x, y) of a skin bitmap; `otherwise` without the bitmap or outside it.

@@ -1,6 +1,7 @@
 // The home screen's window: its rows of cells, and the channel strip in the top row when the
 // TV row is set, drawing the channel set-up program's channels.
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
+#include "app/screens/library/home/mosaic/tests/home_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -75,29 +76,8 @@ TEST_F(FenPanelTest, TheTvRowHoldsTheStripOfTheChannelTable) {
   EXPECT_FALSE(panel_->IsTvShown());  // no free TV pane: no grab
 }
 
-class CountingItem : public home::CFenItem {
- public:
-  explicit CountingItem(std::string caption) { m_Caption = std::move(caption); }
-  void Open() override { ++opened; }
-  int opened = 0;
-};
-
-class FakeMusic : public IFenMusic {
- public:
-  explicit FakeMusic(std::vector<std::string>* log) : log_(log) {}
-  int SelectFolder(const std::string& folder, int) override {
-    log_->push_back("select " + folder);
-    return 1;
-  }
-  void PlayNext() override { log_->push_back("play"); }
-  void Stop() override { log_->push_back("stop"); }
-  void Pause() override { log_->push_back("pause"); }
-  void Resume() override { log_->push_back("resume"); }
-
- private:
-  std::vector<std::string>* log_;
-};
-
+using home::testing::CountingItem;
+using FakeMusic = home::testing::LoggingMusic;
 using home::CFenItemList;
 
 // The panel with its mosaic only (no TV row), items in the videos' slot.
@@ -215,7 +195,7 @@ TEST_F(FenBandsTest, MusicStartsAfterThirtyTicksAndLockStopsIt) {
   EXPECT_EQ(panel_->Music(), nullptr);
   panel_->AnimationTick();
   ASSERT_NE(panel_->Music(), nullptr);
-  EXPECT_EQ(music_, (std::vector<std::string>{"select サンプル音楽", "play"}));
+  EXPECT_EQ(music_, (std::vector<std::string>{"select サンプル音楽 -1", "play"}));
   panel_->EnableTimers(TRUE);
   panel_->OnSessionChange(7, false);
   EXPECT_EQ(panel_->Music(), nullptr);

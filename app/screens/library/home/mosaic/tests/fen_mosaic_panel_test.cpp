@@ -9,27 +9,15 @@
 #include <random>
 
 #include "app/screens/library/home/mail/tests/pop3_servers.h"
+#include "app/screens/library/home/mosaic/tests/home_fakes.h"
 #include "platform/framework/wnd.h"
 #include "platform/testing/window_fixture.h"
 
 namespace home {
 namespace {
 
-class CountingItem : public CFenItem {
- public:
-  explicit CountingItem(std::string caption) { m_Caption = std::move(caption); }
-  void Open() override { ++opened; }
-  int opened = 0;
-};
-
-class SeededRandom : public FenRandom {
- public:
-  explicit SeededRandom(unsigned seed) : engine_(seed) {}
-  int Uniform(int n) override { return std::uniform_int_distribution<int>(0, n - 1)(engine_); }
-
- private:
-  std::mt19937 engine_;
-};
+using testing::CountingItem;
+using testing::SeededRandom;
 
 class MosaicPanelTest : public plat::testing::WindowTest {
  protected:

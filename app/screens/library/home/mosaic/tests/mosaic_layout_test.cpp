@@ -1,5 +1,6 @@
 // The mosaic's layout with a generator the test controls.
 #include "app/screens/library/home/mosaic/mosaic_layout.h"
+#include "app/screens/library/home/mosaic/tests/home_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,7 @@ class ScriptRandom : public FenRandom {
   std::function<int(int, int)> answer_;
 };
 
-class SeededRandom : public FenRandom {
- public:
-  explicit SeededRandom(unsigned seed) : engine_(seed) {}
-  int Uniform(int n) override { return std::uniform_int_distribution<int>(0, n - 1)(engine_); }
-
- private:
-  std::mt19937 engine_;
-};
+using testing::SeededRandom;
 
 TEST(MosaicRules, RowsGivePicturesPerColumnAndSpacing) {
   struct Case {

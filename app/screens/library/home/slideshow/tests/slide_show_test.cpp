@@ -1,9 +1,9 @@
 // The slide show's fitting and states over real JPEG files.
 #include "app/screens/library/home/slideshow/slide_show.h"
+#include "app/screens/library/home/mosaic/tests/home_fakes.h"
+#include "outside/DecJpeg/tests/jpeg_writer.h"
 
 #include <gtest/gtest.h>
-
-#include <jpeglib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,46 +14,8 @@
 
 namespace {
 
-void WriteJpeg(const std::string& path, int width, int height) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr errors;
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = JDIMENSION(width);
-  c.image_height = JDIMENSION(height);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(std::size_t(width) * 3, 200);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(buffer), std::streamsize(size));
-  std::free(buffer);
-  jpeg_destroy_compress(&c);
-}
-
-class Music : public IFenMusic {
- public:
-  explicit Music(std::vector<std::string>* log) : log_(log) {}
-  int SelectFolder(const std::string& f, int i) override {
-    log_->push_back("select " + f + " " + std::to_string(i));
-    return 1;
-  }
-  void PlayNext() override { log_->push_back("play"); }
-  void Stop() override { log_->push_back("stop"); }
-  void Pause() override { log_->push_back("pause"); }
-  void Resume() override { log_->push_back("resume"); }
-
- private:
-  std::vector<std::string>* log_;
-};
+using decjpeg::testing::WriteJpeg;
+using Music = home::testing::LoggingMusic;
 
 TEST(SlideShowFit, PicturesKeepTheirAspectCentred) {
   struct Case {

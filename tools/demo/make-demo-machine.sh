@@ -28,7 +28,7 @@ T=$'\t'
   done
   # The model: TV with two tuners (background recording), Fen screen, ring window, DVD recording.
   for v in m_TvSupport:1 m_FenSupport:1 m_FenTvSupport:1 m_FenTV:1 m_RingSupport:1 m_BKRecNoSupport:0 \
-           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1 m_FenNews:1 m_FenScrollSupport:1; do
+           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1 m_FenNews:1 m_FenScrollSupport:1 m_LinkSupport:1; do
     printf '%s\t%s\tdword\t%s\n' "$settings" "${v%%:*}" "${v#*:}"
   done
   # The home screen's news row: five links the desktop's browser opens.
@@ -54,6 +54,14 @@ T=$'\t'
 } | "$bin/reg" import -
 
 host_shared="$root/drives/c/Users/Public/Documents/TarvoFen View"
+# The home screen's links (the user's "FenLinks.dat": CP932, CR LF).
+links_dir="$root/drives/c/Users/$(id -un)/AppData/Local/TarvoFen View"
+mkdir -p "$links_dir"
+printf '#Category\r\nN: %s\r\n' "お気に入り" > "$links_dir/FenLinks.utf8"
+for l in "https://www.example.jp/|地域の情報" "https://www.example.jp/recipe|今日のレシピ" "https://www.example.jp/map|地図"; do
+  printf '#Item\r\nF: %s\r\nC: %s\r\nI: \r\nS: \r\n' "${l%%|*}" "${l#*|}" >> "$links_dir/FenLinks.utf8"
+done
+iconv -f UTF-8 -t CP932 "$links_dir/FenLinks.utf8" > "$links_dir/FenLinks.dat" && rm "$links_dir/FenLinks.utf8"
 mkdir -p "$host_shared/EPG" "$host_shared/Channel"
 "$bin/Pellatune"
 "$bin/epggen" "$host_shared/EPG" --days 7 --channels 7 --start "$(date +%Y%m%d)" >/dev/null

@@ -155,15 +155,19 @@ class CMailItem : public CFenItem, public IMailItem {
   std::vector<std::pair<int, int>> m_Columns;
 };
 
-// The items of one genre (kinds 1-4) or the links (-1, whose items the collection owns).
+// The items of one genre (kinds 1-4) or the links (-1). A list owns what AddItem gives it;
+// AddLink only refers to an item another owner keeps.
 class CFenItemList {
  public:
   explicit CFenItemList(int kind) : m_Kind(kind) {}
   int Kind() const { return m_Kind; }
   void AddItem(std::unique_ptr<CFenItem> item) { m_Items.push_back(std::move(item)); }
   void AddLink(CFenItem* item) { m_Links.push_back(item); }
-  int GetCount() const { return int(m_Kind == -1 ? m_Links.size() : m_Items.size()); }
-  CFenItem* At(int i) const { return m_Kind == -1 ? m_Links[std::size_t(i)] : m_Items[std::size_t(i)].get(); }
+  int GetCount() const { return int(m_Links.size() + m_Items.size()); }
+  CFenItem* At(int i) const {
+    const std::size_t k = std::size_t(i);
+    return k < m_Links.size() ? m_Links[k] : m_Items[k - m_Links.size()].get();
+  }
 
  private:
   int m_Kind;
@@ -185,7 +189,8 @@ namespace home {
 
 // The item lists of the four genres, from the catalogue each genre has open (`catalog`
 // answers null for a genre without one); a genre without contents gets no list. Content
-// items post WM_APP+510 to `mainWindow` when opened.
+// items post WM_APP+510 to `mainWindow` when opened. With "m_LinkSupport", the links of
+// "FenLinks.dat" (the user data folder's, else the program folder's) fill the links' slot.
 FenItemTable BuildFenItemLists(const std::function<catalogue::CLibraryCatalog*(int genre)>& catalog, HWND mainWindow);
 
 }  // namespace home

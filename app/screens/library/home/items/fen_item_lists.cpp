@@ -1,4 +1,6 @@
+#include "app/common/settings/settings_readers.h"
 #include "app/screens/library/catalogue/library_catalog.h"
+#include "app/screens/library/catalogue/link_collection.h"
 #include "app/screens/library/home/items/fen_item.h"
 #include "platform/fs/paths.h"
 
@@ -30,6 +32,21 @@ FenItemTable BuildFenItemLists(const std::function<catalogue::CLibraryCatalog*(i
       item->LoadThumbnail();
       list->AddItem(std::move(item));
     }
+  }
+  if (settings::IsLinkSupported()) {
+    catalogue::CLinkCollection links;
+    links.InitFolders();
+    std::string folder;
+    if (settings::GetUserDataFolder(folder)) links.Load(plat::fs::JoinPath(folder, "FenLinks.dat"));
+    if (links.GetCount() == 0 && settings::GetProgramFolder(folder)) links.Load(plat::fs::JoinPath(folder, "FenLinks.dat"));
+    catalogue::CLinkCollection::Position at;
+    auto list = std::make_unique<CFenItemList>(-1);
+    for (catalogue::CLinkItem* link = links.GetFirstItem(&at); link; link = links.GetNextItem(&at)) {
+      auto item = std::make_unique<CLinkItem>(link->caption, link->ResolveTarget(), link->image);
+      item->LoadPicture();
+      list->AddItem(std::move(item));
+    }
+    if (list->GetCount() > 0) table[4] = std::move(list);
   }
   return table;
 }

@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/common/settings/settings_readers.h"
 #include "app/screens/library/home/mail/mail_chips.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/registry/registry.h"
 #include "platform/framework/wnd.h"
 #include "platform/testing/window_fixture.h"
 
@@ -128,6 +132,30 @@ TEST_F(FenItemDrawTest, AMailItemShowsItsChipAndRedrawsAfterAChange) {
   item.SetChip(5);
   item.Draw(&target, 0, 0, 96, 96, &scratch);
   EXPECT_NE(target.GetPixel(10, 10), first);
+}
+
+}  // namespace
+}  // namespace home
+
+namespace home {
+namespace {
+
+TEST_F(FenItemDrawTest, TheLinksFileFillsTheLinksSlotWhenLinksAreOn) {
+  std::string folder;
+  ASSERT_TRUE(settings::GetUserDataFolder(folder));
+  const std::string text = "#Category\r\nN: fav\r\n#Item\r\nF: https://www.example.jp/\r\nC: Example\r\nI: \r\nS: \r\n"
+                           "#Item\r\nF: https://www.example.jp/map\r\nC: Map\r\nI: \r\nS: \r\n";
+  ASSERT_TRUE(plat::fs::WriteFileAtomic(plat::fs::JoinPath(folder, "FenLinks.dat"), text));
+  EXPECT_EQ(BuildFenItemLists({}, nullptr)[4], nullptr);  // links off: no list
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_LinkSupport", 1), 0);
+  const FenItemTable table = BuildFenItemLists({}, nullptr);
+  ASSERT_EQ(table.size(), std::size_t(kFenListSlots));
+  ASSERT_NE(table[4], nullptr);
+  EXPECT_EQ(table[4]->Kind(), -1);
+  ASSERT_EQ(table[4]->GetCount(), 2);
+  EXPECT_EQ(table[4]->At(0)->Caption(), "Example");
+  EXPECT_EQ(table[4]->At(1)->Target(), "https://www.example.jp/map");
+  for (int genre = 0; genre < 4; ++genre) EXPECT_EQ(table[std::size_t(genre)], nullptr);
 }
 
 }  // namespace

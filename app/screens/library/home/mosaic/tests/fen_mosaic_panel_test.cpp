@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <random>
@@ -182,6 +187,32 @@ TEST_F(MosaicPanelTest, StoppedWhileTheReaderRunsNothingPointsAtTheColumns) {
     panel.SetGeometry(1024, 4 * 96, &skin_);
     EXPECT_FALSE(panel.Layout().columns.empty());
   }
+}
+
+// A server that takes the connection and never greets: laying out must not wait for it.
+TEST_F(MosaicPanelTest, LayingOutNeverWaitsForTheMailServer) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t size = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+  MailAccount account{"127.0.0.1", ntohs(address.sin_port), "reader", "secret"};
+  {
+    CFenMosaicPanel panel(&lists_, false, false, Hooks(account));
+    for (int i = 0; i < 3; ++i) {
+      panel.SetGeometry(1024 + i, 4 * 96, &skin_);
+      // Laid out and drawn while the reader is still waiting for the greeting.
+      EXPECT_FALSE(panel.Layout().columns.empty());
+      ASSERT_NE(panel.HandOver(), nullptr);
+      EXPECT_EQ(panel.HandOver()->Count(), -1);
+      DrawInto(panel);
+    }
+  }  // the band goes: its reader is stopped, its wait ended
+  ::close(listener);
 }
 
 }  // namespace

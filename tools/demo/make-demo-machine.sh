@@ -11,7 +11,7 @@ root="$(cd "$root" && pwd)"
 export TARVO_MACHINE_ROOT="$root"
 # The demo's user administers the demo machine.
 id -gn > "$root/admin-group"
-mkdir -p "$root/drives/c" "$root/drives/d/VIDEO_TS" "$root/drives/e/DCIM/100DEMO"
+mkdir -p "$root/drives/c" "$root/drives/d/VIDEO_TS" "$root/drives/e/DCIM/100DEMO" "$root/drives/e/DCIM/101CAMRA"
 
 shared='C:\Users\Public\Documents\TarvoFen View'
 settings='HKLM\Software\MORVANE\Tarvo Wendlemarch\Settings'
@@ -28,8 +28,16 @@ T=$'\t'
   done
   # The model: TV with two tuners (background recording), Fen screen, ring window, DVD recording.
   for v in m_TvSupport:1 m_FenSupport:1 m_FenTvSupport:1 m_FenTV:1 m_RingSupport:1 m_BKRecNoSupport:0 \
-           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1; do
+           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1 m_FenNews:1 m_FenScrollSupport:1 m_LinkSupport:1; do
     printf '%s\t%s\tdword\t%s\n' "$settings" "${v%%:*}" "${v#*:}"
+  done
+  # The home screen's news row: five links the desktop's browser opens.
+  n=1
+  for v in "ニュース|https://www.example.jp/news" "天気|https://www.example.jp/weather" \
+           "運行情報|https://www.example.jp/train" "検索|https://www.example.jp/search" \
+           "スポーツ|https://www.example.jp/sports"; do
+    printf '%s\tm_FenNewsName%d\tsz\t%s\n%s\tm_FenNewsLink%d\tsz\t%s\n' "$settings" "$n" "${v%%|*}" "$settings" "$n" "${v#*|}"
+    n=$((n + 1))
   done
   # The user starts on the TV screen. The designs by time of day (the program
   # reads them per user): day from 06:00, night from 18:00, late night from midnight.
@@ -46,6 +54,14 @@ T=$'\t'
 } | "$bin/reg" import -
 
 host_shared="$root/drives/c/Users/Public/Documents/TarvoFen View"
+# The home screen's links (the user's "FenLinks.dat": CP932, CR LF).
+links_dir="$root/drives/c/Users/$(id -un)/AppData/Local/TarvoFen View"
+mkdir -p "$links_dir"
+printf '#Category\r\nN: %s\r\n' "お気に入り" > "$links_dir/FenLinks.utf8"
+for l in "https://www.example.jp/|地域の情報" "https://www.example.jp/recipe|今日のレシピ" "https://www.example.jp/map|地図"; do
+  printf '#Item\r\nF: %s\r\nC: %s\r\nI: \r\nS: \r\n' "${l%%|*}" "${l#*|}" >> "$links_dir/FenLinks.utf8"
+done
+iconv -f UTF-8 -t CP932 "$links_dir/FenLinks.utf8" > "$links_dir/FenLinks.dat" && rm "$links_dir/FenLinks.utf8"
 mkdir -p "$host_shared/EPG" "$host_shared/Channel"
 "$bin/Pellatune"
 "$bin/epggen" "$host_shared/EPG" --days 7 --channels 7 --start "$(date +%Y%m%d)" >/dev/null
@@ -55,6 +71,9 @@ if command -v convert >/dev/null; then
   convert -size 640x480 gradient:navy-orange "$root/drives/e/DCIM/100DEMO/DSC00001.JPG"
   convert -size 640x480 plasma:green-blue -seed 7 "$root/drives/e/DCIM/100DEMO/DSC00002.JPG" 2>/dev/null ||
     convert -size 640x480 xc:teal "$root/drives/e/DCIM/100DEMO/DSC00002.JPG"
+  # A camera's folder the import takes ("LIB E:"), its names in the case the camera wrote.
+  convert -size 640x480 gradient:skyblue-white "$root/drives/e/DCIM/101CAMRA/DSCF0001.JPG"
+  convert -size 480x640 gradient:gold-firebrick "$root/drives/e/DCIM/101CAMRA/dscf0002.jpg"
 fi
 if command -v ffmpeg >/dev/null; then
   mkdir -p "$host_shared/Record"

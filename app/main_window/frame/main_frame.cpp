@@ -15,6 +15,9 @@
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
+#include "app/screens/library/home/import/photo_catalog.h"
+#include "app/screens/library/home/import/photo_import_dlg.h"
+#include "app/screens/library/views/library_view.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/view/mode_change.h"
 #include "app/screens/video/view/video_view.h"
@@ -45,9 +48,13 @@ CMainFrame::CMainFrame() : app_(TarvoApp()) {
   MapMessage(shell::WM_APP_SCHEDULE_QUERY, &CMainFrame::OnScheduleQuery);
   MapMessage(shell::WM_APP_SELECT_CHANNEL, &CMainFrame::OnSelectChannel);
   MapMessage(shell::WM_APP_DVD_AUDIO, &CMainFrame::OnDvdAudio);
-  // The Fen screen that opens content is not here yet (and an item is never taken from a
-  // number another process can post).
-  for (UINT msg : {shell::WM_APP_OPEN_CONTENT, shell::WM_APP_IGNORED}) MapMessage(msg, &CMainFrame::OnNotYet);
+  // The home screen opens a content; the address is taken only when the panel holds it.
+  MapMessage(shell::WM_APP_OPEN_CONTENT, &CMainFrame::OnOpenFenContent);
+  MapMessage(shell::WM_APP_IGNORED, &CMainFrame::OnNotYet);
+  // The ring stops the home screen (and its music) while it shows, and starts it again.
+  m_RingWnd.setFenPanelActive = [this](int active, int stopMusic) {
+    if (m_pView) m_pView->SetFenPanelActive(active, stopMusic);
+  };
   // The disc parts: a medium that still needs finalizing is finalized, with eject at the close.
   m_FinalizeHook = [this](int eject) {
     if (CVideoView* video = Video()) video->Finalize(eject);
@@ -241,7 +248,24 @@ LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {
   ApplyRequestLayout(int(wParam));
   if (m_RingWnd.IsActive()) m_RingWnd.RestoreFrame();
   if (mode == 1 || mode == 2 || mode == 4 || mode == 5) FocusVideoView();
+  if (mode == 4 && request->driveIndex >= 0) RunCameraImport(request->driveIndex);
   return 0;
+}
+
+void CMainFrame::RunCameraImport(int driveIndex) {
+  CLibraryView* library = m_pView->m_pProgramWnd ? m_pView->m_pProgramWnd->Library() : nullptr;
+  catalogue::CLibraryCatalog* images = library ? library->GetCatalog(catalogue::kGenreImages) : nullptr;
+  if (!images || driveIndex < 0 || driveIndex > 25) return;
+  home::CPhotoCatalog catalog(*images);
+  const home::PhotoImportSettings settings = home::PhotoImportSettings::Read();
+  std::vector<home::ImportEntry> entries;
+  const std::string root = std::string(1, char('A' + driveIndex)) + ":\\";
+  if (!home::ScanCameraCard(root, settings, catalog, entries)) {
+    ShowErrorMessage("メディアの準備ができていません.", MB_OK);
+    return;
+  }
+  CPhotoImportDlg dlg(this, std::move(entries), settings, catalog);
+  dlg.DoModal();
 }
 
 // The home screen's channel strip asks for TV on a channel (lParam its number).
@@ -464,6 +488,8 @@ LRESULT CMainFrame::OnPowerBroadcast(WPARAM wParam, LPARAM) {
     case 5:  // standby
       // A running recording would be lost: the suspend is refused and the recording goes on.
       if (recording) return kBroadcastQueryDeny;
+      if (m_CurrentMode == 5 && m_pView)
+        if (CFenPanelWnd* fen = m_pView->FenPanel()) fen->GetTvState();
       if (video) {
         video->StopAllPlayback();
         video->ResetDrivers(0);
@@ -486,6 +512,8 @@ LRESULT CMainFrame::OnSessionChange(WPARAM wParam, LPARAM) {
   if (wParam == 8) m_SessionLocked = 0;
   if (!app_->m_NotReady)
     if (CVideoView* video = Video()) video->OnSessionChange(int(wParam));
+  if (m_pView)
+    if (CFenPanelWnd* fen = m_pView->FenPanel()) fen->OnSessionChange(int(wParam), m_RingWnd.m_hWnd || m_RingWnd.IsActive());
   return Default();
 }
 
@@ -600,6 +628,22 @@ LRESULT CMainFrame::OnScheduleQuery(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnNotYet(WPARAM, LPARAM) { return 0; }
+
+LRESULT CMainFrame::OnOpenFenContent(WPARAM, LPARAM lParam) {
+  CFenPanelWnd* fen = m_pView ? m_pView->FenPanel() : nullptr;
+  CModeBarWnd* tabs = Tabs();
+  const CLibItemInfo* item = fen ? fen->FindContent(lParam) : nullptr;
+  if (!item || !tabs || !m_pView->m_pProgramWnd || !m_pView->m_pProgramWnd->Library()) return 0;
+  const int genre = item->genre;  // the record goes with the panel when the screen closes
+  m_pView->SetFenPanelActive(0, 0);
+  tabs->SelectTab(2);
+  const int keepFen = genre == 4 ? 0 : app_->CheckFenFullScreen();
+  if (!m_pView->RequestMode(4, keepFen == 0)) {
+    app_->m_FenFullScreenRequest = 0;
+    m_pView->SetFenPanelActive(1, 0);
+  }
+  return 0;
+}
 
 // A second start with "DVDA": the DVD audio output steps to its next setting.
 LRESULT CMainFrame::OnDvdAudio(WPARAM, LPARAM) {

@@ -139,6 +139,9 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnDvdAudio(WPARAM wParam, LPARAM lParam);
   // The messages of parts that are not here yet: taken and left alone.
   LRESULT OnNotYet(WPARAM wParam, LPARAM lParam);
+  LRESULT OnOpenFenContent(WPARAM wParam, LPARAM lParam);
+  // A camera card's pictures into the library (a start or notice for mode 4 with a drive).
+  void RunCameraImport(int driveIndex);
   // The close's question for each armed slot; false when the user keeps a reservation.
   bool AskToGiveUpArmedSlots();
   class SlotHost;

@@ -26,6 +26,7 @@ class CViewSettingsTarget : public sheet::CSettingsTarget {
   int ScreenMode() const override { return view_.CurrentMode(); }
   bool HasMainView() const override { return view_.m_hWnd != nullptr; }
   bool HasFenPanel() const override { return view_.HasFenPanel(); }
+  void SetFenMusicFolder(const std::string& category, int id) override { view_.SelectFenMusic(category, id); }
   bool HasAudioChip() const override { return !video() || video()->HasAudioChip(0); }
 
   void SetPicture(int brightness, int contrast, int hue, int saturation) override {

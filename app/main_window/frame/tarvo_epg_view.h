@@ -164,6 +164,10 @@ class CTarvoEPGView : public CView,
   // The channel strip's free TV pane.
   CAvDeck* FreeTvEngine() override;
   CFenPanelWnd* FenPanel() const { return m_pFenPanel; }
+  // The panel's timers on or off; active resumes its music, else it stops (stopMusic) or pauses.
+  void SetFenPanelActive(int active, int stopMusic);
+  // The panel's answer to a new music folder; 0 without a panel.
+  int SelectFenMusic(const std::string& folder, int index);
 
   // --- the TV panes' recording: the guide's and frame's answers (tarvo_epg_view_recording.cpp) ---
   video::CTvRecordingServices* RecordingServices() override;

@@ -8,6 +8,7 @@
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/strip/channel_strip.h"
+#include "app/screens/library/views/library_view.h"
 #include "app/screens/video/view/video_view.h"
 #include "outside/chtable/channel_table.h"
 
@@ -23,10 +24,18 @@ bool CTarvoEPGView::OpenFenScreen() {
   if (m_pFenPanel) return true;
   CRect r;
   GetClientRect(&r);
+  // The cells: the library's contents of each genre, read now (the panel keeps them).
+  FenPanelParts parts;
+  CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
+  parts.lists = std::make_shared<home::FenItemTable>(home::BuildFenItemLists(
+      [library](int genre) { return library ? library->GetCatalog(genre) : nullptr; },
+      m_pFrame ? m_pFrame->m_hWnd : nullptr));
   // The TV row's band is the channel strip, its owner this view (its free TV pane).
-  CFenPanelWnd* panel = fw::Adopt(std::make_unique<CFenPanelWnd>([this]() -> std::unique_ptr<CChannelBand> {
-    return std::make_unique<CChannelStrip>(this, chtable::GetChannelTablePath());
-  }));
+  CFenPanelWnd* panel = fw::Adopt(std::make_unique<CFenPanelWnd>(
+      [this]() -> std::unique_ptr<CChannelBand> {
+        return std::make_unique<CChannelStrip>(this, chtable::GetChannelTablePath());
+      },
+      std::move(parts)));
   if (!panel->Create(CRect(0, CModeControlBar::kHeight, r.right, r.bottom - CModeBarWnd::kHeight), this)) {
     fw::ReleaseAdopted(panel);
     return false;
@@ -53,6 +62,21 @@ bool CTarvoEPGView::CloseFenScreen() {
 
 void CTarvoEPGView::ResumeFenMusic() {
   if (m_pFenPanel) m_pFenPanel->EnableTimers(TRUE);
+}
+
+void CTarvoEPGView::SetFenPanelActive(int active, int stopMusic) {
+  if (!m_pFenPanel) return;
+  m_pFenPanel->EnableTimers(active ? TRUE : FALSE);
+  if (active)
+    m_pFenPanel->ResumeMusic();
+  else if (stopMusic)
+    m_pFenPanel->StopMusic();
+  else
+    m_pFenPanel->PauseMusic();
+}
+
+int CTarvoEPGView::SelectFenMusic(const std::string& folder, int index) {
+  return m_pFenPanel ? m_pFenPanel->SelectMusic(folder, index) : 0;
 }
 
 void CTarvoEPGView::ReactivateFenPanel() {

@@ -591,3 +591,22 @@ TEST_F(MainViewTest, DualViewButtonAndRelayoutRequest) {
 }
 
 }  // namespace
+
+// The home screen's "open this content" carries an address: only one of the panel's own
+// records is taken; anything else another process could post is ignored.
+TEST_F(LayoutTest, OpeningHomeContentTakesOnlyThePanelsRecords) {
+  ASSERT_TRUE(view_->OpenFenScreen());
+  CFenPanelWnd* panel = view_->FenPanel();
+  ASSERT_NE(panel, nullptr);
+  panel->EnableTimers(TRUE);
+  CLibItemInfo stranger;
+  SendMessage(app_->MainFrame()->m_hWnd, WM_APP + 510, 0, LPARAM(&stranger));
+  SendMessage(app_->MainFrame()->m_hWnd, WM_APP + 510, 0, 0x1000);
+  EXPECT_EQ(view_->FenPanel(), panel);
+  EXPECT_TRUE(panel->Animating()) << "the panel was not stopped for a record it does not hold";
+  // The ring and the power events reach the panel: stopped with its music, started again.
+  app_->MainFrame()->Ring().setFenPanelActive(0, 1);
+  EXPECT_FALSE(panel->Animating());
+  app_->MainFrame()->Ring().setFenPanelActive(1, 0);
+  EXPECT_TRUE(panel->Animating());
+}

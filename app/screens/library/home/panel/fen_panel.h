@@ -16,6 +16,12 @@ struct FenSkinSet {
   COLORREF textColour = RGB(255, 255, 255);
   int unit = 0;        // a cell's width
   int tileHeight = 0;  // a cell's height
+  // The mosaic's and the news row's pieces (after the strip's, which it sets in this order).
+  HBITMAP baseImage = nullptr, baseTitle = nullptr, baseContent = nullptr;
+  HBITMAP upLine = nullptr;
+  HBITMAP corner[4] = {};   // top-left pieces 010, 110, 011, 111
+  HBITMAP header[7] = {};   // category headers by group kind 1 ... 6
+  HBITMAP newsIcon[5] = {};
 };
 
 // Pixel (x, y) of a skin bitmap; `otherwise` without the bitmap or outside it.
@@ -40,6 +46,12 @@ class CFenPanel {
   virtual void Scroll(int) {}
   virtual void SaveOffset() { m_SavedOffset = m_Offset; }
   virtual void ResetSavedOffset() { m_SavedOffset = 0; }
+  // The band ends its work (a live picture, cached columns); it stays usable after SetGeometry.
+  virtual void Stop() { StopPreview(); }
+  // Dragging: the offset at the start is kept, every move is from there, the end forgets it.
+  virtual void DragBegin() { SaveOffset(); }
+  virtual void DragMove(int delta) { Scroll(delta); }
+  virtual void DragEnd() { ResetSavedOffset(); }
 
  protected:
   int m_Width = 0;

@@ -1,0 +1,163 @@
+#include "app/screens/library/home/import/photo_import.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "app/common/settings/settings_readers.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+
+namespace home {
+
+namespace {
+
+std::tm Local(std::int64_t time) {
+  const std::time_t t = static_cast<std::time_t>(time);
+  std::tm out{};
+  localtime_r(&t, &out);
+  return out;
+}
+
+bool IsNameChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string HostOf(const std::string& path) { return path.empty() || path[0] == '/' ? path : plat::fs::ToHostPath(path); }
+
+// The copy has the original's bytes.
+bool SameContent(const std::string& a, const std::string& b) {
+  const auto x = plat::fs::ReadFile(HostOf(a)), y = plat::fs::ReadFile(HostOf(b));
+  return x && y && *x == *y;
+}
+
+}  // namespace
+
+PhotoImportSettings PhotoImportSettings::Read() {
+  using namespace settings;
+  PhotoImportSettings s;
+  s.copyPath = GetRegString(kMachineKey, kSection, "m_Pic_DcfCopyPath");
+  if (s.copyPath.empty()) s.copyPath = plat::fs::JoinPath(GetSharedDataFolder(), "Image");
+  s.perMonth = GetRegDword(kMachineKey, kSection, "m_Pic_YMFolder", 0) != 0;
+  s.deleteOriginals = GetRegDword(kMachineKey, kSection, "m_Pic_DelOrg", 0) != 0;
+  return s;
+}
+
+std::string DateFolderName(std::int64_t time, bool perMonth) {
+  const std::tm t = Local(time);
+  char text[32];
+  if (perMonth)
+    std::snprintf(text, sizeof text, "%04d%02d", t.tm_year + 1900, t.tm_mon + 1);
+  else
+    std::snprintf(text, sizeof text, "%04d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  return text;
+}
+
+std::string PhotoFileName(std::int64_t time, const std::string& title) {
+  const std::tm t = Local(time);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d_", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                t.tm_min, t.tm_sec);
+  return text + (title.size() > 4 ? title.substr(title.size() - 4) : title) + ".JPG";
+}
+
+std::string PhotoCategoryName(std::int64_t time, bool perMonth) {
+  const std::tm t = Local(time);
+  char text[64];
+  if (perMonth)
+    std::snprintf(text, sizeof text, "%04d年%02d月", t.tm_year + 1900, t.tm_mon + 1);
+  else
+    std::snprintf(text, sizeof text, "%04d年%02d月%02d日", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  return text;
+}
+
+bool IsDcfFolderName(const std::string& name) {
+  if (name.size() != 8 || !IsDigit(name[0]) || !IsDigit(name[1]) || !IsDigit(name[2])) return false;
+  const int number = (name[0] - '0') * 100 + (name[1] - '0') * 10 + (name[2] - '0');
+  if (number < 100) return false;
+  for (std::size_t i = 3; i < 8; ++i)
+    if (!IsNameChar(name[i])) return false;
+  return true;
+}
+
+bool IsDcfFileName(const std::string& title) {
+  if (title.size() != 8) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (!IsNameChar(title[i])) return false;
+  for (std::size_t i = 4; i < 8; ++i)
+    if (!IsDigit(title[i])) return false;
+  return true;
+}
+
+bool ScanCameraCard(const std::string& driveRoot, const PhotoImportSettings& settings, IPhotoCatalog& catalog,
+                    std::vector<ImportEntry>& entries) {
+  entries.clear();
+  const std::string root = HostOf(driveRoot);
+  if (root.empty() || !plat::fs::IsDirectory(root)) return false;
+  const std::string dcim = plat::fs::JoinPath(driveRoot, "DCIM");
+  for (const plat::fs::FindEntry& folder : plat::fs::FindFiles(plat::fs::JoinPath(dcim, "*.*"))) {
+    if (!folder.isDirectory || !IsDcfFolderName(folder.name)) continue;
+    const std::string dir = plat::fs::JoinPath(dcim, folder.name);
+    // "*.JPG" matches "dsc00001.jpg" too: the card's names keep whatever case the camera wrote.
+    for (const plat::fs::FindEntry& file : plat::fs::FindFiles(plat::fs::JoinPath(dir, "*.JPG"))) {
+      if (file.isDirectory) continue;
+      ImportEntry e;
+      e.title = plat::fs::StemOf(file.name);
+      if (!IsDcfFileName(e.title)) continue;
+      e.source = plat::fs::JoinPath(dir, file.name);
+      e.time = file.writeTime;
+      const std::string name = PhotoFileName(e.time, e.title);
+      if (catalog.IsImageRegistered(name)) continue;
+      e.target = plat::fs::JoinPath(plat::fs::JoinPath(settings.copyPath, DateFolderName(e.time, settings.perMonth)), name);
+      e.category = PhotoCategoryName(e.time, settings.perMonth);
+      auto at = entries.begin();
+      while (at != entries.end() && at->time <= e.time) ++at;
+      entries.insert(at, std::move(e));
+    }
+  }
+  return true;
+}
+
+int ImportPhotos(const std::vector<ImportEntry>& entries, const PhotoImportSettings& settings, IPhotoCatalog& catalog,
+                 PhotoImportUi& ui, PhotoImportProgress& progress, const std::atomic<bool>& stop) {
+  int imported = 0;
+  for (const ImportEntry& e : entries) {
+    if (stop) break;
+    const std::string folder = plat::fs::FolderOf(e.target);
+    if (!plat::fs::IsDirectory(HostOf(folder)) && !plat::fs::CreateDirectories(HostOf(folder)) && ui.tell)
+      ui.tell("Error Code = " + std::to_string(errno));
+    const bool copied = ui.copy ? ui.copy(e.source, e.target) : plat::fs::CopyFile(HostOf(e.source), HostOf(e.target), true);
+    if (!copied) continue;  // a target of that name exists already: skipped
+    // Only a copy with the original's bytes is filed, and only a filed copy frees the original.
+    if (!SameContent(e.source, e.target)) {
+      plat::fs::DeleteFile(HostOf(e.target));
+      continue;
+    }
+    std::error_code ec;
+    std::filesystem::permissions(HostOf(e.target), std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+    bool filed = false;
+    if (ui.onUi) {
+      filed = ui.onUi([&] {
+        catalogue::CNewContentRequest request;
+        request.files = {e.target};
+        request.title = e.title;
+        request.thumbnailFolder = plat::fs::JoinPath(catalog.ImportFolder(), "image");
+        request.start = request.end = catalogue::CatalogDate::FromUnix(e.time);
+        return catalog.RegisterImportedPhoto(request, e.category);
+      });
+    }
+    if (!filed) {
+      // Unfiled, the copy would only block the next import of the same picture.
+      plat::fs::DeleteFile(HostOf(e.target));
+      continue;
+    }
+    if (settings.deleteOriginals) plat::fs::DeleteFile(HostOf(e.source));
+    ++imported;
+    progress.imported = imported;
+  }
+  return imported;
+}
+
+}  // namespace home

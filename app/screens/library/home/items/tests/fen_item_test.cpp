@@ -1,0 +1,162 @@
+// The home screen's items: names, chips, fitting and what a click may open.
+#include "app/screens/library/home/items/fen_item.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/common/settings/settings_readers.h"
+#include "app/screens/library/home/mail/mail_chips.h"
+#include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/registry/registry.h"
+#include "platform/framework/wnd.h"
+#include "platform/testing/window_fixture.h"
+
+namespace home {
+namespace {
+
+TEST(FenItems, MailDisplayNames) {
+  struct Case {
+    const char* sender;
+    const char* shown;
+  } const cases[] = {
+      {"\"Yamada Taro\" <taro@example.jp>", "Yamada Taro"},
+      {"taro@example.jp (Taro Yamada)", "Taro Yamada"},
+      {"Taro Yamada <taro@example.jp>", "Taro"},
+      {"Taro\tYamada <taro@example.jp>", "Taro"},
+      {"taro@example.jp", "taro"},
+      {"", ""},
+      {"postmaster", "postmaster"},
+      // A full-width blank (CP932 0x81 0x40: its trail byte is "@") is part of the name.
+      {"\"山田　太郎\" <taro@example.jp>", "山田　太郎"},
+      {"山田　太郎＠会社 <taro@example.jp>", "山田　太郎＠会社"},
+      {"山田　太郎", "山田　太郎"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MailDisplayName(c.sender), c.shown) << c.sender;
+}
+
+TEST(FenItems, ChipsFoldIntoTwelveAndSendersShareThem) {
+  struct Case {
+    int number, chip;
+  } const cases[] = {{23, 12}, {11, 12}, {12, 1}, {0, 1}, {13, 2}, {-1, 12}};
+  for (const Case& c : cases) {
+    CMailItem item;
+    EXPECT_EQ(item.Chip(), 12);
+    item.SetChip(c.number);
+    EXPECT_EQ(item.Chip(), c.chip) << c.number;
+    EXPECT_TRUE(item.Changed());
+  }
+  EXPECT_EQ(AssignMailChips({"A", "B", "A"}, 11), (std::vector<int>{11, 12, 11}));
+  std::vector<int> chips;
+  for (int n : AssignMailChips({"A", "B", "A"}, 11)) {
+    CMailItem item;
+    item.SetChip(n);
+    chips.push_back(item.Chip());
+  }
+  EXPECT_EQ(chips, (std::vector<int>{12, 1, 12}));
+}
+
+TEST(FenItems, PicturesFitTheCell) {
+  struct Case {
+    int w, h, cw, ch;
+    RECT fit;
+  } const cases[] = {
+      {192, 96, 94, 94, {0, 23, 94, 70}},   // wider: to the width
+      {96, 192, 94, 94, {23, 0, 70, 94}},   // taller: to the height
+      {40, 20, 94, 94, {27, 37, 67, 57}},   // smaller: as it is, centred
+      {640, 480, 800, 800, {80, 160, 720, 640}},
+      {1000, 10, 94, 94, {0, 46, 94, 47}},  // never thinner than a pixel
+      {0, 480, 94, 94, {0, 0, 0, 0}},       // no picture: nothing, never a division by zero
+      {640, 0, 94, 94, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const RECT r = FitToCell(c.w, c.h, c.cw, c.ch);
+    EXPECT_EQ(r.left, c.fit.left) << c.w << "x" << c.h;
+    EXPECT_EQ(r.top, c.fit.top) << c.w << "x" << c.h;
+    EXPECT_EQ(r.right, c.fit.right) << c.w << "x" << c.h;
+    EXPECT_EQ(r.bottom, c.fit.bottom) << c.w << "x" << c.h;
+  }
+}
+
+TEST(FenItems, LocalPathsAndWhatTheOpenerRefuses) {
+  struct Local {
+    const char* target;
+    bool local;
+  } const locals[] = {{"C:\\Links\\a.html", true}, {"Links\\a.html", true}, {":x", true},
+                      {"http://example.jp/", false}, {"mailto:a@b", false}, {"ab:c", false}};
+  for (const Local& c : locals) EXPECT_EQ(IsLocalPath(c.target), c.local) << c.target;
+
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fen-open-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string page = (dir / "page.html").string(), tool = (dir / "tool").string();
+  std::ofstream(page) << "<p>";
+  std::ofstream(tool) << "#!/bin/sh\n";
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  struct Case {
+    std::string target;
+    bool refused;
+  } const cases[] = {
+      {"http://example.jp/news?q=a b;rm -rf ~", false},  // one argument: nothing in it is a command
+      {"https://example.jp/", false},
+      {page, false},
+      {"file://" + page, false},
+      {tool, true},
+      {"file://" + tool, true},
+      {"C:\\Tools\\setup.exe", true},
+      {"/usr/share/applications/x.desktop", true},
+      {"RUN.SH", true},
+      {"--help", true},
+      {"", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(!RefusalOf(c.target).empty(), c.refused) << c.target;
+  EXPECT_FALSE(OpenTarget(tool));
+  std::filesystem::remove_all(dir);
+}
+
+class FenItemDrawTest : public plat::testing::WindowTest {};
+
+TEST_F(FenItemDrawTest, AMailItemShowsItsChipAndRedrawsAfterAChange) {
+  CDC screen, scratch, target;
+  screen.CreateCompatibleDC(nullptr);
+  scratch.CreateCompatibleDC(nullptr);
+  target.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(screen, 96, 96);
+  CSelectGuard use(target, bitmap);
+  CMailItem item;
+  item.SetChip(0);
+  item.Draw(&target, 0, 0, 96, 96, &scratch);
+  const COLORREF first = target.GetPixel(10, 10);
+  item.SetChip(5);
+  item.Draw(&target, 0, 0, 96, 96, &scratch);
+  EXPECT_NE(target.GetPixel(10, 10), first);
+}
+
+}  // namespace
+}  // namespace home
+
+namespace home {
+namespace {
+
+TEST_F(FenItemDrawTest, TheLinksFileFillsTheLinksSlotWhenLinksAreOn) {
+  std::string folder;
+  ASSERT_TRUE(settings::GetUserDataFolder(folder));
+  const std::string text = "#Category\r\nN: fav\r\n#Item\r\nF: https://www.example.jp/\r\nC: Example\r\nI: \r\nS: \r\n"
+                           "#Item\r\nF: https://www.example.jp/map\r\nC: Map\r\nI: \r\nS: \r\n";
+  ASSERT_TRUE(plat::fs::WriteFileAtomic(plat::fs::JoinPath(folder, "FenLinks.dat"), text));
+  EXPECT_EQ(BuildFenItemLists({}, nullptr)[4], nullptr);  // links off: no list
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_LinkSupport", 1), 0);
+  const FenItemTable table = BuildFenItemLists({}, nullptr);
+  ASSERT_EQ(table.size(), std::size_t(kFenListSlots));
+  ASSERT_NE(table[4], nullptr);
+  EXPECT_EQ(table[4]->Kind(), -1);
+  ASSERT_EQ(table[4]->GetCount(), 2);
+  EXPECT_EQ(table[4]->At(0)->Caption(), "Example");
+  EXPECT_EQ(table[4]->At(1)->Target(), "https://www.example.jp/map");
+  for (int genre = 0; genre < 4; ++genre) EXPECT_EQ(table[std::size_t(genre)], nullptr);
+}
+
+}  // namespace
+}  // namespace home

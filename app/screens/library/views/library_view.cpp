@@ -11,6 +11,8 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/process/desktop_open.h"
 
 IMPLEMENT_DYNCREATE(CLibraryView, CView)
 
@@ -104,21 +106,26 @@ bool MatchesPattern(const std::vector<std::string>& patterns, const std::string&
   return false;
 }
 
-PlayRequest ChoosePlayRequest(int genre, const std::string& path) {
+PlayRequest ChoosePlayRequest(int genre, const std::vector<std::string>& patterns, const std::string& path,
+                              int output) {
   const std::size_t slash = path.rfind('\\');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
   const std::string ext = dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
-  // DVD-VR recordings are named with "_pmn" and opened by their name without extension.
-  if ((name.size() >= 5 && name.find("_pmn") != std::string::npos) || ext == "mav") {
-    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    return {catalogue::kPlayOpen, (slash == std::string::npos ? std::string() : path.substr(0, slash)) + "\\" + stem};
-  }
-  if (genre == catalogue::kGenreRecordings && ext == "mpg") return {catalogue::kPlayOpen, path};
-  if (ext == "jpeg" || ext == "jpg" || genre == catalogue::kGenreImages) return {catalogue::kPlayStillImage, path};
-  if (ext == "mpeg" || ext == "mpg" || ext == "avi" || genre == catalogue::kGenreVideos)
+  const std::string shortExt = ext.size() > 2 ? ext.substr(ext.size() - 3) : std::string();
+  // DVD-VR titles are named "..._pmn" (with case) and have no extension.
+  const bool dvdVr = dot == std::string::npos && name.size() >= 5 && name.compare(name.size() - 4, 4, "_pmn") == 0;
+  // Only the genre's own patterns count: a file of one genre is not taken for another's.
+  const bool matches = MatchesPattern(patterns, ext);
+  if (dvdVr || shortExt == "mav") return {catalogue::kPlayOpen, folder + "\\" + name.substr(0, dot), true};
+  if (genre == catalogue::kGenreRecordings && matches && shortExt == "mpg")
+    return {output ? catalogue::kPlayTvOut : catalogue::kPlayOpen, path, true};
+  if (ext == "jpeg" || ext == "jpg" || (genre == catalogue::kGenreImages && matches))
+    return {catalogue::kPlayStillImage, path};
+  if (ext == "mpeg" || ext == "mpg" || ext == "avi" || (genre == catalogue::kGenreVideos && matches))
     return {catalogue::kPlayVideo, path};
-  if (ext == "wav" || ext == "mp3" || ext == "wma" || genre == catalogue::kGenreSound)
+  if (ext == "wav" || ext == "mp3" || ext == "wma" || (genre == catalogue::kGenreSound && matches))
     return {catalogue::kPlaySound, path};
   return {0, path};
 }
@@ -137,6 +144,9 @@ constexpr const char* kTreeState[5] = {"m_TreeVideoState", "m_TreeMovieState", "
 constexpr const char* kAudioChip = "AudioChip";
 constexpr const char* kOpenFailed = "新しい登録情報ファイルを作成できませんでした.";
 constexpr const char* kDeleteFailed = "登録情報ファイルを削除できませんでした.";
+constexpr const char* kPartMissing = "指定されたコンテンツを構成するファイルが見つかりませんでした.";
+constexpr const char* kCannotRun = "ファイルを実行できませんでした.";
+constexpr const char* kDefaultSlideFolder = "スライドショー";
 
 struct ButtonSpec {
   UINT id;
@@ -155,6 +165,13 @@ constexpr ButtonSpec kButtons[9] = {
 std::function<void(const std::string&)>& ErrorSink() {
   static std::function<void(const std::string&)> sink;
   return sink;
+}
+
+bool OpenWithDesktop(const std::string& path) { return plat::OpenWithDesktop(plat::fs::ToHostPath(path)); }
+
+std::function<bool(const std::string&)>& ShellOpener() {
+  static std::function<bool(const std::string&)> opener = OpenWithDesktop;
+  return opener;
 }
 
 }  // namespace
@@ -177,6 +194,7 @@ CLibraryView::CLibraryView() {
   MapMessage(WM_LIBRARY_CATEGORY, &CLibraryView::OnCategory);
   MapMessage(WM_LIBRARY_GENRE, &CLibraryView::OnGenre);
   MapMessage(WM_LIBRARY_ITEM_LOADED, &CLibraryView::OnLoaded);
+  m_SlideFolder = settings::GetRegString(settings::kMachineKey, settings::kSection, "m_LibSlideFolder", kDefaultSlideFolder);
 }
 
 CLibraryView::~CLibraryView() = default;
@@ -424,13 +442,67 @@ LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {
   return 0;
 }
 
-BOOL CLibraryView::PlayContent(int) {
-  CLibraryContentsWnd* contents = GetContentsWnd();
-  const catalogue::CLibraryContentInfo* entry = contents ? contents->GetSelectedEntry() : nullptr;
-  if (!entry) return FALSE;
-  const libview::PlayRequest request = libview::ChoosePlayRequest(GetSelectedGenre(), entry->path);
-  if (request.code == 0) return FALSE;
-  return m_Play.Send(request.code, request.path, &entry->title) ? TRUE : FALSE;
+void CLibraryView::SetShellOpener(std::function<bool(const std::string&)> opener) {
+  ShellOpener() = opener ? std::move(opener) : OpenWithDesktop;
+}
+
+int CLibraryView::PlayContent(int output) {
+  if (m_Busy) return m_Busy;
+  // Cleared on every way out, an exception's too.
+  struct Busy {
+    int& flag;
+    explicit Busy(int& f) : flag(f) { flag = 1; }
+    ~Busy() { flag = 0; }
+  } busy(m_Busy);
+  const int genre = GetSelectedGenre();
+  catalogue::CLibraryCatalog* catalog = GetCatalog(genre);
+  CLibraryCategoryWnd* category = GetCategoryWnd(genre);
+  CLibraryContentsWnd* contents = GetContentsWnd(genre);
+  int categoryId = -1;
+  if (!catalog || !category || !contents || category->GetCheckedItem(&categoryId, nullptr) < 0) return 0;
+  const catalogue::CLibraryContentInfo* entry = contents->GetSelectedEntry();
+  if (!entry) return 0;
+  const std::int32_t key = entry->key;
+  if (!catalog->CheckFolderMedia(categoryId, false, true, false)) return 0;
+  catalogue::CatalogPartInfo part;
+  if (!catalog->GetContentPart(key, &part, 1)) {
+    ShowError(kPartMissing);
+    return 0;
+  }
+  const libview::PlayRequest request =
+      libview::ChoosePlayRequest(genre, Patterns(genre), part.partFolder + "\\" + part.fileName, output);
+  if (request.titled) {
+    if (part.changerKey != catalogue::kNoChanger) MNDVDChangerSetFolderMode(0);
+    catalogue::CCatalogContent content;
+    const bool titled = catalog->GetContent(key, &content, 1);
+    m_Play.Send(request.code, request.path, titled ? &content.title : nullptr);
+  } else if (request.code != 0) {
+    m_Play.Send(request.code, request.path);
+  } else if (!ShellOpener()(request.path)) {
+    ShowError(kCannotRun);
+  }
+  return 0;
+}
+
+BOOL CLibraryView::FindFirstContentFile(int genre, CLibItemInfo* item) {
+  return libview::FindFirstContentFile(GetCatalog(genre), genre, item) ? TRUE : FALSE;
+}
+
+BOOL CLibraryView::FindNextContentFile(CLibItemInfo* item) {
+  return libview::FindNextContentFile(GetCatalog(item->genre), item) ? TRUE : FALSE;
+}
+
+void CLibraryView::ShowImageCategory() {
+  SelectGenre(catalogue::kGenreImages);
+  CLibraryCategoryWnd* category = GetCategoryWnd(catalogue::kGenreImages);
+  const int index = category ? category->FindItemByText(m_SlideFolder) : -1;
+  if (index < 0) return;
+  category->SelectItemByIndex(index);
+  LoadCategory(catalogue::kGenreImages, TRUE);
+  if (m_PrepareSlideShow && m_PrepareSlideShow()) {
+    m_SlideRequest = TRUE;
+    m_Play.Send(catalogue::kPlaySlideShow);
+  }
 }
 
 int CLibraryView::Connect(HWND owner, DWORD) {
@@ -460,14 +532,33 @@ void CLibraryView::RegistoryNewContent(const catalogue::CNewContentRequest* requ
 }
 
 const std::vector<std::string>* CLibraryView::GetSlideList() {
+  const BOOL requested = m_SlideRequest;
+  if (!requested && GetSelectedGenre() != catalogue::kGenreImages) return nullptr;
+  m_SlideRequest = FALSE;
   std::vector<std::string> list;
-  if (CLibraryContentsWnd* contents = GetContentsWnd(catalogue::kGenreImages))
-    for (int i = 0; i < contents->GetCount(); ++i) {
-      const std::string& path = contents->GetEntry(i)->path;
-      const std::size_t dot = path.rfind('.');
-      if (dot != std::string::npos && libview::MatchesPattern(Patterns(catalogue::kGenreImages), path.substr(dot + 1)))
-        list.push_back(path);
+  const auto isPicture = [this](const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    return dot != std::string::npos && libview::MatchesPattern(Patterns(catalogue::kGenreImages), path.substr(dot + 1));
+  };
+  if (requested) {
+    // The slide-show category's pictures, whether or not its items are loaded yet.
+    CLibraryCategoryWnd* category = GetCategoryWnd(catalogue::kGenreImages);
+    catalogue::CLibraryCatalog* catalog = GetCatalog(catalogue::kGenreImages);
+    const int index = category ? category->FindItemByText(m_SlideFolder) : -1;
+    catalogue::CCatalogNode folder;
+    if (index < 0 || !catalog || !catalog->NodeQuery().GetNode(int(category->Button(index)->GetDlgCtrlID()), &folder))
+      return nullptr;
+    for (const catalogue::CCatalogNode& node : catalog->Nodes()) {
+      catalogue::CatalogPartInfo part;
+      if (node.parentId != folder.id || node.contentKey < 0 || !catalog->GetContentPart(node.contentKey, &part, 1))
+        continue;
+      const std::string path = part.partFolder + "\\" + part.fileName;
+      if (isPicture(path)) list.push_back(path);
     }
+  } else if (CLibraryContentsWnd* contents = GetContentsWnd(catalogue::kGenreImages)) {
+    for (int i = 0; i < contents->GetCount(); ++i)
+      if (isPicture(contents->GetEntry(i)->path)) list.push_back(contents->GetEntry(i)->path);
+  }
   return m_Slides.Publish(std::move(list));
 }
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/common/settings/settings_readers.h"
 #include "platform/framework/dialog.h"
+#include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
 #include "platform/testing/window_fixture.h"
 
@@ -32,23 +35,39 @@ TEST(LibraryPatterns, MatchingAndDefaults) {
   EXPECT_TRUE(libview::MatchesPattern({"*.*3"}, "mp3"));
 }
 
-TEST(LibraryPlayRequest, ByGenreExtensionAndName) {
+TEST(LibraryPlayRequest, ByGenreExtensionPatternAndOutput) {
+  const std::vector<std::string> patterns[5] = {
+      {"*_pmn*", "*.mpg"}, {"*.mpg", "*.mpeg", "*.avi"}, {"*.jpeg", "*.jpg"}, {"*.wav", "*.wma", "*.mp3"}, {}};
   struct Case {
     int genre;
     const char* path;
+    int output;
     int code;
     const char* sent;
+    bool titled;
   } const cases[] = {
-      {1, "C:\\Rec\\abc.mpg", 2, "C:\\Rec\\abc.mpg"},   {1, "C:\\Rec\\abc_pmn", 2, "C:\\Rec\\abc_pmn"},
-      {2, "C:\\V\\abc.mav", 2, "C:\\V\\abc"},            {2, "C:\\V\\photo.JPG", 3, "C:\\V\\photo.JPG"},
-      {2, "C:\\V\\film.avi", 11, "C:\\V\\film.avi"},     {4, "C:\\S\\song.mp3", 12, "C:\\S\\song.mp3"},
-      {3, "C:\\P\\scan.bmp", 3, "C:\\P\\scan.bmp"},      {5, "C:\\D\\doc.txt", 0, "C:\\D\\doc.txt"},
+      {1, "C:\\Rec\\abc.mpg", 0, 2, "C:\\Rec\\abc.mpg", true},
+      {1, "C:\\Rec\\abc.MPG", 1, 14, "C:\\Rec\\abc.MPG", true},  // to the TV output
+      {1, "C:\\Rec\\abc_pmn", 0, 2, "C:\\Rec\\abc_pmn", true},
+      {1, "C:\\Rec\\abc_PMN", 0, 0, "C:\\Rec\\abc_PMN", false},  // DVD-VR names are matched with case
+      {1, "C:\\Rec\\x_pmn.txt", 0, 0, "C:\\Rec\\x_pmn.txt", false},
+      {2, "C:\\V\\abc.mav", 0, 2, "C:\\V\\abc", true},
+      {2, "C:\\V\\abc.mpg", 1, 11, "C:\\V\\abc.mpg", false},  // not a recording: a film
+      {2, "C:\\V\\photo.JPG", 0, 3, "C:\\V\\photo.JPG", false},
+      {2, "C:\\V\\film.avi", 0, 11, "C:\\V\\film.avi", false},
+      {2, "C:\\V\\doc.txt", 0, 0, "C:\\V\\doc.txt", false},  // the videos' patterns do not cover it
+      {3, "C:\\P\\scan.bmp", 0, 0, "C:\\P\\scan.bmp", false},
+      {4, "C:\\S\\song.mp3", 0, 12, "C:\\S\\song.mp3", false},
+      {5, "C:\\D\\doc.txt", 0, 0, "C:\\D\\doc.txt", false},
   };
   for (const Case& c : cases) {
-    const libview::PlayRequest r = libview::ChoosePlayRequest(c.genre, c.path);
+    const libview::PlayRequest r = libview::ChoosePlayRequest(c.genre, patterns[c.genre - 1], c.path, c.output);
     EXPECT_EQ(r.code, c.code) << c.path;
     EXPECT_EQ(r.path, c.sent) << c.path;
+    EXPECT_EQ(r.titled, c.titled) << c.path;
   }
+  // A genre whose patterns take bitmaps opens them as pictures.
+  EXPECT_EQ(libview::ChoosePlayRequest(3, {"*.bmp"}, "C:\\P\\scan.bmp").code, 3);
 }
 
 TEST(LibraryLayout, Tables) {
@@ -165,7 +184,7 @@ TEST_F(LibraryViewTest, FilesAFinishedRecordingAndShowsIt) {
   std::vector<int> codes;
   HWND sink = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 1, 1, nullptr, 0, nullptr);
   lib->Connect(sink, 0);
-  EXPECT_TRUE(view_->PlayContent(0));
+  EXPECT_EQ(view_->PlayContent(0), 0);
   EXPECT_STREQ(lib->GetPlayFileName(), "C:\\Rec\\ニュース.mpg");
   EXPECT_STREQ(lib->GetPlayTitle(), "ニュース");
   catalogue::ReleaseMediaLib(lib);
@@ -196,6 +215,73 @@ TEST_F(LibraryViewTest, ResetIsNotUndoneBySavingTheOpenCatalogues) {
   MakeView();
   EXPECT_EQ(view_->GetCategoryWnd(1)->GetCount(), 0);
   EXPECT_TRUE(view_->GetCatalog(1)->Contents().empty());
+}
+
+// What the connected window receives: the code and the buffers read back during the request.
+class PlaySink : public CWnd {
+ public:
+  PlaySink() {
+    MapMessage(catalogue::kWmLibraryPlayRequest, &PlaySink::OnPlay);
+    fw::RegisterWindowClass("LibraryPlaySink");
+    CreateEx(0, "LibraryPlaySink", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+  }
+  ~PlaySink() override { DestroyWindow(); }
+  std::vector<std::tuple<int, std::string, std::string>> got;
+
+ private:
+  LRESULT OnPlay(WPARAM code, LPARAM) {
+    catalogue::IMediaLib* lib = catalogue::AcquireMediaLib();
+    got.emplace_back(int(code), lib->GetPlayFileName(), lib->GetPlayTitle());
+    catalogue::ReleaseMediaLib(lib);
+    return 0;
+  }
+};
+
+TEST_F(LibraryViewTest, OpeningByGenreAndWhatCannotBeOpened) {
+  MakeView();
+  auto request = Recording("C:\\Rec", "映画");
+  view_->RegistoryNewContent(&request);
+  LoadAll(view_->GetContentsWnd());
+  PlaySink sink;
+  ASSERT_NE(sink.m_hWnd, nullptr);
+  view_->Connect(sink.m_hWnd, 0);
+  EXPECT_EQ(view_->PlayContent(1), 0);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(sink.got[0], std::make_tuple(14, std::string("C:\\Rec\\映画.mpg"), std::string("映画")));
+  // A file of no known kind goes to the desktop; one it cannot open is said.
+  std::vector<std::string> opened;
+  CLibraryView::SetShellOpener([&](const std::string& p) {
+    opened.push_back(p);
+    return false;
+  });
+  plat::fs::CreateDirectories("C:\\Films");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Films\\notes.txt", "x"));
+  catalogue::CLibraryCatalog* films = view_->GetCatalog(2);
+  ASSERT_NE(films, nullptr);
+  const std::int32_t folder = films->AddFolder("C:\\Films", "ローカルディスク", "Films");
+  catalogue::CCatalogContent content;
+  content.title = "notes";
+  content.fileCount = 1;
+  ASSERT_GE(films->RegisterContent({"C:\\Films\\notes.txt"}, content, {}, folder), 0);
+  ASSERT_TRUE(view_->SelectGenre(2));
+  view_->GetCategoryWnd(2)->FillFromCatalogue(films, TRUE);
+  view_->GetCategoryWnd(2)->SelectItem(folder);
+  view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+  LoadAll(view_->GetContentsWnd(2));
+  ASSERT_EQ(view_->GetContentsWnd(2)->GetCount(), 1);
+  EXPECT_EQ(view_->PlayContent(0), 0);
+  EXPECT_EQ(opened, (std::vector<std::string>{"C:\\Films\\notes.txt"}));
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "ファイルを実行できませんでした.");
+  // Its part gone from the catalogue: said, nothing sent.
+  ASSERT_TRUE(view_->SelectGenre(1));
+  const std::int32_t key = view_->GetContentsWnd(1)->GetEntry(0)->key;
+  ASSERT_EQ(view_->GetCatalog(1)->DeleteContent(key, false), 1);
+  EXPECT_EQ(view_->PlayContent(0), 0);
+  EXPECT_EQ(sink.got.size(), 1u);
+  ASSERT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(errors_[1], "指定されたコンテンツを構成するファイルが見つかりませんでした.");
+  CLibraryView::SetShellOpener(nullptr);
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ BOOL CLibraryContentsWnd::AddEntry(const catalogue::CLibraryContentInfo& info, c
   m_Items.push_back(std::move(item));
   Layout();
   if (GetSelectedIndex() < 0) SelectIndex(0);
-  if (CWnd* parent = GetParent()) parent->PostMessage(WM_LIBRARY_ITEM_LOADED, WPARAM(GetCount() - 1), 0);
+  if (CWnd* parent = GetParent()) parent->PostMessage(WM_LIBRARY_ITEM_LOADED, WPARAM(GetCount() - 1), LPARAM(GetDlgCtrlID()));
   return TRUE;
 }
 

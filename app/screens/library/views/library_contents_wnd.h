@@ -2,7 +2,7 @@
 // sideways, filled one content per tick, each with its thumbnail from the cache file beside
 // the content or decoded (and cached) when there is none. It keeps one item current and tells
 // the library view of selections and openings (WM_USER+100 (flag, 0)) and of every item
-// loaded (WM_USER+255 (index, 0)).
+// loaded (WM_USER+255 (index, its own id)).
 #pragma once
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/catalogue/new_content.h"
 #include "app/screens/library/home/panel/fen_panel.h"
+#include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
@@ -268,6 +269,7 @@ void CLibraryView::OpenCatalogues() {
 
 void CLibraryView::OnDestroy() {
   catalogue::UnregisterMediaLib(this);
+  AttachListPage(nullptr);
   for (auto& c : m_Contents)
     if (c && c->m_hWnd) c->DestroyWindow();
   for (auto& c : m_Categories)
@@ -429,12 +431,54 @@ LRESULT CLibraryView::OnGenre(WPARAM, LPARAM) {
   Relayout();
   if (catalogue::MediaLibUseCount() > 0) m_Play.SendGenreNotice(genre);
   ShowGenreWindows();
+  FillListPage();
   return 0;
 }
 
 LRESULT CLibraryView::OnCategory(WPARAM, LPARAM) {
   LoadCategory(GetSelectedGenre(), TRUE);
+  FillListPage();
   return 0;
+}
+
+LRESULT CLibraryView::OnLoaded(WPARAM index, LPARAM id) {
+  const int genre = GetSelectedGenre();
+  CLibraryContentsWnd* contents = GetContentsWnd(genre);
+  // Only the shown genre's grid fills the page.
+  if (!m_ListPage || !contents || UINT(id) != kFirstContentsId + UINT(genre) - 1) return 0;
+  if (const catalogue::CLibraryContentInfo* entry = contents->GetEntry(int(index))) {
+    std::string caption;
+    if (CLibraryCategoryWnd* category = GetCategoryWnd(genre)) category->GetCheckedItem(nullptr, &caption);
+    m_ListPage->UpdateEntry(*entry, caption);
+  }
+  return 0;
+}
+
+void CLibraryView::AttachListPage(CLibraryListDlg* page) {
+  if (m_ListPage) m_ListPage->m_Commands = {};
+  m_ListPage = page;
+  if (!page) return;
+  auto& c = page->m_Commands;
+  c.select = [this](std::int32_t key) {
+    CLibraryContentsWnd* contents = GetContentsWnd();
+    for (int i = 0; contents && i < contents->GetCount(); ++i)
+      if (contents->GetEntry(i)->key == key) contents->SelectIndex(i);
+  };
+  c.play = [this](int output) { return PlayContent(output); };
+  c.refill = [this] { FillListPage(); };
+  FillListPage();
+}
+
+void CLibraryView::FillListPage() {
+  if (!m_ListPage) return;
+  const int genre = GetSelectedGenre();
+  // Recordings: channel and times; other files: their place; links: the title only.
+  m_ListPage->SetColumnMode(genre == catalogue::kGenreRecordings ? 0 : genre >= 2 && genre <= 4 ? 1 : 2);
+  CLibraryContentsWnd* contents = GetContentsWnd(genre);
+  std::string caption;
+  if (CLibraryCategoryWnd* category = GetCategoryWnd(genre)) category->GetCheckedItem(nullptr, &caption);
+  for (int i = 0; contents && i < contents->GetCount(); ++i) m_ListPage->UpdateEntry(*contents->GetEntry(i), caption);
+  if (contents && contents->GetSelectedEntry()) m_ListPage->SelectEntry(contents->GetSelectedEntry()->key);
 }
 
 LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {

@@ -57,6 +57,8 @@ PlayRequest ChoosePlayRequest(int genre, const std::vector<std::string>& pattern
 
 }  // namespace libview
 
+class CLibraryListDlg;
+
 class CLibraryView : public CView, public catalogue::IMediaLib {
   DECLARE_DYNCREATE(CLibraryView)
 
@@ -95,6 +97,10 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   void ShowImageCategory();
   void SetSlideFolder(const std::string& name) { m_SlideFolder = name; }
   const std::string& SlideFolder() const { return m_SlideFolder; }
+  // The list page beside the video: it shows the shown genre's contents as they load, and
+  // its selections and openings come back here. Null detaches it.
+  void AttachListPage(CLibraryListDlg* page);
+  void FillListPage();
   // How a file of no known kind is opened (the desktop in the program); false: not opened.
   static void SetShellOpener(std::function<bool(const std::string& path)> opener);
   // The main view's steps before a slide show (programme pane restored, large video), and
@@ -130,7 +136,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   LRESULT OnItem(WPARAM opened, LPARAM);
   LRESULT OnCategory(WPARAM, LPARAM);
   LRESULT OnGenre(WPARAM, LPARAM);
-  LRESULT OnLoaded(WPARAM, LPARAM) { return 0; }
+  LRESULT OnLoaded(WPARAM index, LPARAM id);
   void ReadPatterns();
   void OpenCatalogues();
   void LoadCategory(int genre, BOOL reset);
@@ -151,6 +157,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   BOOL m_SlideRequest = FALSE;
   std::string m_SlideFolder;
   std::function<bool()> m_PrepareSlideShow;
+  CLibraryListDlg* m_ListPage = nullptr;
   HWND m_Owner = nullptr;
   DWORD m_WriteAccess = 0;
   BOOL m_Tv = TRUE, m_Links = FALSE;

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
@@ -282,6 +283,39 @@ TEST_F(LibraryViewTest, OpeningByGenreAndWhatCannotBeOpened) {
   ASSERT_EQ(errors_.size(), 2u);
   EXPECT_EQ(errors_[1], "指定されたコンテンツを構成するファイルが見つかりませんでした.");
   CLibraryView::SetShellOpener(nullptr);
+}
+
+TEST_F(LibraryViewTest, TheListPageShowsTheShownGenreAndOpensThroughTheView) {
+  MakeView();
+  auto first = Recording("C:\\Rec", "朝");
+  auto second = Recording("C:\\Rec", "夜");
+  second.channel = 12;
+  view_->RegistoryNewContent(&first);
+  view_->RegistoryNewContent(&second);
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  view_->AttachListPage(&page);
+  LoadAll(view_->GetContentsWnd());
+  Pump();
+  EXPECT_EQ(page.ColumnFlags(), 7u);
+  EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"朝", "夜"}));
+  EXPECT_EQ(page.GetList()->GetItemText(1, 1), "12");
+  // Opening a row selects its item and plays it through the view.
+  PlaySink sink;
+  view_->Connect(sink.m_hWnd, 0);
+  const std::int32_t key = std::int32_t(page.GetList()->GetItemData(1));
+  page.SelectEntry(key);
+  MSG enter{page.GetList()->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+  page.PreTranslateMessage(&enter);
+  EXPECT_EQ(view_->GetContentsWnd()->GetSelectedEntry()->key, key);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(std::get<2>(sink.got[0]), "夜");
+  // Another genre: its columns, its (empty) grid.
+  ASSERT_TRUE(view_->SelectGenre(2));
+  EXPECT_EQ(page.ColumnFlags(), 8u);
+  EXPECT_TRUE(page.RowTitles().empty());
+  view_->AttachListPage(nullptr);
+  page.DestroyWindow();
 }
 
 }  // namespace

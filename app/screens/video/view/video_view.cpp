@@ -218,6 +218,11 @@ BOOL CVideoView::RequestMode(int mode, int firstStep) {
     else if (check.message == video::kMsgArming) host_->ShowMessage(video::kMsgArmingText, kExclamation);
     return FALSE;
   }
+  // Leaving the library screen: the library's notices come to this window again.
+  if (facts.currentMode == video::kModeLibrary) {
+    if (!libraryLink_.Close()) return FALSE;
+    libraryLink_.Open(m_hWnd, 5);
+  }
   targetMode_ = mode;
   host_->SetLayout(mode);
   if (host_->ModeStep() == 0) host_->ModeStep() = firstStep;

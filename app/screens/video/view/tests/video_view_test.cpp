@@ -173,6 +173,49 @@ TEST_F(VideoViewTest, StagedChangeRunsOnePhasePerIdlePeriod) {
   EXPECT_FALSE(view_->RequestMode(5, 1)) << "the current mode again";
 }
 
+// A library that records who connected.
+class FakeMediaLib : public catalogue::IMediaLib {
+ public:
+  std::vector<HWND> owners;
+  int Connect(HWND owner, DWORD) override {
+    owners.push_back(owner);
+    return 1;
+  }
+  HWND GetWindow() override { return nullptr; }
+  void RegistoryNewContent(const catalogue::CNewContentRequest*) override {}
+  const char* GetPlayFileName() override { return ""; }
+  const char* GetPlayTitle() override { return ""; }
+  const std::vector<std::string>* GetSlideList() override { return nullptr; }
+  int SelectImage(int) override { return 0; }
+  void SetWriteAccess(DWORD) override {}
+  void SetReserved(DWORD) override {}
+  int PlayCurrent() override { return 0; }
+};
+
+TEST_F(VideoViewTest, LeavingTheLibraryScreenConnectsTheLibraryToThisWindowAgain) {
+  Make();
+  FakeMediaLib lib;
+  catalogue::RegisterMediaLib(&lib);
+  host_.mode = 1;
+  ASSERT_TRUE(view_->RequestMode(4, 1));
+  while (host_.step != 0) Idle();
+  EXPECT_TRUE(lib.owners.empty()) << "entering the library changes no connection";
+  ASSERT_TRUE(view_->RequestMode(1, 1));
+  EXPECT_EQ(lib.owners, (std::vector<HWND>{view_->m_hWnd}));
+  EXPECT_EQ(catalogue::MediaLibUseCount(), 1);
+  while (host_.step != 0) Idle();
+  host_.mode = 4;
+  ASSERT_TRUE(view_->RequestMode(2, 1));  // again: still one user
+  EXPECT_EQ(lib.owners.size(), 2u);
+  EXPECT_EQ(catalogue::MediaLibUseCount(), 1);
+  while (host_.step != 0) Idle();
+  view_->DestroyWindow();
+  delete view_;
+  view_ = nullptr;
+  EXPECT_EQ(catalogue::MediaLibUseCount(), 0) << "the view gives its connection back";
+  catalogue::UnregisterMediaLib(&lib);
+}
+
 TEST_F(VideoViewTest, RefusedChangeTellsWhyAndLeavesTheStepAlone) {
   Make();
   host_.slots[1] = 5;  // tuner 2's reservation records

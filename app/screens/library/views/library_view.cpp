@@ -238,6 +238,9 @@ int CLibraryView::OnCreate(CREATESTRUCT* cs) {
   ReadPatterns();
   OpenCatalogues();
   m_pGenre->SelectGenre(m_Tv ? catalogue::kGenreRecordings : catalogue::kGenreVideos);
+  // The list page beside the video may come before or after this view.
+  CLibraryListDlg::SetLiveListener([this](CLibraryListDlg* page) { AttachListPage(page); });
+  AttachListPage(CLibraryListDlg::Live());
   return 0;
 }
 
@@ -269,6 +272,7 @@ void CLibraryView::OpenCatalogues() {
 
 void CLibraryView::OnDestroy() {
   catalogue::UnregisterMediaLib(this);
+  CLibraryListDlg::SetLiveListener(nullptr);
   AttachListPage(nullptr);
   for (auto& c : m_Contents)
     if (c && c->m_hWnd) c->DestroyWindow();

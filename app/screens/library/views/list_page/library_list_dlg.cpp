@@ -60,6 +60,15 @@ constexpr UINT WM_APP_PAGE_CLOSE = WM_APP + 501;  // to the reservation list win
 constexpr WORD kRowIcon = 593;
 
 // The catalogue's dates count days from 1899-12-30, the time of day as the fraction.
+CLibraryListDlg*& LivePage() {
+  static CLibraryListDlg* page = nullptr;
+  return page;
+}
+std::function<void(CLibraryListDlg*)>& LiveListener() {
+  static std::function<void(CLibraryListDlg*)> listener;
+  return listener;
+}
+
 std::string DateText(const catalogue::CatalogDate& d) {
   if (d.status != catalogue::CatalogDate::kValid) return {};
   const long long seconds = std::llround(d.value * 86400.0);
@@ -90,7 +99,14 @@ CLibraryListDlg::CLibraryListDlg(CWnd* owner, bool tvOut, bool addDvd)
   MapNotify(LVN_COLUMNCLICK, kit::IDC_LIST_REPORT, &CLibraryListDlg::OnColumnClick);
 }
 
-CLibraryListDlg::~CLibraryListDlg() = default;
+CLibraryListDlg::~CLibraryListDlg() {
+  if (LivePage() == this) LivePage() = nullptr;
+}
+
+CLibraryListDlg* CLibraryListDlg::Live() { return LivePage(); }
+void CLibraryListDlg::SetLiveListener(std::function<void(CLibraryListDlg*)> listener) {
+  LiveListener() = std::move(listener);
+}
 
 BOOL CLibraryListDlg::OnInitDialog() {
   CListPanelDlg::OnInitDialog();
@@ -134,6 +150,8 @@ BOOL CLibraryListDlg::OnInitDialog() {
   CRect client;
   GetClientRect(&client);
   OnSize(SIZE_RESTORED, client.Width(), client.Height());
+  LivePage() = this;
+  if (LiveListener()) LiveListener()(this);
   return FALSE;  // the list has the focus
 }
 
@@ -164,6 +182,10 @@ void CLibraryListDlg::OnPaint() {
 }
 
 void CLibraryListDlg::OnDestroy() {
+  if (LivePage() == this) {
+    LivePage() = nullptr;
+    if (LiveListener()) LiveListener()(nullptr);
+  }
   for (CScaledButton* b : {&m_Delete, &m_Details, &m_TvOut, &m_AddDvd, &m_Close})
     if (b->m_hWnd) b->DestroyWindow();
   m_Images.DeleteImageList();

@@ -73,6 +73,11 @@ class CLibraryListDlg : public CListPanelDlg {
   int SortColumn() const { return m_SortColumn; }
   int SortDirection() const { return m_SortDirection; }
   unsigned ColumnFlags() const { return m_Flags; }
+  // The page whose window exists (at most one), and the library view that wants to know when
+  // one appears or goes.
+  static CLibraryListDlg* Live();
+  static void SetLiveListener(std::function<void(CLibraryListDlg*)> listener);
+
   // The title of each row, top to bottom (what a user reads).
   std::vector<std::string> RowTitles() const;
   CBButtonEx* Button(UINT id);

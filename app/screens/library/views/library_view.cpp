@@ -148,6 +148,8 @@ constexpr const char* kDeleteFailed = "登録情報ファイルを削除でき�
 constexpr const char* kPartMissing = "指定されたコンテンツを構成するファイルが見つかりませんでした.";
 constexpr const char* kCannotRun = "ファイルを実行できませんでした.";
 constexpr const char* kDefaultSlideFolder = "スライドショー";
+constexpr const char* kLinksFile = "FenLinks.dat";
+constexpr const char* kLinksNotSaved = "リンク集情報をデータベースファイルに保存できませんでした．";
 
 struct ButtonSpec {
   UINT id;
@@ -210,7 +212,7 @@ int CLibraryView::OnCreate(CREATESTRUCT* cs) {
   if (CView::OnCreate(cs) == -1) return -1;
   catalogue::RegisterMediaLib(this);
   m_Tv = settings::IsTvSupported();
-  m_Links = FALSE;  // the links genre's windows are not part of the screen yet
+  m_Links = settings::IsLinkSupported();
   m_Layout = int(settings::GetRegDword(nullptr, settings::kSection, "m_MultLayout", 0)) == 1 ? 1 : 0;
   m_ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
   settings::GetWorkFolder(m_WorkFolder);
@@ -227,6 +229,16 @@ int CLibraryView::OnCreate(CREATESTRUCT* cs) {
       return -1;
     m_Categories[genre - 1] = std::move(category);
     m_Contents[genre - 1] = std::move(contents);
+  }
+  if (m_Links) {
+    auto category = std::make_unique<CLinkCategoryWnd>(m_Layout, m_ScreenWidth);
+    auto contents = std::make_unique<CLinkContentsWnd>();
+    if (!category->Create(CRect(0, 0, 1, 1), this, kFirstCategoryId + 4) ||
+        !contents->Create(CRect(0, 0, 1, 1), this, kFirstContentsId + 4))
+      return -1;
+    m_LinkCategory = category.get(), m_LinkContents = contents.get();
+    m_Categories[4] = std::move(category);
+    m_Contents[4] = std::move(contents);
   }
   for (const ButtonSpec& spec : kButtons) {
     CBButtonEx& b = m_Buttons[spec.id - 12];
@@ -271,6 +283,7 @@ void CLibraryView::OpenCatalogues() {
 }
 
 void CLibraryView::OnDestroy() {
+  SaveLinks();
   catalogue::UnregisterMediaLib(this);
   CLibraryListDlg::SetLiveListener(nullptr);
   AttachListPage(nullptr);
@@ -305,7 +318,41 @@ BOOL CLibraryView::SelectGenre(int genre) {
   return TRUE;
 }
 
+std::string CLibraryView::LinksFileToRead(const std::string& userFolder, const std::string& programFolder) {
+  const std::string user = userFolder + "\\" + kLinksFile;
+  if (!userFolder.empty() && plat::fs::Exists(user)) return user;
+  return programFolder + "\\" + kLinksFile;
+}
+
+void CLibraryView::LoadLinks() {
+  if (!m_LinkCategory) return;
+  std::string user;
+  if (!settings::GetUserDataFolder(user)) user.clear();
+  m_LinkCollection = std::make_unique<catalogue::CLinkCollection>(LinksFileToRead(user, m_ProgramFolder));
+  m_LinkCategory->FillFromLinks(m_LinkCollection.get(), TRUE);
+  m_LinkCategory->SelectItem(int(settings::GetRegDword(nullptr, settings::kSection,
+                                                       (std::string(kTreeState[4]) + "_ID").c_str(), DWORD(-1))));
+  LoadCategory(catalogue::kGenreLinks, TRUE);
+}
+
+void CLibraryView::SaveLinks() {
+  if (!m_LinkCollection) return;
+  // Always to the user's own folder; without one the user hears that the links were not kept.
+  std::string user;
+  if (!settings::GetUserDataFolder(user) || !m_LinkCollection->Save(user + "\\" + kLinksFile)) ShowError(kLinksNotSaved);
+}
+
 void CLibraryView::LoadCategory(int genre, BOOL reset) {
+  if (genre == catalogue::kGenreLinks) {
+    int id = -1;
+    if (!m_LinkCategory || !m_LinkContents) return;
+    if (m_LinkCategory->GetCheckedItem(&id, nullptr) < 0) {
+      m_LinkContents->Clear();
+      return;
+    }
+    m_LinkContents->StartLoad(m_LinkCollection.get(), m_LinkCategory->CategoryIndex(id), reset);
+    return;
+  }
   CLibraryCategoryWnd* category = GetCategoryWnd(genre);
   CLibraryContentsWnd* contents = GetContentsWnd(genre);
   if (!category || !contents) return;
@@ -327,6 +374,7 @@ void CLibraryView::Reload() {
     category->SelectItem(stored);
     LoadCategory(genre, FALSE);
   }
+  LoadLinks();
   ShowGenreWindows();
 }
 
@@ -342,6 +390,14 @@ void CLibraryView::SaveState() {
   }
   for (auto& c : m_Catalogs)
     if (c) c->Save();
+  if (m_LinkCategory) {
+    int id = -1;
+    std::string caption;
+    m_LinkCategory->GetCheckedItem(&id, &caption);
+    settings::WriteUserDword(settings::kSection, (std::string(kTreeState[4]) + "_ID").c_str(), DWORD(id));
+    settings::WriteUserString(settings::kSection, (std::string(kTreeState[4]) + "_Path").c_str(), caption);
+  }
+  SaveLinks();
 }
 
 void CLibraryView::ResetLibraryCatalogs() {
@@ -503,6 +559,14 @@ int CLibraryView::PlayContent(int output) {
     ~Busy() { flag = 0; }
   } busy(m_Busy);
   const int genre = GetSelectedGenre();
+  if (genre == catalogue::kGenreLinks) {
+    const catalogue::CLibraryContentInfo* entry = m_LinkContents ? m_LinkContents->GetSelectedEntry() : nullptr;
+    catalogue::CLinkItem* link = entry ? m_LinkContents->LinkOf(entry->key) : nullptr;
+    if (!link) return 0;
+    if (ShellOpener()(link->ResolveTarget())) return 1;
+    ShowError(kCannotRun);
+    return 0;
+  }
   catalogue::CLibraryCatalog* catalog = GetCatalog(genre);
   CLibraryCategoryWnd* category = GetCategoryWnd(genre);
   CLibraryContentsWnd* contents = GetContentsWnd(genre);

@@ -17,6 +17,7 @@
 #include "app/screens/library/views/library_category_wnd.h"
 #include "app/screens/library/views/library_contents_wnd.h"
 #include "app/screens/library/views/library_genre_wnd.h"
+#include "app/screens/library/views/link_windows.h"
 #include "platform/framework/doc_view.h"
 
 namespace libview {
@@ -84,6 +85,10 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   CLibraryCategoryWnd* GetCategoryWnd(int genre = 0);
   CLibraryContentsWnd* GetContentsWnd(int genre = 0);
   catalogue::CLibraryCatalog* GetCatalog(int genre = 0);
+  catalogue::CLinkCollection* GetLinks() { return m_LinkCollection.get(); }
+  // Where the links file is read: the user data folder's when there is one, else the
+  // program folder's.
+  static std::string LinksFileToRead(const std::string& userFolder, const std::string& programFolder);
   const std::vector<std::string>& Patterns(int genre) const { return m_Patterns[std::clamp(genre, 1, 4) - 1]; }
   CBButtonEx* CommandButton(UINT id) { return id >= 12 && id <= 20 ? &m_Buttons[id - 12] : nullptr; }
   // Opens the selected item of the shown genre: a play request to the connected window, or the
@@ -138,6 +143,8 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   LRESULT OnGenre(WPARAM, LPARAM);
   LRESULT OnLoaded(WPARAM index, LPARAM id);
   void ReadPatterns();
+  void LoadLinks();
+  void SaveLinks();
   void OpenCatalogues();
   void LoadCategory(int genre, BOOL reset);
   void ShowGenreWindows();
@@ -158,6 +165,9 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   std::string m_SlideFolder;
   std::function<bool()> m_PrepareSlideShow;
   CLibraryListDlg* m_ListPage = nullptr;
+  std::unique_ptr<catalogue::CLinkCollection> m_LinkCollection;
+  CLinkCategoryWnd* m_LinkCategory = nullptr;  // the links genre's windows, among the above
+  CLinkContentsWnd* m_LinkContents = nullptr;
   HWND m_Owner = nullptr;
   DWORD m_WriteAccess = 0;
   BOOL m_Tv = TRUE, m_Links = FALSE;

@@ -12,6 +12,7 @@
 #include "platform/framework/dialog.h"
 #include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
+#include "platform/testing/wait_until.h"
 #include "platform/testing/window_fixture.h"
 
 namespace {
@@ -316,6 +317,54 @@ TEST_F(LibraryViewTest, TheListPageShowsTheShownGenreAndOpensThroughTheView) {
   EXPECT_TRUE(page.RowTitles().empty());
   view_->AttachListPage(nullptr);
   page.DestroyWindow();
+}
+
+TEST_F(LibraryViewTest, LinksFileIsReadFromTheUsersFolderWhenItIsThereElseFromTheProgramFolder) {
+  plat::fs::CreateDirectories("C:\\U");
+  plat::fs::CreateDirectories("C:\\P");
+  EXPECT_EQ(CLibraryView::LinksFileToRead("C:\\U", "C:\\P"), "C:\\P\\FenLinks.dat");
+  EXPECT_EQ(CLibraryView::LinksFileToRead("", "C:\\P"), "C:\\P\\FenLinks.dat");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\U\\FenLinks.dat", "#Category\r\nN: x\r\n"));
+  EXPECT_EQ(CLibraryView::LinksFileToRead("C:\\U", "C:\\P"), "C:\\U\\FenLinks.dat");
+}
+
+TEST_F(LibraryViewTest, LinksAreShownOpenedAndNeverLostUntold) {
+  ASSERT_TRUE(settings::SetRegDword(settings::kMachineKey, "m_LinkSupport", 1));
+  std::string user;
+  ASSERT_TRUE(settings::GetUserDataFolder(user));
+  ASSERT_TRUE(plat::fs::WriteFileAtomic(user + "\\FenLinks.dat",
+                                        "#Category\r\nN: News\r\n#Item\r\nF: http://a.example/\r\nC: A\r\n"
+                                        "#Item\r\nF: http://b.example/\r\nC: B\r\n#Category\r\nN: Tools\r\n"));
+  MakeView();
+  ASSERT_TRUE(view_->SelectGenre(5));
+  CLibraryCategoryWnd* category = view_->GetCategoryWnd();
+  ASSERT_EQ(category->GetCount(), 2);
+  EXPECT_EQ(category->GetItemText(0), "News");
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 2; }, [&] { Pump(); }));
+  EXPECT_EQ(contents->GetEntry(1)->title, "B");
+  std::vector<std::string> opened;
+  CLibraryView::SetShellOpener([&](const std::string& p) {
+    opened.push_back(p);
+    return true;
+  });
+  contents->SelectIndex(1);
+  EXPECT_EQ(view_->PlayContent(0), 1);
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://b.example/"}));
+  CLibraryView::SetShellOpener(nullptr);
+  // Saved to the user's folder; when that cannot be written the user is told.
+  ASSERT_TRUE(plat::fs::DeleteFile(user + "\\FenLinks.dat"));
+  view_->SaveState();
+  EXPECT_TRUE(plat::fs::Exists(user + "\\FenLinks.dat"));
+  EXPECT_TRUE(errors_.empty());
+  ASSERT_TRUE(plat::fs::DeleteFile(user + "\\FenLinks.dat"));
+  plat::fs::CreateDirectories(user + "\\FenLinks.dat");  // a folder where the file would go
+  view_->GetLinks()->AddCategory("New");
+  view_->SaveState();
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "リンク集情報をデータベースファイルに保存できませんでした．");
+  plat::fs::RemoveTree(user + "\\FenLinks.dat");
+  ASSERT_TRUE(settings::SetRegDword(settings::kMachineKey, "m_LinkSupport", 0));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ T=$'\t'
   done
   # The model: TV with two tuners (background recording), Fen screen, ring window, DVD recording.
   for v in m_TvSupport:1 m_FenSupport:1 m_FenTvSupport:1 m_FenTV:1 m_RingSupport:1 m_BKRecNoSupport:0 \
-           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1; do
+           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1 m_LinkSupport:1; do
     printf '%s\t%s\tdword\t%s\n' "$settings" "${v%%:*}" "${v#*:}"
   done
   # The user starts on the TV screen. The designs by time of day (the program
@@ -99,6 +99,11 @@ if command -v ffmpeg >/dev/null && command -v convert >/dev/null; then
   "$bin/demo-library" folder 3 'C:\Users\Public\Pictures\旅行' 旅行 '*.jpeg' '*.jpg'
   "$bin/demo-library" folder 3 'C:\Users\Public\Pictures\家族' 家族 '*.jpeg' '*.jpg'
   "$bin/demo-library" folder 4 'C:\Users\Public\Music' ミュージック '*.wav' '*.wma' '*.mp3'
+  # Links in two categories, some with a picture.
+  "$bin/demo-library" link ニュース 天気 'https://weather.example/' 'C:\Users\Public\Pictures\旅行\海.jpg'
+  "$bin/demo-library" link ニュース 交通 'https://traffic.example/' 'C:\Users\Public\Pictures\旅行\山.jpg'
+  "$bin/demo-library" link 趣味 写真の撮り方 'https://photo.example/' 'C:\Users\Public\Pictures\家族\公園.jpg'
+  "$bin/demo-library" link 趣味 料理 'https://cooking.example/'
 fi
 # A DVD-Video disc in D: (a menu with two buttons, two titles with chapters, Japanese and
 # English sound, a Japanese sub-picture stream).

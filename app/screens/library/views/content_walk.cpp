@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/screens/library/views/thumbnail_cache.h"
+
 namespace libview {
 
 namespace {
@@ -30,12 +32,9 @@ bool Fill(catalogue::CLibraryCatalog& catalog, const catalogue::CCatalogNode& ch
   item->folderPath = item->folders.front();
   item->filePath = part.partFolder + "\\" + part.fileName;
   item->title = content.title;
-  item->thumbnailPath.clear();
-  if (!content.thumbnailFolder.empty()) {
-    const std::size_t dot = part.fileName.rfind('.');
-    item->thumbnailPath =
-        content.thumbnailFolder + "\\" + part.fileName.substr(0, dot) + "_" + std::to_string(content.key) + ".dat";
-  }
+  item->thumbnailPath = content.thumbnailFolder.empty()
+                            ? std::string()
+                            : CacheFilePath(content.thumbnailFolder, part.fileName, content.key);
   item->start = content.start;
   item->end = content.end;
   item->channel = content.channel;

@@ -251,7 +251,7 @@ int CLibraryView::OnCreate(CREATESTRUCT* cs) {
   OpenCatalogues();
   m_pGenre->SelectGenre(m_Tv ? catalogue::kGenreRecordings : catalogue::kGenreVideos);
   // The list page beside the video may come before or after this view.
-  CLibraryListDlg::SetLiveListener([this](CLibraryListDlg* page) { AttachListPage(page); });
+  CLibraryListDlg::SetLiveListener(this, [this](CLibraryListDlg* page) { AttachListPage(page); });
   AttachListPage(CLibraryListDlg::Live());
   return 0;
 }
@@ -285,7 +285,7 @@ void CLibraryView::OpenCatalogues() {
 void CLibraryView::OnDestroy() {
   SaveLinks();
   catalogue::UnregisterMediaLib(this);
-  CLibraryListDlg::SetLiveListener(nullptr);
+  CLibraryListDlg::ClearLiveListener(this);
   AttachListPage(nullptr);
   for (auto& c : m_Contents)
     if (c && c->m_hWnd) c->DestroyWindow();
@@ -505,20 +505,30 @@ LRESULT CLibraryView::OnLoaded(WPARAM index, LPARAM id) {
   const int genre = GetSelectedGenre();
   CLibraryContentsWnd* contents = GetContentsWnd(genre);
   // Only the shown genre's grid fills the page.
-  if (!m_ListPage || !contents || UINT(id) != kFirstContentsId + UINT(genre) - 1) return 0;
+  CLibraryListDlg* page = ListPage();
+  if (!page || !contents || UINT(id) != kFirstContentsId + UINT(genre) - 1) return 0;
   if (const catalogue::CLibraryContentInfo* entry = contents->GetEntry(int(index))) {
     std::string caption;
     if (CLibraryCategoryWnd* category = GetCategoryWnd(genre)) category->GetCheckedItem(nullptr, &caption);
-    m_ListPage->UpdateEntry(*entry, caption);
+    page->UpdateEntry(*entry, caption);
   }
   return 0;
 }
 
+CLibraryListDlg* CLibraryView::ListPage() const {
+  CLibraryListDlg* page = CLibraryListDlg::Live();
+  return page && page->m_Commands.owner == this ? page : nullptr;
+}
+
 void CLibraryView::AttachListPage(CLibraryListDlg* page) {
-  if (m_ListPage) m_ListPage->m_Commands = {};
-  m_ListPage = page;
-  if (!page) return;
+  if (!page) {
+    // Only the page that is still there, and only when it is this view's.
+    if (CLibraryListDlg* mine = ListPage()) mine->m_Commands = {};
+    return;
+  }
   auto& c = page->m_Commands;
+  c = {};
+  c.owner = this;
   c.select = [this](std::int32_t key) {
     CLibraryContentsWnd* contents = GetContentsWnd();
     for (int i = 0; contents && i < contents->GetCount(); ++i)
@@ -530,15 +540,16 @@ void CLibraryView::AttachListPage(CLibraryListDlg* page) {
 }
 
 void CLibraryView::FillListPage() {
-  if (!m_ListPage) return;
+  CLibraryListDlg* page = ListPage();
+  if (!page) return;
   const int genre = GetSelectedGenre();
   // Recordings: channel and times; other files: their place; links: the title only.
-  m_ListPage->SetColumnMode(genre == catalogue::kGenreRecordings ? 0 : genre >= 2 && genre <= 4 ? 1 : 2);
+  page->SetColumnMode(genre == catalogue::kGenreRecordings ? 0 : genre >= 2 && genre <= 4 ? 1 : 2);
   CLibraryContentsWnd* contents = GetContentsWnd(genre);
   std::string caption;
   if (CLibraryCategoryWnd* category = GetCategoryWnd(genre)) category->GetCheckedItem(nullptr, &caption);
-  for (int i = 0; contents && i < contents->GetCount(); ++i) m_ListPage->UpdateEntry(*contents->GetEntry(i), caption);
-  if (contents && contents->GetSelectedEntry()) m_ListPage->SelectEntry(contents->GetSelectedEntry()->key);
+  for (int i = 0; contents && i < contents->GetCount(); ++i) page->UpdateEntry(*contents->GetEntry(i), caption);
+  if (contents && contents->GetSelectedEntry()) page->SelectEntry(contents->GetSelectedEntry()->key);
 }
 
 LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {

@@ -103,8 +103,10 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   void SetSlideFolder(const std::string& name) { m_SlideFolder = name; }
   const std::string& SlideFolder() const { return m_SlideFolder; }
   // The list page beside the video: it shows the shown genre's contents as they load, and
-  // its selections and openings come back here. Null detaches it.
+  // its selections and openings come back here. Null detaches this view from the live page.
   void AttachListPage(CLibraryListDlg* page);
+  // The live page while its commands are this view's.
+  CLibraryListDlg* ListPage() const;
   void FillListPage();
   // How a file of no known kind is opened (the desktop in the program); false: not opened.
   static void SetShellOpener(std::function<bool(const std::string& path)> opener);
@@ -164,7 +166,6 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   BOOL m_SlideRequest = FALSE;
   std::string m_SlideFolder;
   std::function<bool()> m_PrepareSlideShow;
-  CLibraryListDlg* m_ListPage = nullptr;
   std::unique_ptr<catalogue::CLinkCollection> m_LinkCollection;
   CLinkCategoryWnd* m_LinkCategory = nullptr;  // the links genre's windows, among the above
   CLinkContentsWnd* m_LinkContents = nullptr;

@@ -68,6 +68,10 @@ std::function<void(CLibraryListDlg*)>& LiveListener() {
   static std::function<void(CLibraryListDlg*)> listener;
   return listener;
 }
+const void*& LiveListenerOwner() {
+  static const void* owner = nullptr;
+  return owner;
+}
 
 std::string DateText(const catalogue::CatalogDate& d) {
   if (d.status != catalogue::CatalogDate::kValid) return {};
@@ -104,8 +108,14 @@ CLibraryListDlg::~CLibraryListDlg() {
 }
 
 CLibraryListDlg* CLibraryListDlg::Live() { return LivePage(); }
-void CLibraryListDlg::SetLiveListener(std::function<void(CLibraryListDlg*)> listener) {
+void CLibraryListDlg::SetLiveListener(const void* owner, std::function<void(CLibraryListDlg*)> listener) {
+  LiveListenerOwner() = owner;
   LiveListener() = std::move(listener);
+}
+void CLibraryListDlg::ClearLiveListener(const void* owner) {
+  if (LiveListenerOwner() != owner) return;
+  LiveListenerOwner() = nullptr;
+  LiveListener() = nullptr;
 }
 
 BOOL CLibraryListDlg::OnInitDialog() {
@@ -182,10 +192,8 @@ void CLibraryListDlg::OnPaint() {
 }
 
 void CLibraryListDlg::OnDestroy() {
-  if (LivePage() == this) {
-    LivePage() = nullptr;
-    if (LiveListener()) LiveListener()(nullptr);
-  }
+  if (LivePage() == this) LivePage() = nullptr;
+  m_Commands = {};
   for (CScaledButton* b : {&m_Delete, &m_Details, &m_TvOut, &m_AddDvd, &m_Close})
     if (b->m_hWnd) b->DestroyWindow();
   m_Images.DeleteImageList();

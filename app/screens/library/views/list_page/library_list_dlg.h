@@ -35,6 +35,7 @@ class CLibraryListDlg : public CListPanelDlg {
 
   // Where the page's actions go (each may be empty: nothing happens).
   struct Commands {
+    const void* owner = nullptr;  // who filled them (the library view)
     std::function<void(std::int32_t key)> select;   // the library selects the content
     std::function<int(int output)> play;            // 0 here, 1 to the TV output
     std::function<int(std::int32_t key)> remove;    // deletes the content's files; non-zero: gone
@@ -74,9 +75,11 @@ class CLibraryListDlg : public CListPanelDlg {
   int SortDirection() const { return m_SortDirection; }
   unsigned ColumnFlags() const { return m_Flags; }
   // The page whose window exists (at most one), and the library view that wants to know when
-  // one appears or goes.
+  // one appears. While the program changes its window set two views may live: the listener
+  // is the last one's, and a view clears only its own.
   static CLibraryListDlg* Live();
-  static void SetLiveListener(std::function<void(CLibraryListDlg*)> listener);
+  static void SetLiveListener(const void* owner, std::function<void(CLibraryListDlg*)> listener);
+  static void ClearLiveListener(const void* owner);
 
   // The title of each row, top to bottom (what a user reads).
   std::vector<std::string> RowTitles() const;

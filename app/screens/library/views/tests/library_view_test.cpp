@@ -319,6 +319,29 @@ TEST_F(LibraryViewTest, TheListPageShowsTheShownGenreAndOpensThroughTheView) {
   page.DestroyWindow();
 }
 
+// The program makes a new window set before it destroys the old one: for a while two views
+// and two pages live. The old view's end touches neither the old page (gone before it) nor
+// the new view's hold on the new page.
+TEST_F(LibraryViewTest, AnOldViewEndingNeverTouchesPagesThatAreNotItsOwn) {
+  auto oldPage = std::make_unique<CLibraryListDlg>(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(oldPage->Create());
+  MakeView();
+  CLibraryView* oldView = view_;
+  EXPECT_EQ(oldPage->m_Commands.owner, oldView);
+  MakeView();  // the new set's view, then its page
+  CLibraryView* newView = view_;
+  CLibraryListDlg newPage(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(newPage.Create());
+  EXPECT_EQ(newPage.m_Commands.owner, newView);
+  oldPage->DestroyWindow();
+  oldPage.reset();
+  oldView->DestroyWindow();
+  Pump();
+  EXPECT_EQ(newPage.m_Commands.owner, newView);
+  EXPECT_EQ(newView->ListPage(), &newPage);
+  newPage.DestroyWindow();
+}
+
 TEST_F(LibraryViewTest, LinksFileIsReadFromTheUsersFolderWhenItIsThereElseFromTheProgramFolder) {
   plat::fs::CreateDirectories("C:\\U");
   plat::fs::CreateDirectories("C:\\P");

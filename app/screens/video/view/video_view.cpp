@@ -4,6 +4,7 @@
 #include "app/common/settings/setting_dlg.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/common/settings/settings_services.h"
+#include "app/screens/video/pane/surface_menus.h"
 #include "app/screens/video/pane/video_back.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_keys.h"
@@ -200,6 +201,10 @@ void CVideoView::ShowPane(CVideoViewBase* pane, bool show) {
 int CVideoView::CurrentMode() const { return host_ ? host_->CurrentMode() : -1; }
 
 // --- the staged screen-mode change -----------------------------------------------------------
+
+void CVideoView::FillLibraryMenu(video::SurfaceMenuState* s) const {
+  s->hasContentFrame = host_ && host_->LibraryCategories(s->categories);
+}
 
 BOOL CVideoView::RequestMode(int mode, int firstStep) {
   if (!host_) return FALSE;

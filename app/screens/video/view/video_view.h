@@ -171,6 +171,7 @@ class CVideoView : public CView,
   void ReapplyDvdAudioOutput() override;
   int ResolutionSwitchAllowed() override;
   CCdAudioPlayer* GetCdAudioPlayer() const override;
+  void FillLibraryMenu(video::SurfaceMenuState* s) const override;
   // --- what the chapter list page asks (video::CChapterSource) --------------------------------
   void SetAudioCdFlag(BOOL on) override;
   int DvdPaneState() const override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/video/pane/surface_menus.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
@@ -47,7 +48,13 @@ class TestHost : public video::CVideoHost {
   RECT MainViewRect() const override { return {0, 0, 1024, 768}; }
   bool RequestMode(int m, int firstStep) override { return view && view->RequestMode(m, firstStep); }
   int DisplayAspectCode() const override { return aspect; }
+  bool LibraryCategories(std::vector<std::string> (&out)[4]) const override {
+    for (int g = 0; g < 4; ++g) out[g] = categories[g];
+    return contentFrame;
+  }
 
+  std::vector<std::string> categories[4];
+  bool contentFrame = false;
   int step = 0, fenFullScreen = 0, mode = 1, aspect = 0;
   int slots[2] = {0, 0};
   HWND frame = nullptr;
@@ -214,6 +221,29 @@ TEST_F(VideoViewTest, LeavingTheLibraryScreenConnectsTheLibraryToThisWindowAgain
   view_ = nullptr;
   EXPECT_EQ(catalogue::MediaLibUseCount(), 0) << "the view gives its connection back";
   catalogue::UnregisterMediaLib(&lib);
+}
+
+// The library screen's surface menu: one submenu per genre with its categories, grayed when
+// the genre has none; nothing without the content frame.
+TEST_F(VideoViewTest, TheLibraryMenuListsTheCategoriesOfEachGenre) {
+  Make();
+  video::SurfaceMenuState state;
+  state.screenMode = 4;
+  view_->FillLibraryMenu(&state);
+  EXPECT_TRUE(video::SurfaceMenu(state).empty());
+  host_.contentFrame = true;
+  host_.categories[0] = {"Record", "ドラマ"};
+  host_.categories[2] = {"旅行"};
+  view_->FillLibraryMenu(&state);
+  const std::vector<video::MenuItem> menu = video::SurfaceMenu(state);
+  ASSERT_EQ(menu.size(), 6u);  // four genres, a separator, full screen
+  EXPECT_EQ(menu[0].text, "録画");
+  ASSERT_EQ(menu[0].submenu.size(), 2u);
+  EXPECT_EQ(menu[0].submenu[1].text, "ドラマ");
+  EXPECT_EQ(menu[0].submenu[1].id, 25001u);
+  EXPECT_FALSE(menu[1].enabled);
+  EXPECT_EQ(menu[2].submenu[0].id, 35000u);
+  EXPECT_EQ(menu[5].id, 4213u);
 }
 
 TEST_F(VideoViewTest, RefusedChangeTellsWhyAndLeavesTheStepAlone) {

@@ -618,9 +618,10 @@ BOOL CLibraryView::FindNextContentFile(CLibItemInfo* item) {
 void CLibraryView::ShowImageCategory() {
   SelectGenre(catalogue::kGenreImages);
   CLibraryCategoryWnd* category = GetCategoryWnd(catalogue::kGenreImages);
-  const int index = category ? category->FindItemByText(m_SlideFolder) : -1;
-  if (index < 0) return;
-  category->SelectItemByIndex(index);
+  // The button id of the category of that caption (its catalogue node).
+  const int id = category ? category->FindItemByText(m_SlideFolder) : -1;
+  if (id < 0) return;
+  category->SelectItem(id);
   LoadCategory(catalogue::kGenreImages, TRUE);
   if (m_PrepareSlideShow && m_PrepareSlideShow()) {
     m_SlideRequest = TRUE;
@@ -667,10 +668,9 @@ const std::vector<std::string>* CLibraryView::GetSlideList() {
     // The slide-show category's pictures, whether or not its items are loaded yet.
     CLibraryCategoryWnd* category = GetCategoryWnd(catalogue::kGenreImages);
     catalogue::CLibraryCatalog* catalog = GetCatalog(catalogue::kGenreImages);
-    const int index = category ? category->FindItemByText(m_SlideFolder) : -1;
+    const int id = category ? category->FindItemByText(m_SlideFolder) : -1;
     catalogue::CCatalogNode folder;
-    if (index < 0 || !catalog || !catalog->NodeQuery().GetNode(int(category->Button(index)->GetDlgCtrlID()), &folder))
-      return nullptr;
+    if (id < 0 || !catalog || !catalog->NodeQuery().GetNode(id, &folder)) return nullptr;
     for (const catalogue::CCatalogNode& node : catalog->Nodes()) {
       catalogue::CatalogPartInfo part;
       if (node.parentId != folder.id || node.contentKey < 0 || !catalog->GetContentPart(node.contentKey, &part, 1))

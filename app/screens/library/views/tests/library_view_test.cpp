@@ -342,6 +342,59 @@ TEST_F(LibraryViewTest, AnOldViewEndingNeverTouchesPagesThatAreNotItsOwn) {
   newPage.DestroyWindow();
 }
 
+TEST_F(LibraryViewTest, TheSlideShowCategoryIsOpenedAndItsPicturesHandedOut) {
+  MakeView();
+  PlaySink sink;
+  view_->Connect(sink.m_hWnd, 0);
+  int prepared = 0;
+  view_->SetSlideShowPreparer([&] {
+    ++prepared;
+    return true;
+  });
+  // No category of that name: only the genre changes.
+  view_->ShowImageCategory();
+  EXPECT_EQ(view_->GetSelectedGenre(), 3);
+  EXPECT_EQ(prepared, 0);
+  EXPECT_TRUE(sink.got.empty());
+  catalogue::CLibraryCatalog* images = view_->GetCatalog(3);
+  ASSERT_NE(images, nullptr);
+  for (const char* name : {"旅行", "スライドショー"}) {
+    const std::string folder = std::string("C:\\Pics\\") + name;
+    plat::fs::CreateDirectories(folder);
+    const std::int32_t node = images->AddFolder(folder, "ローカルディスク", name);
+    ASSERT_GT(node, 0);
+    for (const char* file : {"a.jpg", "b.jpg", "c.txt"}) {
+      ASSERT_TRUE(plat::fs::WriteFileAtomic(folder + "\\" + file, "x"));
+      catalogue::CCatalogContent content;
+      content.title = file;
+      content.fileCount = 1;
+      ASSERT_GE(images->RegisterContent({folder + "\\" + file}, content, {}, node), 0);
+    }
+  }
+  view_->GetCategoryWnd(3)->FillFromCatalogue(images, TRUE);
+  view_->GetCategoryWnd(3)->SelectItemByIndex(0);
+  view_->ShowImageCategory();
+  std::string caption;
+  view_->GetCategoryWnd(3)->GetCheckedItem(nullptr, &caption);
+  EXPECT_EQ(caption, "スライドショー");
+  EXPECT_EQ(prepared, 1);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(std::get<0>(sink.got[0]), 15);
+  // The category's pictures, whether or not the grid has them yet; the list stays valid.
+  const std::vector<std::string>* first = view_->GetSlideList();
+  ASSERT_NE(first, nullptr);
+  const std::vector<std::string> slides = {"C:\\Pics\\スライドショー\\a.jpg", "C:\\Pics\\スライドショー\\b.jpg"};
+  EXPECT_EQ(*first, slides);
+  // Asked again (no request pending): the pictures the grid shows.
+  LoadAll(view_->GetContentsWnd(3));
+  const std::vector<std::string>* shown = view_->GetSlideList();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(*shown, slides);
+  EXPECT_EQ(*first, slides);
+  ASSERT_TRUE(view_->SelectGenre(2));
+  EXPECT_EQ(view_->GetSlideList(), nullptr);
+}
+
 TEST_F(LibraryViewTest, LinksFileIsReadFromTheUsersFolderWhenItIsThereElseFromTheProgramFolder) {
   plat::fs::CreateDirectories("C:\\U");
   plat::fs::CreateDirectories("C:\\P");

@@ -357,7 +357,14 @@ void DrawRing(Painter& p, const Item& it, const Design& d) {
 
 void DrawMark(Painter& p, const Item& it, const Design& d) {
   const float w = float(it.width), h = float(it.height);
-  if (it.name == "SUPPLEME") {
+  if (it.name == "LIB_NEW" || it.name == "LIB_RENEWAL" || it.name == "LIB_AUTODELETE") {
+    // On white: laid with AND over a picture, the white corners and letter let it through.
+    const Color body = it.name == "LIB_NEW" ? d.record : it.name == "LIB_RENEWAL" ? d.accent.Darker(0.25f)
+                                                                                  : Color{0.85f, 0.45f, 0.05f};
+    p.Fill(Painter::RoundRect(0, 0, w, h, 0), Solid({1, 1, 1}));
+    p.Fill(Painter::RoundRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, 2.5f), Solid(body));
+    p.Text(it.label, RECT{0, 0, int(w), int(h)}, 11, {1, 1, 1}, true, false);
+  } else if (it.name == "SUPPLEME") {
     p.Fill(Painter::RoundRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, 3), Vertical(d.accentLight, d.accent.Darker(0.2f), 0, h));
     p.Text(it.label, RECT{0, 0, int(w), int(h)}, 12, {1, 1, 1}, true, false);
   } else if (it.glyph == Glyph::Record) {  // the recording lamp, lit and dimmed

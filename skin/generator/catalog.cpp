@@ -184,6 +184,11 @@ const Stem kSingles[] = {
     {"FEN_ITEM_TOPLEFT111_LINE", 8, 8, K::Frame, "TL", G::None},
     {"FEN_ITEM_UPLINE", 94, 8, K::Line, "H", G::None},
     {"LIBRARY_TITLE", 240, 32, K::Panel, "ライブラリ", G::None},
+    // The library items' marks: unwatched, renewed by a series, expiring. Laid over the
+    // thumbnail with AND, so white is see-through.
+    {"LIB_AUTODELETE", 13, 13, K::Mark, "消", G::None},
+    {"LIB_NEW", 13, 13, K::Mark, "新", G::None},
+    {"LIB_RENEWAL", 13, 13, K::Mark, "更", G::None},
     {"LIB_SHADOW_BOTTOM", 64, 6, K::Line, "SB", G::None},
     {"LIB_SHADOW_RIGHT", 6, 64, K::Line, "SR", G::None},
     {"LIST_LEFTTOP_CH", 64, 19, K::Panel, "CH", G::None},

@@ -295,6 +295,10 @@ const Box kBoxes[] = {
     {"DEL2_BTN", 80, 24, false},
     {"LIB_BTN_TVOUT", 80, 24, false},
     {"LIB_BTN_DVD", 80, 24, false},
+    // The items' marks, 13 x 13 at x 0, 14 and 28.
+    {"LIB_NEW", 13, 13, false},
+    {"LIB_RENEWAL", 13, 13, false},
+    {"LIB_AUTODELETE", 13, 13, false},
     // The two bars, 40 high, their backgrounds tiled across; the mode buttons 136 apart; help,
     // close and the sleep button 32 x 31 at the bar's bottom; the tab bar's 88 x 32 buttons.
     {"MODECTRL_BACK", 0, 40, false},

@@ -298,7 +298,7 @@ TEST_F(SkinTest, EveryDesignHasEveryBitmap) {
   std::vector<std::string> all;
   for (std::string n; std::getline(names, n);)
     if (!n.empty() && n[0] != '#') all.push_back(n);
-  EXPECT_EQ(all.size(), 591u);
+  EXPECT_EQ(all.size(), 594u);
   for (const char* design : {"TarvoRes00", "TarvoRes01", "TarvoRes02"}) {
     SCOPED_TRACE(design);
     if (module_) {

@@ -2,7 +2,9 @@
 //   demo-library recording FILE TITLE START(YYYYmmddHHMM) MINUTES CHANNEL
 //     files a finished recording (with its side files) in the recordings catalogue;
 //   demo-library folder GENRE(2 videos, 3 pictures, 4 music) FOLDER CATEGORY PATTERN...
-//     registers a folder as a category and files what its patterns find.
+//     registers a folder as a category and files what its patterns find;
+//   demo-library link CATEGORY CAPTION TARGET [IMAGE]
+//     adds a link to the user's links file (the category made when missing).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/catalogue/library_catalog.h"
+#include "app/screens/library/catalogue/link_collection.h"
 #include "app/screens/library/catalogue/new_content.h"
 #include "app/screens/video/discs/disc_checks.h"
 #include "platform/fs/files.h"
@@ -23,7 +26,8 @@ constexpr int kTypes[5] = {0, catalogue::kCatalogVideo, catalogue::kCatalogMovie
 int Usage() {
   std::fprintf(stderr,
                "usage: demo-library recording FILE TITLE YYYYmmddHHMM MINUTES CHANNEL\n"
-               "       demo-library folder GENRE FOLDER CATEGORY PATTERN...\n");
+               "       demo-library folder GENRE FOLDER CATEGORY PATTERN...\n"
+               "       demo-library link CATEGORY CAPTION TARGET [IMAGE]\n");
   return 2;
 }
 
@@ -32,6 +36,24 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string what = argv[1];
+  if (what == "link") {
+    if (argc != 5 && argc != 6) return Usage();
+    std::string user;
+    if (!settings::GetUserDataFolder(user)) return 1;
+    const std::string file = user + "\\FenLinks.dat";
+    catalogue::CLinkCollection links(file);
+    int category = -1;
+    for (int i = 0; i < links.GetCount(); ++i)
+      if (links.GetCategory(i)->name == argv[2]) category = i;
+    if (category < 0) {
+      links.AddCategory(argv[2]);
+      category = links.GetCount() - 1;
+    }
+    for (const auto& item : links.GetCategory(category)->items)
+      if (item->caption == argv[3]) return 0;  // added by an earlier run
+    links.AddItem(category, argv[4], argv[3], argc == 6 ? argv[5] : "", "");
+    return links.Save(file) ? 0 : 1;
+  }
   std::string work, program;
   settings::GetWorkFolder(work);
   settings::GetProgramFolder(program);

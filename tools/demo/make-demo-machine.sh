@@ -118,6 +118,11 @@ if command -v ffmpeg >/dev/null && command -v convert >/dev/null; then
   "$bin/demo-library" folder 3 'C:\Users\Public\Pictures\旅行' 旅行 '*.jpeg' '*.jpg'
   "$bin/demo-library" folder 3 'C:\Users\Public\Pictures\家族' 家族 '*.jpeg' '*.jpg'
   "$bin/demo-library" folder 4 'C:\Users\Public\Music' ミュージック '*.wav' '*.wma' '*.mp3'
+  # Links in two categories, some with a picture.
+  "$bin/demo-library" link ニュース 天気 'https://weather.example/' 'C:\Users\Public\Pictures\旅行\海.jpg'
+  "$bin/demo-library" link ニュース 交通 'https://traffic.example/' 'C:\Users\Public\Pictures\旅行\山.jpg'
+  "$bin/demo-library" link 趣味 写真の撮り方 'https://photo.example/' 'C:\Users\Public\Pictures\家族\公園.jpg'
+  "$bin/demo-library" link 趣味 料理 'https://cooking.example/'
 fi
 # A DVD-Video disc in D: (a menu with two buttons, two titles with chapters, Japanese and
 # English sound, a Japanese sub-picture stream).

@@ -11,6 +11,7 @@
 #include "app/main_window/frame/channel_host.h"
 #include "app/screens/video/channels/channel_list_dlg.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
+#include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "app/main_window/frame/main_frame.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
@@ -69,6 +70,9 @@ CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) {
   SetContentHost(this);
   guide::SetChannelPageMaker([](CWnd* owner) -> std::unique_ptr<CChannelPage> { return std::make_unique<CChannelListDlg>(owner); });
   guide::SetChapterPageMaker([](CWnd* owner) -> std::unique_ptr<CChapterPage> { return std::make_unique<CChapterListDlg>(owner); });
+  // No TV output or DVD authoring on this system: the page makes neither button.
+  guide::SetLibraryPageMaker(
+      [](CWnd* owner) -> std::unique_ptr<CListPanelDlg> { return std::make_unique<CLibraryListDlg>(owner, false, false); });
 }
 
 CTarvoEPGApp::~CTarvoEPGApp() {
@@ -82,6 +86,7 @@ CTarvoEPGApp::~CTarvoEPGApp() {
     SetContentHost(nullptr);
     guide::SetChannelPageMaker(nullptr);
     guide::SetChapterPageMaker(nullptr);
+    guide::SetLibraryPageMaker(nullptr);
   }
   if (&kit::Skin() == &m_Skin) kit::BindSkin(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/recording/remote_report.h"
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/library/views/library_view.h"
 #include "app/screens/video/view/video_view.h"
 #include "app/screens/video/view/video_view_recorder_access.h"
 #include "platform/framework/window_class.h"
@@ -205,6 +206,17 @@ bool CTarvoEPGView::RequestMode(int mode, int leaveFen) {
 // --- the mode bars' host ------------------------------------------------------------------------
 
 bool CTarvoEPGView::HasFenScreen() const { return app_->m_Model.fen; }
+
+bool CTarvoEPGView::LibraryCategories(std::vector<std::string> (&out)[4]) const {
+  if (!m_pProgramWnd) return false;
+  CLibraryView* library = m_pProgramWnd->Library();
+  for (int genre = 1; genre <= 4; ++genre) {
+    out[genre - 1].clear();
+    CLibraryCategoryWnd* categories = library ? library->GetCategoryWnd(genre) : nullptr;
+    for (int i = 0; categories && i < categories->GetCount(); ++i) out[genre - 1].push_back(categories->GetItemText(i));
+  }
+  return true;
+}
 bool CTarvoEPGView::HasTv() const { return app_->m_Model.tv; }
 bool CTarvoEPGView::IsModeChangePending() const { return app_->m_ModeChangeStep != 0; }
 void CTarvoEPGView::FocusVideoView() {

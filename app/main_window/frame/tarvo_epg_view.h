@@ -110,6 +110,7 @@ class CTarvoEPGView : public CView,
   void ShowMessage(const std::string& text, UINT icon) override;
   int MoveFocusByArrow(UINT vk) override;
   bool HasMainView() const override { return m_hWnd != nullptr; }
+  bool LibraryCategories(std::vector<std::string> (&out)[4]) const override;
   RECT MainViewRect() const override;
   video::VideoLayout Layout() const override;
   // The one path of a screen-mode change: the mode control bar's switch (leaving the Fen

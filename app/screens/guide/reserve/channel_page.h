@@ -41,6 +41,10 @@ namespace guide {
 using ChapterPageMaker = std::unique_ptr<CChapterPage> (*)(CWnd* owner);
 void SetChapterPageMaker(ChapterPageMaker maker);
 
+// The library screen's page (its contents), made by the library side.
+using LibraryPageMaker = std::unique_ptr<CListPanelDlg> (*)(CWnd* owner);
+void SetLibraryPageMaker(LibraryPageMaker maker);
+
 using ChannelPageMaker = std::unique_ptr<CChannelPage> (*)(CWnd* owner);
 // Binds the maker (null: none).
 void SetChannelPageMaker(ChannelPageMaker maker);

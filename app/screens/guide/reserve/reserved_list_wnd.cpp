@@ -24,6 +24,7 @@ namespace {
 
 guide::ChannelPageMaker gChannelPageMaker = nullptr;
 guide::ChapterPageMaker gChapterPageMaker = nullptr;
+guide::LibraryPageMaker gLibraryPageMaker = nullptr;
 
 constexpr const char* kClassName = "TarvoReservedList";
 constexpr int kColumns = 13;
@@ -78,6 +79,7 @@ SettingsRecorder gSettingsRecorder;
 
 void guide::SetChannelPageMaker(ChannelPageMaker maker) { gChannelPageMaker = maker; }
 void guide::SetChapterPageMaker(ChapterPageMaker maker) { gChapterPageMaker = maker; }
+void guide::SetLibraryPageMaker(LibraryPageMaker maker) { gLibraryPageMaker = maker; }
 
 CReservedListWnd::CReservedListWnd() {
   recorder_ = &gSettingsRecorder;
@@ -179,6 +181,7 @@ void CReservedListWnd::MakeChildren() {
   // The pages' windows are made when they are first shown.
   if (gChannelPageMaker) channelPage_ = gChannelPageMaker(this);
   if (gChapterPageMaker) chapterPage_ = gChapterPageMaker(this);
+  if (gLibraryPageMaker) libraryPage_ = gLibraryPageMaker(this);
   HideReservationLists();
 }
 
@@ -193,6 +196,7 @@ void CReservedListWnd::OnDestroy() {
   }
   if (channelPage_ && channelPage_->m_hWnd) channelPage_->DestroyWindow();
   if (chapterPage_ && chapterPage_->m_hWnd) chapterPage_->DestroyWindow();
+  if (libraryPage_ && libraryPage_->m_hWnd) libraryPage_->DestroyWindow();
   CWnd::OnDestroy();
 }
 
@@ -338,6 +342,8 @@ void CReservedListWnd::ShowListPageForMode() {
   if (channelPage_ && channelPage_->m_hWnd) channelPage_->ShowWindow(SW_HIDE);
   if (chapterPage_ && !chapterPage_->m_hWnd) chapterPage_->Create();
   if (chapterPage_ && chapterPage_->m_hWnd) chapterPage_->ShowWindow(SW_HIDE);
+  if (libraryPage_ && !libraryPage_->m_hWnd) libraryPage_->Create();
+  if (libraryPage_ && libraryPage_->m_hWnd) libraryPage_->ShowWindow(SW_HIDE);
   shownPageMode_ = -1;
   const bool covered = CoverPageSwitch();
   if (face_ == 1) {
@@ -353,7 +359,13 @@ void CReservedListWnd::ShowListPageForMode() {
     Invalidate();
     return;
   }
-  // The library page comes with its screen.
+  if (mode == 4 && libraryPage_ && libraryPage_->m_hWnd) {
+    libraryPage_->ShowWindow(SW_SHOW);
+    FitListPage();
+    shownPageMode_ = mode;
+    Invalidate();
+    return;
+  }
   if ((mode != 0 && mode != 1) || !channelPage_ || !channelPage_->m_hWnd) return;
   // Under the cover the page is put together unseen and shows in one piece.
   if (covered) SendMessage(WM_SETREDRAW, FALSE, 0);
@@ -369,6 +381,7 @@ void CReservedListWnd::ShowListPageForMode() {
 CListPanelDlg* CReservedListWnd::GetListPageForMode() const {
   const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
   if (mode == 2 || mode == 3) return chapterPage_.get();
+  if (mode == 4) return libraryPage_.get();
   return mode == 0 || mode == 1 ? channelPage_.get() : nullptr;
 }
 

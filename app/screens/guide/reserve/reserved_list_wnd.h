@@ -181,5 +181,6 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   int shownPageMode_ = -1;
   std::unique_ptr<CChannelPage> channelPage_;
   std::unique_ptr<CChapterPage> chapterPage_;
+  std::unique_ptr<CListPanelDlg> libraryPage_;
   bool channelPageFilled_ = false;
 };

@@ -33,6 +33,7 @@ class CLibraryCategoryWnd : public CWnd {
   int GetCount() const { return int(m_Buttons.size()); }
   int GetCheckedItem(int* id, std::string* caption) const;
   std::string GetItemText(int index) const;
+  // The button id (the node id) of the category with that caption, -1 for none.
   int FindItemByText(const std::string& caption) const;
   int IndexOfId(int id) const;
   // Checks the button at the index (the first for an index past the end); -1 without

@@ -37,6 +37,7 @@ CLibraryContentsWnd::CLibraryContentsWnd() {
   shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_LeftLine, "FEN_ITEM_LEFTLINE");
   MapMessage(WM_LIBRARY_ITEM, &CLibraryContentsWnd::OnItemMessage);
   MapMessage(WM_MOUSEWHEEL, &CLibraryContentsWnd::OnWheel);
+  MapMessage(WM_LIBRARY_THUMBNAILS, &CLibraryContentsWnd::OnThumbnails);
 }
 
 CLibraryContentsWnd::~CLibraryContentsWnd() = default;
@@ -55,6 +56,7 @@ int CLibraryContentsWnd::OnCreate(CREATESTRUCT* cs) {
 
 void CLibraryContentsWnd::OnDestroy() {
   KillTimer(kRefreshTimer);
+  m_Worker.reset();  // joined: nothing posts to this window any more
   Clear();
   CWnd::OnDestroy();
 }
@@ -81,6 +83,7 @@ int CLibraryContentsWnd::StartLoad(catalogue::CLibraryCatalog* catalog, std::int
 
 void CLibraryContentsWnd::Clear() {
   if (m_Loading && m_hWnd) KillTimer(kLoadTimer);
+  if (m_Worker) m_Worker->Drop();
   m_Loading = FALSE;
   m_Current = -1;
   m_Children.clear();
@@ -125,8 +128,9 @@ void CLibraryContentsWnd::LoadStep() {
         m_Children.push_back(child.id);
     }
   }
-  // One content per tick; children gone or not contents are passed over in the same tick.
-  while (m_NextChild < m_Children.size()) {
+  // A batch per tick; children gone or not contents are passed over in the same tick.
+  int added = 0;
+  while (m_NextChild < m_Children.size() && added < m_Batch) {
     catalogue::CCatalogNode child;
     const std::int32_t id = m_Children[m_NextChild++];
     if (!m_Catalog->NodeQuery().GetNode(id, &child) || child.kind != kContentNodeKind) continue;
@@ -152,11 +156,15 @@ void CLibraryContentsWnd::LoadStep() {
     info.resume = content.resume;
     info.expiryDays = content.expiryDays;
     AddEntry(info, content.thumbnailFolder);
+    ++added;
     if (info.key == m_Pending) {
       m_Pending = -1;
       SelectIndex(GetCount() - 1);
       SendMessage(WM_LIBRARY_ITEM, WPARAM(m_Items.back()->m_hWnd), 1);
     }
+  }
+  if (m_NextChild < m_Children.size()) {
+    Layout();
     return;
   }
   m_Loading = FALSE;
@@ -166,17 +174,16 @@ void CLibraryContentsWnd::LoadStep() {
   Layout();
 }
 
-bool CLibraryContentsWnd::MakeThumbnail(const catalogue::CLibraryContentInfo& info, const std::string& folder,
-                                        libview::Thumbnail* out) {
-  const std::string cache = folder.empty() ? std::string() : libview::CacheFilePath(folder, info.name, info.key);
-  if (!cache.empty() && libview::LoadThumbnailFile(cache, out)) return true;
-  if (!libview::DecodeThumbnail(info.path, libview::DecoderFor(libview::ThumbnailExtension(info.path)), out))
-    return false;
-  if (!cache.empty()) {
-    plat::fs::CreateDirectories(folder);
-    libview::SaveThumbnailFile(cache, *out);  // not written: decoded again next time
+void CLibraryContentsWnd::TakeThumbnails() {
+  if (!m_Worker) return;
+  for (libview::ThumbnailWorker::Result& r : m_Worker->Take()) {
+    if (!r.ok) continue;
+    for (auto& item : m_Items)
+      if (item->Entry().key == r.key) {
+        item->SetThumbnail(&r.picture);
+        break;
+      }
   }
-  return true;
 }
 
 BOOL CLibraryContentsWnd::AddEntry(const catalogue::CLibraryContentInfo& info, const std::string& thumbnailFolder) {
@@ -186,12 +193,18 @@ BOOL CLibraryContentsWnd::AddEntry(const catalogue::CLibraryContentInfo& info, c
   const CRect place = ItemRect(GetCount(), m_Rows, m_Pos);
   if (!item->Create(place, this, UINT(info.key))) return FALSE;
   item->SetEntry(info);
-  libview::Thumbnail thumbnail;
-  if (MakeThumbnail(info, thumbnailFolder, &thumbnail)) item->SetThumbnail(&thumbnail);
   m_Items.push_back(std::move(item));
-  Layout();
+  // The picture comes from the worker; the grid answers meanwhile.
+  if (!m_Worker) {
+    const HWND self = m_hWnd;
+    m_Worker = std::make_unique<libview::ThumbnailWorker>([self] { ::PostMessage(self, WM_LIBRARY_THUMBNAILS, 0, 0); });
+  }
+  m_Worker->Add({info.key, info.path,
+                 thumbnailFolder.empty() ? std::string() : libview::CacheFilePath(thumbnailFolder, info.name, info.key)});
+  // While loading, the batch's end places the items and the bar.
+  if (!m_Loading) Layout();
   if (GetSelectedIndex() < 0) SelectIndex(0);
-  if (CWnd* parent = GetParent()) parent->PostMessage(WM_LIBRARY_ITEM_LOADED, WPARAM(GetCount() - 1), 0);
+  if (CWnd* parent = GetParent()) parent->PostMessage(WM_LIBRARY_ITEM_LOADED, WPARAM(GetCount() - 1), LPARAM(GetDlgCtrlID()));
   return TRUE;
 }
 

@@ -2,9 +2,10 @@
 // sideways, filled one content per tick, each with its thumbnail from the cache file beside
 // the content or decoded (and cached) when there is none. It keeps one item current and tells
 // the library view of selections and openings (WM_USER+100 (flag, 0)) and of every item
-// loaded (WM_USER+255 (index, 0)).
+// loaded (WM_USER+255 (index, its own id)).
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,13 +13,19 @@
 #include "app/screens/library/catalogue/library_catalog.h"
 #include "app/screens/library/catalogue/media_lib.h"
 #include "app/screens/library/views/library_item_wnd.h"
+#include "app/screens/library/views/thumbnail_worker.h"
 
 constexpr UINT WM_LIBRARY_ITEM_LOADED = WM_USER + 255;
+// From the thumbnail worker: pictures wait to be taken.
+constexpr UINT WM_LIBRARY_THUMBNAILS = WM_USER + 256;
 
 class CLibraryContentsWnd : public CWnd {
  public:
   static constexpr UINT_PTR kLoadTimer = 1;
-  static constexpr UINT kLoadMs = 100;
+  // Loading runs in batches: a category of thousands fills in about a second while the
+  // screen still answers between the ticks.
+  static constexpr UINT kLoadMs = 20;
+  static constexpr int kLoadBatch = 32;
   static constexpr UINT_PTR kRefreshTimer = 1281;
   static constexpr UINT kRefreshMs = 900000;
   static constexpr int kItemWidth = 194, kItemHeight = 98;
@@ -40,8 +47,13 @@ class CLibraryContentsWnd : public CWnd {
   void Clear();
   BOOL IsLoading() const { return m_Loading; }
   BOOL IsFilled() const { return m_Filled; }
-  // One loading step, as the timer runs it.
+  // Thumbnails still being made for the items shown.
+  BOOL ThumbnailsPending() const { return m_Worker && m_Worker->Busy(); }
+  // One loading step, as the timer runs it: up to `SetLoadBatch` contents (kLoadBatch).
   void LoadStep();
+  void SetLoadBatch(int n) { m_Batch = std::max(1, n); }
+  // Takes the pictures the worker made (its notice runs it).
+  void TakeThumbnails();
 
   BOOL AddEntry(const catalogue::CLibraryContentInfo& info, const std::string& thumbnailFolder);
   BOOL ReplaceEntry(const catalogue::CLibraryContentInfo& info);
@@ -75,7 +87,10 @@ class CLibraryContentsWnd : public CWnd {
   LRESULT OnWheel(WPARAM wp, LPARAM lp);
   void Layout();
   void ScrollTo(int pos);
-  bool MakeThumbnail(const catalogue::CLibraryContentInfo& info, const std::string& folder, libview::Thumbnail* out);
+  LRESULT OnThumbnails(WPARAM, LPARAM) {
+    TakeThumbnails();
+    return 0;
+  }
   int IndexOfWindow(HWND item) const;
 
   std::vector<std::unique_ptr<CLibraryItemWnd>> m_Items;
@@ -97,6 +112,8 @@ class CLibraryContentsWnd : public CWnd {
   BOOL m_FirstTick = TRUE;
   std::int32_t m_Pending = -1;
   int m_WheelCarry = 0;
+  int m_Batch = kLoadBatch;
+  std::unique_ptr<libview::ThumbnailWorker> m_Worker;
   COLORREF m_Back;
   CBitmap m_UpLine, m_LeftLine;
 };

@@ -61,6 +61,7 @@ int CLibraryGenreWnd::OnCreate(CREATESTRUCT* cs) {
     b.SetImages((base + "_U").c_str(), (base + "_D").c_str(), (base + "_F").c_str(), (base + "_X").c_str());
     b.SetImages2((base + "_D").c_str(), (base + "_D").c_str(), (base + "_D").c_str(), (base + "_X").c_str());
     b.SetHover(TRUE);
+    b.m_FitFace = ButtonWidth() < 80;
   }
   return 0;
 }

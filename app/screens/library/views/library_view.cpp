@@ -8,9 +8,12 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/catalogue/new_content.h"
 #include "app/screens/library/home/panel/fen_panel.h"
+#include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/process/desktop_open.h"
 
 IMPLEMENT_DYNCREATE(CLibraryView, CView)
 
@@ -104,21 +107,26 @@ bool MatchesPattern(const std::vector<std::string>& patterns, const std::string&
   return false;
 }
 
-PlayRequest ChoosePlayRequest(int genre, const std::string& path) {
+PlayRequest ChoosePlayRequest(int genre, const std::vector<std::string>& patterns, const std::string& path,
+                              int output) {
   const std::size_t slash = path.rfind('\\');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
   const std::string ext = dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
-  // DVD-VR recordings are named with "_pmn" and opened by their name without extension.
-  if ((name.size() >= 5 && name.find("_pmn") != std::string::npos) || ext == "mav") {
-    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    return {catalogue::kPlayOpen, (slash == std::string::npos ? std::string() : path.substr(0, slash)) + "\\" + stem};
-  }
-  if (genre == catalogue::kGenreRecordings && ext == "mpg") return {catalogue::kPlayOpen, path};
-  if (ext == "jpeg" || ext == "jpg" || genre == catalogue::kGenreImages) return {catalogue::kPlayStillImage, path};
-  if (ext == "mpeg" || ext == "mpg" || ext == "avi" || genre == catalogue::kGenreVideos)
+  const std::string shortExt = ext.size() > 2 ? ext.substr(ext.size() - 3) : std::string();
+  // DVD-VR titles are named "..._pmn" (with case) and have no extension.
+  const bool dvdVr = dot == std::string::npos && name.size() >= 5 && name.compare(name.size() - 4, 4, "_pmn") == 0;
+  // Only the genre's own patterns count: a file of one genre is not taken for another's.
+  const bool matches = MatchesPattern(patterns, ext);
+  if (dvdVr || shortExt == "mav") return {catalogue::kPlayOpen, folder + "\\" + name.substr(0, dot), true};
+  if (genre == catalogue::kGenreRecordings && matches && shortExt == "mpg")
+    return {output ? catalogue::kPlayTvOut : catalogue::kPlayOpen, path, true};
+  if (ext == "jpeg" || ext == "jpg" || (genre == catalogue::kGenreImages && matches))
+    return {catalogue::kPlayStillImage, path};
+  if (ext == "mpeg" || ext == "mpg" || ext == "avi" || (genre == catalogue::kGenreVideos && matches))
     return {catalogue::kPlayVideo, path};
-  if (ext == "wav" || ext == "mp3" || ext == "wma" || genre == catalogue::kGenreSound)
+  if (ext == "wav" || ext == "mp3" || ext == "wma" || (genre == catalogue::kGenreSound && matches))
     return {catalogue::kPlaySound, path};
   return {0, path};
 }
@@ -137,6 +145,11 @@ constexpr const char* kTreeState[5] = {"m_TreeVideoState", "m_TreeMovieState", "
 constexpr const char* kAudioChip = "AudioChip";
 constexpr const char* kOpenFailed = "新しい登録情報ファイルを作成できませんでした.";
 constexpr const char* kDeleteFailed = "登録情報ファイルを削除できませんでした.";
+constexpr const char* kPartMissing = "指定されたコンテンツを構成するファイルが見つかりませんでした.";
+constexpr const char* kCannotRun = "ファイルを実行できませんでした.";
+constexpr const char* kDefaultSlideFolder = "スライドショー";
+constexpr const char* kLinksFile = "FenLinks.dat";
+constexpr const char* kLinksNotSaved = "リンク集情報をデータベースファイルに保存できませんでした．";
 
 struct ButtonSpec {
   UINT id;
@@ -155,6 +168,13 @@ constexpr ButtonSpec kButtons[9] = {
 std::function<void(const std::string&)>& ErrorSink() {
   static std::function<void(const std::string&)> sink;
   return sink;
+}
+
+bool OpenWithDesktop(const std::string& path) { return plat::OpenWithDesktop(plat::fs::ToHostPath(path)); }
+
+std::function<bool(const std::string&)>& ShellOpener() {
+  static std::function<bool(const std::string&)> opener = OpenWithDesktop;
+  return opener;
 }
 
 }  // namespace
@@ -177,6 +197,7 @@ CLibraryView::CLibraryView() {
   MapMessage(WM_LIBRARY_CATEGORY, &CLibraryView::OnCategory);
   MapMessage(WM_LIBRARY_GENRE, &CLibraryView::OnGenre);
   MapMessage(WM_LIBRARY_ITEM_LOADED, &CLibraryView::OnLoaded);
+  m_SlideFolder = settings::GetRegString(settings::kMachineKey, settings::kSection, "m_LibSlideFolder", kDefaultSlideFolder);
   MapMessage(WM_CONTEXTMENU, &CLibraryView::OnContextMenu);
 }
 
@@ -202,7 +223,7 @@ int CLibraryView::OnCreate(CREATESTRUCT* cs) {
   if (CView::OnCreate(cs) == -1) return -1;
   catalogue::RegisterMediaLib(this);
   m_Tv = settings::IsTvSupported();
-  m_Links = FALSE;  // the links genre's windows are not part of the screen yet
+  m_Links = settings::IsLinkSupported();
   m_Layout = int(settings::GetRegDword(nullptr, settings::kSection, "m_MultLayout", 0)) == 1 ? 1 : 0;
   m_ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
   settings::GetWorkFolder(m_WorkFolder);
@@ -220,6 +241,16 @@ int CLibraryView::OnCreate(CREATESTRUCT* cs) {
     m_Categories[genre - 1] = std::move(category);
     m_Contents[genre - 1] = std::move(contents);
   }
+  if (m_Links) {
+    auto category = std::make_unique<CLinkCategoryWnd>(m_Layout, m_ScreenWidth);
+    auto contents = std::make_unique<CLinkContentsWnd>();
+    if (!category->Create(CRect(0, 0, 1, 1), this, kFirstCategoryId + 4) ||
+        !contents->Create(CRect(0, 0, 1, 1), this, kFirstContentsId + 4))
+      return -1;
+    m_LinkCategory = category.get(), m_LinkContents = contents.get();
+    m_Categories[4] = std::move(category);
+    m_Contents[4] = std::move(contents);
+  }
   for (const ButtonSpec& spec : kButtons) {
     CBButtonEx& b = m_Buttons[spec.id - 12];
     if (!b.Create(spec.caption, WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, spec.id)) return -1;
@@ -230,6 +261,9 @@ int CLibraryView::OnCreate(CREATESTRUCT* cs) {
   ReadPatterns();
   OpenCatalogues();
   m_pGenre->SelectGenre(m_Tv ? catalogue::kGenreRecordings : catalogue::kGenreVideos);
+  // The list page beside the video may come before or after this view.
+  CLibraryListDlg::SetLiveListener(this, [this](CLibraryListDlg* page) { AttachListPage(page); });
+  AttachListPage(CLibraryListDlg::Live());
   return 0;
 }
 
@@ -260,7 +294,10 @@ void CLibraryView::OpenCatalogues() {
 }
 
 void CLibraryView::OnDestroy() {
+  SaveLinks();
   catalogue::UnregisterMediaLib(this);
+  CLibraryListDlg::ClearLiveListener(this);
+  AttachListPage(nullptr);
   m_Commands.reset();
   for (auto& c : m_Contents)
     if (c && c->m_hWnd) c->DestroyWindow();
@@ -293,7 +330,41 @@ BOOL CLibraryView::SelectGenre(int genre) {
   return TRUE;
 }
 
+std::string CLibraryView::LinksFileToRead(const std::string& userFolder, const std::string& programFolder) {
+  const std::string user = userFolder + "\\" + kLinksFile;
+  if (!userFolder.empty() && plat::fs::Exists(user)) return user;
+  return programFolder + "\\" + kLinksFile;
+}
+
+void CLibraryView::LoadLinks() {
+  if (!m_LinkCategory) return;
+  std::string user;
+  if (!settings::GetUserDataFolder(user)) user.clear();
+  m_LinkCollection = std::make_unique<catalogue::CLinkCollection>(LinksFileToRead(user, m_ProgramFolder));
+  m_LinkCategory->FillFromLinks(m_LinkCollection.get(), TRUE);
+  m_LinkCategory->SelectItem(int(settings::GetRegDword(nullptr, settings::kSection,
+                                                       (std::string(kTreeState[4]) + "_ID").c_str(), DWORD(-1))));
+  LoadCategory(catalogue::kGenreLinks, TRUE);
+}
+
+void CLibraryView::SaveLinks() {
+  if (!m_LinkCollection) return;
+  // Always to the user's own folder; without one the user hears that the links were not kept.
+  std::string user;
+  if (!settings::GetUserDataFolder(user) || !m_LinkCollection->Save(user + "\\" + kLinksFile)) ShowError(kLinksNotSaved);
+}
+
 void CLibraryView::LoadCategory(int genre, BOOL reset) {
+  if (genre == catalogue::kGenreLinks) {
+    int id = -1;
+    if (!m_LinkCategory || !m_LinkContents) return;
+    if (m_LinkCategory->GetCheckedItem(&id, nullptr) < 0) {
+      m_LinkContents->Clear();
+      return;
+    }
+    m_LinkContents->StartLoad(m_LinkCollection.get(), m_LinkCategory->CategoryIndex(id), reset);
+    return;
+  }
   CLibraryCategoryWnd* category = GetCategoryWnd(genre);
   CLibraryContentsWnd* contents = GetContentsWnd(genre);
   if (!category || !contents) return;
@@ -315,6 +386,7 @@ void CLibraryView::Reload() {
     category->SelectItem(stored);
     LoadCategory(genre, FALSE);
   }
+  LoadLinks();
   ShowGenreWindows();
 }
 
@@ -330,6 +402,14 @@ void CLibraryView::SaveState() {
   }
   for (auto& c : m_Catalogs)
     if (c) c->Save();
+  if (m_LinkCategory) {
+    int id = -1;
+    std::string caption;
+    m_LinkCategory->GetCheckedItem(&id, &caption);
+    settings::WriteUserDword(settings::kSection, (std::string(kTreeState[4]) + "_ID").c_str(), DWORD(id));
+    settings::WriteUserString(settings::kSection, (std::string(kTreeState[4]) + "_Path").c_str(), caption);
+  }
+  SaveLinks();
 }
 
 void CLibraryView::ResetLibraryCatalogs() {
@@ -423,12 +503,65 @@ LRESULT CLibraryView::OnGenre(WPARAM, LPARAM) {
   Relayout();
   if (catalogue::MediaLibUseCount() > 0) m_Play.SendGenreNotice(genre);
   ShowGenreWindows();
+  FillListPage();
   return 0;
 }
 
 LRESULT CLibraryView::OnCategory(WPARAM, LPARAM) {
   LoadCategory(GetSelectedGenre(), TRUE);
+  FillListPage();
   return 0;
+}
+
+LRESULT CLibraryView::OnLoaded(WPARAM index, LPARAM id) {
+  const int genre = GetSelectedGenre();
+  CLibraryContentsWnd* contents = GetContentsWnd(genre);
+  // Only the shown genre's grid fills the page.
+  CLibraryListDlg* page = ListPage();
+  if (!page || !contents || UINT(id) != kFirstContentsId + UINT(genre) - 1) return 0;
+  if (const catalogue::CLibraryContentInfo* entry = contents->GetEntry(int(index))) {
+    std::string caption;
+    if (CLibraryCategoryWnd* category = GetCategoryWnd(genre)) category->GetCheckedItem(nullptr, &caption);
+    page->UpdateEntry(*entry, caption);
+  }
+  return 0;
+}
+
+CLibraryListDlg* CLibraryView::ListPage() const {
+  CLibraryListDlg* page = CLibraryListDlg::Live();
+  return page && page->m_Commands.owner == this ? page : nullptr;
+}
+
+void CLibraryView::AttachListPage(CLibraryListDlg* page) {
+  if (!page) {
+    // Only the page that is still there, and only when it is this view's.
+    if (CLibraryListDlg* mine = ListPage()) mine->m_Commands = {};
+    return;
+  }
+  auto& c = page->m_Commands;
+  c = {};
+  c.owner = this;
+  c.select = [this](std::int32_t key) {
+    CLibraryContentsWnd* contents = GetContentsWnd();
+    for (int i = 0; contents && i < contents->GetCount(); ++i)
+      if (contents->GetEntry(i)->key == key) contents->SelectIndex(i);
+  };
+  c.play = [this](int output) { return PlayContent(output); };
+  c.refill = [this] { FillListPage(); };
+  FillListPage();
+}
+
+void CLibraryView::FillListPage() {
+  CLibraryListDlg* page = ListPage();
+  if (!page) return;
+  const int genre = GetSelectedGenre();
+  // Recordings: channel and times; other files: their place; links: the title only.
+  page->SetColumnMode(genre == catalogue::kGenreRecordings ? 0 : genre >= 2 && genre <= 4 ? 1 : 2);
+  CLibraryContentsWnd* contents = GetContentsWnd(genre);
+  std::string caption;
+  if (CLibraryCategoryWnd* category = GetCategoryWnd(genre)) category->GetCheckedItem(nullptr, &caption);
+  for (int i = 0; contents && i < contents->GetCount(); ++i) page->UpdateEntry(*contents->GetEntry(i), caption);
+  if (contents && contents->GetSelectedEntry()) page->SelectEntry(contents->GetSelectedEntry()->key);
 }
 
 LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {
@@ -436,13 +569,76 @@ LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {
   return 0;
 }
 
-BOOL CLibraryView::PlayContent(int) {
-  CLibraryContentsWnd* contents = GetContentsWnd();
-  const catalogue::CLibraryContentInfo* entry = contents ? contents->GetSelectedEntry() : nullptr;
-  if (!entry) return FALSE;
-  const libview::PlayRequest request = libview::ChoosePlayRequest(GetSelectedGenre(), entry->path);
-  if (request.code == 0) return FALSE;
-  return m_Play.Send(request.code, request.path, &entry->title) ? TRUE : FALSE;
+void CLibraryView::SetShellOpener(std::function<bool(const std::string&)> opener) {
+  ShellOpener() = opener ? std::move(opener) : OpenWithDesktop;
+}
+
+int CLibraryView::PlayContent(int output) {
+  if (m_Busy) return m_Busy;
+  // Cleared on every way out, an exception's too.
+  struct Busy {
+    int& flag;
+    explicit Busy(int& f) : flag(f) { flag = 1; }
+    ~Busy() { flag = 0; }
+  } busy(m_Busy);
+  const int genre = GetSelectedGenre();
+  if (genre == catalogue::kGenreLinks) {
+    const catalogue::CLibraryContentInfo* entry = m_LinkContents ? m_LinkContents->GetSelectedEntry() : nullptr;
+    catalogue::CLinkItem* link = entry ? m_LinkContents->LinkOf(entry->key) : nullptr;
+    if (!link) return 0;
+    if (ShellOpener()(link->ResolveTarget())) return 1;
+    ShowError(kCannotRun);
+    return 0;
+  }
+  catalogue::CLibraryCatalog* catalog = GetCatalog(genre);
+  CLibraryCategoryWnd* category = GetCategoryWnd(genre);
+  CLibraryContentsWnd* contents = GetContentsWnd(genre);
+  int categoryId = -1;
+  if (!catalog || !category || !contents || category->GetCheckedItem(&categoryId, nullptr) < 0) return 0;
+  const catalogue::CLibraryContentInfo* entry = contents->GetSelectedEntry();
+  if (!entry) return 0;
+  const std::int32_t key = entry->key;
+  if (!catalog->CheckFolderMedia(categoryId, false, true, false)) return 0;
+  catalogue::CatalogPartInfo part;
+  if (!catalog->GetContentPart(key, &part, 1)) {
+    ShowError(kPartMissing);
+    return 0;
+  }
+  const libview::PlayRequest request =
+      libview::ChoosePlayRequest(genre, Patterns(genre), part.partFolder + "\\" + part.fileName, output);
+  if (request.titled) {
+    if (part.changerKey != catalogue::kNoChanger) MNDVDChangerSetFolderMode(0);
+    catalogue::CCatalogContent content;
+    const bool titled = catalog->GetContent(key, &content, 1);
+    m_Play.Send(request.code, request.path, titled ? &content.title : nullptr);
+  } else if (request.code != 0) {
+    m_Play.Send(request.code, request.path);
+  } else if (!ShellOpener()(request.path)) {
+    ShowError(kCannotRun);
+  }
+  return 0;
+}
+
+BOOL CLibraryView::FindFirstContentFile(int genre, CLibItemInfo* item) {
+  return libview::FindFirstContentFile(GetCatalog(genre), genre, item) ? TRUE : FALSE;
+}
+
+BOOL CLibraryView::FindNextContentFile(CLibItemInfo* item) {
+  return libview::FindNextContentFile(GetCatalog(item->genre), item) ? TRUE : FALSE;
+}
+
+void CLibraryView::ShowImageCategory() {
+  SelectGenre(catalogue::kGenreImages);
+  CLibraryCategoryWnd* category = GetCategoryWnd(catalogue::kGenreImages);
+  // The button id of the category of that caption (its catalogue node).
+  const int id = category ? category->FindItemByText(m_SlideFolder) : -1;
+  if (id < 0) return;
+  category->SelectItem(id);
+  LoadCategory(catalogue::kGenreImages, TRUE);
+  if (m_PrepareSlideShow && m_PrepareSlideShow()) {
+    m_SlideRequest = TRUE;
+    m_Play.Send(catalogue::kPlaySlideShow);
+  }
 }
 
 int CLibraryView::Connect(HWND owner, DWORD) {
@@ -475,14 +671,32 @@ void CLibraryView::RegistoryNewContent(const catalogue::CNewContentRequest* requ
 }
 
 const std::vector<std::string>* CLibraryView::GetSlideList() {
+  const BOOL requested = m_SlideRequest;
+  if (!requested && GetSelectedGenre() != catalogue::kGenreImages) return nullptr;
+  m_SlideRequest = FALSE;
   std::vector<std::string> list;
-  if (CLibraryContentsWnd* contents = GetContentsWnd(catalogue::kGenreImages))
-    for (int i = 0; i < contents->GetCount(); ++i) {
-      const std::string& path = contents->GetEntry(i)->path;
-      const std::size_t dot = path.rfind('.');
-      if (dot != std::string::npos && libview::MatchesPattern(Patterns(catalogue::kGenreImages), path.substr(dot + 1)))
-        list.push_back(path);
+  const auto isPicture = [this](const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    return dot != std::string::npos && libview::MatchesPattern(Patterns(catalogue::kGenreImages), path.substr(dot + 1));
+  };
+  if (requested) {
+    // The slide-show category's pictures, whether or not its items are loaded yet.
+    CLibraryCategoryWnd* category = GetCategoryWnd(catalogue::kGenreImages);
+    catalogue::CLibraryCatalog* catalog = GetCatalog(catalogue::kGenreImages);
+    const int id = category ? category->FindItemByText(m_SlideFolder) : -1;
+    catalogue::CCatalogNode folder;
+    if (id < 0 || !catalog || !catalog->NodeQuery().GetNode(id, &folder)) return nullptr;
+    for (const catalogue::CCatalogNode& node : catalog->Nodes()) {
+      catalogue::CatalogPartInfo part;
+      if (node.parentId != folder.id || node.contentKey < 0 || !catalog->GetContentPart(node.contentKey, &part, 1))
+        continue;
+      const std::string path = part.partFolder + "\\" + part.fileName;
+      if (isPicture(path)) list.push_back(path);
     }
+  } else if (CLibraryContentsWnd* contents = GetContentsWnd(catalogue::kGenreImages)) {
+    for (int i = 0; i < contents->GetCount(); ++i)
+      if (isPicture(contents->GetEntry(i)->path)) list.push_back(contents->GetEntry(i)->path);
+  }
   return m_Slides.Publish(std::move(list));
 }
 

@@ -13,9 +13,11 @@
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/screens/library/catalogue/library_catalog.h"
 #include "app/screens/library/catalogue/media_lib.h"
+#include "app/screens/library/views/content_walk.h"
 #include "app/screens/library/views/library_category_wnd.h"
 #include "app/screens/library/views/library_contents_wnd.h"
 #include "app/screens/library/views/library_genre_wnd.h"
+#include "app/screens/library/views/link_windows.h"
 #include "platform/framework/doc_view.h"
 
 namespace libview {
@@ -44,12 +46,15 @@ std::vector<std::string> SplitPatterns(const std::string& value, const std::vect
 // Whether an extension (without the dot) matches one of the patterns, without case.
 bool MatchesPattern(const std::vector<std::string>& patterns, const std::string& extension);
 
-// The play request for opening a content: code and path (0: open it with the desktop).
+// The play request for opening a content file of a genre whose file patterns are given: code
+// and path (0: open it with the desktop). `output` non-zero: a recording goes to the TV output.
 struct PlayRequest {
   int code = 0;
   std::string path;
+  bool titled = false;  // carries the content's title (and a changer goes to folder mode first)
 };
-PlayRequest ChoosePlayRequest(int genre, const std::string& path);
+PlayRequest ChoosePlayRequest(int genre, const std::vector<std::string>& patterns, const std::string& path,
+                              int output = 0);
 
 }  // namespace libview
 
@@ -61,6 +66,8 @@ class CLibraryCommandSink {
   // A popup menu asked for over `window` (the view or a child) at a screen point.
   virtual BOOL OnLibraryContextMenu(HWND window, CPoint screen) = 0;
 };
+
+class CLibraryListDlg;
 
 class CLibraryView : public CView, public catalogue::IMediaLib {
   DECLARE_DYNCREATE(CLibraryView)
@@ -87,10 +94,34 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   CLibraryCategoryWnd* GetCategoryWnd(int genre = 0);
   CLibraryContentsWnd* GetContentsWnd(int genre = 0);
   catalogue::CLibraryCatalog* GetCatalog(int genre = 0);
+  catalogue::CLinkCollection* GetLinks() { return m_LinkCollection.get(); }
+  // Where the links file is read: the user data folder's when there is one, else the
+  // program folder's.
+  static std::string LinksFileToRead(const std::string& userFolder, const std::string& programFolder);
   const std::vector<std::string>& Patterns(int genre) const { return m_Patterns[std::clamp(genre, 1, 4) - 1]; }
   CBButtonEx* CommandButton(UINT id) { return id >= 12 && id <= 20 ? &m_Buttons[id - 12] : nullptr; }
-  // Opens the selected item of the shown genre; FALSE when nothing could be asked.
-  BOOL PlayContent(int how);
+  // Opens the selected item of the shown genre: a play request to the connected window, or the
+  // desktop's program for a file of no known kind. `output` non-zero: a recording to the TV
+  // output. Answers the busy flag while an open runs, else 0.
+  int PlayContent(int output);
+  // The walk over every content of a genre; its position lives in `item`.
+  BOOL FindFirstContentFile(int genre, CLibItemInfo* item);
+  BOOL FindNextContentFile(CLibItemInfo* item);
+  // Switches to the still images and starts the slide show of the slide-show category.
+  void ShowImageCategory();
+  void SetSlideFolder(const std::string& name) { m_SlideFolder = name; }
+  const std::string& SlideFolder() const { return m_SlideFolder; }
+  // The list page beside the video: it shows the shown genre's contents as they load, and
+  // its selections and openings come back here. Null detaches this view from the live page.
+  void AttachListPage(CLibraryListDlg* page);
+  // The live page while its commands are this view's.
+  CLibraryListDlg* ListPage() const;
+  void FillListPage();
+  // How a file of no known kind is opened (the desktop in the program); false: not opened.
+  static void SetShellOpener(std::function<bool(const std::string& path)> opener);
+  // The main view's steps before a slide show (programme pane restored, large video), and
+  // whether it has its video view.
+  void SetSlideShowPreparer(std::function<bool()> prepare) { m_PrepareSlideShow = std::move(prepare); }
   // A play request to the window that connected; false when none took it.
   BOOL SendPlayRequest(int code, const std::string& path = {}, const std::string* title = nullptr) {
     return m_Play.Send(code, path, title) ? TRUE : FALSE;
@@ -128,8 +159,10 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   LRESULT OnItem(WPARAM opened, LPARAM);
   LRESULT OnCategory(WPARAM, LPARAM);
   LRESULT OnGenre(WPARAM, LPARAM);
-  LRESULT OnLoaded(WPARAM, LPARAM) { return 0; }
+  LRESULT OnLoaded(WPARAM index, LPARAM id);
   void ReadPatterns();
+  void LoadLinks();
+  void SaveLinks();
   void OpenCatalogues();
   void LoadCategory(int genre, BOOL reset);
   void ShowGenreWindows();
@@ -146,6 +179,13 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   catalogue::CPlayRequestChannel m_Play;
   std::unique_ptr<CLibraryCommandSink> m_Commands;
   catalogue::CSlideListStore m_Slides;
+  int m_Busy = 0;
+  BOOL m_SlideRequest = FALSE;
+  std::string m_SlideFolder;
+  std::function<bool()> m_PrepareSlideShow;
+  std::unique_ptr<catalogue::CLinkCollection> m_LinkCollection;
+  CLinkCategoryWnd* m_LinkCategory = nullptr;  // the links genre's windows, among the above
+  CLinkContentsWnd* m_LinkContents = nullptr;
   HWND m_Owner = nullptr;
   DWORD m_WriteAccess = 0;
   BOOL m_Tv = TRUE, m_Links = FALSE;

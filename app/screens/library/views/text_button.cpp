@@ -24,7 +24,8 @@ COLORREF CTextButton::TextColourNow(UINT itemState) const {
 }
 
 void CTextButton::DrawItem(DRAWITEMSTRUCT* dis) {
-  CBButtonEx2::DrawItem(dis);
+  if (m_FitFace) CScaledButton::DrawItem(dis);
+  else CBButtonEx2::DrawItem(dis);
   const std::string caption = GetWindowText();
   if (caption.empty()) return;
   CDC dc(dis->hDC);

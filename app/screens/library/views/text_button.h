@@ -5,11 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "app/common/kit/buttons/bbutton_ex.h"
+#include "app/common/kit/buttons/scaled_button.h"
 
-class CTextButton : public CBButtonEx2 {
+class CTextButton : public CScaledButton {
  public:
   CTextButton();
+  // The face scaled to the button: on small screens the genre buttons are narrower than
+  // their images, which would otherwise be cut at the right.
+  BOOL m_FitFace = FALSE;
   // The colours and, when given, the caption; repaints.
   void SetTextAndColours(COLORREF normal, COLORREF checked, COLORREF hover,
                          const std::optional<std::string>& text = std::nullopt);

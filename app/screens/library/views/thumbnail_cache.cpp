@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/base/global_memory.h"
+#include "platform/gfx/gdi_types.h"
 #include "platform/media/media_reader.h"
+#include "platform/process/library.h"
 
 namespace libview {
 
@@ -124,9 +129,10 @@ Thumbnail FitOnWhite(const std::uint32_t* pixels, int width, int height) {
   return t;
 }
 
-bool DecodeThumbnail(const std::string& path, Decoder decoder, Thumbnail* out) {
-  if (decoder == Decoder::kNone) return false;
-  // The first picture of the file: a still's only one, a film's first decoded frame.
+namespace {
+
+// The first picture in the program itself: films the outside decoders do not take yet.
+bool DecodeInProcess(const std::string& path, Thumbnail* out) {
   media::MediaReader reader;
   if (!reader.Open(plat::fs::ToHostPath(path)) || !reader.hasVideo()) return false;
   for (int units = 0; units < 256; ++units) {
@@ -137,6 +143,53 @@ bool DecodeThumbnail(const std::string& path, Decoder decoder, Thumbnail* out) {
     return true;
   }
   return false;
+}
+
+// An outside decoder's packed 24-bit DIB (at most 92 x 92) centred on white; the block freed.
+bool FromPackedDib(HGLOBAL block, Thumbnail* out) {
+  if (!block) return false;
+  bool ok = false;
+  if (const auto* base = static_cast<const std::uint8_t*>(plat::GlobalLock(block))) {
+    BITMAPINFOHEADER h;
+    const std::size_t size = plat::GlobalSize(block);
+    if (size >= sizeof h) {
+      std::memcpy(&h, base, sizeof h);
+      const int w = h.biWidth, rows = std::abs(int(h.biHeight));
+      const std::size_t stride = (std::size_t(std::max(w, 0)) * 3 + 3) & ~std::size_t(3);
+      // Checked before use: a decoder's answer is outside input too.
+      if (h.biBitCount == 24 && w > 0 && w <= kThumbSide && rows > 0 && rows <= kThumbSide &&
+          size >= sizeof h + stride * rows) {
+        std::vector<std::uint32_t> pixels(std::size_t(w) * rows);
+        for (int y = 0; y < rows; ++y) {
+          const std::uint8_t* row = base + sizeof h + stride * (h.biHeight > 0 ? rows - 1 - y : y);
+          for (int x = 0; x < w; ++x)
+            pixels[std::size_t(y) * w + x] = 0xFF000000u | std::uint32_t(row[x * 3 + 2]) << 16 |
+                                             std::uint32_t(row[x * 3 + 1]) << 8 | row[x * 3];
+        }
+        *out = FitOnWhite(pixels.data(), w, rows);
+        ok = true;
+      }
+    }
+    plat::GlobalUnlock(block);
+  }
+  plat::GlobalFree(block);
+  return ok;
+}
+
+}  // namespace
+
+bool DecodeThumbnail(const std::string& path, Decoder decoder, Thumbnail* out) {
+  if (decoder == Decoder::kNone) return false;
+  // Films named ".avi" go to DecJpeg's ordinal 2, which this system does not carry yet.
+  if (decoder == Decoder::kAvi) return DecodeInProcess(path, out);
+  static HMODULE mavdec = plat::LoadLibrary("MAVdec.DLL");
+  using ByOrdinal = void* (*)(int);
+  const auto byOrdinal =
+      mavdec ? reinterpret_cast<ByOrdinal>(plat::GetProcAddress(mavdec, "MAVdec_GetProcByOrdinal")) : nullptr;
+  const int ordinal = decoder == Decoder::kStill ? 3 : decoder == Decoder::kMpeg ? 2 : 1;
+  using Make = HGLOBAL (*)(const char*, int, int, int);
+  const auto make = byOrdinal ? reinterpret_cast<Make>(byOrdinal(ordinal)) : nullptr;
+  return make && FromPackedDib(make(path.c_str(), kThumbSide, kThumbSide, 24), out);
 }
 
 }  // namespace libview

@@ -214,6 +214,7 @@ void CVideoBase::ShowContextMenu(int x, int y, UINT flags) {
     state.captionsOn = m_pEngine->DVD_IsClosedCaptionsEnabled();
   }
   if (current && (state.screenMode == 2 || state.screenMode == 3)) current->FillSurfaceMenu(&state);
+  if (state.screenMode == 4) m_pContainer->FillLibraryMenu(&state);
   const std::vector<video::MenuItem> items = video::SurfaceMenu(state);
   if (items.empty()) return;
   HMENU menu = video::BuildMenu(items);

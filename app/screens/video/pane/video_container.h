@@ -10,6 +10,9 @@
 
 class CVideoViewBase;
 class CCdAudioPlayer;
+namespace video {
+struct SurfaceMenuState;
+}
 
 class CVideoContainer {
  public:
@@ -49,6 +52,8 @@ class CVideoContainer {
   virtual void ForwardLibraryMessage(WPARAM wParam, LPARAM lParam) = 0;
   // The audio CD player the surfaces' menus read (null until there is one).
   virtual CCdAudioPlayer* GetCdAudioPlayer() const { return nullptr; }
+  // The library screen's menu: whether the content frame is there, and the category captions.
+  virtual void FillLibraryMenu(video::SurfaceMenuState*) const {}
 
   // --- the program ---------------------------------------------------------------------------
   virtual HWND MainFrameWnd() const = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/screens/video/view/video_rect.h"
 #include "outside/chtable/channel_table.h"
@@ -65,6 +66,9 @@ class CVideoHost {
 
   // --- the main view -----------------------------------------------------------------------
   virtual bool HasMainView() const { return false; }
+  // The captions of the library's recordings, videos, stills and sound categories; false
+  // without a content frame.
+  virtual bool LibraryCategories(std::vector<std::string> (&)[4]) const { return false; }
   // The main view's window rectangle on the screen.
   virtual RECT MainViewRect() const { return {}; }
   // B and M of the main view, and the application's scale.

@@ -5,6 +5,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/common/settings/settings_services.h"
 #include "app/screens/video/mini/mini_player_wnd.h"
+#include "app/screens/video/pane/surface_menus.h"
 #include "app/screens/video/pane/video_back.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_keys.h"
@@ -208,6 +209,10 @@ int CVideoView::CurrentMode() const { return host_ ? host_->CurrentMode() : -1; 
 
 // --- the staged screen-mode change -----------------------------------------------------------
 
+void CVideoView::FillLibraryMenu(video::SurfaceMenuState* s) const {
+  s->hasContentFrame = host_ && host_->LibraryCategories(s->categories);
+}
+
 BOOL CVideoView::RequestMode(int mode, int firstStep) {
   if (!host_) return FALSE;
   video::ModeRequestFacts facts;
@@ -224,6 +229,11 @@ BOOL CVideoView::RequestMode(int mode, int firstStep) {
     if (check.message == video::kMsgRecording) host_->ShowMessage(video::kMsgRecordingText, kExclamation);
     else if (check.message == video::kMsgArming) host_->ShowMessage(video::kMsgArmingText, kExclamation);
     return FALSE;
+  }
+  // Leaving the library screen: the library's notices come to this window again.
+  if (facts.currentMode == video::kModeLibrary) {
+    if (!libraryLink_.Close()) return FALSE;
+    libraryLink_.Open(m_hWnd, 5);
   }
   targetMode_ = mode;
   host_->SetLayout(mode);

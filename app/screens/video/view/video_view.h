@@ -15,6 +15,7 @@
 #include "app/screens/video/discs/dialogs/disc_access.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
+#include "app/screens/video/libctrl/media_lib_ctrl.h"
 #include "app/screens/video/pane/video_container.h"
 #include "app/screens/video/tv/tv_services.h"
 #include "app/screens/video/view/facade_logic.h"
@@ -178,6 +179,7 @@ class CVideoView : public CView,
   void ReapplyDvdAudioOutput() override;
   int ResolutionSwitchAllowed() override;
   CCdAudioPlayer* GetCdAudioPlayer() const override;
+  void FillLibraryMenu(video::SurfaceMenuState* s) const override;
   // --- what the chapter list page asks (video::CChapterSource) --------------------------------
   void SetAudioCdFlag(BOOL on) override;
   int DvdPaneState() const override;
@@ -370,6 +372,8 @@ class CVideoView : public CView,
   bool waitCursor_ = false;
   // DVD media (dvd_media.cpp).
   static void OnDriveRecheckTimer(HWND hwnd, UINT, UINT_PTR, DWORD);
+  // The library connection this window owns outside the library screen.
+  video::CMediaLibCtrl libraryLink_;
   video::FinalizeMutex finalizeMutex_;
   std::unique_ptr<video::CVideoViewRecording> recording_;
   std::unique_ptr<video::CVideoViewLibServices> libServices_;

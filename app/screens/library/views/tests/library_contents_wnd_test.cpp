@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/screens/library/catalogue/new_content.h"
 #include "platform/framework/dialog.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/testing/wait_until.h"
 #include "platform/testing/window_fixture.h"
 
 namespace {
@@ -59,6 +63,7 @@ class ContentsWndTest : public plat::testing::WindowTest {
     ASSERT_GT(folder_, 0);
     ASSERT_TRUE(wnd_.Create(RECT{0, 0, 600, 320}, CWnd::FromHandle(parent_), 9));
     wnd_.ShowWindow(SW_SHOW);
+    wnd_.SetLoadBatch(1);  // the walk step by step
   }
   void TearDown() override {
     wnd_.DestroyWindow();
@@ -170,6 +175,27 @@ TEST_F(ContentsWndTest, ClickOpensAndAPendingSelectionOpensOnArrival) {
   wnd_.RemoveEntry(2);
   EXPECT_EQ(wnd_.GetSelectedIndex(), 0);
   EXPECT_EQ(wnd_.GetCount(), 2);
+}
+
+TEST_F(ContentsWndTest, ThumbnailsArriveFromTheWorkerAndAreCachedBesideTheContent) {
+  ASSERT_EQ(std::system(("convert -size 200x100 gradient:red-blue '" + plat::fs::ToHostPath("C:\\Pics\\real.jpg") +
+                         "' 2>/dev/null").c_str()),
+            0);
+  catalogue::CCatalogContent content;
+  content.title = "real";
+  content.fileCount = 1;
+  content.thumbnailFolder = "C:\\Work\\image";
+  const std::int32_t key = catalog_.RegisterContent({"C:\\Pics\\real.jpg"}, content, {}, folder_);
+  ASSERT_GE(key, 0);
+  File(2);  // not pictures: no thumbnail
+  wnd_.SetLoadBatch(CLibraryContentsWnd::kLoadBatch);
+  wnd_.StartLoad(&catalog_, folder_, TRUE, "");
+  LoadAll();
+  ASSERT_EQ(wnd_.GetCount(), 3);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !wnd_.ThumbnailsPending(); }, [&] { Pump(); }));
+  EXPECT_TRUE(wnd_.Item(0)->HasThumbnail());
+  EXPECT_FALSE(wnd_.Item(1)->HasThumbnail());
+  EXPECT_TRUE(plat::fs::Exists("C:\\Work\\image\\real_" + std::to_string(key) + ".dat"));
 }
 
 }  // namespace

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "platform/framework/dialog.h"
+#include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
+#include "platform/testing/wait_until.h"
 #include "platform/testing/window_fixture.h"
 
 namespace {
@@ -32,23 +37,39 @@ TEST(LibraryPatterns, MatchingAndDefaults) {
   EXPECT_TRUE(libview::MatchesPattern({"*.*3"}, "mp3"));
 }
 
-TEST(LibraryPlayRequest, ByGenreExtensionAndName) {
+TEST(LibraryPlayRequest, ByGenreExtensionPatternAndOutput) {
+  const std::vector<std::string> patterns[5] = {
+      {"*_pmn*", "*.mpg"}, {"*.mpg", "*.mpeg", "*.avi"}, {"*.jpeg", "*.jpg"}, {"*.wav", "*.wma", "*.mp3"}, {}};
   struct Case {
     int genre;
     const char* path;
+    int output;
     int code;
     const char* sent;
+    bool titled;
   } const cases[] = {
-      {1, "C:\\Rec\\abc.mpg", 2, "C:\\Rec\\abc.mpg"},   {1, "C:\\Rec\\abc_pmn", 2, "C:\\Rec\\abc_pmn"},
-      {2, "C:\\V\\abc.mav", 2, "C:\\V\\abc"},            {2, "C:\\V\\photo.JPG", 3, "C:\\V\\photo.JPG"},
-      {2, "C:\\V\\film.avi", 11, "C:\\V\\film.avi"},     {4, "C:\\S\\song.mp3", 12, "C:\\S\\song.mp3"},
-      {3, "C:\\P\\scan.bmp", 3, "C:\\P\\scan.bmp"},      {5, "C:\\D\\doc.txt", 0, "C:\\D\\doc.txt"},
+      {1, "C:\\Rec\\abc.mpg", 0, 2, "C:\\Rec\\abc.mpg", true},
+      {1, "C:\\Rec\\abc.MPG", 1, 14, "C:\\Rec\\abc.MPG", true},  // to the TV output
+      {1, "C:\\Rec\\abc_pmn", 0, 2, "C:\\Rec\\abc_pmn", true},
+      {1, "C:\\Rec\\abc_PMN", 0, 0, "C:\\Rec\\abc_PMN", false},  // DVD-VR names are matched with case
+      {1, "C:\\Rec\\x_pmn.txt", 0, 0, "C:\\Rec\\x_pmn.txt", false},
+      {2, "C:\\V\\abc.mav", 0, 2, "C:\\V\\abc", true},
+      {2, "C:\\V\\abc.mpg", 1, 11, "C:\\V\\abc.mpg", false},  // not a recording: a film
+      {2, "C:\\V\\photo.JPG", 0, 3, "C:\\V\\photo.JPG", false},
+      {2, "C:\\V\\film.avi", 0, 11, "C:\\V\\film.avi", false},
+      {2, "C:\\V\\doc.txt", 0, 0, "C:\\V\\doc.txt", false},  // the videos' patterns do not cover it
+      {3, "C:\\P\\scan.bmp", 0, 0, "C:\\P\\scan.bmp", false},
+      {4, "C:\\S\\song.mp3", 0, 12, "C:\\S\\song.mp3", false},
+      {5, "C:\\D\\doc.txt", 0, 0, "C:\\D\\doc.txt", false},
   };
   for (const Case& c : cases) {
-    const libview::PlayRequest r = libview::ChoosePlayRequest(c.genre, c.path);
+    const libview::PlayRequest r = libview::ChoosePlayRequest(c.genre, patterns[c.genre - 1], c.path, c.output);
     EXPECT_EQ(r.code, c.code) << c.path;
     EXPECT_EQ(r.path, c.sent) << c.path;
+    EXPECT_EQ(r.titled, c.titled) << c.path;
   }
+  // A genre whose patterns take bitmaps opens them as pictures.
+  EXPECT_EQ(libview::ChoosePlayRequest(3, {"*.bmp"}, "C:\\P\\scan.bmp").code, 3);
 }
 
 TEST(LibraryLayout, Tables) {
@@ -165,7 +186,7 @@ TEST_F(LibraryViewTest, FilesAFinishedRecordingAndShowsIt) {
   std::vector<int> codes;
   HWND sink = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 1, 1, nullptr, 0, nullptr);
   lib->Connect(sink, 0);
-  EXPECT_TRUE(view_->PlayContent(0));
+  EXPECT_EQ(view_->PlayContent(0), 0);
   EXPECT_STREQ(lib->GetPlayFileName(), "C:\\Rec\\ニュース.mpg");
   EXPECT_STREQ(lib->GetPlayTitle(), "ニュース");
   catalogue::ReleaseMediaLib(lib);
@@ -196,6 +217,230 @@ TEST_F(LibraryViewTest, ResetIsNotUndoneBySavingTheOpenCatalogues) {
   MakeView();
   EXPECT_EQ(view_->GetCategoryWnd(1)->GetCount(), 0);
   EXPECT_TRUE(view_->GetCatalog(1)->Contents().empty());
+}
+
+// What the connected window receives: the code and the buffers read back during the request.
+class PlaySink : public CWnd {
+ public:
+  PlaySink() {
+    MapMessage(catalogue::kWmLibraryPlayRequest, &PlaySink::OnPlay);
+    fw::RegisterWindowClass("LibraryPlaySink");
+    CreateEx(0, "LibraryPlaySink", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+  }
+  ~PlaySink() override { DestroyWindow(); }
+  std::vector<std::tuple<int, std::string, std::string>> got;
+
+ private:
+  LRESULT OnPlay(WPARAM code, LPARAM) {
+    catalogue::IMediaLib* lib = catalogue::AcquireMediaLib();
+    got.emplace_back(int(code), lib->GetPlayFileName(), lib->GetPlayTitle());
+    catalogue::ReleaseMediaLib(lib);
+    return 0;
+  }
+};
+
+TEST_F(LibraryViewTest, OpeningByGenreAndWhatCannotBeOpened) {
+  MakeView();
+  auto request = Recording("C:\\Rec", "映画");
+  view_->RegistoryNewContent(&request);
+  LoadAll(view_->GetContentsWnd());
+  PlaySink sink;
+  ASSERT_NE(sink.m_hWnd, nullptr);
+  view_->Connect(sink.m_hWnd, 0);
+  EXPECT_EQ(view_->PlayContent(1), 0);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(sink.got[0], std::make_tuple(14, std::string("C:\\Rec\\映画.mpg"), std::string("映画")));
+  // A file of no known kind goes to the desktop; one it cannot open is said.
+  std::vector<std::string> opened;
+  CLibraryView::SetShellOpener([&](const std::string& p) {
+    opened.push_back(p);
+    return false;
+  });
+  plat::fs::CreateDirectories("C:\\Films");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Films\\notes.txt", "x"));
+  catalogue::CLibraryCatalog* films = view_->GetCatalog(2);
+  ASSERT_NE(films, nullptr);
+  const std::int32_t folder = films->AddFolder("C:\\Films", "ローカルディスク", "Films");
+  catalogue::CCatalogContent content;
+  content.title = "notes";
+  content.fileCount = 1;
+  ASSERT_GE(films->RegisterContent({"C:\\Films\\notes.txt"}, content, {}, folder), 0);
+  ASSERT_TRUE(view_->SelectGenre(2));
+  view_->GetCategoryWnd(2)->FillFromCatalogue(films, TRUE);
+  view_->GetCategoryWnd(2)->SelectItem(folder);
+  view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+  LoadAll(view_->GetContentsWnd(2));
+  ASSERT_EQ(view_->GetContentsWnd(2)->GetCount(), 1);
+  EXPECT_EQ(view_->PlayContent(0), 0);
+  EXPECT_EQ(opened, (std::vector<std::string>{"C:\\Films\\notes.txt"}));
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "ファイルを実行できませんでした.");
+  // Its part gone from the catalogue: said, nothing sent.
+  ASSERT_TRUE(view_->SelectGenre(1));
+  const std::int32_t key = view_->GetContentsWnd(1)->GetEntry(0)->key;
+  ASSERT_EQ(view_->GetCatalog(1)->DeleteContent(key, false), 1);
+  EXPECT_EQ(view_->PlayContent(0), 0);
+  EXPECT_EQ(sink.got.size(), 1u);
+  ASSERT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(errors_[1], "指定されたコンテンツを構成するファイルが見つかりませんでした.");
+  CLibraryView::SetShellOpener(nullptr);
+}
+
+TEST_F(LibraryViewTest, TheListPageShowsTheShownGenreAndOpensThroughTheView) {
+  MakeView();
+  auto first = Recording("C:\\Rec", "朝");
+  auto second = Recording("C:\\Rec", "夜");
+  second.channel = 12;
+  view_->RegistoryNewContent(&first);
+  view_->RegistoryNewContent(&second);
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  view_->AttachListPage(&page);
+  LoadAll(view_->GetContentsWnd());
+  Pump();
+  EXPECT_EQ(page.ColumnFlags(), 7u);
+  EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"朝", "夜"}));
+  EXPECT_EQ(page.GetList()->GetItemText(1, 1), "12");
+  // Opening a row selects its item and plays it through the view.
+  PlaySink sink;
+  view_->Connect(sink.m_hWnd, 0);
+  const std::int32_t key = std::int32_t(page.GetList()->GetItemData(1));
+  page.SelectEntry(key);
+  MSG enter{page.GetList()->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+  page.PreTranslateMessage(&enter);
+  EXPECT_EQ(view_->GetContentsWnd()->GetSelectedEntry()->key, key);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(std::get<2>(sink.got[0]), "夜");
+  // Another genre: its columns, its (empty) grid.
+  ASSERT_TRUE(view_->SelectGenre(2));
+  EXPECT_EQ(page.ColumnFlags(), 8u);
+  EXPECT_TRUE(page.RowTitles().empty());
+  view_->AttachListPage(nullptr);
+  page.DestroyWindow();
+}
+
+// The program makes a new window set before it destroys the old one: for a while two views
+// and two pages live. The old view's end touches neither the old page (gone before it) nor
+// the new view's hold on the new page.
+TEST_F(LibraryViewTest, AnOldViewEndingNeverTouchesPagesThatAreNotItsOwn) {
+  auto oldPage = std::make_unique<CLibraryListDlg>(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(oldPage->Create());
+  MakeView();
+  CLibraryView* oldView = view_;
+  EXPECT_EQ(oldPage->m_Commands.owner, oldView);
+  MakeView();  // the new set's view, then its page
+  CLibraryView* newView = view_;
+  CLibraryListDlg newPage(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(newPage.Create());
+  EXPECT_EQ(newPage.m_Commands.owner, newView);
+  oldPage->DestroyWindow();
+  oldPage.reset();
+  oldView->DestroyWindow();
+  Pump();
+  EXPECT_EQ(newPage.m_Commands.owner, newView);
+  EXPECT_EQ(newView->ListPage(), &newPage);
+  newPage.DestroyWindow();
+}
+
+TEST_F(LibraryViewTest, TheSlideShowCategoryIsOpenedAndItsPicturesHandedOut) {
+  MakeView();
+  PlaySink sink;
+  view_->Connect(sink.m_hWnd, 0);
+  int prepared = 0;
+  view_->SetSlideShowPreparer([&] {
+    ++prepared;
+    return true;
+  });
+  // No category of that name: only the genre changes.
+  view_->ShowImageCategory();
+  EXPECT_EQ(view_->GetSelectedGenre(), 3);
+  EXPECT_EQ(prepared, 0);
+  EXPECT_TRUE(sink.got.empty());
+  catalogue::CLibraryCatalog* images = view_->GetCatalog(3);
+  ASSERT_NE(images, nullptr);
+  for (const char* name : {"旅行", "スライドショー"}) {
+    const std::string folder = std::string("C:\\Pics\\") + name;
+    plat::fs::CreateDirectories(folder);
+    const std::int32_t node = images->AddFolder(folder, "ローカルディスク", name);
+    ASSERT_GT(node, 0);
+    for (const char* file : {"a.jpg", "b.jpg", "c.txt"}) {
+      ASSERT_TRUE(plat::fs::WriteFileAtomic(folder + "\\" + file, "x"));
+      catalogue::CCatalogContent content;
+      content.title = file;
+      content.fileCount = 1;
+      ASSERT_GE(images->RegisterContent({folder + "\\" + file}, content, {}, node), 0);
+    }
+  }
+  view_->GetCategoryWnd(3)->FillFromCatalogue(images, TRUE);
+  view_->GetCategoryWnd(3)->SelectItemByIndex(0);
+  view_->ShowImageCategory();
+  std::string caption;
+  view_->GetCategoryWnd(3)->GetCheckedItem(nullptr, &caption);
+  EXPECT_EQ(caption, "スライドショー");
+  EXPECT_EQ(prepared, 1);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(std::get<0>(sink.got[0]), 15);
+  // The category's pictures, whether or not the grid has them yet; the list stays valid.
+  const std::vector<std::string>* first = view_->GetSlideList();
+  ASSERT_NE(first, nullptr);
+  const std::vector<std::string> slides = {"C:\\Pics\\スライドショー\\a.jpg", "C:\\Pics\\スライドショー\\b.jpg"};
+  EXPECT_EQ(*first, slides);
+  // Asked again (no request pending): the pictures the grid shows.
+  LoadAll(view_->GetContentsWnd(3));
+  const std::vector<std::string>* shown = view_->GetSlideList();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(*shown, slides);
+  EXPECT_EQ(*first, slides);
+  ASSERT_TRUE(view_->SelectGenre(2));
+  EXPECT_EQ(view_->GetSlideList(), nullptr);
+}
+
+TEST_F(LibraryViewTest, LinksFileIsReadFromTheUsersFolderWhenItIsThereElseFromTheProgramFolder) {
+  plat::fs::CreateDirectories("C:\\U");
+  plat::fs::CreateDirectories("C:\\P");
+  EXPECT_EQ(CLibraryView::LinksFileToRead("C:\\U", "C:\\P"), "C:\\P\\FenLinks.dat");
+  EXPECT_EQ(CLibraryView::LinksFileToRead("", "C:\\P"), "C:\\P\\FenLinks.dat");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\U\\FenLinks.dat", "#Category\r\nN: x\r\n"));
+  EXPECT_EQ(CLibraryView::LinksFileToRead("C:\\U", "C:\\P"), "C:\\U\\FenLinks.dat");
+}
+
+TEST_F(LibraryViewTest, LinksAreShownOpenedAndNeverLostUntold) {
+  ASSERT_TRUE(settings::SetRegDword(settings::kMachineKey, "m_LinkSupport", 1));
+  std::string user;
+  ASSERT_TRUE(settings::GetUserDataFolder(user));
+  ASSERT_TRUE(plat::fs::WriteFileAtomic(user + "\\FenLinks.dat",
+                                        "#Category\r\nN: News\r\n#Item\r\nF: http://a.example/\r\nC: A\r\n"
+                                        "#Item\r\nF: http://b.example/\r\nC: B\r\n#Category\r\nN: Tools\r\n"));
+  MakeView();
+  ASSERT_TRUE(view_->SelectGenre(5));
+  CLibraryCategoryWnd* category = view_->GetCategoryWnd();
+  ASSERT_EQ(category->GetCount(), 2);
+  EXPECT_EQ(category->GetItemText(0), "News");
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 2; }, [&] { Pump(); }));
+  EXPECT_EQ(contents->GetEntry(1)->title, "B");
+  std::vector<std::string> opened;
+  CLibraryView::SetShellOpener([&](const std::string& p) {
+    opened.push_back(p);
+    return true;
+  });
+  contents->SelectIndex(1);
+  EXPECT_EQ(view_->PlayContent(0), 1);
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://b.example/"}));
+  CLibraryView::SetShellOpener(nullptr);
+  // Saved to the user's folder; when that cannot be written the user is told.
+  ASSERT_TRUE(plat::fs::DeleteFile(user + "\\FenLinks.dat"));
+  view_->SaveState();
+  EXPECT_TRUE(plat::fs::Exists(user + "\\FenLinks.dat"));
+  EXPECT_TRUE(errors_.empty());
+  ASSERT_TRUE(plat::fs::DeleteFile(user + "\\FenLinks.dat"));
+  plat::fs::CreateDirectories(user + "\\FenLinks.dat");  // a folder where the file would go
+  view_->GetLinks()->AddCategory("New");
+  view_->SaveState();
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "リンク集情報をデータベースファイルに保存できませんでした．");
+  plat::fs::RemoveTree(user + "\\FenLinks.dat");
+  ASSERT_TRUE(settings::SetRegDword(settings::kMachineKey, "m_LinkSupport", 0));
 }
 
 }  // namespace

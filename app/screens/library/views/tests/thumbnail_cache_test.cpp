@@ -2,8 +2,12 @@
 // same picture, damaged files refused, the decoder by extension, and real files decoded close
 // to what ImageMagick makes of them.
 #include "app/screens/library/views/thumbnail_cache.h"
+#include "app/screens/library/views/thumbnail_worker.h"
+#include "platform/testing/wait_until.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 #include <cstdlib>
 #include <fstream>
@@ -134,6 +138,46 @@ TEST_F(ThumbnailFiles, RealFilesDecodeCloseToAnIndependentResize) {
   Thumbnail none;
   EXPECT_FALSE(DecodeThumbnail("C:\\M\\missing.jpg", Decoder::kStill, &none));
   EXPECT_FALSE(DecodeThumbnail("C:\\M\\photo.jpg", Decoder::kNone, &none));
+}
+
+// The worker: a damaged cache file is refused and made again; results wait for the window's
+// thread, and a dropped category's never arrive.
+TEST_F(ThumbnailFiles, TheWorkerRebuildsADamagedCacheAndHandsResultsOver) {
+  plat::fs::CreateDirectories("C:\\W\\image");
+  ASSERT_EQ(Run("convert -size 120x90 gradient:green-white '" + Host("C:\\W\\a.jpg") + "'"), 0);
+  const std::string cache = "C:\\W\\image\\a_7.dat";
+  std::string damaged(kThumbFileBytes, '\0');
+  damaged[0] = 'B', damaged[1] = 'M', damaged[10] = 14;  // pixels said to start inside the header
+  ASSERT_TRUE(plat::fs::WriteFileAtomic(cache, damaged));
+  std::mutex m;
+  int notices = 0;
+  ThumbnailWorker worker([&] {
+    std::lock_guard<std::mutex> lock(m);
+    ++notices;
+  });
+  worker.Add({7, "C:\\W\\a.jpg", cache});
+  worker.Add({8, "C:\\W\\missing.jpg", ""});
+  std::vector<ThumbnailWorker::Result> got;
+  ASSERT_TRUE(plat::testing::WaitUntil([&] {
+    for (auto& r : worker.Take()) got.push_back(std::move(r));
+    return got.size() == 2;
+  }));
+  EXPECT_FALSE(worker.Busy());
+  ASSERT_EQ(got[0].key, 7);
+  EXPECT_TRUE(got[0].ok);
+  EXPECT_FALSE(got[1].ok);
+  Thumbnail back;
+  ASSERT_TRUE(LoadThumbnailFile(cache, &back)) << "the cache was written again";
+  EXPECT_EQ(back.bgr, got[0].picture.bgr);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_GE(notices, 1);
+  }
+  // Dropped before they are taken: gone.
+  worker.Add({7, "C:\\W\\a.jpg", cache});
+  worker.Drop();
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !worker.Busy(); }));
+  EXPECT_TRUE(worker.Take().empty());
 }
 
 }  // namespace

@@ -156,8 +156,8 @@ TEST_F(ChannelListTest, ThePageOfTheTvModesOnly) {
   Pump();
   EXPECT_TRUE(list_->ReservationFace());
   EXPECT_FALSE(page_->IsWindowVisible());
-  mode_ = 4;
-  EXPECT_EQ(list_->GetListPageForMode(), nullptr);
+  mode_ = 4;  // the library screen: its own page (when the program made one), never this
+  EXPECT_NE(list_->GetListPageForMode(), page_);
 }
 
 // The reservation list window hands the page its video view: remote-control keys go there, and

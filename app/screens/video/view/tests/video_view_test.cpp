@@ -9,6 +9,7 @@
 
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/mini/mini_player_wnd.h"
+#include "app/screens/video/pane/surface_menus.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
@@ -48,7 +49,13 @@ class TestHost : public video::CVideoHost {
   RECT MainViewRect() const override { return {0, 0, 1024, 768}; }
   bool RequestMode(int m, int firstStep) override { return view && view->RequestMode(m, firstStep); }
   int DisplayAspectCode() const override { return aspect; }
+  bool LibraryCategories(std::vector<std::string> (&out)[4]) const override {
+    for (int g = 0; g < 4; ++g) out[g] = categories[g];
+    return contentFrame;
+  }
 
+  std::vector<std::string> categories[4];
+  bool contentFrame = false;
   int step = 0, fenFullScreen = 0, mode = 1, aspect = 0;
   int slots[2] = {0, 0};
   HWND frame = nullptr;
@@ -172,6 +179,72 @@ TEST_F(VideoViewTest, StagedChangeRunsOnePhasePerIdlePeriod) {
     }
   }
   EXPECT_FALSE(view_->RequestMode(5, 1)) << "the current mode again";
+}
+
+// A library that records who connected.
+class FakeMediaLib : public catalogue::IMediaLib {
+ public:
+  std::vector<HWND> owners;
+  int Connect(HWND owner, DWORD) override {
+    owners.push_back(owner);
+    return 1;
+  }
+  HWND GetWindow() override { return nullptr; }
+  void RegistoryNewContent(const catalogue::CNewContentRequest*) override {}
+  const char* GetPlayFileName() override { return ""; }
+  const char* GetPlayTitle() override { return ""; }
+  const std::vector<std::string>* GetSlideList() override { return nullptr; }
+  int SelectImage(int) override { return 0; }
+  void SetWriteAccess(DWORD) override {}
+  void SetReserved(DWORD) override {}
+  int PlayCurrent() override { return 0; }
+};
+
+TEST_F(VideoViewTest, LeavingTheLibraryScreenConnectsTheLibraryToThisWindowAgain) {
+  Make();
+  FakeMediaLib lib;
+  catalogue::RegisterMediaLib(&lib);
+  host_.mode = 1;
+  ASSERT_TRUE(view_->RequestMode(4, 1));
+  while (host_.step != 0) Idle();
+  EXPECT_TRUE(lib.owners.empty()) << "entering the library changes no connection";
+  ASSERT_TRUE(view_->RequestMode(1, 1));
+  EXPECT_EQ(lib.owners, (std::vector<HWND>{view_->m_hWnd}));
+  EXPECT_EQ(catalogue::MediaLibUseCount(), 1);
+  while (host_.step != 0) Idle();
+  host_.mode = 4;
+  ASSERT_TRUE(view_->RequestMode(2, 1));  // again: still one user
+  EXPECT_EQ(lib.owners.size(), 2u);
+  EXPECT_EQ(catalogue::MediaLibUseCount(), 1);
+  while (host_.step != 0) Idle();
+  view_->DestroyWindow();
+  delete view_;
+  view_ = nullptr;
+  EXPECT_EQ(catalogue::MediaLibUseCount(), 0) << "the view gives its connection back";
+  catalogue::UnregisterMediaLib(&lib);
+}
+
+// The library screen's surface menu: one submenu per genre with its categories, grayed when
+// the genre has none; nothing without the content frame.
+TEST_F(VideoViewTest, TheLibraryMenuListsTheCategoriesOfEachGenre) {
+  Make();
+  video::SurfaceMenuState state;
+  state.screenMode = 4;
+  view_->FillLibraryMenu(&state);
+  EXPECT_TRUE(video::SurfaceMenu(state).empty());
+  host_.contentFrame = true;
+  host_.categories[0] = {"Record", "ドラマ"};
+  host_.categories[2] = {"旅行"};
+  view_->FillLibraryMenu(&state);
+  const std::vector<video::MenuItem> menu = video::SurfaceMenu(state);
+  ASSERT_EQ(menu.size(), 6u);  // four genres, a separator, full screen
+  EXPECT_EQ(menu[0].text, "録画");
+  ASSERT_EQ(menu[0].submenu.size(), 2u);
+  EXPECT_EQ(menu[0].submenu[1].text, "ドラマ");
+  EXPECT_EQ(menu[0].submenu[1].id, 25001u);
+  EXPECT_FALSE(menu[1].enabled);
+  EXPECT_EQ(menu[2].submenu[0].id, 35000u);
+  EXPECT_EQ(menu[5].id, 4213u);
 }
 
 TEST_F(VideoViewTest, RefusedChangeTellsWhyAndLeavesTheStepAlone) {

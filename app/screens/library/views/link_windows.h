@@ -1,0 +1,43 @@
+// The links genre's windows: the category strip over the links collection's categories and
+// the grid of one category's links. The collection belongs to the library view.
+#pragma once
+
+#include <map>
+
+#include "app/screens/library/catalogue/link_collection.h"
+#include "app/screens/library/views/library_category_wnd.h"
+#include "app/screens/library/views/library_contents_wnd.h"
+
+class CLinkCategoryWnd : public CLibraryCategoryWnd {
+ public:
+  using CLibraryCategoryWnd::CLibraryCategoryWnd;
+  // One button per links category, in order; ids from a running counter (a refill goes on
+  // counting). With reset, starts afresh.
+  int FillFromLinks(const catalogue::CLinkCollection* links, BOOL reset);
+  // The collection's category index of a button id, -1 for none.
+  int CategoryIndex(int id) const;
+
+ private:
+  std::map<int, int> m_Index;
+  int m_LastId = 0;
+  BOOL m_LinksFilled = FALSE;
+};
+
+class CLinkContentsWnd : public CLibraryContentsWnd {
+ public:
+  static constexpr UINT_PTR kLinkTimer = 2;
+
+  // Shows a category's links, all at once at the next tick.
+  void StartLoad(catalogue::CLinkCollection* links, int categoryIndex, BOOL reset);
+  // The link of an item's key (keys count from 1 and go on across reloads).
+  catalogue::CLinkItem* LinkOf(std::int32_t key) const;
+
+ protected:
+  void OnTimer(UINT_PTR id) override;
+
+ private:
+  catalogue::CLinkCollection* m_Links = nullptr;
+  int m_Category = -1;
+  std::int32_t m_NextKey = 1;
+  std::map<std::int32_t, catalogue::CLinkItem*> m_ByKey;
+};

@@ -1,0 +1,65 @@
+// Thumbnails made away from the user-interface thread: one worker reads each asked content's
+// cache file, or decodes its first picture and writes the cache file, and queues the
+// picture. The window takes the results on its own thread when told (never painting from
+// the worker).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/screens/library/views/thumbnail_cache.h"
+
+namespace libview {
+
+class ThumbnailWorker {
+ public:
+  struct Job {
+    std::int32_t key = -1;
+    std::string path;   // the content's file
+    std::string cache;  // its cache file, "" for none
+  };
+  struct Result {
+    std::int32_t key = -1;
+    bool ok = false;
+    Thumbnail picture;
+  };
+
+  // `ready` runs on the worker each time results wait (it posts to the window).
+  explicit ThumbnailWorker(std::function<void()> ready);
+  ~ThumbnailWorker();
+  ThumbnailWorker(const ThumbnailWorker&) = delete;
+  ThumbnailWorker& operator=(const ThumbnailWorker&) = delete;
+
+  void Add(Job job);
+  // Forgets the jobs not started and the results not taken (a new category is shown); a job
+  // running now is dropped when it ends.
+  void Drop();
+  std::vector<Result> Take();
+  // Jobs queued or running, or results not taken.
+  bool Busy() const;
+
+  // What the worker does for one job: the cache file when it is sound, else the decoded
+  // first picture, written to the cache file (its folder made).
+  static bool Make(const Job& job, Thumbnail* out);
+
+ private:
+  void Run();
+
+  std::function<void()> ready_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  std::vector<Result> results_;
+  std::uint64_t generation_ = 0;
+  bool running_ = false;  // a job is being made
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+}  // namespace libview

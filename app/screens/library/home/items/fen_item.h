@@ -9,28 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/library/catalogue/lib_item_info.h"
 #include "app/screens/library/home/mail/mail_items.h"
 #include "platform/framework/gdi.h"
 #include "platform/gfx/gdi_types.h"
 
 class CDC;
-
-// One library content as the content walk hands it to the home screen.
-struct CLibItemInfo {
-  std::vector<std::string> folders;
-  int genre = 0;
-  int nodeId = 0, parentNodeId = 0;
-  std::int32_t contentKey = -1;
-  std::string folder;
-  std::string filePath;
-  std::string title;
-  std::string thumbnailPath;
-  std::string start, end;
-  std::string channel;
-  std::string fileFolder;
-  bool unwatched = false;
-  int expiryDays = 0;
-};
 
 namespace home {
 

@@ -14,11 +14,11 @@ FenItemTable BuildFenItemLists(const std::function<catalogue::CLibraryCatalog*(i
     for (const catalogue::CCatalogContent& content : c->Contents()) {
       CLibItemInfo info;
       info.genre = genre;
-      info.contentKey = content.key;
+      info.key = content.key;
       info.title = content.title;
-      info.unwatched = content.unwatched != 0;
+      info.unwatched = content.unwatched;
       info.expiryDays = content.expiryDays;
-      info.channel = std::to_string(content.channel);
+      info.channel = content.channel;
       const std::vector<catalogue::CCatalogFileLocation> files = c->GetContentFiles(content.key);
       if (!files.empty()) {
         info.fileFolder = files.front().folder;

@@ -10,6 +10,7 @@
 #include "app/screens/library/actions/picture_print.h"
 #include "app/screens/library/actions/picture_turn.h"
 #include "app/screens/library/actions/viewing_state.h"
+#include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "app/screens/video/discs/disc_checks.h"
 #include "include/mtchkdsk.h"
 #include "include/mtmkmtv.h"
@@ -115,6 +116,19 @@ bool CLibraryCommands::Ask(const std::string& text, const std::string& caption) 
 
 void CLibraryCommands::Reload() { view_.SendMessage(WM_LIBRARY_CATEGORY, 0, 0); }
 
+void CLibraryCommands::ListPageRemove(std::int32_t key) {
+  if (CLibraryListDlg* page = view_.ListPage()) page->RemoveEntry(key);
+}
+void CLibraryCommands::ListPageRefill() { view_.FillListPage(); }
+
+void CLibraryCommands::FillListCommands(CLibraryListDlg& page) {
+  auto& c = page.m_Commands;
+  // The page removes its own row when the content went.
+  c.remove = [this](std::int32_t key) { return DeleteContent(key, true) ? 1 : 0; };
+  c.addToDisc = [this](std::int32_t key) { AddToDisc(key); };
+  c.details = [this](const std::vector<std::string>& texts) { ShowDetails(texts); };
+}
+
 // --- Menus and buttons -------------------------------------------------------------------
 
 BOOL CLibraryCommands::OnLibraryContextMenu(HWND window, CPoint screen) {
@@ -175,7 +189,9 @@ BOOL CLibraryCommands::OnLibraryCommand(UINT id) {
     case 13: OnDeleteFolder(); return TRUE;
     case 14: OnUpdateFolder(); return TRUE;
     case kCmdRenameFolder: OnRenameFolder(); return TRUE;
-    case kCmdDelete: DeleteContent(selected_, true); return TRUE;
+    case kCmdDelete:
+      if (DeleteContent(selected_, true)) ListPageRemove(selected_);
+      return TRUE;
     case kCmdDetails: OnContentDetails(); return TRUE;
     case kCmdExternalOutput:
       if (Contents()) Contents()->SelectById(selected_);
@@ -365,6 +381,15 @@ void CLibraryCommands::OnRenameContent() {
   copy.title = dlg.m_strName;
   Contents()->ReplaceEntry(copy);
   if (catalog->SetContentTitle(copy.key, copy.title) >= 0) catalog->Save();
+  ListPageRefill();
+}
+
+void CLibraryCommands::ShowDetails(const std::vector<std::string>& texts) {
+  CLibraryDetailDlg dlg(&view_);
+  std::string* fields[] = {&dlg.m_Channel, &dlg.m_Title,      &dlg.m_Start,      &dlg.m_End,
+                           &dlg.m_Place,   &dlg.m_Performers, &dlg.m_Description};
+  for (std::size_t i = 0; i < texts.size() && i < std::size(fields); ++i) *fields[i] = texts[i];
+  dlg.DoModal();
 }
 
 int CLibraryCommands::AddToDisc(std::int32_t key) {

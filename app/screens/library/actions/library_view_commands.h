@@ -20,6 +20,7 @@ class CLibraryCommands : public CLibraryCommandSink {
 
   BOOL OnLibraryCommand(UINT id) override;
   BOOL OnLibraryContextMenu(HWND window, CPoint screen) override;
+  void FillListCommands(CLibraryListDlg& page) override;
 
   // The entries the last popup menu offered (for the driver and tests), and its item.
   const std::vector<MenuEntry>& LastMenu() const { return lastMenu_; }
@@ -51,6 +52,11 @@ class CLibraryCommands : public CLibraryCommandSink {
   // The picture of `key` with its folder present and its file free, or null (the user told).
   const catalogue::CLibraryContentInfo* PictureReady(std::int32_t key);
   void Reload();
+  // The list page after the shown contents changed: one row gone, or all filled again.
+  void ListPageRemove(std::int32_t key);
+  void ListPageRefill();
+  // The details dialog over the texts of one content.
+  void ShowDetails(const std::vector<std::string>& texts);
 
   void ShowMenu(const std::vector<MenuEntry>& entries, CPoint screen);
   void OnAddFolder();

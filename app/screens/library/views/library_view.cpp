@@ -548,6 +548,7 @@ void CLibraryView::AttachListPage(CLibraryListDlg* page) {
   };
   c.play = [this](int output) { return PlayContent(output); };
   c.refill = [this] { FillListPage(); };
+  if (m_Commands) m_Commands->FillListCommands(*page);
   FillListPage();
 }
 

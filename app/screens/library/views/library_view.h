@@ -58,6 +58,8 @@ PlayRequest ChoosePlayRequest(int genre, const std::vector<std::string>& pattern
 
 }  // namespace libview
 
+class CLibraryListDlg;
+
 // What the buttons and the popup menus do: the library's actions fill it in.
 class CLibraryCommandSink {
  public:
@@ -65,9 +67,9 @@ class CLibraryCommandSink {
   virtual BOOL OnLibraryCommand(UINT id) = 0;
   // A popup menu asked for over `window` (the view or a child) at a screen point.
   virtual BOOL OnLibraryContextMenu(HWND window, CPoint screen) = 0;
+  // Gives the list page the actions that change the library (delete, add to disc, details).
+  virtual void FillListCommands(CLibraryListDlg&) {}
 };
-
-class CLibraryListDlg;
 
 class CLibraryView : public CView, public catalogue::IMediaLib {
   DECLARE_DYNCREATE(CLibraryView)
@@ -130,7 +132,11 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   // How errors reach the user (the main frame's error box in the program).
   static void SetErrorSink(std::function<void(const std::string&)> sink);
   static void ShowError(const std::string& text);
-  void SetCommandSink(std::unique_ptr<CLibraryCommandSink> sink) { m_Commands = std::move(sink); }
+  // A live list page gets the new sink's actions.
+  void SetCommandSink(std::unique_ptr<CLibraryCommandSink> sink) {
+    m_Commands = std::move(sink);
+    if (CLibraryListDlg* page = ListPage()) AttachListPage(page);
+  }
 
   // IMediaLib
   int Connect(HWND owner, DWORD value) override;

@@ -6,7 +6,9 @@
 
 #include "app/common/kit/popups/tests/dialog_steps.h"
 #include "app/common/settings/settings_readers.h"
+#include "app/common/kit/popups/name_edit_dlg.h"
 #include "app/screens/library/actions/library_dialogs.h"
+#include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "platform/framework/dialog.h"
 #include "platform/fs/files.h"
 #include "platform/testing/wait_until.h"
@@ -115,6 +117,97 @@ TEST_F(ViewCommandsTest, ARecordingThatCannotBeFiledIsReported) {
   ASSERT_FALSE(errors_.empty());
   EXPECT_NE(errors_.back().find("ライブラリに登録できませんでした"), std::string::npos) << errors_.back();
   EXPECT_TRUE(plat::fs::Exists(request.files[0]));  // the recording stays where it is
+}
+
+// The list page beside the video: its delete, details and disc buttons reach these commands,
+// and the commands that change the shown contents keep its rows in step.
+TEST_F(ViewCommandsTest, TheListPageRunsTheCommandsAndFollowsTheirChanges) {
+  for (const char* title : {"ニュース", "ドラマ", "映画"}) {
+    auto request = Recording("C:\\Rec", title);
+    view_->RegistoryNewContent(&request);
+  }
+  CLibraryContentsWnd* contents = Loaded();
+  ASSERT_EQ(contents->GetCount(), 3);
+  auto keyOf = [&](const std::string& title) {
+    for (int i = 0; i < contents->GetCount(); ++i)
+      if (contents->GetEntry(i)->title == title) return contents->GetEntry(i)->key;
+    return -1;
+  };
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, true);
+  ASSERT_TRUE(page.Create());
+  page.ShowWindow(SW_SHOW);
+  Pump();
+  ASSERT_EQ(view_->ListPage(), &page);
+  ASSERT_EQ(page.RowTitles().size(), 3u);
+  auto sortedRows = [&] {
+    auto rows = page.RowTitles();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+
+  // Details: the dialog shows the row's texts.
+  page.SelectEntry(keyOf("ドラマ"));
+  std::string shownTitle;
+  kit::testing::StartSteps({[&] {
+    HWND d = GetActiveWindow();
+    if (!GetDlgItem(d, CLibraryDetailDlg::kTitle)) return false;
+    shownTitle = GetWindowTextString(GetDlgItem(d, CLibraryDetailDlg::kTitle));
+    PostMessage(d, WM_COMMAND, IDOK, 0);
+    return true;
+  }});
+  page.SendMessage(WM_COMMAND, CLibraryListDlg::kIdDetails, 0);
+  EXPECT_EQ(shownTitle, "ドラマ");
+
+  // Delete from the page: asked, the files go, the grid and the page lose the content.
+  kit::testing::StartSteps({[&] {
+                              HWND d = GetActiveWindow();
+                              if (!GetDlgItem(d, CLibraryDeleteDlg::kWithFiles)) return false;
+                              Click(Centre(GetDlgItem(d, CLibraryDeleteDlg::kWithFiles)));
+                              return true;
+                            },
+                            [&] {
+                              HWND d = GetActiveWindow();
+                              if (SendMessage(GetDlgItem(d, CLibraryDeleteDlg::kWithFiles), BM_GETCHECK, 0, 0) != BST_CHECKED)
+                                return false;
+                              PostMessage(d, WM_COMMAND, IDOK, 0);
+                              return true;
+                            }});
+  page.SendMessage(WM_COMMAND, CLibraryListDlg::kIdDelete, 0);
+  EXPECT_FALSE(plat::fs::Exists("C:\\Rec\\ドラマ.mpg"));
+  EXPECT_EQ(keyOf("ドラマ"), -1);
+  EXPECT_EQ(sortedRows(), (std::vector<std::string>{"ニュース", "映画"}));
+
+  // Delete from the view's button: the page's row goes too.
+  contents->SelectById(keyOf("映画"));
+  kit::testing::StartSteps({[&] {
+    HWND d = GetActiveWindow();
+    if (!GetDlgItem(d, CLibraryDeleteDlg::kWithFiles)) return false;
+    PostMessage(d, WM_COMMAND, IDOK, 0);
+    return true;
+  }});
+  view_->SendMessage(WM_COMMAND, 15, 0);
+  EXPECT_EQ(sortedRows(), (std::vector<std::string>{"ニュース"}));
+
+  // Rename from the menu: the page shows the new title.
+  plat::ui::SetScreenDriven(true);
+  kit::testing::StartSteps({[] {
+    kit::testing::Press(VK_ESCAPE);
+    return true;
+  }});
+  Click(Centre(contents->Item(0)->m_hWnd), WM_RBUTTONDOWN);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !commands_->LastMenu().empty(); }, [] { Pump(); }));
+  kit::testing::StartSteps({[&] {
+    HWND d = GetActiveWindow();
+    HWND edit = GetDlgItem(d, CNameEditDlg::IDC_NAME_EDIT);
+    if (!edit) return false;
+    SetWindowText(edit, "特番");
+    PostMessage(d, WM_COMMAND, IDOK, 0);
+    return true;
+  }});
+  commands_->OnLibraryCommand(kCmdRenameContent);
+  EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"特番"}));
+  EXPECT_TRUE(errors_.empty());
+  page.DestroyWindow();
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "outside/DecJpeg/avi_thumbnail.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/base/global_memory.h"
 #include "platform/gfx/gdi_types.h"
-#include "platform/media/media_reader.h"
 #include "platform/process/library.h"
 
 namespace libview {
@@ -131,20 +131,6 @@ Thumbnail FitOnWhite(const std::uint32_t* pixels, int width, int height) {
 
 namespace {
 
-// The first picture in the program itself: films the outside decoders do not take yet.
-bool DecodeInProcess(const std::string& path, Thumbnail* out) {
-  media::MediaReader reader;
-  if (!reader.Open(plat::fs::ToHostPath(path)) || !reader.hasVideo()) return false;
-  for (int units = 0; units < 256; ++units) {
-    media::Decoded d = reader.Next();
-    if (d.kind == media::Decoded::kEnd) return false;
-    if (d.kind != media::Decoded::kPicture || d.picture.empty()) continue;
-    *out = FitOnWhite(d.picture.data(), d.picture.width(), d.picture.height());
-    return true;
-  }
-  return false;
-}
-
 // An outside decoder's packed 24-bit DIB (at most 92 x 92) centred on white; the block freed.
 bool FromPackedDib(HGLOBAL block, Thumbnail* out) {
   if (!block) return false;
@@ -180,8 +166,7 @@ bool FromPackedDib(HGLOBAL block, Thumbnail* out) {
 
 bool DecodeThumbnail(const std::string& path, Decoder decoder, Thumbnail* out) {
   if (decoder == Decoder::kNone) return false;
-  // Films named ".avi" go to DecJpeg's ordinal 2, which this system does not carry yet.
-  if (decoder == Decoder::kAvi) return DecodeInProcess(path, out);
+  if (decoder == Decoder::kAvi) return FromPackedDib(DecJpeg_AviThumbnail(path.c_str(), kThumbSide, kThumbSide, 24), out);
   static HMODULE mavdec = plat::LoadLibrary("MAVdec.DLL");
   using ByOrdinal = void* (*)(int);
   const auto byOrdinal =

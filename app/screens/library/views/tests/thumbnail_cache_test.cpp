@@ -113,12 +113,15 @@ class ThumbnailFiles : public plat::testing::MachineRootTest {
 
 TEST_F(ThumbnailFiles, RealFilesDecodeCloseToAnIndependentResize) {
   plat::fs::CreateDirectories("C:\\M");
-  const std::string jpg = Host("C:\\M\\photo.jpg"), mpg = Host("C:\\M\\clip.mpg");
+  const std::string jpg = Host("C:\\M\\photo.jpg"), mpg = Host("C:\\M\\clip.mpg"), avi = Host("C:\\M\\film.avi");
   ASSERT_EQ(Run("convert -size 160x120 gradient:red-blue -fill yellow -draw 'circle 80,60 80,20' '" + jpg + "'"), 0);
   ASSERT_EQ(Run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25 -frames:v 5 -c:v mpeg2video "
                 "-q:v 2 '" + mpg + "'"),
             0);
-  for (const char* p : {"C:\\M\\photo.jpg", "C:\\M\\clip.mpg"}) {
+  ASSERT_EQ(Run("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=240x180:rate=25 -frames:v 5 -c:v mjpeg "
+                "-q:v 2 '" + avi + "'"),
+            0);
+  for (const char* p : {"C:\\M\\photo.jpg", "C:\\M\\clip.mpg", "C:\\M\\film.avi"}) {
     Thumbnail t;
     ASSERT_TRUE(DecodeThumbnail(p, DecoderFor(ThumbnailExtension(p)), &t)) << p;
     const std::string ref = Reference(Host(p));

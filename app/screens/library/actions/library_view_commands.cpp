@@ -9,7 +9,9 @@
 #include "app/screens/library/actions/path_parts.h"
 #include "app/screens/library/actions/picture_print.h"
 #include "app/screens/library/actions/picture_turn.h"
+#include "app/screens/library/actions/content_move.h"
 #include "app/screens/library/actions/viewing_state.h"
+#include "app/screens/library/views/link_windows.h"
 #include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "app/screens/video/discs/disc_checks.h"
 #include "include/mtchkdsk.h"
@@ -198,6 +200,8 @@ BOOL CLibraryCommands::OnLibraryCommand(UINT id) {
       view_.PlayContent(1);
       return TRUE;
     case kCmdAddToDisc: AddToDisc(selected_); return TRUE;
+    case kCmdAddLink: OnAddLink(); return TRUE;
+    case kCmdEditLink: OnEditLink(); return TRUE;
     case kCmdRotateRight: RotateImage(selected_, true); return TRUE;
     case kCmdRotateLeft: RotateImage(selected_, false); return TRUE;
     case kCmdConvertVr: OnConvertToVr(); return TRUE;
@@ -325,6 +329,7 @@ void CLibraryCommands::OnRenameFolder() {
 // --- Contents ----------------------------------------------------------------------------
 
 BOOL CLibraryCommands::DeleteContent(std::int32_t key, bool ask) {
+  if (Genre() == catalogue::kGenreLinks) return DeleteLink(key, ask);
   CLibraryContentsWnd* contents = Contents();
   catalogue::CLibraryCatalog* catalog = Catalog();
   const CLibraryContentInfo* e = Entry(key);
@@ -448,6 +453,106 @@ int CLibraryCommands::PrintImage(std::int32_t key) {
   CWaitCursor wait;
   libactions::PrintImage(e->path, view_.m_hWnd);
   return 0;
+}
+
+// --- Links ---------------------------------------------------------------------------------
+
+int CLibraryCommands::LinkCategoryIndex(int id) {
+  auto* category = dynamic_cast<CLinkCategoryWnd*>(view_.GetCategoryWnd(catalogue::kGenreLinks));
+  if (!category || (id < 0 && category->GetCheckedItem(&id, nullptr) < 0)) return -1;
+  return category->CategoryIndex(id);
+}
+
+void CLibraryCommands::OnAddLink() {
+  catalogue::CLinkCollection* links = view_.GetLinks();
+  const int index = LinkCategoryIndex();
+  if (Genre() != catalogue::kGenreLinks || !links || index < 0) return;
+  CLinkItemDlg dlg(&view_);
+  dlg.m_Mode = CLinkItemDlg::kAdd;
+  if (dlg.DoModal() != IDOK) return;
+  // The extra text is the caption, as the home screen shows it.
+  if (!links->AddItem(index, dlg.GetUrl(), dlg.GetTitle(), dlg.GetImage(), dlg.GetTitle())) return;
+  view_.SaveLinks();
+  Reload();
+}
+
+void CLibraryCommands::OnEditLink() {
+  auto* contents = dynamic_cast<CLinkContentsWnd*>(Contents());
+  catalogue::CLinkItem* link = contents ? contents->LinkOf(selected_) : nullptr;
+  if (Genre() != catalogue::kGenreLinks || !link) return;
+  CLinkItemDlg dlg(&view_);
+  dlg.m_Mode = CLinkItemDlg::kEdit;
+  dlg.SetTitle(link->caption);
+  dlg.SetUrl(link->target);
+  dlg.SetImage(link->image);
+  if (dlg.DoModal() != IDOK) return;
+  link->target = dlg.GetUrl();
+  link->caption = link->extra = dlg.GetTitle();
+  link->image = dlg.GetImage();
+  view_.SaveLinks();
+  if (const CLibraryContentInfo* e = Entry(selected_)) {
+    CLibraryContentInfo copy = *e;
+    copy.title = link->caption;
+    copy.name = link->target;
+    copy.path = link->image;
+    contents->ReplaceEntry(copy);
+  }
+  ListPageRefill();
+}
+
+BOOL CLibraryCommands::DeleteLink(std::int32_t key, bool ask) {
+  auto* contents = dynamic_cast<CLinkContentsWnd*>(Contents());
+  catalogue::CLinkCollection* links = view_.GetLinks();
+  catalogue::CLinkItem* link = contents ? contents->LinkOf(key) : nullptr;
+  catalogue::CLinkCategory* category = links ? links->GetCategory(LinkCategoryIndex()) : nullptr;
+  if (!link || !category) return FALSE;
+  if (ask && ::MessageBox(view_.m_hWnd, Format("メディアライブラリから「%s」の登録情報を削除します.", link->caption), "",
+                          MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+    return FALSE;
+  const auto at = std::find_if(category->items.begin(), category->items.end(),
+                               [link](const std::unique_ptr<catalogue::CLinkItem>& i) { return i.get() == link; });
+  if (at == category->items.end()) return FALSE;
+  category->RemoveItem(std::size_t(at - category->items.begin()));
+  view_.SaveLinks();
+  Reload();
+  return TRUE;
+}
+
+void CLibraryCommands::MoveLink(int destination, int source, std::int32_t key) {
+  if (destination == source) return CLibraryView::ShowError(MoveMessage(MoveOutcome::kSameFolder));
+  catalogue::CLinkCollection* links = view_.GetLinks();
+  const int to = LinkCategoryIndex(destination), from = LinkCategoryIndex(source);
+  if (!links || to < 0 || !links->GetCategory(to)) return CLibraryView::ShowError(MoveMessage(MoveOutcome::kNoDestination));
+  if (from < 0 || !links->GetCategory(from)) return CLibraryView::ShowError("移動元のフォルダは, 移動または削除されています.");
+  auto* contents = dynamic_cast<CLinkContentsWnd*>(Contents());
+  catalogue::CLinkItem* link = contents ? contents->LinkOf(key) : nullptr;
+  if (!link) return CLibraryView::ShowError(MoveMessage(MoveOutcome::kFailed));
+  if (!links->AddItem(to, link->target, link->caption, link->image, link->extra))
+    return CLibraryView::ShowError(MoveMessage(MoveOutcome::kRegisterFailed));
+  if (!DeleteLink(key, false)) CLibraryView::ShowError(MoveMessage(MoveOutcome::kUnregisterFailed));
+}
+
+void CLibraryCommands::OnLibraryDrop(int destination, int source, std::int32_t key) {
+  if (Genre() == catalogue::kGenreLinks) return MoveLink(destination, source, key);
+  catalogue::CLibraryCatalog* catalog = Catalog();
+  if (!catalog) return;
+  if (destination == source) return CLibraryView::ShowError(MoveMessage(MoveOutcome::kSameFolder));
+  MoveOptions options;
+  options.release = [this] { view_.SendPlayRequest(catalogue::kPlayReleaseFile); };
+  MoveResult result;
+  {
+    CWaitCursor wait;
+    result = MoveContent(*catalog, key, destination, options);
+  }
+  if (result.outcome != MoveOutcome::kMoved) {
+    if (const std::string text = MoveMessage(result.outcome); !text.empty()) CLibraryView::ShowError(text);
+    return;
+  }
+  catalog->Save();
+  if (CLibraryContentsWnd* contents = Contents())
+    for (int i = 0; i < contents->GetCount(); ++i)
+      if (contents->GetEntry(i)->key == key) contents->RemoveEntry(i);
+  ListPageRemove(key);
 }
 
 // --- Recordings' marks and expiry ----------------------------------------------------------

@@ -21,6 +21,9 @@ class CLibraryCommands : public CLibraryCommandSink {
   BOOL OnLibraryCommand(UINT id) override;
   BOOL OnLibraryContextMenu(HWND window, CPoint screen) override;
   void FillListCommands(CLibraryListDlg& page) override;
+  // A content dragged onto another category of the shown genre: its files (or its link) move
+  // there; what went wrong is told.
+  void OnLibraryDrop(int destination, int source, std::int32_t key) override;
 
   // The entries the last popup menu offered (for the driver and tests), and its item.
   const std::vector<MenuEntry>& LastMenu() const { return lastMenu_; }
@@ -67,6 +70,13 @@ class CLibraryCommands : public CLibraryCommandSink {
   void OnContentDetails();
   void OnConvertToVr();
   void OnToggleUnwatched();
+  // The links genre: a link added to or edited in the selected category, removed, moved.
+  void OnAddLink();
+  void OnEditLink();
+  BOOL DeleteLink(std::int32_t key, bool ask);
+  void MoveLink(int destination, int source, std::int32_t key);
+  // The collection's index of a links category button (-1: the checked one); -1 for none.
+  int LinkCategoryIndex(int id = -1);
   void OnCancelRenewal();
   void OnCancelExpiry();
   void EditExpiry(bool change);

@@ -95,8 +95,16 @@ void CLibraryItemWnd::OnPaint() {
   dc.FillSolidRect(client, m_Back);
 }
 
-void CLibraryItemWnd::OnLButtonDown(UINT, CPoint) {
+void CLibraryItemWnd::OnLButtonDown(UINT flags, CPoint p) {
   // The release on the picture selects and opens; the press gives the grid the keyboard, so
   // the arrows go on from the item the user pointed at.
-  if (CWnd* parent = GetParent()) parent->SetFocus();
+  CWnd* grid = GetParent();
+  if (!grid) return;
+  grid->SetFocus();
+  // The grid's owner (the library view) may start dragging the item from here.
+  if (CWnd* owner = grid->GetParent()) {
+    POINT pt = p;
+    ::MapWindowPoints(m_hWnd, owner->m_hWnd, &pt, 1);
+    owner->SendMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(pt.x, pt.y));
+  }
 }

@@ -20,6 +20,7 @@ class CLibraryItemWnd : public CWnd {
   // A new picture, or none ("NO IMAGE").
   void SetThumbnail(const libview::Thumbnail* thumbnail);
   BOOL HasThumbnail() const { return m_Thumbnail.m_hObject != nullptr; }
+  HBITMAP ThumbnailBitmap() const { return static_cast<HBITMAP>(m_Thumbnail.m_hObject); }
   const catalogue::CLibraryContentInfo& Entry() const { return m_Entry; }
 
   // Selection by the program: the siblings are deselected and the parent told (flag 0).

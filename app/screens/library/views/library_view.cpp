@@ -199,6 +199,28 @@ CLibraryView::CLibraryView() {
   MapMessage(WM_LIBRARY_ITEM_LOADED, &CLibraryView::OnLoaded);
   m_SlideFolder = settings::GetRegString(settings::kMachineKey, settings::kSection, "m_LibSlideFolder", kDefaultSlideFolder);
   MapMessage(WM_CONTEXTMENU, &CLibraryView::OnContextMenu);
+  MapMessage(WM_SETCURSOR, &CLibraryView::OnDragCursor);
+  MapMessage(WM_CAPTURECHANGED, &CLibraryView::OnCaptureChanged);
+}
+
+LRESULT CLibraryView::OnDragCursor(WPARAM, LPARAM) { return m_Drag.SetCursor(*this, GetCategoryWnd()) ? TRUE : Default(); }
+LRESULT CLibraryView::OnCaptureChanged(WPARAM, LPARAM) {
+  m_Drag.Cancel();
+  return 0;
+}
+
+void CLibraryView::OnLButtonDown(UINT flags, CPoint p) {
+  if (!m_Drag.Press(*this, GetContentsWnd(), p)) CView::OnLButtonDown(flags, p);
+}
+void CLibraryView::OnMouseMove(UINT flags, CPoint p) {
+  m_Drag.Move(*this, GetCategoryWnd(), p);
+  CView::OnMouseMove(flags, p);
+}
+void CLibraryView::OnLButtonUp(UINT flags, CPoint p) {
+  if (m_Drag.GetState() == CContentDrag::kIdle) return CView::OnLButtonUp(flags, p);
+  m_Drag.Release(*this, GetCategoryWnd(), p, [this](int destination, int source, std::int32_t key) {
+    if (m_Commands) m_Commands->OnLibraryDrop(destination, source, key);
+  });
 }
 
 BOOL CLibraryView::OnCommand(WPARAM wp, LPARAM lp) {

@@ -13,6 +13,7 @@
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/screens/library/catalogue/library_catalog.h"
 #include "app/screens/library/catalogue/media_lib.h"
+#include "app/screens/library/views/content_drag.h"
 #include "app/screens/library/views/content_walk.h"
 #include "app/screens/library/views/library_category_wnd.h"
 #include "app/screens/library/views/library_contents_wnd.h"
@@ -69,6 +70,8 @@ class CLibraryCommandSink {
   virtual BOOL OnLibraryContextMenu(HWND window, CPoint screen) = 0;
   // Gives the list page the actions that change the library (delete, add to disc, details).
   virtual void FillListCommands(CLibraryListDlg&) {}
+  // An item dropped on another category button of the shown genre.
+  virtual void OnLibraryDrop(int /*destination*/, int /*source*/, std::int32_t /*key*/) {}
 };
 
 class CLibraryView : public CView, public catalogue::IMediaLib {
@@ -97,6 +100,8 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   CLibraryContentsWnd* GetContentsWnd(int genre = 0);
   catalogue::CLibraryCatalog* GetCatalog(int genre = 0);
   catalogue::CLinkCollection* GetLinks() { return m_LinkCollection.get(); }
+  // Writes the links file; a failure is told.
+  void SaveLinks();
   // Where the links file is read: the user data folder's when there is one, else the
   // program folder's.
   static std::string LinksFileToRead(const std::string& userFolder, const std::string& programFolder);
@@ -118,6 +123,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   void AttachListPage(CLibraryListDlg* page);
   // The live page while its commands are this view's.
   CLibraryListDlg* ListPage() const;
+  CContentDrag::State DragState() const { return m_Drag.GetState(); }
   void FillListPage();
   // How a file of no known kind is opened (the desktop in the program); false: not opened.
   static void SetShellOpener(std::function<bool(const std::string& path)> opener);
@@ -160,6 +166,10 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   void OnDraw(CDC* dc) override;
   BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
   BOOL OnCommand(WPARAM wp, LPARAM lp) override;
+  // Dragging an item onto a category (the items pass their presses here).
+  void OnLButtonDown(UINT flags, CPoint p) override;
+  void OnMouseMove(UINT flags, CPoint p) override;
+  void OnLButtonUp(UINT flags, CPoint p) override;
 
  private:
   LRESULT OnItem(WPARAM opened, LPARAM);
@@ -168,12 +178,13 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   LRESULT OnLoaded(WPARAM index, LPARAM id);
   void ReadPatterns();
   void LoadLinks();
-  void SaveLinks();
   void OpenCatalogues();
   void LoadCategory(int genre, BOOL reset);
   void ShowGenreWindows();
   void Relayout();
   LRESULT OnContextMenu(WPARAM window, LPARAM point);
+  LRESULT OnDragCursor(WPARAM, LPARAM);
+  LRESULT OnCaptureChanged(WPARAM, LPARAM);
   std::string CataloguePath(int genre) const;
 
   std::unique_ptr<CLibraryGenreWnd> m_pGenre;
@@ -184,6 +195,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   std::array<CBButtonEx, 9> m_Buttons;
   catalogue::CPlayRequestChannel m_Play;
   std::unique_ptr<CLibraryCommandSink> m_Commands;
+  CContentDrag m_Drag;
   catalogue::CSlideListStore m_Slides;
   int m_Busy = 0;
   BOOL m_SlideRequest = FALSE;

@@ -8,6 +8,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/common/kit/popups/name_edit_dlg.h"
 #include "app/screens/library/actions/library_dialogs.h"
+#include "app/screens/library/views/link_windows.h"
 #include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "platform/framework/dialog.h"
 #include "platform/fs/files.h"
@@ -25,6 +26,7 @@ class ViewCommandsTest : public plat::testing::WindowTest {
     CLibraryView::SetErrorSink([this](const std::string& t) { errors_.push_back(t); });
     ASSERT_TRUE(settings::SetRegString(settings::kMachineKey, "m_APFullName", "C:\\Program\\TarvoFenView.exe"));
     plat::fs::CreateDirectories("C:\\Program");
+    BeforeView();
     parent_ = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, 0, nullptr);
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CLibraryView);
@@ -45,6 +47,8 @@ class ViewCommandsTest : public plat::testing::WindowTest {
     CLibraryView::SetErrorSink(nullptr);
     WindowTest::TearDown();
   }
+  // What a fixture sets up before the view is made.
+  virtual void BeforeView() {}
   catalogue::CNewContentRequest Recording(const std::string& folder, const std::string& title) {
     plat::fs::CreateDirectories(folder);
     catalogue::CNewContentRequest r;
@@ -208,6 +212,152 @@ TEST_F(ViewCommandsTest, TheListPageRunsTheCommandsAndFollowsTheirChanges) {
   EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"特番"}));
   EXPECT_TRUE(errors_.empty());
   page.DestroyWindow();
+}
+
+TEST(ContentDragStart, AClickStaysWithinFivePixelsOfThePress) {
+  struct Case {
+    CPoint now;
+    bool leaves;
+  } const cases[] = {{{100, 100}, false}, {{105, 95}, false}, {{106, 100}, true},
+                     {{100, 94}, true},   {{95, 105}, false}, {{94, 106}, true}};
+  for (const Case& c : cases) EXPECT_EQ(libview::LeavesClickRect({100, 100}, c.now), c.leaves) << c.now.x << "," << c.now.y;
+}
+
+// A film dragged from its category onto another button of the strip: its file moves there and
+// the content is filed there; onto its own button nothing moves and the user is told; a
+// press and release without moving is a click that selects the item.
+TEST_F(ViewCommandsTest, DraggingAnItemOntoAnotherCategoryMovesIt) {
+  catalogue::CLibraryCatalog* films = view_->GetCatalog(2);
+  ASSERT_NE(films, nullptr);
+  plat::fs::CreateDirectories("C:\\Films");
+  plat::fs::CreateDirectories("C:\\Other");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Films\\trip.mpg", std::string(2048, 'f')));
+  const std::int32_t from = films->AddFolder("C:\\Films", "ローカルディスク", "Films");
+  const std::int32_t to = films->AddFolder("C:\\Other", "ローカルディスク", "Other");
+  catalogue::CCatalogContent content;
+  content.title = "trip";
+  content.fileCount = 1;
+  ASSERT_GE(films->RegisterContent({"C:\\Films\\trip.mpg"}, content, {}, from), 0);
+  ASSERT_TRUE(view_->SelectGenre(2));
+  CLibraryCategoryWnd* category = view_->GetCategoryWnd();
+  category->FillFromCatalogue(films, TRUE);
+  category->SelectItem(from);
+  view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+  CLibraryContentsWnd* contents = Loaded();
+  ASSERT_EQ(contents->GetCount(), 1);
+  Pump();
+  HWND picture = contents->Item(0)->Image().m_hWnd;
+  auto button = [&](std::int32_t id) { return category->Button(category->IndexOfId(id))->m_hWnd; };
+
+  // A click: selected, nothing moved.
+  Click(Centre(picture));
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetSelectedEntry() != nullptr; }, [] { Pump(); }));
+  EXPECT_EQ(view_->DragState(), CContentDrag::kIdle);
+
+  // Onto its own category: told, nothing moved.
+  Drag(Centre(picture), Centre(button(from)));
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !errors_.empty(); }, [] { Pump(); }));
+  EXPECT_EQ(errors_.back(), "移動元と同じフォルダには移動できません.");
+  EXPECT_TRUE(plat::fs::Exists("C:\\Films\\trip.mpg"));
+  EXPECT_EQ(contents->GetCount(), 1);
+
+  // Onto the other one: moved and filed there.
+  errors_.clear();
+  Drag(Centre(picture), Centre(button(to)));
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 0; }, [] { Pump(); }));
+  EXPECT_EQ(view_->DragState(), CContentDrag::kIdle);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_FALSE(plat::fs::Exists("C:\\Films\\trip.mpg"));
+  EXPECT_TRUE(plat::fs::Exists("C:\\Other\\trip.mpg"));
+  ASSERT_EQ(films->Contents().size(), 1u);
+  ASSERT_EQ(films->GetContentFiles(films->Contents()[0].key).size(), 1u);
+  EXPECT_EQ(films->GetContentFiles(films->Contents()[0].key)[0].folder, "C:\\Other");
+}
+
+// The links genre on screen: a link added, edited, dragged to another category and deleted,
+// each kept in the links file.
+class LinkCommandsTest : public ViewCommandsTest {
+ protected:
+  void BeforeView() override {
+    ASSERT_TRUE(settings::SetRegDword(settings::kMachineKey, "m_LinkSupport", 1));
+    ASSERT_TRUE(settings::GetUserDataFolder(user_));
+    plat::fs::CreateDirectories(user_);
+    ASSERT_TRUE(plat::fs::WriteFileAtomic(user_ + "\\FenLinks.dat",
+                                          "#Category\r\nN: News\r\n#Item\r\nF: http://a.example/\r\nC: A\r\n"
+                                          "#Category\r\nN: Tools\r\n"));
+  }
+  void TearDown() override {
+    ViewCommandsTest::TearDown();
+    settings::SetRegDword(settings::kMachineKey, "m_LinkSupport", 0);
+  }
+  std::string LinksFile() { return plat::fs::ReadFile(user_ + "\\FenLinks.dat").value_or(""); }
+  // Fills the link dialog's three texts and presses OK.
+  static std::function<bool()> FillLinkDialog(std::string title, std::string url, std::string* shownTitle = nullptr) {
+    return [=] {
+      HWND d = GetActiveWindow();
+      HWND t = GetDlgItem(d, CLinkItemDlg::kTitle);
+      if (!t) return false;
+      if (shownTitle) *shownTitle = GetWindowTextString(t);
+      SetWindowText(t, title.c_str());
+      SetWindowText(GetDlgItem(d, CLinkItemDlg::kUrl), url.c_str());
+      PostMessage(d, WM_COMMAND, IDOK, 0);
+      return true;
+    };
+  }
+  std::string user_;
+};
+
+TEST_F(LinkCommandsTest, LinksAreAddedEditedMovedAndDeleted) {
+  ASSERT_TRUE(view_->SelectGenre(5));
+  CLibraryCategoryWnd* category = view_->GetCategoryWnd();
+  ASSERT_EQ(category->GetCount(), 2);
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 1; }, [] { Pump(); }));
+  auto titles = [&] {
+    std::vector<std::string> t;
+    for (int i = 0; i < contents->GetCount(); ++i) t.push_back(contents->GetEntry(i)->title);
+    return t;
+  };
+
+  kit::testing::StartSteps({FillLinkDialog("B", "http://b.example/")});
+  commands_->OnLibraryCommand(kCmdAddLink);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 2; }, [] { Pump(); }));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_NE(LinksFile().find("F: http://b.example/"), std::string::npos);
+
+  // Edited from the menu over the item: the dialog shows the link, the item its new texts.
+  plat::ui::SetScreenDriven(true);
+  kit::testing::StartSteps({[] {
+    kit::testing::Press(VK_ESCAPE);
+    return true;
+  }});
+  Click(Centre(contents->Item(1)->m_hWnd), WM_RBUTTONDOWN);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !commands_->LastMenu().empty(); }, [] { Pump(); }));
+  EXPECT_EQ(commands_->LastMenu().front().id, UINT(kCmdEditLink));
+  std::string shown;
+  kit::testing::StartSteps({FillLinkDialog("B2", "http://b2.example/", &shown)});
+  commands_->OnLibraryCommand(kCmdEditLink);
+  EXPECT_EQ(shown, "B");
+  EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B2"}));
+  EXPECT_EQ(contents->GetEntry(1)->name, "http://b2.example/");
+  EXPECT_NE(LinksFile().find("F: http://b2.example/"), std::string::npos);
+  plat::ui::SetScreenDriven(false);
+
+  // Dragged onto "Tools": gone from "News", there in "Tools".
+  const std::int32_t key = contents->GetEntry(0)->key;
+  int news = -1;
+  category->GetCheckedItem(&news, nullptr);
+  const int tools = category->Button(1)->GetDlgCtrlID();
+  commands_->OnLibraryDrop(tools, news, key);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return titles() == std::vector<std::string>{"B2"}; }, [] { Pump(); }));
+  ASSERT_EQ(view_->GetLinks()->GetCategory(1)->items.size(), 1u);
+  EXPECT_EQ(view_->GetLinks()->GetCategory(1)->items[0]->target, "http://a.example/");
+  EXPECT_TRUE(errors_.empty());
+
+  // Deleted (the question is answered OK here).
+  EXPECT_TRUE(commands_->DeleteContent(contents->GetEntry(0)->key, true));
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 0; }, [] { Pump(); }));
+  EXPECT_EQ(LinksFile().find("b2.example"), std::string::npos);
 }
 
 }  // namespace

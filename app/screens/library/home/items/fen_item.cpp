@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/library/views/thumbnail_worker.h"
 #include "outside/DecJpeg/dec_jpeg_file.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -297,10 +298,32 @@ HBITMAP CNewsItem::Render(CDC* like, const Skin& s) {
 
 CFenContentItem::CFenContentItem(const CLibItemInfo& info, HWND mainWindow) : m_Info(info), m_MainWindow(mainWindow) {}
 
+namespace {
+
+// A content's thumbnail as the library keeps it: its cache file, or the first picture decoded
+// and the cache file written. Null when the content has no picture.
+HBITMAP LibraryThumbnail(const CLibItemInfo& info) {
+  libview::Thumbnail t;
+  if (!libview::ThumbnailWorker::Make({info.key, info.filePath, info.thumbnailPath}, &t) || t.empty()) return nullptr;
+  BITMAPINFO bits{};
+  bits.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bits.bmiHeader.biWidth = libview::kThumbSide;
+  bits.bmiHeader.biHeight = libview::kThumbSide;  // bottom-up, as the cache keeps it
+  bits.bmiHeader.biPlanes = 1;
+  bits.bmiHeader.biBitCount = 24;
+  HBITMAP bitmap = ::CreateCompatibleBitmap(nullptr, libview::kThumbSide, libview::kThumbSide);
+  if (bitmap) ::SetDIBits(nullptr, bitmap, 0, libview::kThumbSide, t.bgr.data(), &bits, DIB_RGB_COLORS);
+  return bitmap;
+}
+
+}  // namespace
+
 void CFenContentItem::LoadThumbnail() {
   m_Caption = m_Info.title;
   m_ImagePath = m_Info.thumbnailPath;
-  SetPicture(home::LoadPicture(m_ImagePath));
+  // Pictures show their own file; other contents the library's thumbnail.
+  if (m_ImagePath.empty() || m_ImagePath == m_Info.filePath) SetPicture(home::LoadPicture(m_ImagePath));
+  else SetPicture(LibraryThumbnail(m_Info));
 }
 
 void CFenContentItem::Draw(CDC* dc, int x, int y, int w, int h, CDC* scratch) {

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/home/mail/mail_chips.h"
+#include "app/screens/library/views/thumbnail_cache.h"
+#include "app/screens/library/views/thumbnail_worker.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
@@ -132,6 +135,48 @@ TEST_F(FenItemDrawTest, AMailItemShowsItsChipAndRedrawsAfterAChange) {
   item.SetChip(5);
   item.Draw(&target, 0, 0, 96, 96, &scratch);
   EXPECT_NE(target.GetPixel(10, 10), first);
+}
+
+// A content's item shows the library's thumbnail: the cache file the library left, or, when
+// there is none yet, the first picture decoded and the cache file written for the library.
+TEST_F(FenItemDrawTest, AContentItemShowsTheLibrarysThumbnail) {
+  ASSERT_TRUE(plat::fs::CreateDirectories("C:\\Work\\video"));
+  const std::string film = "C:\\Work\\film.avi", cache = "C:\\Work\\video\\film_7.dat";
+  ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i color=c=0xD02020:size=120x90:rate=25 -frames:v 2 "
+                         "-c:v mjpeg -q:v 2 '" + plat::fs::ToHostPath(film) + "'").c_str()),
+            0);
+  CLibItemInfo info;
+  info.key = 7;
+  info.title = "旅行";
+  info.filePath = film;
+  info.thumbnailPath = cache;
+  CDC screen, scratch, target;
+  screen.CreateCompatibleDC(nullptr);
+  scratch.CreateCompatibleDC(nullptr);
+  target.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(screen, 92, 92);
+  CSelectGuard use(target, bitmap);
+  for (const char* round : {"decoded", "from the cache"}) {
+    SCOPED_TRACE(round);
+    CFenContentItem item(info, nullptr);
+    item.LoadThumbnail();
+    ASSERT_TRUE(item.HasPicture());
+    EXPECT_TRUE(plat::fs::Exists(cache));
+    target.FillSolidRect(RECT{0, 0, 92, 92}, RGB(0, 0, 0));
+    item.Draw(&target, 0, 0, 92, 92, &scratch);
+    // The red film in the middle, white above it (92 x 69 of 92 x 92).
+    const COLORREF middle = target.GetPixel(46, 46);
+    EXPECT_NEAR(GetRValue(middle), 0xD0, 12);
+    EXPECT_NEAR(GetGValue(middle), 0x20, 12);
+    EXPECT_EQ(target.GetPixel(46, 4), RGB(255, 255, 255));
+  }
+  // A picture-less content keeps its caption only.
+  info.filePath = "C:\\Work\\missing.mpg";
+  info.thumbnailPath = "C:\\Work\\video\\missing_8.dat";
+  CFenContentItem none(info, nullptr);
+  none.LoadThumbnail();
+  EXPECT_FALSE(none.HasPicture());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/main_window/program/program_resources.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
+#include "app/screens/library/actions/photo_import.h"
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
 #include "app/screens/library/home/import/photo_catalog.h"
 #include "app/screens/library/home/import/photo_import_dlg.h"
@@ -266,6 +267,8 @@ void CMainFrame::RunCameraImport(int driveIndex) {
   }
   CPhotoImportDlg dlg(this, std::move(entries), settings, catalog);
   dlg.DoModal();
+  // The import filed into the catalogue alone: the library shows what it filed.
+  libactions::RebuildImageTree(*library);
 }
 
 // The home screen's channel strip asks for TV on a channel (lParam its number).

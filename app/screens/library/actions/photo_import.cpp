@@ -104,10 +104,9 @@ LRESULT CUiThreadCalls::OnCall(WPARAM, LPARAM call) {
   return 0;
 }
 
-std::int32_t FileImportedPhotos(CLibraryView& view, const catalogue::CNewContentRequest& request,
-                                const std::string& categoryName) {
-  catalogue::CLibraryCatalog* images = view.GetCatalog(catalogue::kGenreImages);
-  if (!images || request.files.empty()) return 0;
+std::int32_t FilePhotoInCatalog(catalogue::CLibraryCatalog& images, const catalogue::CNewContentRequest& request,
+                                const std::string& categoryName, std::int32_t* categoryId, std::string* categoryCaption) {
+  if (request.files.empty()) return 0;
   const std::string& first = request.files.front();
   const std::size_t slash = first.rfind('\\');
   if (slash == std::string::npos) return 0;
@@ -115,15 +114,15 @@ std::int32_t FileImportedPhotos(CLibraryView& view, const catalogue::CNewContent
 
   std::string driveName, folderName;
   int driveKind = 0;
-  std::int32_t id = images->LocateFolder(folder, &driveName, &folderName, &driveKind);
+  std::int32_t id = images.LocateFolder(folder, &driveName, &folderName, &driveKind);
   std::string name = folderName;
   if (id == -1) return 0;
   if (id < 0) {
     if (id == -2) {
       driveName = driveKind == MEDIATYPE_NETWORK ? "ネットワークドライブ" : DriveNameAt(request.start);
-      if (images->AddDriveNode(folder, driveName) < 0) return 0;
+      if (images.AddDriveNode(folder, driveName) < 0) return 0;
     }
-    id = AddFolderCategory(*images, folder, driveName, categoryName, &name);
+    id = AddFolderCategory(images, folder, driveName, categoryName, &name);
     if (id < 0) return 0;
   }
   catalogue::CCatalogContent content;
@@ -136,9 +135,24 @@ std::int32_t FileImportedPhotos(CLibraryView& view, const catalogue::CNewContent
   content.channel = catalogue::As16(request.channel);
   catalogue::CCatalogContentText texts;
   texts.first = request.text1, texts.second = request.text2, texts.third = request.text3;
-  const std::int32_t key = images->RegisterContent(request.files, content, texts, id);
+  const std::int32_t key = images.RegisterContent(request.files, content, texts, id);
   if (key < 0) return 0;
-  images->Save();
+  // Filed in memory either way: a save that fails now is tried again with the next one.
+  images.Save();
+  if (categoryId) *categoryId = id;
+  if (categoryCaption) *categoryCaption = name.empty() ? CategoryNameOf(folder) : name;
+  return key;
+}
+
+std::int32_t FileImportedPhotos(CLibraryView& view, const catalogue::CNewContentRequest& request,
+                                const std::string& categoryName) {
+  catalogue::CLibraryCatalog* images = view.GetCatalog(catalogue::kGenreImages);
+  std::int32_t id = -1;
+  std::string name;
+  const std::int32_t key = images ? FilePhotoInCatalog(*images, request, categoryName, &id, &name) : 0;
+  if (key <= 0) return 0;
+  const std::string& first = request.files.front();
+  const std::string fileName = first.substr(first.rfind('\\') + 1);
   catalogue::CCatalogContent back;
   const std::string thumbs =
       !request.thumbnailFolder.empty() ? request.thumbnailFolder
@@ -146,7 +160,7 @@ std::int32_t FileImportedPhotos(CLibraryView& view, const catalogue::CNewContent
   CLibraryCategoryWnd* category = view.GetCategoryWnd(catalogue::kGenreImages);
   CLibraryContentsWnd* contents = view.GetContentsWnd(catalogue::kGenreImages);
   if (!category || !contents) return key;
-  if (category->IndexOfId(id) < 0) category->AddButton(UINT(id), name.empty() ? CategoryNameOf(folder) : name);
+  if (category->IndexOfId(id) < 0) category->AddButton(UINT(id), name);
   int selected = -1;
   if (category->GetCheckedItem(&selected, nullptr) < 0) {
     category->SelectItem(id);
@@ -163,6 +177,17 @@ std::int32_t FileImportedPhotos(CLibraryView& view, const catalogue::CNewContent
     contents->AddEntry(info, thumbs);
   }
   return key;
+}
+
+void RebuildImageTree(CLibraryView& view) {
+  catalogue::CLibraryCatalog* images = view.GetCatalog(catalogue::kGenreImages);
+  CLibraryCategoryWnd* category = view.GetCategoryWnd(catalogue::kGenreImages);
+  if (!images || !category) return;
+  int selected = -1;
+  category->GetCheckedItem(&selected, nullptr);
+  category->FillFromCatalogue(images, TRUE);
+  category->SelectItem(selected);  // the first when that one is gone
+  if (view.GetSelectedGenre() == catalogue::kGenreImages) view.SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
 }
 
 }  // namespace libactions

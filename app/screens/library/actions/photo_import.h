@@ -39,6 +39,16 @@ class CUiThreadCalls : public CWnd {
   DWORD thread_ = 0;
 };
 
+// Files imported pictures in a still-image catalogue under the category of their folder (the
+// given name first, when the folder is new) and saves it; the new content key, 0 when nothing
+// was filed. The category's id and caption on success.
+std::int32_t FilePhotoInCatalog(catalogue::CLibraryCatalog& images, const catalogue::CNewContentRequest& request,
+                                const std::string& categoryName, std::int32_t* categoryId = nullptr,
+                                std::string* categoryCaption = nullptr);
+// The still-image categories and the shown contents read again from the catalogue (after an
+// import filed pictures without the view).
+void RebuildImageTree(CLibraryView& view);
+
 // Files imported pictures in the still-image catalogue under the category of their folder
 // (the given name first, when the folder is new) and shows them; the new content key, 0 when
 // nothing was filed. Must run on the view's thread.

@@ -98,6 +98,22 @@ TEST_F(CameraTest, PicturesFiledFromTheImportThreadAreFiledOnTheViewsThread) {
   EXPECT_EQ(GetWindowThreadProcessId(contents->Item(0)->m_hWnd, nullptr), GetCurrentThreadId());
   EXPECT_TRUE(IsImageRegistered(*view->GetCatalog(catalogue::kGenreImages), "IMG_0001.JPG"));
   EXPECT_FALSE(IsImageRegistered(*view->GetCatalog(catalogue::kGenreImages), "IMG_0002.JPG"));
+
+  // Filed by the camera import (the catalogue only): the view shows it once its image tree
+  // is read again.
+  Jpeg("C:\\Import\\2027\\IMG_0002.JPG");
+  request.title = "IMG_0002";
+  request.files = {"C:\\Import\\2027\\IMG_0002.JPG"};
+  ASSERT_GT(FilePhotoInCatalog(*view->GetCatalog(catalogue::kGenreImages), request, "山"), 0);
+  EXPECT_EQ(category->GetCount(), 1);
+  RebuildImageTree(*view);
+  ASSERT_EQ(category->GetCount(), 2);
+  EXPECT_EQ(category->GetItemText(1), "山");
+  int checked = -1;
+  category->GetCheckedItem(&checked, nullptr);
+  EXPECT_EQ(category->GetItemText(category->IndexOfId(checked)), "旅行");  // the user's choice stays
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 1 && !contents->IsLoading(); }, [] { Pump(); }));
+  EXPECT_EQ(contents->GetEntry(0)->title, "IMG_0001");
   view->DestroyWindow();
   DestroyWindow(parent);
   Pump();

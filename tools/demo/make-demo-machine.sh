@@ -100,7 +100,7 @@ if command -v ffmpeg >/dev/null && command -v convert >/dev/null; then
     "$bin/demo-library" recording "$shared\\Record\\rec$i.mpg" "$title" "$day$at" "$minutes" "DEMO$i"
   done
   ffmpeg -loglevel error -y -f lavfi -i "rgbtestsrc=size=640x480:rate=25" -t 3 -c:v mpeg2video "$lib_host/Videos/色見本.mpg"
-  ffmpeg -loglevel error -y -f lavfi -i "cellauto=s=640x480:rule=110" -t 3 -c:v mpeg4 "$lib_host/Videos/セルオートマトン.avi"
+  ffmpeg -loglevel error -y -f lavfi -i "cellauto=s=640x480:rule=110" -t 3 -c:v mjpeg -q:v 3 "$lib_host/Videos/セルオートマトン.avi"
   ffmpeg -loglevel error -y -f lavfi -i "testsrc=size=640x480:rate=25" -t 3 -c:v mpeg2video "$lib_host/Videos/テスト映像.mpg"
   for p in "海:skyblue-navy" "山:palegreen-darkgreen" "夕焼け:orange-purple" "雪:white-lightblue"; do
     convert -size 640x480 "gradient:${p#*:}" -fill white -stroke black -draw "circle 320,240 320,120" \

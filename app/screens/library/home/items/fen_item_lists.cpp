@@ -2,6 +2,7 @@
 #include "app/screens/library/catalogue/library_catalog.h"
 #include "app/screens/library/catalogue/link_collection.h"
 #include "app/screens/library/home/items/fen_item.h"
+#include "app/screens/library/views/thumbnail_cache.h"
 #include "platform/fs/paths.h"
 
 namespace home {
@@ -24,8 +25,11 @@ FenItemTable BuildFenItemLists(const std::function<catalogue::CLibraryCatalog*(i
         info.fileFolder = files.front().folder;
         info.filePath = plat::fs::JoinPath(files.front().folder, files.front().fileName);
       }
-      // Pictures show themselves; the other genres their caption on the cell's base.
+      // Pictures show themselves; the other genres the library's thumbnail (made when the
+      // library has not made it yet), or their caption alone when they have no picture.
       if (genre == 3) info.thumbnailPath = info.filePath;
+      else if (!files.empty() && !content.thumbnailFolder.empty())
+        info.thumbnailPath = libview::CacheFilePath(content.thumbnailFolder, files.front().fileName, content.key);
       auto& list = table[std::size_t(genre - 1)];
       if (!list) list = std::make_unique<CFenItemList>(genre);
       auto item = std::make_unique<CFenContentItem>(info, mainWindow);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/library/catalogue/tests/catalog_fixture.h"
 #include "app/screens/library/home/mail/mail_chips.h"
 #include "app/screens/library/views/thumbnail_cache.h"
 #include "app/screens/library/views/thumbnail_worker.h"
@@ -141,15 +142,26 @@ TEST_F(FenItemDrawTest, AMailItemShowsItsChipAndRedrawsAfterAChange) {
 // there is none yet, the first picture decoded and the cache file written for the library.
 TEST_F(FenItemDrawTest, AContentItemShowsTheLibrarysThumbnail) {
   ASSERT_TRUE(plat::fs::CreateDirectories("C:\\Work\\video"));
-  const std::string film = "C:\\Work\\film.avi", cache = "C:\\Work\\video\\film_7.dat";
+  const std::string film = "C:\\Work\\film.avi";
   ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i color=c=0xD02020:size=120x90:rate=25 -frames:v 2 "
                          "-c:v mjpeg -q:v 2 '" + plat::fs::ToHostPath(film) + "'").c_str()),
             0);
-  CLibItemInfo info;
-  info.key = 7;
-  info.title = "旅行";
-  info.filePath = film;
-  info.thumbnailPath = cache;
+  catalogue::CLibraryCatalog films;
+  catalogue::testing::Ui ui;
+  films.SetUi(&ui);
+  films.SetFolders("C:\\Work", "C:\\Program");
+  ASSERT_TRUE(films.Open("C:\\Work\\movie.dat", catalogue::kCatalogMovie));
+  const std::int32_t folder = films.AddFolder("C:\\Work", "ローカルディスク", "Work");
+  catalogue::CCatalogContent content;
+  content.title = "旅行";
+  content.fileCount = 1;
+  content.thumbnailFolder = "C:\\Work\\video";
+  const std::int32_t key = films.RegisterContent({film}, content, {}, folder);
+  ASSERT_GE(key, 0);
+  const std::string cache = libview::CacheFilePath("C:\\Work\\video", "film.avi", key);
+  auto firstItem = [&](const FenItemTable& table) -> CFenItem* {
+    return table[1] && table[1]->GetCount() == 1 ? table[1]->At(0) : nullptr;
+  };
   CDC screen, scratch, target;
   screen.CreateCompatibleDC(nullptr);
   scratch.CreateCompatibleDC(nullptr);
@@ -159,24 +171,25 @@ TEST_F(FenItemDrawTest, AContentItemShowsTheLibrarysThumbnail) {
   CSelectGuard use(target, bitmap);
   for (const char* round : {"decoded", "from the cache"}) {
     SCOPED_TRACE(round);
-    CFenContentItem item(info, nullptr);
-    item.LoadThumbnail();
-    ASSERT_TRUE(item.HasPicture());
+    const FenItemTable table = BuildFenItemLists([&](int genre) { return genre == 2 ? &films : nullptr; }, nullptr);
+    CFenItem* item = firstItem(table);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->HasPicture());
     EXPECT_TRUE(plat::fs::Exists(cache));
     target.FillSolidRect(RECT{0, 0, 92, 92}, RGB(0, 0, 0));
-    item.Draw(&target, 0, 0, 92, 92, &scratch);
+    item->Draw(&target, 0, 0, 92, 92, &scratch);
     // The red film in the middle, white above it (92 x 69 of 92 x 92).
     const COLORREF middle = target.GetPixel(46, 46);
     EXPECT_NEAR(GetRValue(middle), 0xD0, 12);
     EXPECT_NEAR(GetGValue(middle), 0x20, 12);
     EXPECT_EQ(target.GetPixel(46, 4), RGB(255, 255, 255));
   }
-  // A picture-less content keeps its caption only.
-  info.filePath = "C:\\Work\\missing.mpg";
-  info.thumbnailPath = "C:\\Work\\video\\missing_8.dat";
-  CFenContentItem none(info, nullptr);
-  none.LoadThumbnail();
-  EXPECT_FALSE(none.HasPicture());
+  // A content whose file is gone keeps its caption only.
+  ASSERT_TRUE(plat::fs::DeleteFile(film));
+  ASSERT_TRUE(plat::fs::DeleteFile(cache));
+  const FenItemTable table = BuildFenItemLists([&](int genre) { return genre == 2 ? &films : nullptr; }, nullptr);
+  ASSERT_NE(firstItem(table), nullptr);
+  EXPECT_FALSE(firstItem(table)->HasPicture());
 }
 
 }  // namespace

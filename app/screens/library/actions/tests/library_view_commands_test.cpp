@@ -47,6 +47,24 @@ class ViewCommandsTest : public plat::testing::WindowTest {
     CLibraryView::SetErrorSink(nullptr);
     WindowTest::TearDown();
   }
+  // Answers the delete dialog that opens next: the files too, then OK; its caption noted.
+  static void DeleteWithFiles(std::string* caption = nullptr) {
+    kit::testing::StartSteps({[caption] {
+                                HWND d = GetActiveWindow();
+                                if (!GetDlgItem(d, CLibraryDeleteDlg::kWithFiles)) return false;
+                                if (caption) *caption = GetWindowTextString(d);
+                                Click(Centre(GetDlgItem(d, CLibraryDeleteDlg::kWithFiles)));
+                                return true;
+                              },
+                              [] {
+                                HWND d = GetActiveWindow();
+                                if (SendMessage(GetDlgItem(d, CLibraryDeleteDlg::kWithFiles), BM_GETCHECK, 0, 0) !=
+                                    BST_CHECKED)
+                                  return false;
+                                PostMessage(d, WM_COMMAND, IDOK, 0);
+                                return true;
+                              }});
+  }
   // What a fixture sets up before the view is made.
   virtual void BeforeView() {}
   catalogue::CNewContentRequest Recording(const std::string& folder, const std::string& title) {
@@ -93,19 +111,7 @@ TEST_F(ViewCommandsTest, ARightClickOnARecordingOffersItsCommandsAndTheDeleteBut
   // The delete button on the selected item: the dialog, the files chosen, the file gone.
   contents->SelectIndex(0);
   std::string caption;
-  kit::testing::StartSteps({[&] {
-                              HWND d = GetActiveWindow();
-                              caption = GetWindowTextString(d);
-                              Click(Centre(GetDlgItem(d, CLibraryDeleteDlg::kWithFiles)));
-                              return true;
-                            },
-                            [&] {
-                              HWND d = GetActiveWindow();
-                              if (SendMessage(GetDlgItem(d, CLibraryDeleteDlg::kWithFiles), BM_GETCHECK, 0, 0) != BST_CHECKED)
-                                return false;
-                              PostMessage(d, WM_COMMAND, IDOK, 0);
-                              return true;
-                            }});
+  DeleteWithFiles(&caption);
   view_->SendMessage(WM_COMMAND, 15, 0);
   EXPECT_EQ(caption, "ファイル削除");
   EXPECT_EQ(contents->GetCount(), 0);
@@ -163,19 +169,7 @@ TEST_F(ViewCommandsTest, TheListPageRunsTheCommandsAndFollowsTheirChanges) {
   EXPECT_EQ(shownTitle, "ドラマ");
 
   // Delete from the page: asked, the files go, the grid and the page lose the content.
-  kit::testing::StartSteps({[&] {
-                              HWND d = GetActiveWindow();
-                              if (!GetDlgItem(d, CLibraryDeleteDlg::kWithFiles)) return false;
-                              Click(Centre(GetDlgItem(d, CLibraryDeleteDlg::kWithFiles)));
-                              return true;
-                            },
-                            [&] {
-                              HWND d = GetActiveWindow();
-                              if (SendMessage(GetDlgItem(d, CLibraryDeleteDlg::kWithFiles), BM_GETCHECK, 0, 0) != BST_CHECKED)
-                                return false;
-                              PostMessage(d, WM_COMMAND, IDOK, 0);
-                              return true;
-                            }});
+  DeleteWithFiles();
   page.SendMessage(WM_COMMAND, CLibraryListDlg::kIdDelete, 0);
   EXPECT_FALSE(plat::fs::Exists("C:\\Rec\\ドラマ.mpg"));
   EXPECT_EQ(keyOf("ドラマ"), -1);

@@ -119,23 +119,34 @@ TEST(FenItems, LocalPathsAndWhatTheOpenerRefuses) {
   std::filesystem::remove_all(dir);
 }
 
-class FenItemDrawTest : public plat::testing::WindowTest {};
+class FenItemDrawTest : public plat::testing::WindowTest {
+ protected:
+  // A memory DC over a bitmap of that size to draw items into, and their scratch DC.
+  void MakeTarget(int width, int height) {
+    screen_.CreateCompatibleDC(nullptr);
+    scratch_.CreateCompatibleDC(nullptr);
+    target_.CreateCompatibleDC(nullptr);
+    bitmap_.CreateCompatibleBitmap(screen_, width, height);
+    old_ = target_.SelectObject(bitmap_);
+  }
+  void TearDown() override {
+    if (old_) target_.SelectObject(old_);
+    WindowTest::TearDown();
+  }
+  CDC screen_, scratch_, target_;
+  CBitmap bitmap_;
+  HGDIOBJ old_ = nullptr;
+};
 
 TEST_F(FenItemDrawTest, AMailItemShowsItsChipAndRedrawsAfterAChange) {
-  CDC screen, scratch, target;
-  screen.CreateCompatibleDC(nullptr);
-  scratch.CreateCompatibleDC(nullptr);
-  target.CreateCompatibleDC(nullptr);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(screen, 96, 96);
-  CSelectGuard use(target, bitmap);
+  MakeTarget(96, 96);
   CMailItem item;
   item.SetChip(0);
-  item.Draw(&target, 0, 0, 96, 96, &scratch);
-  const COLORREF first = target.GetPixel(10, 10);
+  item.Draw(&target_, 0, 0, 96, 96, &scratch_);
+  const COLORREF first = target_.GetPixel(10, 10);
   item.SetChip(5);
-  item.Draw(&target, 0, 0, 96, 96, &scratch);
-  EXPECT_NE(target.GetPixel(10, 10), first);
+  item.Draw(&target_, 0, 0, 96, 96, &scratch_);
+  EXPECT_NE(target_.GetPixel(10, 10), first);
 }
 
 // A content's item shows the library's thumbnail: the cache file the library left, or, when
@@ -162,13 +173,7 @@ TEST_F(FenItemDrawTest, AContentItemShowsTheLibrarysThumbnail) {
   auto firstItem = [&](const FenItemTable& table) -> CFenItem* {
     return table[1] && table[1]->GetCount() == 1 ? table[1]->At(0) : nullptr;
   };
-  CDC screen, scratch, target;
-  screen.CreateCompatibleDC(nullptr);
-  scratch.CreateCompatibleDC(nullptr);
-  target.CreateCompatibleDC(nullptr);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(screen, 92, 92);
-  CSelectGuard use(target, bitmap);
+  MakeTarget(92, 92);
   for (const char* round : {"decoded", "from the cache"}) {
     SCOPED_TRACE(round);
     const FenItemTable table = BuildFenItemLists([&](int genre) { return genre == 2 ? &films : nullptr; }, nullptr);
@@ -176,13 +181,13 @@ TEST_F(FenItemDrawTest, AContentItemShowsTheLibrarysThumbnail) {
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->HasPicture());
     EXPECT_TRUE(plat::fs::Exists(cache));
-    target.FillSolidRect(RECT{0, 0, 92, 92}, RGB(0, 0, 0));
-    item->Draw(&target, 0, 0, 92, 92, &scratch);
+    target_.FillSolidRect(RECT{0, 0, 92, 92}, RGB(0, 0, 0));
+    item->Draw(&target_, 0, 0, 92, 92, &scratch_);
     // The red film in the middle, white above it (92 x 69 of 92 x 92).
-    const COLORREF middle = target.GetPixel(46, 46);
+    const COLORREF middle = target_.GetPixel(46, 46);
     EXPECT_NEAR(GetRValue(middle), 0xD0, 12);
     EXPECT_NEAR(GetGValue(middle), 0x20, 12);
-    EXPECT_EQ(target.GetPixel(46, 4), RGB(255, 255, 255));
+    EXPECT_EQ(target_.GetPixel(46, 4), RGB(255, 255, 255));
   }
   // A content whose file is gone keeps its caption only.
   ASSERT_TRUE(plat::fs::DeleteFile(film));

@@ -641,6 +641,39 @@ void CLibraryView::ShowImageCategory() {
   }
 }
 
+void CLibraryView::SelectGenreCategory(int index, int genre) {
+  if (genre >= 1 && genre <= 4) SelectGenre(genre);
+  genre = GetSelectedGenre();
+  CLibraryCategoryWnd* category = GetCategoryWnd(genre);
+  if (!category || category->GetCount() == 0 || genre == catalogue::kGenreLinks) return;
+  category->SelectItemByIndex(index);
+  LoadCategory(genre, TRUE);
+  FillListPage();
+}
+
+void CLibraryView::ShowCategory(std::int32_t key, std::int32_t categoryId, int genre) {
+  if (genre >= 1 && genre <= 5) SelectGenre(genre);
+  Relayout();
+  genre = GetSelectedGenre();
+  CLibraryCategoryWnd* category = GetCategoryWnd(genre);
+  CLibraryContentsWnd* contents = GetContentsWnd(genre);
+  if (!category || !contents) return;
+  int checked = -1;
+  category->GetCheckedItem(&checked, nullptr);
+  if (category->IndexOfId(categoryId) >= 0 && checked != categoryId) {
+    category->SelectItem(categoryId);
+    LoadCategory(genre, TRUE);
+    FillListPage();
+  }
+  contents->SelectById(key);
+}
+
+double CLibraryView::SelectedResumePosition() {
+  CLibraryContentsWnd* contents = GetContentsWnd();
+  const catalogue::CLibraryContentInfo* entry = contents ? contents->GetSelectedEntry() : nullptr;
+  return entry ? entry->resume : 0;
+}
+
 int CLibraryView::Connect(HWND owner, DWORD) {
   m_Owner = owner;
   m_Play.SetSender([this](int code) {

@@ -658,6 +658,14 @@ void CLibraryView::ShowCategory(std::int32_t key, std::int32_t categoryId, int g
   CLibraryCategoryWnd* category = GetCategoryWnd(genre);
   CLibraryContentsWnd* contents = GetContentsWnd(genre);
   if (!category || !contents) return;
+  // A record without its folder: the folder of the content's node.
+  if (category->IndexOfId(categoryId) < 0)
+    if (catalogue::CLibraryCatalog* catalog = GetCatalog(genre))
+      for (const catalogue::CCatalogNode& node : catalog->Nodes())
+        if (node.contentKey == key) {
+          categoryId = node.parentId;
+          break;
+        }
   int checked = -1;
   category->GetCheckedItem(&checked, nullptr);
   if (category->IndexOfId(categoryId) >= 0 && checked != categoryId) {
@@ -665,6 +673,9 @@ void CLibraryView::ShowCategory(std::int32_t key, std::int32_t categoryId, int g
     LoadCategory(genre, TRUE);
     FillListPage();
   }
+  // Before the video side has connected (its screen is still being switched to) the open
+  // waits for the connection.
+  m_OpenWhenConnected = !m_Owner || !::IsWindow(m_Owner) ? key : -1;
   contents->SelectById(key);
 }
 
@@ -681,6 +692,11 @@ int CLibraryView::Connect(HWND owner, DWORD) {
     ::SendMessage(m_Owner, catalogue::kWmLibraryPlayRequest, WPARAM(code), 0);
     return true;
   });
+  // An item still loading opens itself when it arrives.
+  const std::int32_t waiting = std::exchange(m_OpenWhenConnected, -1);
+  const CLibraryContentsWnd* contents = GetContentsWnd();
+  const catalogue::CLibraryContentInfo* entry = contents ? contents->GetSelectedEntry() : nullptr;
+  if (waiting >= 0 && entry && entry->key == waiting && m_hWnd) PostMessage(WM_LIBRARY_ITEM, 1, 0);
   return 1;
 }
 

@@ -190,6 +190,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   catalogue::CSlideListStore m_Slides;
   int m_Busy = 0;
   BOOL m_SlideRequest = FALSE;
+  std::int32_t m_OpenWhenConnected = -1;  // the key shown before the video side connected
   std::string m_SlideFolder;
   std::function<bool()> m_PrepareSlideShow;
   std::unique_ptr<catalogue::CLinkCollection> m_LinkCollection;

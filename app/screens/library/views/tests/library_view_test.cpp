@@ -472,8 +472,23 @@ TEST_F(LibraryViewTest, ACategoryOfAnotherGenreIsShownAndItsContentOpened) {
   LoadAll(view_->GetContentsWnd(1));
   ASSERT_TRUE(view_->SelectGenre(2));
 
+  // Asked before the video side has connected, with a record that does not name its folder:
+  // the folder is found, and the open waits for the connection.
   PlaySink sink;
+  view_->ShowCategory(folders[1].second, -1, 1);
+  LoadAll(view_->GetContentsWnd(1));
+  Pump();
+  EXPECT_TRUE(sink.got.empty());
   view_->Connect(sink.m_hWnd, 0);
+  Pump();
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(sink.got[0], std::make_tuple(2, std::string("C:\\RecB\\夜.mpg"), std::string("夜")));
+  sink.got.clear();
+  categories->SelectItemByIndex(0);
+  view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+  LoadAll(view_->GetContentsWnd(1));
+  ASSERT_TRUE(view_->SelectGenre(2));
+  // Connected: opened at once, or when its item arrives.
   view_->ShowCategory(folders[1].second, folders[1].first, 1);
   EXPECT_EQ(view_->GetSelectedGenre(), 1);
   int checked = -1;

@@ -565,7 +565,14 @@ void CLibraryView::FillListPage() {
 }
 
 LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {
-  if (opened) PlayContent(0);
+  if (opened) {
+    PlayContent(0);
+    return 0;
+  }
+  // The list page follows the grid's selection.
+  CLibraryContentsWnd* contents = GetContentsWnd();
+  const catalogue::CLibraryContentInfo* entry = contents ? contents->GetSelectedEntry() : nullptr;
+  if (CLibraryListDlg* page = ListPage(); page && entry) page->SelectEntry(entry->key);
   return 0;
 }
 

@@ -311,6 +311,10 @@ TEST_F(LibraryViewTest, TheListPageShowsTheShownGenreAndOpensThroughTheView) {
   EXPECT_EQ(view_->GetContentsWnd()->GetSelectedEntry()->key, key);
   ASSERT_EQ(sink.got.size(), 1u);
   EXPECT_EQ(std::get<2>(sink.got[0]), "夜");
+  // The page follows a selection made in the grid.
+  const std::int32_t firstKey = std::int32_t(page.GetList()->GetItemData(0));
+  ASSERT_TRUE(view_->GetContentsWnd()->SelectIndex(0));
+  EXPECT_EQ(page.GetSelectedItemData(), firstKey);
   // Another genre: its columns, its (empty) grid.
   ASSERT_TRUE(view_->SelectGenre(2));
   EXPECT_EQ(page.ColumnFlags(), 8u);

@@ -637,14 +637,19 @@ LRESULT CMainFrame::OnOpenFenContent(WPARAM, LPARAM lParam) {
   CModeBarWnd* tabs = Tabs();
   const CLibItemInfo* item = fen ? fen->FindContent(lParam) : nullptr;
   if (!item || !tabs || !m_pView->m_pProgramWnd || !m_pView->m_pProgramWnd->Library()) return 0;
-  const int genre = item->genre;  // the record goes with the panel when the screen closes
+  // The record goes with the panel when the screen closes.
+  const int genre = item->genre;
+  const std::int32_t key = item->key, category = item->parentId;
   m_pView->SetFenPanelActive(0, 0);
   tabs->SelectTab(2);
   const int keepFen = genre == 4 ? 0 : app_->CheckFenFullScreen();
   if (!m_pView->RequestMode(4, keepFen == 0)) {
     app_->m_FenFullScreenRequest = 0;
     m_pView->SetFenPanelActive(1, 0);
+    return 0;
   }
+  if (CLibraryView* library = m_pView->m_pProgramWnd ? m_pView->m_pProgramWnd->Library() : nullptr)
+    library->ShowCategory(key, category, genre);
   return 0;
 }
 

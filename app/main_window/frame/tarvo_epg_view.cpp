@@ -7,7 +7,9 @@
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/recording/remote_report.h"
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/library/actions/library_view_commands.h"
 #include "app/screens/library/views/library_view.h"
+#include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "app/screens/video/view/video_view.h"
 #include "app/screens/video/view/video_view_recorder_access.h"
 #include "platform/framework/window_class.h"
@@ -243,6 +245,28 @@ int CTarvoEPGView::SlotRemoteNumber(int n) const {
 }
 void CTarvoEPGView::NotifyRemoteReservation(int number) { shell::NotifyRemoteReservation(number); }
 bool CTarvoEPGView::IsSessionLocked() const { return m_pFrame && m_pFrame->m_SessionLocked; }
+double CTarvoEPGView::LibraryResumePosition() const {
+  CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
+  return library ? library->SelectedResumePosition() : 0;
+}
+void CTarvoEPGView::SaveLibraryResumePosition(const std::string& path, double position, double duration,
+                                              int watched80) {
+  CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
+  if (auto* commands = library ? dynamic_cast<libactions::CLibraryCommands*>(library->CommandSink()) : nullptr)
+    commands->SaveResumePosition(path, position, duration, watched80 != 0);
+}
+void CTarvoEPGView::SelectLibraryCategory(int index, int genre) {
+  if (CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr)
+    library->SelectGenreCategory(index, genre);
+}
+void CTarvoEPGView::MoveLibrarySelection(int forward) {
+  CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
+  if (CLibraryListDlg* page = library ? library->ListPage() : nullptr) page->MoveSelection(forward);
+}
+void CTarvoEPGView::SetLibraryFilter(const std::string& path) {
+  CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
+  if (CLibraryListDlg* page = library ? library->ListPage() : nullptr) page->SelectByPath(path);
+}
 void CTarvoEPGView::CloseEpgClientWindow() { CMainFrame::CloseEpgClientWindow(); }
 void CTarvoEPGView::ReRegisterRepeating(int slot) {
   if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->Book().ReRegisterRepeating(slot);

@@ -123,6 +123,12 @@ class CTarvoEPGView : public CView,
   int SlotRemoteNumber(int n) const override;
   void NotifyRemoteReservation(int number) override;
   bool IsSessionLocked() const override;
+  // The library view's answers for the library pane.
+  double LibraryResumePosition() const override;
+  void SaveLibraryResumePosition(const std::string& path, double position, double duration, int watched80) override;
+  void SelectLibraryCategory(int index, int genre) override;
+  void MoveLibrarySelection(int forward) override;
+  void SetLibraryFilter(const std::string& path) override;
   void CloseEpgClientWindow() override;
   void ReRegisterRepeating(int slot) override;
   void FindNextReservations() override;

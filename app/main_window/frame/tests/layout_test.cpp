@@ -26,6 +26,7 @@
 #include "app/screens/guide/views/program_list_view.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
+#include "app/screens/library/views/library_view.h"
 #include "app/screens/video/view/video_view.h"
 #include "platform/base/time.h"
 #include "platform/controls/list_view.h"
@@ -609,4 +610,31 @@ TEST_F(LayoutTest, OpeningHomeContentTakesOnlyThePanelsRecords) {
   EXPECT_FALSE(panel->Animating());
   app_->MainFrame()->Ring().setFenPanelActive(1, 0);
   EXPECT_TRUE(panel->Animating());
+}
+
+// The library pane's answers come from the library view: where a recording was left is
+// stored in the recordings catalogue and offered again for the selected entry; the pane's
+// category commands open a category.
+TEST_F(LayoutTest, TheLibraryPaneReachesTheLibraryView) {
+  CLibraryView* library = view_->m_pProgramWnd ? view_->m_pProgramWnd->Library() : nullptr;
+  ASSERT_NE(library, nullptr);
+  plat::fs::CreateDirectories("C:\\Rec");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Rec\\朝.mpg", std::string(8192, 'x')));
+  catalogue::CNewContentRequest r;
+  r.title = "朝";
+  r.files = {"C:\\Rec\\朝.mpg"};
+  r.start = catalogue::CatalogDate::FromParts(2026, 12, 17, 7, 0, 0);
+  r.end = catalogue::CatalogDate::FromParts(2026, 12, 17, 7, 30, 0);
+  library->RegistoryNewContent(&r);
+  library->SelectGenre(2);
+  view_->SelectLibraryCategory(0, 1);
+  EXPECT_EQ(library->GetSelectedGenre(), 1);
+  CLibraryContentsWnd* contents = library->GetContentsWnd(1);
+  while (contents->IsLoading()) contents->LoadStep();
+  ASSERT_EQ(contents->GetCount(), 1);
+  ASSERT_TRUE(contents->SelectIndex(0));
+  EXPECT_EQ(view_->LibraryResumePosition(), 0);
+  view_->SaveLibraryResumePosition("C:\\Rec\\朝.mpg", 600, 1800, 0);
+  EXPECT_EQ(view_->LibraryResumePosition(), 600);
+  EXPECT_EQ(library->GetCatalog(1)->Contents().front().resume, 600);
 }

@@ -588,7 +588,14 @@ void CLibraryView::FillListPage() {
 }
 
 LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {
-  if (opened) PlayContent(0);
+  if (opened) {
+    PlayContent(0);
+    return 0;
+  }
+  // The list page follows the grid's selection.
+  CLibraryContentsWnd* contents = GetContentsWnd();
+  const catalogue::CLibraryContentInfo* entry = contents ? contents->GetSelectedEntry() : nullptr;
+  if (CLibraryListDlg* page = ListPage(); page && entry) page->SelectEntry(entry->key);
   return 0;
 }
 
@@ -664,6 +671,50 @@ void CLibraryView::ShowImageCategory() {
   }
 }
 
+void CLibraryView::SelectGenreCategory(int index, int genre) {
+  if (genre >= 1 && genre <= 4) SelectGenre(genre);
+  genre = GetSelectedGenre();
+  CLibraryCategoryWnd* category = GetCategoryWnd(genre);
+  if (!category || category->GetCount() == 0 || genre == catalogue::kGenreLinks) return;
+  category->SelectItemByIndex(index);
+  LoadCategory(genre, TRUE);
+  FillListPage();
+}
+
+void CLibraryView::ShowCategory(std::int32_t key, std::int32_t categoryId, int genre) {
+  if (genre >= 1 && genre <= 5) SelectGenre(genre);
+  Relayout();
+  genre = GetSelectedGenre();
+  CLibraryCategoryWnd* category = GetCategoryWnd(genre);
+  CLibraryContentsWnd* contents = GetContentsWnd(genre);
+  if (!category || !contents) return;
+  // A record without its folder: the folder of the content's node.
+  if (category->IndexOfId(categoryId) < 0)
+    if (catalogue::CLibraryCatalog* catalog = GetCatalog(genre))
+      for (const catalogue::CCatalogNode& node : catalog->Nodes())
+        if (node.contentKey == key) {
+          categoryId = node.parentId;
+          break;
+        }
+  int checked = -1;
+  category->GetCheckedItem(&checked, nullptr);
+  if (category->IndexOfId(categoryId) >= 0 && checked != categoryId) {
+    category->SelectItem(categoryId);
+    LoadCategory(genre, TRUE);
+    FillListPage();
+  }
+  // Before the video side has connected (its screen is still being switched to) the open
+  // waits for the connection.
+  m_OpenWhenConnected = !m_Owner || !::IsWindow(m_Owner) ? key : -1;
+  contents->SelectById(key);
+}
+
+double CLibraryView::SelectedResumePosition() {
+  CLibraryContentsWnd* contents = GetContentsWnd();
+  const catalogue::CLibraryContentInfo* entry = contents ? contents->GetSelectedEntry() : nullptr;
+  return entry ? entry->resume : 0;
+}
+
 int CLibraryView::Connect(HWND owner, DWORD) {
   m_Owner = owner;
   m_Play.SetSender([this](int code) {
@@ -671,6 +722,11 @@ int CLibraryView::Connect(HWND owner, DWORD) {
     ::SendMessage(m_Owner, catalogue::kWmLibraryPlayRequest, WPARAM(code), 0);
     return true;
   });
+  // An item still loading opens itself when it arrives.
+  const std::int32_t waiting = std::exchange(m_OpenWhenConnected, -1);
+  const CLibraryContentsWnd* contents = GetContentsWnd();
+  const catalogue::CLibraryContentInfo* entry = contents ? contents->GetSelectedEntry() : nullptr;
+  if (waiting >= 0 && entry && entry->key == waiting && m_hWnd) PostMessage(WM_LIBRARY_ITEM, 1, 0);
   return 1;
 }
 

@@ -111,6 +111,15 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   // desktop's program for a file of no known kind. `output` non-zero: a recording to the TV
   // output. Answers the busy flag while an open runs, else 0.
   int PlayContent(int output);
+  // Opens the category at `index` of genre 1 to 4 (the first for an index past the end);
+  // another genre number keeps the shown one.
+  void SelectGenreCategory(int index, int genre);
+  // Shows genre 1 to 5, the category with that node id when it has one, and selects and
+  // opens the content with that key (when its item arrives, for one still loading).
+  void ShowCategory(std::int32_t key, std::int32_t categoryId, int genre);
+  // The resume position (seconds) of the shown genre's selected entry; 0 without one.
+  double SelectedResumePosition();
+  CLibraryCommandSink* CommandSink() const { return m_Commands.get(); }
   // The walk over every content of a genre; its position lives in `item`.
   BOOL FindFirstContentFile(int genre, CLibItemInfo* item);
   BOOL FindNextContentFile(CLibItemInfo* item);
@@ -199,6 +208,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   catalogue::CSlideListStore m_Slides;
   int m_Busy = 0;
   BOOL m_SlideRequest = FALSE;
+  std::int32_t m_OpenWhenConnected = -1;  // the key shown before the video side connected
   std::string m_SlideFolder;
   std::function<bool()> m_PrepareSlideShow;
   std::unique_ptr<catalogue::CLinkCollection> m_LinkCollection;

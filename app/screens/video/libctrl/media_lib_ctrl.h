@@ -26,6 +26,7 @@ class CMediaLibCtrl {
   // Gives the library back; 1 (also without one).
   int Close();
   bool IsOpen() const { return m_pMediaLib != nullptr; }
+  catalogue::IMediaLib* Library() const { return m_pMediaLib; }
 
   void GetPlayFileName(std::string& path);
   void GetPlayFileName2(std::string& path, std::string& title);

@@ -502,7 +502,7 @@ void CVideoViewLib::Play() {
     case lib::kSound: {
       std::string path;
       if (link) link->GetPlayFileName(path);
-      if (surface && !path.empty()) surface->PlayFile(path);
+      if (surface && !path.empty()) surface->PlayFile(Sys(path));
       m_FromLibrary = 1;
       break;
     }
@@ -1004,7 +1004,8 @@ void CVideoViewLib::RunPlayRequest(int type) {
     case 11:
     case 12:
       if (link) link->GetPlayFileName(path);
-      if (CVideoBase* s = GetSurface(); s && !path.empty()) s->PlayFile(path);
+      // The surface's player takes the system's form of a path, as the engine does.
+      if (CVideoBase* s = GetSurface(); s && !path.empty()) s->PlayFile(Sys(path));
       break;
     default: break;
   }

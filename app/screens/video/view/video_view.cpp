@@ -472,6 +472,11 @@ void CVideoView::OpenMiniPlayer() {
     return;
   }
   ::ShowWindow(surface_->m_hWnd, SW_HIDE);
+  // In the library screen the channel buttons move the library's selection while it is there.
+  mini_->SetMediaLibSource([this]() -> catalogue::IMediaLib* {
+    video::CMediaLibCtrl* link = libServices_ ? libServices_->LibraryLink() : nullptr;
+    return link ? link->Library() : nullptr;
+  });
   mini_->AttachSurface(surface_->m_hWnd);
   ::ShowWindow(surface_->m_hWnd, SW_SHOW);
   if (HWND frame = host_->MainFrameWindow()) ::ShowWindow(frame, SW_MINIMIZE);

@@ -311,6 +311,10 @@ TEST_F(LibraryViewTest, TheListPageShowsTheShownGenreAndOpensThroughTheView) {
   EXPECT_EQ(view_->GetContentsWnd()->GetSelectedEntry()->key, key);
   ASSERT_EQ(sink.got.size(), 1u);
   EXPECT_EQ(std::get<2>(sink.got[0]), "夜");
+  // The page follows a selection made in the grid.
+  const std::int32_t firstKey = std::int32_t(page.GetList()->GetItemData(0));
+  ASSERT_TRUE(view_->GetContentsWnd()->SelectIndex(0));
+  EXPECT_EQ(page.GetSelectedItemData(), firstKey);
   // Another genre: its columns, its (empty) grid.
   ASSERT_TRUE(view_->SelectGenre(2));
   EXPECT_EQ(page.ColumnFlags(), 8u);
@@ -444,3 +448,76 @@ TEST_F(LibraryViewTest, LinksAreShownOpenedAndNeverLostUntold) {
 }
 
 }  // namespace
+
+// The home screen's content item and the library pane's category menu reach a category of
+// another genre than the shown one; the item opened is the one asked for, even while its
+// category's contents are still loading.
+TEST_F(LibraryViewTest, ACategoryOfAnotherGenreIsShownAndItsContentOpened) {
+  MakeView();
+  auto morning = Recording("C:\\RecA", "朝");
+  auto evening = Recording("C:\\RecB", "夜");
+  view_->RegistoryNewContent(&morning);
+  view_->RegistoryNewContent(&evening);
+  CLibraryCategoryWnd* categories = view_->GetCategoryWnd(1);
+  ASSERT_EQ(categories->GetCount(), 2);
+  // Each category's node id and its recording's key.
+  std::vector<std::pair<int, std::int32_t>> folders;
+  for (int i = 0; i < 2; ++i) {
+    categories->SelectItemByIndex(i);
+    view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+    LoadAll(view_->GetContentsWnd(1));
+    ASSERT_EQ(view_->GetContentsWnd(1)->GetCount(), 1);
+    int id = -1;
+    categories->GetCheckedItem(&id, nullptr);
+    folders.emplace_back(id, view_->GetContentsWnd(1)->GetEntry(0)->key);
+  }
+  categories->SelectItemByIndex(0);
+  view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+  LoadAll(view_->GetContentsWnd(1));
+  ASSERT_TRUE(view_->SelectGenre(2));
+
+  // Asked before the video side has connected, with a record that does not name its folder:
+  // the folder is found, and the open waits for the connection.
+  PlaySink sink;
+  view_->ShowCategory(folders[1].second, -1, 1);
+  LoadAll(view_->GetContentsWnd(1));
+  Pump();
+  EXPECT_TRUE(sink.got.empty());
+  view_->Connect(sink.m_hWnd, 0);
+  Pump();
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(sink.got[0], std::make_tuple(2, std::string("C:\\RecB\\夜.mpg"), std::string("夜")));
+  sink.got.clear();
+  categories->SelectItemByIndex(0);
+  view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+  LoadAll(view_->GetContentsWnd(1));
+  ASSERT_TRUE(view_->SelectGenre(2));
+  // Connected: opened at once, or when its item arrives.
+  view_->ShowCategory(folders[1].second, folders[1].first, 1);
+  EXPECT_EQ(view_->GetSelectedGenre(), 1);
+  int checked = -1;
+  categories->GetCheckedItem(&checked, nullptr);
+  EXPECT_EQ(checked, folders[1].first);
+  EXPECT_TRUE(sink.got.empty() || std::get<1>(sink.got.back()) == "C:\\RecB\\夜.mpg");
+  LoadAll(view_->GetContentsWnd(1));
+  ASSERT_FALSE(sink.got.empty());
+  EXPECT_EQ(sink.got.back(), std::make_tuple(2, std::string("C:\\RecB\\夜.mpg"), std::string("夜")));
+  ASSERT_NE(view_->GetContentsWnd(1)->GetSelectedEntry(), nullptr);
+  EXPECT_EQ(view_->GetContentsWnd(1)->GetSelectedEntry()->key, folders[1].second);
+
+  // The pane's category commands: by index, the first for an index past the end.
+  struct Case {
+    int index, genre, shownBefore, checkedIndex;
+  };
+  for (const Case& c : {Case{0, 1, 2, 0}, Case{1, 1, 2, 1}, Case{7, 1, 2, 0}}) {
+    SCOPED_TRACE(c.index);
+    ASSERT_TRUE(view_->SelectGenre(c.shownBefore));
+    view_->SelectGenreCategory(c.index, c.genre);
+    EXPECT_EQ(view_->GetSelectedGenre(), c.genre);
+    categories->GetCheckedItem(&checked, nullptr);
+    EXPECT_EQ(checked, folders[c.checkedIndex].first);
+    LoadAll(view_->GetContentsWnd(1));
+    ASSERT_EQ(view_->GetContentsWnd(1)->GetCount(), 1);
+    EXPECT_EQ(view_->GetContentsWnd(1)->GetEntry(0)->key, folders[c.checkedIndex].second);
+  }
+}

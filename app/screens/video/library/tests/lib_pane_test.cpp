@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/screens/video/library/lib_rules.h"
+#include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/library/tests/lib_fixture.h"
 #include "platform/media/clock.h"
 
@@ -238,6 +239,27 @@ TEST_F(LibPane, GenreNoticesStopBeforeAChangeAndRequestsOutsideTheScreen) {
   lib_->OnLibraryRequest(2);
   EXPECT_EQ(container_.mainViewRequests.back(), std::make_pair(4, 1));
   EXPECT_EQ(container_.queued.back(), 2);
+}
+
+// Movies and sounds play on the surface's player, which takes the system's form of a path:
+// a library path with Japanese in it still plays.
+TEST_F(LibPane, MoviesAndSoundsWithJapaneseNamesPlayOnTheSurface) {
+  ASSERT_NE(MakeLibPane(), nullptr);
+  CVideoBase* surface = lib_->GetSurface();
+  ASSERT_NE(surface, nullptr);
+  struct Case {
+    int genreNotice, request;
+    const char* name;
+  } cases[] = {{10, 11, "テスト映像.mpg"}, {6, 12, "朝の歌.mpg"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    library_.file = MakeRecording(c.name, 3);
+    lib_->OnLibraryRequest(c.genreNotice);
+    EXPECT_EQ(lib_->OnLibraryRequest(c.request), 1);
+    EXPECT_EQ(surface->GetFileState(), 2);
+    lib_->Stop(0);
+    EXPECT_EQ(surface->GetFileState(), 0);
+  }
 }
 
 }  // namespace

@@ -6,11 +6,29 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace guide {
 
 using CWordList = std::vector<std::string>;
+
+// While one lives, a title line met before on this thread is answered from memory instead
+// of parsed and converted again: a week of programmes repeats most titles and detail lines.
+// One lives for a table build; one made while another lives on the thread does nothing.
+class CEpgTitleMemo {
+ public:
+  CEpgTitleMemo();
+  ~CEpgTitleMemo();
+  CEpgTitleMemo(const CEpgTitleMemo&) = delete;
+  CEpgTitleMemo& operator=(const CEpgTitleMemo&) = delete;
+
+  struct Lines;
+
+ private:
+  friend class CEpgTitle;
+  Lines* lines_ = nullptr;
+};
 
 class CEpgTitle {
  public:

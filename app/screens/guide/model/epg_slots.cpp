@@ -97,6 +97,8 @@ CEpgSlotCell& CEpgHourSlot::CellFor(const std::string& stationName, std::uint32_
   if (at == cells_.size()) {
     cells_.push_back(std::make_unique<CEpgSlotCell>());
     cells_.back()->stationName = stationName;
+    // An hour holds a few programmes of a channel: one block for them, not one a growth.
+    cells_.back()->entries.reserve(kEntriesPerCell);
   }
   if (id != kNoId) {
     if (id >= cellOf_.size()) cellOf_.resize(id + 1, -1);
@@ -110,6 +112,9 @@ CEpgSlotCell& CEpgHourSlot::CellFor(const std::string& stationName, std::uint32_
 CEpgHourSlot* CEpgHourSlot::NextHour() {
   if (!next_ || next_->start_ != start_ + 60) {
     auto made = std::make_unique<CEpgHourSlot>(start_ + 60);
+    // The next hour has the stations of this one, mostly.
+    made->cells_.reserve(cells_.size());
+    made->cellOf_.reserve(cellOf_.size());
     made->next_ = std::move(next_);
     next_ = std::move(made);
   }

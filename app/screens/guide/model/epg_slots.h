@@ -71,6 +71,7 @@ class CEpgHourSlot {
  private:
   friend class CEpgDaySlots;
   static constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
+  static constexpr std::size_t kEntriesPerCell = 4;
   CEpgHourSlot* NextHour();
   // `id` is the station's number in the day's slots (kNoId when not known).
   void Place(const std::string& stationName, std::uint32_t id, CEpgProgram* p);

@@ -25,6 +25,28 @@ TEST(Fonts, JapaneseFacesMapToTheIpaFonts) {
   EXPECT_FALSE(gfx::ResolveFontFile("No Such Face").empty());
 }
 
+// A width measured before its glyph is drawn is the drawn glyph's advance: proportional,
+// bold (emboldened) and monochrome faces.
+TEST(Fonts, MeasuredAdvanceIsTheDrawnAdvance) {
+  const std::u32string chars = U"AiW .,mＷあ漢ｱ「」";
+  for (const int weight : {FW_NORMAL, FW_BOLD})
+    for (const BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
+      LOGFONT lf;
+      lf.lfHeight = 23;
+      lf.lfWeight = weight;
+      lf.lfQuality = quality;
+      std::strcpy(lf.lfFaceName, "ＭＳ Ｐゴシック");
+      const auto face = gfx::FontFace::ForLogFont(lf);
+      ASSERT_NE(face, nullptr);
+      for (const char32_t c : chars) {
+        const int measured = face->Advance(c);
+        EXPECT_GT(measured, 0) << int(c);
+        EXPECT_EQ(face->GlyphFor(c).advance, measured) << int(c) << " weight " << weight;
+        EXPECT_EQ(face->Advance(c), measured) << int(c);
+      }
+    }
+}
+
 // Text tests draw with IPA Gothic (fixed pitch: full-width = em, half-width = em / 2).
 class Text : public ::testing::Test {
  protected:

@@ -131,6 +131,34 @@ TEST_F(Text, WordBreakFollowsJapaneseLineBreakingRules) {
     EXPECT_EQ(gfx::MayBreakBetween(p.before, p.after), p.may) << std::hex << unsigned(p.before) << " " << unsigned(p.after);
 }
 
+// A word-broken measure without prefixes has its own path: the same height and width as the
+// layout the drawing uses (texts without "&", where the prefix pass changes nothing).
+TEST_F(Text, WrappedMeasureAgreesWithTheDrawnLayout) {
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {
+      {"", 64},
+      {"ABC DEF GHI", 64},
+      {"ABC     ", 24},                   // trailing spaces past the box
+      {"AB    CD EF", 24},                // a wrapped line's leading spaces dropped
+      {"ABCDEFGHIJKLMNOP", 40},           // no break opportunity: broken where it must
+      {"一行目\r\n二行目\n\n\r", 400},  // carriage returns dropped, empty paragraphs kept
+      {"あいうえ。かきくけ　 x", 64},
+      {"ABC DEF", 0},                     // no width: one line per paragraph
+      {"WWWWWWWWWWWW", 8},                // wider than the box: the box widens
+      {"\xff\xfe bad UTF-8", 32},
+  };
+  for (const auto& c : cases) {
+    RECT lean{0, 0, c.width, 0}, laid{0, 0, c.width, 0};
+    const int h = DrawText(s.dc, c.text, -1, &lean, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_EQ(h, DrawText(s.dc, c.text, -1, &laid, DT_WORDBREAK | DT_CALCRECT)) << c.text;
+    EXPECT_EQ(lean.right, laid.right) << c.text;
+    EXPECT_EQ(lean.bottom, laid.bottom) << c.text;
+    EXPECT_GT(h, 0) << c.text;
+  }
+}
+
 TEST_F(Text, EndEllipsisFitsTheBoxAndMeasuringAgreesWithDrawing) {
   const char* title = "ニュースウオッチ９・特集";
   RECT calc{0, 0, 100, 20};

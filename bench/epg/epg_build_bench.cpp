@@ -101,14 +101,17 @@ void Run(const std::string& root, int channelCount) {
   const double keptFontBuild = buildWith(Cells::KeptMeasurer);
   std::printf("epg build, %d channels: %d files, %zu decoded bytes, %zu programmes\n", channelCount, files, plainBytes,
               programmes);
-  std::printf("epg build, %d channels: floor (decode through the library) %.1f ms, lean floor (read + decode) %.1f ms\n",
-              channelCount, floor, lean);
+  std::printf(
+      "epg build, %d channels: floor (decode through the library) %.1f ms, lean floor (read + decode) %.1f ms\n",
+      channelCount, floor, lean);
   std::printf("epg build, %d channels: table build %.1f ms, ratio %.2f to the floor, %.2f to the lean floor\n",
               channelCount, build, build / floor, build / lean);
-  std::printf("epg build, %d channels: with a new cell font measurer (first build) %.1f ms, ratio %.2f to the lean floor\n",
-              channelCount, fontBuild, fontBuild / lean);
-  std::printf("epg build, %d channels: with the kept cell font measurer (rebuild) %.1f ms, ratio %.2f to the lean floor\n",
-              channelCount, keptFontBuild, keptFontBuild / lean);
+  std::printf(
+      "epg build, %d channels: with a new cell font measurer (first build) %.1f ms, ratio %.2f to the lean floor\n",
+      channelCount, fontBuild, fontBuild / lean);
+  std::printf(
+      "epg build, %d channels: with the kept cell font measurer (rebuild) %.1f ms, ratio %.2f to the lean floor\n",
+      channelCount, keptFontBuild, keptFontBuild / lean);
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ class CEpgTitle {
   // Reads one CP932 line at `cursor` (the buffer ends with a zero byte at `end`): the line
   // feed becomes a zero byte and the cursor moves past it. Without a line feed the cursor
   // goes to `end`, the title is left as it was, and false is returned.
-  bool ParseLine(char*& cursor, char* end);
+  // `room`: words still to be added after the line's (a programme's detail words), given room
+  // with them so that adding them moves nothing.
+  bool ParseLine(char*& cursor, char* end, std::size_t room = 0);
   // Appends a word unless an equal one is there already.
   void AddWordOnce(const std::string& word);
   void AddWordOnce(std::string&& word);

@@ -157,7 +157,7 @@ void CEpgTitle::ParseTag(const char*& p, std::string& out) {
   }
 }
 
-bool CEpgTitle::ParseLine(char*& cursor, char* end) {
+bool CEpgTitle::ParseLine(char*& cursor, char* end, std::size_t room) {
   char* lf = cursor < end ? static_cast<char*>(std::memchr(cursor, '\n', std::size_t(end - cursor))) : nullptr;
   if (lf == nullptr) {
     cursor = end;
@@ -172,6 +172,7 @@ bool CEpgTitle::ParseLine(char*& cursor, char* end) {
     if (auto known = memo->byLine.find(line); known != memo->byLine.end()) {
       marks |= known->second.marks;
       text = known->second.text;
+      if (room > 0) words.reserve(words.size() + known->second.words.size() + room);
       words.insert(words.end(), known->second.words.begin(), known->second.words.end());
       return true;
     }
@@ -225,8 +226,9 @@ bool CEpgTitle::ParseLine(char*& cursor, char* end) {
   marks |= lineMarks;
   text = EpgCp932ToUtf8(built);
   if (memo != nullptr)
-    memo->byLine.emplace(line, CEpgTitleMemo::Lines::Parsed{
-                                   lineMarks, text, CWordList(words.begin() + std::ptrdiff_t(wordsBefore), words.end())});
+    memo->byLine.emplace(
+        line, CEpgTitleMemo::Lines::Parsed{lineMarks, text,
+                                           CWordList(words.begin() + std::ptrdiff_t(wordsBefore), words.end())});
   return true;
 }
 

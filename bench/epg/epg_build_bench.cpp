@@ -73,13 +73,16 @@ void Run(const std::string& root, int channelCount) {
   });
   // The build alone: the table is made before and destroyed after the clock.
   std::size_t programmes = 0;
-  const auto buildWith = [&](bool cellFont) {
+  enum class Cells { Monospace, NewMeasurer, KeptMeasurer };
+  guide::GfxTextMeasurer kept;
+  const auto buildWith = [&](Cells cells) {
     double best = 1e9;
     for (int run = 0; run < 7; ++run) {
       guide::CEpgTable t;
-      guide::GfxTextMeasurer cellText;  // a new one each time: no title measured before
+      guide::GfxTextMeasurer fresh;  // no title measured before, the face's glyphs made again
       t.SetChannelTable(&channels);
-      if (cellFont) t.SetMeasurer(&cellText, guide::GuideMetricsForFontSize(0));
+      if (cells != Cells::Monospace)
+        t.SetMeasurer(cells == Cells::NewMeasurer ? &fresh : &kept, guide::GuideMetricsForFontSize(0));
       const auto t0 = std::chrono::steady_clock::now();
       t.BuildFolder(o.folder + "/");
       t.RetimeHourSlots();
@@ -90,17 +93,25 @@ void Run(const std::string& root, int channelCount) {
     }
     return best;
   };
-  const double build = buildWith(false);
-  // The guide's own build measures every title with the cell font.
-  const double fontBuild = buildWith(true);
+  const double build = buildWith(Cells::Monospace);
+  // The guide's own build measures every title with the cell font: its first build with a
+  // new measurer, every later one (new data, a font size change) with the document's
+  // measurer of the builds before.
+  const double fontBuild = buildWith(Cells::NewMeasurer);
+  const double keptFontBuild = buildWith(Cells::KeptMeasurer);
   std::printf("epg build, %d channels: %d files, %zu decoded bytes, %zu programmes\n", channelCount, files, plainBytes,
               programmes);
-  std::printf("epg build, %d channels: floor (decode through the library) %.1f ms, lean floor (read + decode) %.1f ms\n",
-              channelCount, floor, lean);
+  std::printf(
+      "epg build, %d channels: floor (decode through the library) %.1f ms, lean floor (read + decode) %.1f ms\n",
+      channelCount, floor, lean);
   std::printf("epg build, %d channels: table build %.1f ms, ratio %.2f to the floor, %.2f to the lean floor\n",
               channelCount, build, build / floor, build / lean);
-  std::printf("epg build, %d channels: with the cell font measurer %.1f ms, ratio %.2f to the lean floor\n",
-              channelCount, fontBuild, fontBuild / lean);
+  std::printf(
+      "epg build, %d channels: with a new cell font measurer (first build) %.1f ms, ratio %.2f to the lean floor\n",
+      channelCount, fontBuild, fontBuild / lean);
+  std::printf(
+      "epg build, %d channels: with the kept cell font measurer (rebuild) %.1f ms, ratio %.2f to the lean floor\n",
+      channelCount, keptFontBuild, keptFontBuild / lean);
 }
 
 }  // namespace

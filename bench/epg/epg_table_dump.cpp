@@ -63,9 +63,9 @@ void Table(const CEpgTable& t) {
         std::printf("  hour %u height=%u total=%u end=%u\n", s->GetStart(), s->GetHeight(), s->GetTotalHeight(),
                     s->GetEndMinute());
         for (const auto& cell : s->Cells()) {
-          std::printf("   cell [%s] offset=%u total=%u:", cell->stationName.c_str(),
-                      slots->GetFirstHourSlot()->GetChannelOffset(cell->stationName), cell->Total());
-          for (const auto& e : cell->entries) std::printf(" %u/%u/%s", e.share, e.minutes, names[e.program].c_str());
+          std::printf("   cell [%s] offset=%u total=%u:", cell.stationName.c_str(),
+                      slots->GetFirstHourSlot()->GetChannelOffset(cell.stationName), cell.Total());
+          for (const auto& e : cell.entries) std::printf(" %u/%u/%s", e.share, e.minutes, names[e.program].c_str());
           std::printf("\n");
         }
       }

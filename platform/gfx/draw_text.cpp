@@ -124,12 +124,15 @@ std::u32string TrimRight(std::u32string s) {
   return s;
 }
 
-// Splits one paragraph into lines no wider than `width`.
-void WrapParagraph(FontFace& f, std::u32string_view p, int width, std::vector<std::u32string>& out) {
+// Splits one paragraph into lines no wider than `width`: `line(start, end)` for each, in
+// order (trailing spaces still in).
+template <class F>
+void WrapRanges(FontFace& f, std::u32string_view p, int width, F line) {
   std::size_t start = 0;
+  bool any = false;
   while (start < p.size()) {
     // Leading spaces of a wrapped line are dropped.
-    if (!out.empty() && start > 0) {
+    if (any && start > 0) {
       while (start < p.size() && IsSpace(p[start])) ++start;
       if (start == p.size()) break;
     }
@@ -141,15 +144,57 @@ void WrapParagraph(FontFace& f, std::u32string_view p, int width, std::vector<st
       if (w + adv > width && i > start && !IsSpace(p[i])) break;
       w += adv;
     }
+    any = true;
     if (i == p.size()) {
-      out.push_back(TrimRight(std::u32string(p.substr(start))));
+      line(start, p.size());
       break;
     }
     // No break opportunity on the line: a word wider than the line breaks where it must.
     std::size_t end = lastBreak > start ? lastBreak : i;
-    out.push_back(TrimRight(std::u32string(p.substr(start, end - start))));
+    line(start, end);
     start = end;
   }
+}
+
+void WrapParagraph(FontFace& f, std::u32string_view p, int width, std::vector<std::u32string>& out) {
+  WrapRanges(f, p, width, [&](std::size_t start, std::size_t end) {
+    out.push_back(TrimRight(std::u32string(p.substr(start, end - start))));
+  });
+}
+
+// The width of s without its trailing spaces.
+int TrimmedWidth(FontFace& f, std::u32string_view s) {
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return Width(f, s);
+}
+
+// The number of lines and the widest line's width LayOut gives for DT_WORDBREAK |
+// DT_NOPREFIX (and nothing else that changes the lines), without making the lines: a cell
+// text measured for its height.
+void MeasureWrapped(FontFace& f, std::string_view text, int width, int& count, int& widest) {
+  thread_local std::u32string s, paragraph;
+  s = Decode(text);
+  count = 0;
+  widest = 0;
+  const auto finish = [&] {
+    if (width > 0 && !paragraph.empty()) {
+      WrapRanges(f, paragraph, width, [&](std::size_t start, std::size_t end) {
+        ++count;
+        widest = std::max(widest, TrimmedWidth(f, std::u32string_view(paragraph).substr(start, end - start)));
+      });
+    } else {
+      ++count;
+      widest = std::max(widest, Width(f, paragraph));
+    }
+    paragraph.clear();
+  };
+  paragraph.clear();
+  for (const char32_t c : s) {
+    if (c == U'\r') continue;
+    if (c == U'\n') finish();
+    else paragraph.push_back(c);
+  }
+  finish();
 }
 
 // The longest prefix that fits in `width` with "..." after it.
@@ -242,8 +287,16 @@ int DrawText(HDC hdc, const char* text, int len, RECT* r, UINT format) {
   if (!hdc || !r) return 0;
   gfx::FontFace& f = gfx::FaceOf(hdc);
   int width = r->right - r->left;
-  auto lines = gfx::LayOut(f, gfx::View(text, len), width, format);
   int lineHeight = f.height();
+  constexpr UINT kLean = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
+  if ((format & (kLean | DT_SINGLELINE | DT_END_ELLIPSIS)) == kLean) {
+    int count = 0, widest = 0;
+    gfx::MeasureWrapped(f, gfx::View(text, len), width, count, widest);
+    if (widest > width) r->right = r->left + widest;
+    r->bottom = r->top + lineHeight * count;
+    return lineHeight * count;
+  }
+  auto lines = gfx::LayOut(f, gfx::View(text, len), width, format);
   int total = lineHeight * int(lines.size());
   if (format & DT_CALCRECT) {
     int widest = 0;

@@ -81,6 +81,7 @@ struct FontFace::Impl {
   bool bold = false;
   bool mono = false;
   std::unordered_map<char32_t, Glyph> glyphs;
+  std::unordered_map<char32_t, int> advances;  // of characters measured but not drawn yet
 };
 
 FontFace::~FontFace() {
@@ -145,6 +146,20 @@ const Glyph& FontFace::GlyphFor(char32_t ch) {
     }
   }
   return g;
+}
+
+int FontFace::Advance(char32_t ch) {
+  std::lock_guard lock(FontMutex());
+  if (auto it = impl_->glyphs.find(ch); it != impl_->glyphs.end()) return it->second.advance;
+  if (auto it = impl_->advances.find(ch); it != impl_->advances.end()) return it->second;
+  int& advance = impl_->advances[ch];
+  // As GlyphFor loads it; rendering leaves the advance as the load (and emboldening) set it.
+  FT_Face face = impl_->face;
+  const FT_Int32 flags = impl_->mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), FT_LOAD_DEFAULT | flags) != 0) return advance;
+  if (impl_->bold) FT_GlyphSlot_Embolden(face->glyph);
+  advance = int((face->glyph->advance.x + 32) >> 6);
+  return advance;
 }
 
 HFONT DefaultFont() {

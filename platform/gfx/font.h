@@ -36,7 +36,8 @@ class FontFace {
 
   // Cached; the reference stays valid for the life of the face.
   const Glyph& GlyphFor(char32_t ch);
-  int Advance(char32_t ch) { return GlyphFor(ch).advance; }
+  // GlyphFor(ch).advance, without rendering a glyph that is only measured (cached too).
+  int Advance(char32_t ch);
 
  private:
   FontFace() = default;

@@ -25,6 +25,28 @@ TEST(Fonts, JapaneseFacesMapToTheIpaFonts) {
   EXPECT_FALSE(gfx::ResolveFontFile("No Such Face").empty());
 }
 
+// A width measured before its glyph is drawn is the drawn glyph's advance: proportional,
+// bold (emboldened) and monochrome faces.
+TEST(Fonts, MeasuredAdvanceIsTheDrawnAdvance) {
+  const std::u32string chars = U"AiW .,mＷあ漢ｱ「」";
+  for (const int weight : {FW_NORMAL, FW_BOLD})
+    for (const BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
+      LOGFONT lf;
+      lf.lfHeight = 23;
+      lf.lfWeight = weight;
+      lf.lfQuality = quality;
+      std::strcpy(lf.lfFaceName, "ＭＳ Ｐゴシック");
+      const auto face = gfx::FontFace::ForLogFont(lf);
+      ASSERT_NE(face, nullptr);
+      for (const char32_t c : chars) {
+        const int measured = face->Advance(c);
+        EXPECT_GT(measured, 0) << int(c);
+        EXPECT_EQ(face->GlyphFor(c).advance, measured) << int(c) << " weight " << weight;
+        EXPECT_EQ(face->Advance(c), measured) << int(c);
+      }
+    }
+}
+
 // Text tests draw with IPA Gothic (fixed pitch: full-width = em, half-width = em / 2).
 class Text : public ::testing::Test {
  protected:
@@ -107,6 +129,34 @@ TEST_F(Text, WordBreakFollowsJapaneseLineBreakingRules) {
                {U'{', U'あ', false},  {U'「', U'a', false}, {U'」', U'あ', true}};
   for (const auto& p : pairs)
     EXPECT_EQ(gfx::MayBreakBetween(p.before, p.after), p.may) << std::hex << unsigned(p.before) << " " << unsigned(p.after);
+}
+
+// A word-broken measure without prefixes has its own path: the same height and width as the
+// layout the drawing uses (texts without "&", where the prefix pass changes nothing).
+TEST_F(Text, WrappedMeasureAgreesWithTheDrawnLayout) {
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {
+      {"", 64},
+      {"ABC DEF GHI", 64},
+      {"ABC     ", 24},                   // trailing spaces past the box
+      {"AB    CD EF", 24},                // a wrapped line's leading spaces dropped
+      {"ABCDEFGHIJKLMNOP", 40},           // no break opportunity: broken where it must
+      {"一行目\r\n二行目\n\n\r", 400},  // carriage returns dropped, empty paragraphs kept
+      {"あいうえ。かきくけ　 x", 64},
+      {"ABC DEF", 0},                     // no width: one line per paragraph
+      {"WWWWWWWWWWWW", 8},                // wider than the box: the box widens
+      {"\xff\xfe bad UTF-8", 32},
+  };
+  for (const auto& c : cases) {
+    RECT lean{0, 0, c.width, 0}, laid{0, 0, c.width, 0};
+    const int h = DrawText(s.dc, c.text, -1, &lean, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_EQ(h, DrawText(s.dc, c.text, -1, &laid, DT_WORDBREAK | DT_CALCRECT)) << c.text;
+    EXPECT_EQ(lean.right, laid.right) << c.text;
+    EXPECT_EQ(lean.bottom, laid.bottom) << c.text;
+    EXPECT_GT(h, 0) << c.text;
+  }
 }
 
 TEST_F(Text, EndEllipsisFitsTheBoxAndMeasuringAgreesWithDrawing) {

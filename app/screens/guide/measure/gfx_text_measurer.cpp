@@ -14,7 +14,11 @@ HFONT CreateProgramCellFont(int textHeight) {
 GfxTextMeasurer::GfxTextMeasurer() { dc_.CreateCompatibleDC(nullptr); }
 
 int GfxTextMeasurer::WrappedTextHeight(std::string_view utf8, int width, int textHeight) const {
-  auto& known = heights_[{width, textHeight}];
+  if (last_ == nullptr || lastKey_ != std::pair(width, textHeight)) {
+    lastKey_ = {width, textHeight};
+    last_ = &heights_[lastKey_];
+  }
+  Heights& known = *last_;
   if (auto it = known.find(utf8); it != known.end()) return it->second;
   const int h = Measure(utf8, width, textHeight);
   known.emplace(std::string(utf8), h);

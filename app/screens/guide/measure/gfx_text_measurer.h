@@ -40,8 +40,12 @@ class GfxTextMeasurer : public ITextMeasurer {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  using Heights = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
   // (width, text height) to the heights of the titles measured at them.
-  mutable std::map<std::pair<int, int>, std::unordered_map<std::string, int, TextHash, std::equal_to<>>> heights_;
+  mutable std::map<std::pair<int, int>, Heights> heights_;
+  // The last of them asked for: a build measures every title at one width and height.
+  mutable std::pair<int, int> lastKey_{-1, -1};
+  mutable Heights* last_ = nullptr;
 };
 
 }  // namespace guide

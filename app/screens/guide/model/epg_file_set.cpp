@@ -139,7 +139,13 @@ bool CEpgFileSet::ReadInto(CEpgChannelNode& node, const std::string& path, CEpgD
 
 void CEpgFileSet::Insert(const std::string& path, CEpgDetailSet& details, const std::string& channelText) {
   const std::string s = SortText(path, details.stationName);
-  for (std::unique_ptr<CEpgChannelNode>* link = &root_;;) {
+  // Every node before a held one sorts before it (the numbers are unique in the chain), so
+  // the walk from the root would pass them all.
+  std::unique_ptr<CEpgChannelNode>* link = &root_;
+  if (lastLink_ != nullptr && *lastLink_ && !(*lastLink_)->numberText.empty() && (*lastLink_)->numberText <= s)
+    link = lastLink_;
+  for (;;) {
+    lastLink_ = link;
     CEpgChannelNode& n = **link;
     if (n.numberText.empty()) {
       ReadInto(n, path, details, channelText, s);
@@ -226,6 +232,7 @@ void CEpgFileSet::ClearChannelTree() {
   for (auto n = std::move(root_); n;) n = std::move(n->next);
   root_ = std::make_unique<CEpgChannelNode>();
   scan_ = nullptr;
+  lastLink_ = nullptr;
 }
 
 }  // namespace guide

@@ -125,6 +125,16 @@ void CEpgChannelFile::Parse(std::string* data, const CEpgDetailSet& details, CEp
   char* end = d.data() + d.size();
   const std::size_t lines = LineCount(p, end);
   programs.reserve(lines + 1);
+  // The details by id, each id's in file order: every programme looks its id up. A detail's
+  // last user may take its text and words instead of a copy.
+  thread_local std::vector<std::pair<std::uint64_t, std::size_t>> byId;
+  byId.clear();
+  byId.reserve(details.details.size());
+  for (std::size_t i = 0; i < details.details.size(); ++i) byId.emplace_back(details.details[i].id, i);
+  std::sort(byId.begin(), byId.end());
+  const auto matching = [&](std::uint64_t id) {
+    return std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t(0)));
+  };
   // The programmes first, with the detail id of each.
   thread_local std::vector<std::uint64_t> ids;
   ids.clear();
@@ -138,23 +148,17 @@ void CEpgChannelFile::Parse(std::string* data, const CEpgDetailSet& details, CEp
     const std::uint8_t l = static_cast<std::uint8_t>(p[0]);
     if (l >= end - p) break;  // a title line beyond the data
     char* line = p + l;
-    if (!prog.ParseLine(line, end)) break;
+    // Room for the words of the detail the programme takes below.
+    const auto first = matching(id);
+    const std::size_t room =
+        first != byId.end() && first->first == id ? details.details[first->second].title.words.size() : 0;
+    if (!prog.ParseLine(line, end, room)) break;
     p = line;
     programs.push_back(std::move(prog));
     ids.push_back(id);
   }
-  // The details by id, each id's in file order: every programme looks its id up. A detail's
-  // last user may take its text and words instead of a copy.
-  thread_local std::vector<std::pair<std::uint64_t, std::size_t>> byId;
-  byId.clear();
-  byId.reserve(details.details.size());
-  for (std::size_t i = 0; i < details.details.size(); ++i) byId.emplace_back(details.details[i].id, i);
-  std::sort(byId.begin(), byId.end());
   thread_local std::vector<std::uint32_t> users;
   users.assign(take ? details.details.size() : 0, 0);
-  const auto matching = [&](std::uint64_t id) {
-    return std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, std::size_t(0)));
-  };
   if (take)
     for (const std::uint64_t id : ids)
       for (auto at = matching(id); at != byId.end() && at->first == id; ++at) ++users[at->second];

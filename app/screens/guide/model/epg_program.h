@@ -6,11 +6,29 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace guide {
 
 using CWordList = std::vector<std::string>;
+
+// While one lives, a title line met before on this thread is answered from memory instead
+// of parsed and converted again: a week of programmes repeats most titles and detail lines.
+// One lives for a table build; one made while another lives on the thread does nothing.
+class CEpgTitleMemo {
+ public:
+  CEpgTitleMemo();
+  ~CEpgTitleMemo();
+  CEpgTitleMemo(const CEpgTitleMemo&) = delete;
+  CEpgTitleMemo& operator=(const CEpgTitleMemo&) = delete;
+
+  struct Lines;
+
+ private:
+  friend class CEpgTitle;
+  Lines* lines_ = nullptr;
+};
 
 class CEpgTitle {
  public:
@@ -21,7 +39,9 @@ class CEpgTitle {
   // Reads one CP932 line at `cursor` (the buffer ends with a zero byte at `end`): the line
   // feed becomes a zero byte and the cursor moves past it. Without a line feed the cursor
   // goes to `end`, the title is left as it was, and false is returned.
-  bool ParseLine(char*& cursor, char* end);
+  // `room`: words still to be added after the line's (a programme's detail words), given room
+  // with them so that adding them moves nothing.
+  bool ParseLine(char*& cursor, char* end, std::size_t room = 0);
   // Appends a word unless an equal one is there already.
   void AddWordOnce(const std::string& word);
   void AddWordOnce(std::string&& word);

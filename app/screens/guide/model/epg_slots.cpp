@@ -78,38 +78,43 @@ std::uint32_t CEpgHourSlot::GetChannelOffset(const std::string& stationName) con
   std::uint32_t offset = 0;
   for (const CEpgHourSlot* s = this; s; s = s->next_.get()) {
     for (const auto& c : s->cells_)
-      if (c->stationName == stationName) return offset;
+      if (c.stationName == stationName) return offset;
     offset += s->height_;
   }
   return offset;
 }
 
 CEpgSlotCell& CEpgHourSlot::CellFor(const std::string& stationName, std::uint32_t id) {
-  if (id != kNoId && id < cellOf_.size() && cellOf_[id] >= 0) return *cells_[std::size_t(cellOf_[id])];
+  if (id != kNoId && id < cellOf_.size() && cellOf_[id] >= 0) return cells_[std::size_t(cellOf_[id])];
   // From the back: the channel being placed is usually the last one to get a cell.
   std::size_t at = cells_.size();
   if (id == kNoId || cellsWithId_ != cells_.size())
     for (std::size_t i = cells_.size(); i-- > 0;)
-      if (cells_[i]->stationName == stationName) {
+      if (cells_[i].stationName == stationName) {
         at = i;
         break;
       }
   if (at == cells_.size()) {
-    cells_.push_back(std::make_unique<CEpgSlotCell>());
-    cells_.back()->stationName = stationName;
+    cells_.emplace_back();
+    cells_.back().stationName = stationName;
+    // An hour holds a few programmes of a channel: one block for them, not one a growth.
+    cells_.back().entries.reserve(kEntriesPerCell);
   }
   if (id != kNoId) {
     if (id >= cellOf_.size()) cellOf_.resize(id + 1, -1);
     cellOf_[id] = std::int32_t(at);
     ++cellsWithId_;
   }
-  return *cells_[at];
+  return cells_[at];
 }
 
 // The slot of the following hour, inserted when missing.
 CEpgHourSlot* CEpgHourSlot::NextHour() {
   if (!next_ || next_->start_ != start_ + 60) {
     auto made = std::make_unique<CEpgHourSlot>(start_ + 60);
+    // The next hour has the stations of this one, mostly.
+    made->cells_.reserve(cells_.size());
+    made->cellOf_.reserve(cellOf_.size());
     made->next_ = std::move(next_);
     next_ = std::move(made);
   }
@@ -170,7 +175,7 @@ void CEpgDaySlots::Retime() {
   if (!first_) return;
   for (CEpgHourSlot* slot = first_.get(); slot; slot = slot->next_.get()) {
     for (std::size_t i = 0; i < slot->cells_.size(); ++i) {
-      const std::uint32_t t = slot->cells_[i]->Pad(slot->height_);
+      const std::uint32_t t = slot->cells_[i].Pad(slot->height_);
       if (t != slot->height_) {
         slot->height_ = t;
         i = std::size_t(-1);  // every cell again, against the new height

@@ -59,7 +59,7 @@ class CEpgHourSlot {
   std::uint32_t GetStart() const { return start_; }
   std::uint32_t GetHeight() const { return height_; }
   const CEpgHourSlot* GetNext() const { return next_.get(); }
-  const std::vector<std::unique_ptr<CEpgSlotCell>>& Cells() const { return cells_; }
+  const std::vector<CEpgSlotCell>& Cells() const { return cells_; }
   std::uint32_t GetTotalHeight() const;
   std::uint32_t GetEndMinute() const;
   // Heights of the slots before the first one with a cell of that station (the whole
@@ -71,11 +71,12 @@ class CEpgHourSlot {
  private:
   friend class CEpgDaySlots;
   static constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
+  static constexpr std::size_t kEntriesPerCell = 4;
   CEpgHourSlot* NextHour();
   // `id` is the station's number in the day's slots (kNoId when not known).
   void Place(const std::string& stationName, std::uint32_t id, CEpgProgram* p);
   CEpgSlotCell& CellFor(const std::string& stationName, std::uint32_t id);
-  std::vector<std::unique_ptr<CEpgSlotCell>> cells_;
+  std::vector<CEpgSlotCell> cells_;  // held in place: no allocation a cell
   // The cell of each station id (-1: none yet), and how many cells have an id: while every
   // cell has one, a station without an entry has no cell and the names need no search.
   std::vector<std::int32_t> cellOf_;

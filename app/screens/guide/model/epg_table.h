@@ -73,6 +73,9 @@ class CEpgFileSet {
   const chtable::CChannelTable* channels_ = nullptr;
   std::unique_ptr<CEpgChannelNode> root_ = std::make_unique<CEpgChannelNode>();
   CEpgChannelNode* scan_ = nullptr;
+  // The link to the node the last insert stopped at: the folder lists a channel's files one
+  // after the other, mostly in number order, so an insert starts there when it may.
+  std::unique_ptr<CEpgChannelNode>* lastLink_ = nullptr;
 };
 
 // Deletes every file of `path`'s folder whose name is its base name + "." + anything

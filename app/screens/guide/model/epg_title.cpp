@@ -2,6 +2,8 @@
 // collect keywords, hidden ";" parts and comments. The walk is CP932 character by
 // character, so a tag's closing letters are never matched on a trail byte.
 #include <cstring>
+#include <functional>
+#include <unordered_map>
 
 #include "app/screens/guide/model/epg_program.h"
 #include "app/screens/guide/model/epg_text.h"
@@ -49,7 +51,35 @@ bool IsTextTag(const char* p) {
 
 enum class State { Text, TextHidden, Keyword, KeywordHidden, Comment };
 
+thread_local CEpgTitleMemo* gMemo = nullptr;
+
 }  // namespace
+
+// What parsing one line adds to a title.
+struct CEpgTitleMemo::Lines {
+  struct Parsed {
+    std::uint32_t marks;
+    std::string text;
+    CWordList words;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // By the line's CP932 bytes up to its line feed.
+  std::unordered_map<std::string, Parsed, Hash, std::equal_to<>> byLine;
+};
+
+CEpgTitleMemo::CEpgTitleMemo() {
+  if (gMemo != nullptr) return;
+  lines_ = new Lines;
+  gMemo = this;
+}
+
+CEpgTitleMemo::~CEpgTitleMemo() {
+  if (gMemo == this) gMemo = nullptr;
+  delete lines_;
+}
 
 // `p` stands on "<"; it is left on the tag's last character, or on the "<" itself when no
 // known tag begins there. Appends the tag's shown text (CP932) to `out`.
@@ -127,7 +157,7 @@ void CEpgTitle::ParseTag(const char*& p, std::string& out) {
   }
 }
 
-bool CEpgTitle::ParseLine(char*& cursor, char* end) {
+bool CEpgTitle::ParseLine(char*& cursor, char* end, std::size_t room) {
   char* lf = cursor < end ? static_cast<char*>(std::memchr(cursor, '\n', std::size_t(end - cursor))) : nullptr;
   if (lf == nullptr) {
     cursor = end;
@@ -136,6 +166,18 @@ bool CEpgTitle::ParseLine(char*& cursor, char* end) {
   *lf = '\0';
   const char* p = cursor;
   cursor = lf + 1;
+  const std::string_view line(p, std::size_t(lf - p));
+  CEpgTitleMemo::Lines* memo = gMemo != nullptr ? gMemo->lines_ : nullptr;
+  if (memo != nullptr)
+    if (auto known = memo->byLine.find(line); known != memo->byLine.end()) {
+      marks |= known->second.marks;
+      text = known->second.text;
+      if (room > 0) words.reserve(words.size() + known->second.words.size() + room);
+      words.insert(words.end(), known->second.words.begin(), known->second.words.end());
+      return true;
+    }
+  const std::size_t wordsBefore = words.size();
+  std::uint32_t lineMarks = 0;
   // Reused: a build parses every title line of hundreds of files.
   thread_local std::string built;
   built.clear();
@@ -156,7 +198,7 @@ bool CEpgTitle::ParseLine(char*& cursor, char* end) {
       const int i = MarkIndex(*p);
       if (i >= 0) {
         built += MarkTextCp932(i);
-        marks |= 1u << i;
+        lineMarks |= 1u << i;
       } else {
         built += '\t';
         built += *p;
@@ -181,7 +223,12 @@ bool CEpgTitle::ParseLine(char*& cursor, char* end) {
     }
     ++p;
   }
+  marks |= lineMarks;
   text = EpgCp932ToUtf8(built);
+  if (memo != nullptr)
+    memo->byLine.emplace(
+        line, CEpgTitleMemo::Lines::Parsed{lineMarks, text,
+                                           CWordList(words.begin() + std::ptrdiff_t(wordsBefore), words.end())});
   return true;
 }
 

@@ -198,7 +198,7 @@ TEST_F(GfxMeasurer, SlotLayoutWithTheRealMeasurer) {
     const std::uint32_t tallest = std::max<std::uint32_t>({longOne->height, shortOne->height + withDetail->height, 24});
     EXPECT_EQ(slot->GetHeight(), tallest);
     ASSERT_EQ(slot->Cells().size(), 2u);
-    for (const auto& cell : slot->Cells()) EXPECT_EQ(cell->Total(), tallest) << cell->stationName;
+    for (const auto& cell : slot->Cells()) EXPECT_EQ(cell.Total(), tallest) << cell.stationName;
     EXPECT_EQ(shortOne->height + withDetail->height, tallest);
     EXPECT_EQ(day.GetFirstHourSlot()->GetChannelOffset("B"), 0u);
   }

@@ -157,6 +157,28 @@ TEST_F(EpgBuildTest, ChannelsInNumberOrderDatesInOrderWithMixedCaseNames) {
   EXPECT_EQ(names[1].numberText, " 04 ");
 }
 
+// The folder lists stations by code; the channels come out by number whatever that order.
+TEST_F(EpgBuildTest, ChannelsListedOutOfNumberOrderComeOutByNumber) {
+  const int numbers[] = {3, 5, 1, 2, 4, 6};  // of the station codes 1 to 6
+  std::string table;
+  for (int code = 1; code <= 6; ++code)
+    table += chtable::ChannelRecord(numbers[code - 1], 10 * code, "局" + std::to_string(code), 0, code);
+  chtable::CChannelTable channels;
+  channels.LoadFromBytes(table);
+  for (int code = 1; code <= 6; ++code)
+    for (const char* day : {"240501", "240502"})
+      Station("000" + std::to_string(code) + day[5], day, "局" + std::to_string(code),
+              {{"1300", "1400", 1, 'B', '0', "t"}});
+  CEpgTable t;
+  Build(t, &channels);
+  ASSERT_EQ(t.GetDayCount(), 2u);
+  for (std::size_t d = 0; d < 2; ++d) {
+    std::vector<std::string> order;
+    for (const auto& c : t.GetDayAt(d)->channels) order.push_back(c->numberText);
+    EXPECT_EQ(order, (std::vector<std::string>{" 01 ", " 02 ", " 03 ", " 04 ", " 05 ", " 06 "}));
+  }
+}
+
 TEST_F(EpgBuildTest, NothingIsDeletedWithoutAChannelTable) {
   Station("0031240501", "240501", "ＮＨＫ総合", {{"1000", "1159", 1, 'B', '0', "ended"}});
   Station("0031240502", "240502", "ＮＨＫ総合", {{"1000", "1100", 1, 'B', '0', "current"}});

@@ -34,8 +34,8 @@ struct Fixture {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> v;
     for (const CEpgHourSlot* s = day.GetFirstHourSlot(); s; s = s->GetNext())
       for (const auto& c : s->Cells())
-        if (c->stationName == station)
-          for (const auto& e : c->entries) v.emplace_back(e.share, e.minutes);
+        if (c.stationName == station)
+          for (const auto& e : c.entries) v.emplace_back(e.share, e.minutes);
     return v;
   }
 };

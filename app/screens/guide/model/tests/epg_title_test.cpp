@@ -22,13 +22,15 @@ CEpgTitle Parse(const std::string& cp932) {
 
 std::string C(const char* utf8) { return plat::Utf8ToCp932(utf8); }
 
-TEST(TitleGrammar, Table) {
-  struct Case {
-    std::string line;  // CP932
-    std::string text;  // UTF-8
-    std::uint32_t marks;
-    std::vector<std::string> words;
-  } cases[] = {
+struct Case {
+  std::string line;  // CP932
+  std::string text;  // UTF-8
+  std::uint32_t marks;
+  std::vector<std::string> words;
+};
+
+std::vector<Case> Cases() {
+  return {
       {"ABC\tR", "ABC[再]", 0x0010, {}},
       {"\tx", "\tx", 0, {}},
       {"A\tr\t2\tE\tn", "A[再][二][解][N]", 0x0010 | 0x0040 | 0x2000 | 0x0001, {}},
@@ -55,12 +57,37 @@ TEST(TitleGrammar, Table) {
       {"<!--\x83", "", 0, {}},
       {"AB\r", "AB\r", 0, {}},
   };
-  for (const auto& c : cases) {
+}
+
+TEST(TitleGrammar, Table) {
+  for (const auto& c : Cases()) {
     const CEpgTitle t = Parse(c.line);
     EXPECT_EQ(t.text, c.text) << c.line;
     EXPECT_EQ(t.marks, c.marks) << c.line;
     EXPECT_EQ(t.words, c.words) << c.line;
   }
+}
+
+// A line answered from the memo adds to a title what parsing it adds: marks joined, words
+// appended, the text replaced.
+TEST(TitleGrammar, MemoAnswersAsTheParse) {
+  const guide::CEpgTitleMemo memo;
+  const guide::CEpgTitleMemo inner;  // made while another lives: the outer one answers
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : Cases()) {
+      std::string buf = c.line + "\n" + c.line + "\n";
+      char* cursor = buf.data();
+      CEpgTitle t;
+      t.marks = 0x8000;
+      t.words = {"before"};
+      ASSERT_TRUE(t.ParseLine(cursor, buf.data() + buf.size()));
+      ASSERT_TRUE(t.ParseLine(cursor, buf.data() + buf.size()));
+      std::vector<std::string> words{"before"};
+      for (int twice = 0; twice < 2; ++twice) words.insert(words.end(), c.words.begin(), c.words.end());
+      EXPECT_EQ(t.text, c.text) << c.line;
+      EXPECT_EQ(t.marks, c.marks | 0x8000) << c.line;
+      EXPECT_EQ(t.words, words) << c.line;
+    }
 }
 
 TEST(TitleGrammar, LinesAndMissingLineFeed) {

@@ -30,6 +30,16 @@ void CSlideShowWnd::Cover() {
   ::GetClientRect(surface, &r);
   ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, r.right, r.bottom, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  ::SetTimer(m_hWnd, kFollowTimer, kFollowMs, nullptr);
+}
+
+bool CSlideShowWnd::FitsSurface() const {
+  HWND surface = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+  RECT outer{}, own{};
+  if (!surface) return true;
+  ::GetClientRect(surface, &outer);
+  ::GetClientRect(m_hWnd, &own);
+  return outer.right == own.right && outer.bottom == own.bottom;
 }
 
 void CSlideShowWnd::ShowImage(const std::string& path) {
@@ -46,10 +56,16 @@ void CSlideShowWnd::Pause() { m_Show.Pause(); }
 
 void CSlideShowWnd::Stop() {
   m_Show.Stop();
-  if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
+  if (!m_hWnd) return;
+  ::KillTimer(m_hWnd, kFollowTimer);
+  ::ShowWindow(m_hWnd, SW_HIDE);
 }
 
 void CSlideShowWnd::OnTimer(UINT_PTR id) {
+  if (id == kFollowTimer) {
+    if (!FitsSurface()) Cover();
+    return;
+  }
   if (id != CSlideShow::kTimerId) {
     CWnd::OnTimer(id);
     return;
@@ -65,6 +81,7 @@ void CSlideShowWnd::OnPaint() {
 }
 
 void CSlideShowWnd::OnDestroy() {
+  ::KillTimer(m_hWnd, kFollowTimer);
   m_Show.Stop();
   CWnd::OnDestroy();
 }

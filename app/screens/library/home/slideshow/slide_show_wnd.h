@@ -13,6 +13,10 @@
 class CSlideShowWnd : public CWnd {
  public:
   static constexpr const char* kClassName = "TarvoSlideShow";
+  // While up, the window looks at the surface's size this often: the surface tells its
+  // children nothing when it goes full screen or back.
+  static constexpr UINT kFollowTimer = 4202;
+  static constexpr UINT kFollowMs = 200;
 
   explicit CSlideShowWnd(home::FenMusicMaker music = {});
   ~CSlideShowWnd() override;
@@ -39,6 +43,7 @@ class CSlideShowWnd : public CWnd {
  private:
   // Over the whole surface, above its other children.
   void Cover();
+  bool FitsSurface() const;
   // The window lies at the surface's origin: a point means the same there.
   template <UINT Msg>
   LRESULT Forward(WPARAM wp, LPARAM lp) {

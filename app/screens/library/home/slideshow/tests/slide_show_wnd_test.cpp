@@ -85,6 +85,13 @@ TEST_F(SlideShowWndTest, CoversTheSurfaceWhileUpAndTheTimerSteps) {
   wnd_->Pause();
   EXPECT_EQ(wnd_->State(), CSlideShow::kPaused);
   EXPECT_TRUE(Visible());  // the paused picture stays
+  // The surface goes full screen while paused: the window follows it.
+  ::MoveWindow(surface_.m_hWnd, 0, 0, 640, 480, TRUE);
+  ::SendMessage(wnd_->m_hWnd, WM_TIMER, CSlideShowWnd::kFollowTimer, 0);
+  ::GetClientRect(wnd_->m_hWnd, &r);
+  EXPECT_EQ(r.right, 640);
+  EXPECT_EQ(r.bottom, 480);
+  EXPECT_EQ(wnd_->Show().CurrentPath(), paths_[0]) << "the picture stays";
   wnd_->Stop();
   EXPECT_EQ(wnd_->State(), CSlideShow::kShowing);
   EXPECT_FALSE(Visible());

@@ -113,6 +113,9 @@ set(screen_interfaces
   app/screens/library/catalogue/new_content.h
   app/screens/library/home/panel/fen_panel.h  # the home panel's bands, the channel strip among them
   app/screens/library/home/panel/channel_band.h # the TV row's band the video side makes for the panel
+  app/screens/library/home/panel/fen_music.h  # the background music player as its owners make it
+  app/screens/library/home/slideshow/slide_show_wnd.h # the slide show the video surface hosts
+  app/screens/library/home/slideshow/slide_show.h
   app/screens/video/discs/disc_checks.h       # what a disc holds, for the catalogue
 )
 # Known breaks of these rules, "<file> <included path>"; the list only shrinks.

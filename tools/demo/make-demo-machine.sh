@@ -45,6 +45,8 @@ T=$'\t'
     printf '%s\t%s\tdword\t%s\n' "$user_settings" "${v%%:*}" "${v#*:}"
   done
   printf '%s\tm_Res2DLLName\tsz\tTarvoRes00.DLL\n' "$user_settings"
+  # Background music on the home screen and in the slide show: the library's music folder.
+  printf '%s\tm_FenMusicFolder\tsz\tミュージック\n%s\tm_LibMusicFolder\tsz\tミュージック\n' "$settings" "$settings"
   printf '%s\tm_NightResDLLName\tsz\tTarvoRes01.DLL\n' "$user_settings"
   printf '%s\tm_MidnightResDLLName\tsz\tTarvoRes02.DLL\n' "$user_settings"
   printf 'HKLM\\System\\MTGTBIOS\tRecordDrive1\tdword\t3\n'
@@ -109,6 +111,13 @@ if command -v ffmpeg >/dev/null && command -v convert >/dev/null; then
   convert -size 480x640 plasma:fractal -seed 3 "$lib_host/Pictures/家族/誕生日.jpg" 2>/dev/null ||
     convert -size 480x640 xc:pink "$lib_host/Pictures/家族/誕生日.jpg"
   convert -size 640x480 pattern:checkerboard -scale 400% -crop 640x480+0+0 "$lib_host/Pictures/家族/公園.jpg"
+  # The slide show's category (the library's default name), landscape and portrait.
+  mkdir -p "$lib_host/Pictures/スライドショー"
+  convert -size 800x600 gradient:gold-darkred -fill white -draw "rectangle 300,200 500,400" \
+    "$lib_host/Pictures/スライドショー/花.jpg"
+  convert -size 480x640 gradient:lightcyan-teal -fill white -draw "circle 240,320 240,200" \
+    "$lib_host/Pictures/スライドショー/噴水.jpg"
+  convert -size 640x360 gradient:lavender-indigo "$lib_host/Pictures/スライドショー/夜空.jpg"
   if command -v sox >/dev/null; then
     sox -n -r 44100 -c 2 "$lib_host/Music/朝の歌.wav" synth 4 sine 440 sine 554 2>/dev/null
     sox -n -r 44100 -c 2 "$lib_host/Music/夜の曲.wav" synth 4 triangle 330 triangle 392 2>/dev/null
@@ -117,6 +126,7 @@ if command -v ffmpeg >/dev/null && command -v convert >/dev/null; then
   "$bin/demo-library" folder 2 'C:\Users\Public\Videos' ビデオ '*.mpg' '*.mpeg' '*.avi'
   "$bin/demo-library" folder 3 'C:\Users\Public\Pictures\旅行' 旅行 '*.jpeg' '*.jpg'
   "$bin/demo-library" folder 3 'C:\Users\Public\Pictures\家族' 家族 '*.jpeg' '*.jpg'
+  "$bin/demo-library" folder 3 'C:\Users\Public\Pictures\スライドショー' スライドショー '*.jpeg' '*.jpg'
   "$bin/demo-library" folder 4 'C:\Users\Public\Music' ミュージック '*.wav' '*.wma' '*.mp3'
   # Links in two categories, some with a picture.
   "$bin/demo-library" link ニュース 天気 'https://weather.example/' 'C:\Users\Public\Pictures\旅行\海.jpg'

@@ -346,3 +346,10 @@ LRESULT CProgramWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   }
   return CFrameWnd::WindowProc(msg, wp, lp);
 }
+
+bool CProgramWnd::StartSlideShow() {
+  if (!library_) return false;
+  library_->ShowImageCategory();
+  return true;
+}
+

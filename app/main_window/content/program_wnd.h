@@ -102,7 +102,8 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
 
   // CTabContent: 1 guide, 2 library (the guide needs TV); others are ignored.
   void ShowContent(int content) override;
-  bool StartSlideShow() override { return false; }  // with the library view
+  // The library's slide-show category opened and its show started; false without the library.
+  bool StartSlideShow() override;
   int GetContent() const { return m_Content; }
   // Hands the grid's selection to the application, for a content frame made after this one.
   void SaveGuideState() { KeepGridSelection(); }

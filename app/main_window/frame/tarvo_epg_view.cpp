@@ -97,6 +97,7 @@ void CTarvoEPGView::OnInitialUpdate() {
   m_pVideoView = raw;
   m_pReservedList = MakeReservedList();
   m_pProgramWnd = MakeContentFrame(m_pReservedList, true);
+  BindSlideShow();
   m_pModeBarWnd = m_pProgramWnd ? MakeTabBar(m_pProgramWnd) : nullptr;
   if (!m_pModeBarWnd) {
     app_->m_ViewCreationFailed = 1;

@@ -175,6 +175,8 @@ class CTarvoEPGView : public CView,
   void SetFenPanelActive(int active, int stopMusic);
   // The panel's answer to a new music folder; 0 without a panel.
   int SelectFenMusic(const std::string& folder, int index);
+  // Background music from the library, for the home screen and the slide show.
+  home::FenMusicMaker SlideShowMusic() override;
 
   // --- the TV panes' recording: the guide's and frame's answers (tarvo_epg_view_recording.cpp) ---
   video::CTvRecordingServices* RecordingServices() override;
@@ -213,6 +215,8 @@ class CTarvoEPGView : public CView,
   LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
   LRESULT OnNcLButtonDown(WPARAM wParam, LPARAM lParam);
   void ReadColours();
+  // The library view's steps before a slide show.
+  void BindSlideShow();
   // The content windows (tarvo_epg_view_layout.cpp); null when one cannot be made.
   bool CreationFails(ContentWindow which) const;
   CModeControlBar* MakeModeBar();

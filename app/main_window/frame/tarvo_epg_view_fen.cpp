@@ -2,6 +2,7 @@
 // TV pane its channel strip grabs its stills from.
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
+#include "app/screens/library/home/fen/library_music.h"
 #include "app/main_window/bars/mode_bar_wnd.h"
 #include "app/main_window/content/program_wnd.h"
 #include "app/main_window/frame/main_frame.h"
@@ -30,6 +31,7 @@ bool CTarvoEPGView::OpenFenScreen() {
   parts.lists = std::make_shared<home::FenItemTable>(home::BuildFenItemLists(
       [library](int genre) { return library ? library->GetCatalog(genre) : nullptr; },
       m_pFrame ? m_pFrame->m_hWnd : nullptr));
+  parts.music = SlideShowMusic();
   // The TV row's band is the channel strip, its owner this view (its free TV pane).
   CFenPanelWnd* panel = fw::Adopt(std::make_unique<CFenPanelWnd>(
       [this]() -> std::unique_ptr<CChannelBand> {
@@ -58,6 +60,25 @@ bool CTarvoEPGView::CloseFenScreen() {
   if (m_pFrame) m_pFrame->ApplyFrameSize();
   Invalidate(TRUE);
   return true;
+}
+
+home::FenMusicMaker CTarvoEPGView::SlideShowMusic() {
+  // The library's sound catalogue as it is when the player looks (none without the library).
+  return home::LibraryMusicMaker([this]() -> catalogue::CLibraryCatalog* {
+    CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
+    return library ? library->GetCatalog(catalogue::kGenreSound) : nullptr;
+  });
+}
+
+void CTarvoEPGView::BindSlideShow() {
+  CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
+  if (!library) return;
+  // Before a show: the programme pane restored and the large video, when there is a video.
+  library->SetSlideShowPreparer([this] {
+    SetProgramPaneMaximized(0);
+    SetBigVideoWindow(1);
+    return m_pVideoView != nullptr;
+  });
 }
 
 void CTarvoEPGView::ResumeFenMusic() {

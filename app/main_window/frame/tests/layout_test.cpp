@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 #include <string>
+#include <thread>
 
+#include "app/common/bgm/bg_music_player.h"
 #include "app/common/kit/popups/tests/box_answer.h"
 #include "app/common/settings/setting_dlg.h"
 #include "app/common/settings/settings_readers.h"
@@ -27,6 +29,8 @@
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
 #include "app/screens/library/views/library_view.h"
+#include "app/screens/library/home/slideshow/slide_show_wnd.h"
+#include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/view/video_view.h"
 #include "platform/base/time.h"
 #include "platform/controls/list_view.h"
@@ -214,6 +218,75 @@ TEST_F(LayoutTest, HomeScreenIsTheModeStoredAtSessionEnd) {
   ASSERT_TRUE(view_->OpenFenScreen());
   SendMessage(app_->MainFrame()->m_hWnd, WM_ENDSESSION, TRUE, 0);
   EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_Mode", 9), 5u);
+}
+
+// The demo machine with SDL's dummy sound card.
+class DemoMusicTest : public DemoLayoutTest {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    DemoLayoutTest::SetUp();
+  }
+  // The window of `cls` below `parent` once it is there (the panels' timers make them); null
+  // when it has not come within a minute.
+  template <class W>
+  W* WaitForChild(HWND parent, const char* cls) {
+    for (int i = 0; i < 12000; ++i) {
+      HWND found = nullptr;
+      EnumChildWindows(parent, [&found, cls](HWND w) {
+        char name[64] = {};
+        GetClassName(w, name, sizeof name);
+        if (std::string(name) == cls) found = w;
+        return found == nullptr;
+      });
+      if (found) return dynamic_cast<W*>(CWnd::FromHandlePermanent(found));
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return nullptr;
+  }
+  void Settle() {
+    for (int i = 0; i < 50 && app_->m_ModeChangeStep != 0; ++i) {
+      app_->OnIdle(1);
+      Pump();
+    }
+  }
+};
+
+// The home screen plays the machine's music folder once its timers run, the settings sheet's
+// folder change reaches the player; the tab bar's slide show runs the library's slide-show
+// category over the large video with its own music.
+TEST_F(DemoMusicTest, HomeScreenMusicAndTheLibrarysSlideShow) {
+  ASSERT_TRUE(view_->OpenFenScreen());
+  view_->ResumeFenMusic();
+  auto* player = WaitForChild<CBgMusicPlayer>(view_->FenPanel()->m_hWnd, "TarvoBgMusicPlayer");
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(player->HasGraph());
+  EXPECT_EQ(player->graph()->state(), media::GraphState::kRunning);
+  EXPECT_NE(player->CurrentFile().find("\\Music\\"), std::string::npos) << player->CurrentFile();
+  EXPECT_EQ(view_->SelectFenMusic("なし", -1), 1);
+  EXPECT_FALSE(player->HasGraph());
+  EXPECT_EQ(view_->SelectFenMusic("ミュージック", -1), 1);
+  EXPECT_TRUE(player->HasGraph());
+
+  Settle();
+  ASSERT_TRUE(view_->RequestMode(4, 1));
+  Settle();
+  ASSERT_EQ(app_->MainFrame()->m_CurrentMode, 4);
+  ASSERT_TRUE(view_->m_pProgramWnd->StartSlideShow());
+  Settle();
+  CVideoViewBase* pane = view_->m_pVideoView->GetChildView(CVideoView::kLibrary);
+  ASSERT_NE(pane, nullptr);
+  auto* slides = WaitForChild<CSlideShowWnd>(pane->GetSurface()->m_hWnd, CSlideShowWnd::kClassName);
+  ASSERT_NE(slides, nullptr);
+  EXPECT_EQ(slides->State(), CSlideShow::kRunning);
+  EXPECT_TRUE(::IsWindowVisible(slides->m_hWnd));
+  EXPECT_NE(slides->Show().CurrentPath().find("スライドショー"), std::string::npos) << slides->Show().CurrentPath();
+  EXPECT_EQ(view_->m_BigVideoWnd, 1);
+  auto* music = WaitForChild<CBgMusicPlayer>(slides->m_hWnd, "TarvoBgMusicPlayer");
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->HasGraph());
+  Shot("slideshow_running.png");
 }
 
 // As the settings sheet changes them: the design (one for all times of day) and the layout, in

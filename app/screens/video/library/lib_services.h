@@ -43,6 +43,8 @@ class CLibServices {
   virtual void StopSlideShow() {}
   virtual int SlideShowState() const { return 0; }
   virtual void SetSlideShowMusicMute(BOOL /*mute*/) {}
+  // The show's music category (by name) and its interval in seconds, handed before it starts.
+  virtual void SetSlideShowOptions(const std::string& /*musicFolder*/, int /*seconds*/) {}
 
   // --- the video view and the program ----------------------------------------------------------
   virtual void ShowSurface(BOOL /*show*/) {}

@@ -494,6 +494,7 @@ void CVideoViewLib::Play() {
     case lib::kPictures:
       if (Services().SlideShowState() != 2) {
         const std::vector<std::string>* list = link ? link->GetSlideList() : nullptr;
+        Services().SetSlideShowOptions(m_MusicFolder, m_SlideInterval);
         Services().StartSlideShow(list ? *list : std::vector<std::string>{});
         Services().SetSlideShowMusicMute(m_Mute);
       }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/library/home/panel/fen_music.h"
 #include "app/screens/video/view/video_rect.h"
 #include "outside/chtable/channel_table.h"
 #include "platform/gfx/gdi_types.h"
@@ -95,6 +96,8 @@ class CVideoHost {
   virtual void SelectLibraryCategory(int, int) {}
   virtual void MoveLibrarySelection(int) {}
   virtual void SetLibraryFilter(const std::string&) {}
+  // The slide show's music player maker; none: the shows are silent.
+  virtual home::FenMusicMaker SlideShowMusic() { return {}; }
   virtual void CloseEpgClientWindow() {}
   // The reservation list: a repeating reservation of slot t registered again, the next
   // reservations picked, and its channel list page (titles, highlight, rows, the mode's page).

@@ -4,6 +4,7 @@
 #include "app/common/settings/settings_services.h"
 #include "app/screens/video/discs/dialogs/disc_progress_dlg.h"
 #include "app/screens/video/discs/dialogs/format_confirm_dlg.h"
+#include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/recording/tv_recording_services.h"
 #include "app/screens/video/view/video_view.h"
@@ -36,6 +37,46 @@ void CVideoViewLibServices::SelectNextLibraryRow(int forward) {
 }
 void CVideoViewLibServices::SetLibraryFilter(const std::string& text) {
   if (view_.Host()) view_.Host()->SetLibraryFilter(text);
+}
+CVideoViewLibServices::~CVideoViewLibServices() {
+  if (slides_ && slides_->m_hWnd) slides_->DestroyWindow();
+}
+
+CSlideShowWnd* CVideoViewLibServices::Slides() {
+  CVideoViewBase* pane = view_.GetChildView(CVideoView::kLibrary);
+  CVideoBase* surface = pane ? pane->GetSurface() : nullptr;
+  if (!surface || !surface->m_hWnd) return nullptr;
+  if (slides_ && slides_->m_hWnd && ::GetParent(slides_->m_hWnd) == surface->m_hWnd) return slides_.get();
+  if (slides_ && slides_->m_hWnd) slides_->DestroyWindow();
+  slides_ = std::make_unique<CSlideShowWnd>(view_.Host() ? view_.Host()->SlideShowMusic() : home::FenMusicMaker{});
+  if (!slides_->Create(surface)) {
+    slides_.reset();
+    return nullptr;
+  }
+  return slides_.get();
+}
+
+void CVideoViewLibServices::ShowImage(const std::string& path) {
+  if (CSlideShowWnd* slides = Slides()) slides->ShowImage(path);
+}
+void CVideoViewLibServices::StartSlideShow(const std::vector<std::string>& paths) {
+  if (CSlideShowWnd* slides = Slides()) slides->Start(paths);
+}
+void CVideoViewLibServices::PauseSlideShow() {
+  if (slides_ && slides_->m_hWnd) slides_->Pause();
+}
+void CVideoViewLibServices::StopSlideShow() {
+  if (slides_ && slides_->m_hWnd) slides_->Stop();
+}
+int CVideoViewLibServices::SlideShowState() const { return slides_ && slides_->m_hWnd ? slides_->State() : 0; }
+void CVideoViewLibServices::SetSlideShowMusicMute(BOOL mute) {
+  if (slides_ && slides_->m_hWnd) slides_->SetMusicMute(mute);
+}
+void CVideoViewLibServices::SetSlideShowOptions(const std::string& musicFolder, int seconds) {
+  CSlideShowWnd* slides = Slides();
+  if (!slides) return;
+  slides->SelectMusic(musicFolder, -1);
+  slides->Show().SetInterval(seconds * 1000);
 }
 void CVideoViewLibServices::ShowSurface(BOOL show) { view_.ShowVideo(show); }
 int CVideoViewLibServices::DisplayAspectCode() const { return view_.DisplayAspectCode(); }

@@ -3,6 +3,9 @@
 // host, the library view and the main frame.
 #pragma once
 
+#include <memory>
+
+#include "app/screens/library/home/slideshow/slide_show_wnd.h"
 #include "app/screens/video/libctrl/media_lib_ctrl.h"
 #include "app/screens/video/library/lib_services.h"
 
@@ -13,6 +16,7 @@ namespace video {
 class CVideoViewLibServices : public CLibServices {
  public:
   explicit CVideoViewLibServices(CVideoView& view) : view_(view) {}
+  ~CVideoViewLibServices() override;
 
   // Opened when the library has come since the library screen began.
   CMediaLibCtrl* LibraryLink() override;
@@ -21,6 +25,15 @@ class CVideoViewLibServices : public CLibServices {
   void SelectGenreCategory(int category, int genre) override;
   void SelectNextLibraryRow(int forward) override;
   void SetLibraryFilter(const std::string& text) override;
+  // The slide show paints in a window over the library pane's surface.
+  void ShowImage(const std::string& path) override;
+  void StartSlideShow(const std::vector<std::string>& paths) override;
+  void PauseSlideShow() override;
+  void StopSlideShow() override;
+  int SlideShowState() const override;
+  void SetSlideShowMusicMute(BOOL mute) override;
+  void SetSlideShowOptions(const std::string& musicFolder, int seconds) override;
+  CSlideShowWnd* SlideShowWindow() const { return slides_.get(); }
   void ShowSurface(BOOL show) override;
   int DisplayAspectCode() const override;
   void RestoreWaveVolume() override;
@@ -53,8 +66,12 @@ class CVideoViewLibServices : public CLibServices {
   int LockDevice() override;
 
  private:
+  // Made over the surface when the first picture comes; again when the surface was remade.
+  CSlideShowWnd* Slides();
+
   CVideoView& view_;
   CMediaLibCtrl link_;
+  std::unique_ptr<CSlideShowWnd> slides_;
 };
 
 }  // namespace video

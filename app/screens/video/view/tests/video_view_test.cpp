@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/library/home/mosaic/tests/home_fakes.h"
 #include "app/screens/video/mini/mini_player_wnd.h"
 #include "app/screens/video/pane/surface_menus.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
 #include "app/screens/video/view/mode_change.h"
+#include "app/screens/video/view/video_view_lib_services.h"
 #include "platform/registry/registry.h"
 #include "platform/framework/dialog.h"
 #include "platform/testing/window_fixture.h"
@@ -54,7 +56,10 @@ class TestHost : public video::CVideoHost {
     return contentFrame;
   }
 
+  home::FenMusicMaker SlideShowMusic() override { return music; }
+
   std::vector<std::string> categories[4];
+  home::FenMusicMaker music;
   bool contentFrame = false;
   int step = 0, fenFullScreen = 0, mode = 1, aspect = 0;
   int slots[2] = {0, 0};
@@ -611,4 +616,43 @@ TEST_F(VideoViewTest, MiniPlayerTakesThePictureAndGivesItBack) {
   EXPECT_EQ(GetParent(surface), paneWnd);
   EXPECT_EQ(frameCommands, std::vector<UINT>{UINT(SC_CLOSE)});
   DestroyWindow(frame);
+}
+
+TEST_F(VideoViewTest, PicturesShowOverTheLibraryPanesSurfaceWithTheirMusic) {
+  Make();
+  std::vector<std::string> music;
+  host_.music = [&music](HWND) { return std::make_unique<home::testing::LoggingMusic>(&music); };
+  std::vector<std::string> paths;
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    paths.push_back(path(name));
+    const std::string cmd = "convert -size 64x48 gradient:gold-darkred '" + paths.back() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  video::CVideoViewLibServices services(*view_);
+  // Nothing shown yet: the calls that act on a show do nothing.
+  services.PauseSlideShow();
+  services.StopSlideShow();
+  services.SetSlideShowMusicMute(TRUE);
+  EXPECT_EQ(services.SlideShowState(), 0);
+  EXPECT_EQ(services.SlideShowWindow(), nullptr);
+
+  services.SetSlideShowOptions("ミュージック", 5);
+  services.StartSlideShow(paths);
+  CSlideShowWnd* slides = services.SlideShowWindow();
+  ASSERT_NE(slides, nullptr);
+  EXPECT_EQ(::GetParent(slides->m_hWnd), view_->GetChildView(CVideoView::kLibrary)->GetSurface()->m_hWnd);
+  EXPECT_EQ(services.SlideShowState(), 2);
+  EXPECT_EQ(slides->Show().Interval(), 5000);
+  EXPECT_EQ(music, (std::vector<std::string>{"select ミュージック -1", "play"}));
+  services.PauseSlideShow();
+  EXPECT_EQ(services.SlideShowState(), 3);
+  EXPECT_EQ(music.back(), "pause");
+  services.StopSlideShow();
+  EXPECT_EQ(services.SlideShowState(), 1);
+  EXPECT_EQ(music.back(), "stop");
+  EXPECT_EQ(slides->Show().Music(), nullptr);
+  services.ShowImage(paths[1]);
+  EXPECT_EQ(services.SlideShowState(), 1);
+  EXPECT_EQ(slides->Show().CurrentPath(), paths[1]);
+  EXPECT_EQ(services.SlideShowWindow(), slides);  // the same window while the surface lives
 }

@@ -2,6 +2,7 @@
 // resources.
 //
 //   skin_generator <design file> <names file> <output folder>
+//   skin_generator --default-pictures <output folder>
 //
 // Writes <module>.bin (the packed DIBs one after another) and <module>_table.cpp, which
 // embeds it and names each bitmap in the library's resource table. Fails when the catalogue and
@@ -17,31 +18,10 @@
 #include "platform/gfx/gdi_types.h"
 #include "skin/generator/artwork.h"
 #include "skin/generator/catalog.h"
+#include "skin/generator/default_pictures.h"
 #include "skin/generator/design.h"
 
 namespace {
-
-// A 24-bit packed DIB: 40-byte header, bottom-up rows padded to four bytes.
-std::string PackedDib(const gfx::Canvas& c) {
-  const int stride = (c.width() * 3 + 3) & ~3;
-  BITMAPINFOHEADER h;
-  h.biWidth = c.width();
-  h.biHeight = c.height();
-  h.biBitCount = 24;
-  h.biSizeImage = DWORD(stride * c.height());
-  std::string out(reinterpret_cast<const char*>(&h), sizeof h);
-  for (int y = c.height() - 1; y >= 0; --y) {
-    std::string row(stride, '\0');
-    for (int x = 0; x < c.width(); ++x) {
-      gfx::Pixel p = c.at(x, y);
-      row[3 * x] = char(p & 0xFF);
-      row[3 * x + 1] = char((p >> 8) & 0xFF);
-      row[3 * x + 2] = char((p >> 16) & 0xFF);
-    }
-    out += row;
-  }
-  return out;
-}
 
 std::vector<std::string> ReadNames(const std::string& text) {
   std::vector<std::string> names;
@@ -59,6 +39,13 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--default-pictures") == 0) {
+    const std::string out = argv[2];
+    if (!plat::fs::CreateDirectories(out)) return Fail("cannot make " + out);
+    for (const auto& [name, picture] : skingen::DefaultPictures())
+      if (!plat::fs::WriteFileAtomic(out + "/" + name, skingen::BitmapFile(picture))) return Fail("cannot write " + name);
+    return 0;
+  }
   if (argc != 4) return Fail("usage: skin_generator <design file> <names file> <output folder>");
   const std::string out = argv[3];
   auto designText = plat::fs::ReadFile(argv[1]);
@@ -94,7 +81,7 @@ int main(int argc, char** argv) {
   table += "const plat::res::BitmapEntry kBitmaps[] = {\n";
   for (const auto& it : items) {
     gfx::Canvas c = skingen::DrawItem(it, *design);
-    std::string dib = PackedDib(c);
+    std::string dib = skingen::PackedDib(c);
     table += "    {\"" + it.name + "\", 0, tarvores_bitmaps + " + std::to_string(blob.size()) + ", " +
              std::to_string(dib.size()) + "},\n";
     blob += dib;

@@ -4,8 +4,10 @@
 
 #include "app/common/app/skin_binding.h"
 #include "app/common/app/skin_bitmap.h"
+#include "app/common/settings/settings_readers.h"
 #include "app/screens/library/home/panel/fen_panel.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 #include "platform/framework/window_class.h"
 
 namespace {
@@ -199,8 +201,12 @@ BOOL CLibraryContentsWnd::AddEntry(const catalogue::CLibraryContentInfo& info, c
     const HWND self = m_hWnd;
     m_Worker = std::make_unique<libview::ThumbnailWorker>([self] { ::PostMessage(self, WM_LIBRARY_THUMBNAILS, 0, 0); });
   }
+  std::string defaultPicture, program;
+  if (!m_DefaultPicture.empty() && settings::GetProgramFolder(program))
+    defaultPicture = plat::fs::JoinPath(plat::fs::JoinPath(program, "DefaultThumbnail"), m_DefaultPicture);
   m_Worker->Add({info.key, info.path,
-                 thumbnailFolder.empty() ? std::string() : libview::CacheFilePath(thumbnailFolder, info.name, info.key)});
+                 thumbnailFolder.empty() ? std::string() : libview::CacheFilePath(thumbnailFolder, info.name, info.key),
+                 defaultPicture});
   // While loading, the batch's end places the items and the bar.
   if (!m_Loading) Layout();
   if (GetSelectedIndex() < 0) SelectIndex(0);

@@ -42,12 +42,46 @@ bool ThumbnailWorker::Busy() const {
   return running_ || !jobs_.empty() || !results_.empty();
 }
 
-bool ThumbnailWorker::Make(const Job& job, Thumbnail* out) {
+namespace {
+
+void MakeCacheFolder(const std::string& cache) {
+  const std::size_t slash = cache.rfind('\\');
+  if (slash != std::string::npos) plat::fs::CreateDirectories(cache.substr(0, slash));
+}
+
+// The default picture is a cache file of its own: checked like any cache file (a picture of
+// another layout is refused) and written as the content's cache file.
+bool UseDefaultPicture(const ThumbnailWorker::Job& job, Thumbnail* out, int* counter) {
+  int local = 1;
+  int& n = counter ? *counter : local;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::string picture = job.defaultPicture + std::to_string(n) + ".bmp";
+    if (!plat::fs::IsFile(picture)) {
+      if (n == 1) return false;
+      n = 1;  // past the last picture: round again from the first
+      continue;
+    }
+    ++n;
+    if (!LoadThumbnailFile(picture, out)) return false;
+    if (!job.cache.empty()) {
+      MakeCacheFolder(job.cache);
+      SaveThumbnailFile(job.cache, *out);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ThumbnailWorker::Make(const Job& job, Thumbnail* out, int* counter) {
   if (!job.cache.empty() && LoadThumbnailFile(job.cache, out)) return true;
-  if (!DecodeThumbnail(job.path, DecoderFor(ThumbnailExtension(job.path)), out)) return false;
+  const Decoder decoder = DecoderFor(ThumbnailExtension(job.path));
+  if (decoder == Decoder::kNone)
+    return !job.defaultPicture.empty() && UseDefaultPicture(job, out, counter);
+  if (!DecodeThumbnail(job.path, decoder, out)) return false;
   if (!job.cache.empty()) {
-    const std::size_t slash = job.cache.rfind('\\');
-    if (slash != std::string::npos) plat::fs::CreateDirectories(job.cache.substr(0, slash));
+    MakeCacheFolder(job.cache);
     SaveThumbnailFile(job.cache, *out);  // not written: decoded again next time
   }
   return true;
@@ -65,7 +99,7 @@ void ThumbnailWorker::Run() {
     lock.unlock();
     Result r;
     r.key = job.key;
-    r.ok = Make(job, &r.picture);
+    r.ok = Make(job, &r.picture, &counter_);
     lock.lock();
     running_ = false;
     if (generation != generation_) continue;  // for a category no longer shown

@@ -23,6 +23,9 @@ class ThumbnailWorker {
     std::int32_t key = -1;
     std::string path;   // the content's file
     std::string cache;  // its cache file, "" for none
+    // For a file no decoder reads: the default pictures' path without the counter and
+    // ".bmp" (program folder\DefaultThumbnail\AudioChip), "" for none.
+    std::string defaultPicture;
   };
   struct Result {
     std::int32_t key = -1;
@@ -45,8 +48,10 @@ class ThumbnailWorker {
   bool Busy() const;
 
   // What the worker does for one job: the cache file when it is sound, else the decoded
-  // first picture, written to the cache file (its folder made).
-  static bool Make(const Job& job, Thumbnail* out);
+  // first picture, written to the cache file (its folder made), else the default picture
+  // numbered `*counter` copied over the cache file (the counter goes round the pictures
+  // there are: it advances after each one used and starts again at 1 after the last).
+  static bool Make(const Job& job, Thumbnail* out, int* counter = nullptr);
 
  private:
   void Run();
@@ -59,6 +64,7 @@ class ThumbnailWorker {
   std::uint64_t generation_ = 0;
   bool running_ = false;  // a job is being made
   bool stop_ = false;
+  int counter_ = 1;  // the next default picture; the worker's thread only
   std::thread thread_;
 };
 

@@ -183,5 +183,43 @@ TEST_F(ThumbnailFiles, TheWorkerRebuildsADamagedCacheAndHandsResultsOver) {
   EXPECT_TRUE(worker.Take().empty());
 }
 
+// Sounds have no picture of their own: the program's default pictures (as the build draws
+// them) are handed out in turn and round again; each is written as the content's cache file;
+// a default picture of another layout is refused like a damaged cache file.
+TEST_F(ThumbnailFiles, DefaultPicturesGoRoundForFilesNoDecoderReads) {
+  plat::fs::CreateDirectories("C:\\P\\DefaultThumbnail");
+  plat::fs::CreateDirectories("C:\\S\\sound");
+  for (const char* n : {"AudioChip1.bmp", "AudioChip2.bmp"}) {
+    const auto bytes = plat::fs::ReadFile(std::string(TARVO_DEFAULT_PICTURES) + "/" + n);
+    ASSERT_TRUE(bytes) << n;
+    ASSERT_TRUE(plat::fs::WriteFileAtomic(std::string("C:\\P\\DefaultThumbnail\\") + n, *bytes));
+  }
+  const std::string prefix = "C:\\P\\DefaultThumbnail\\AudioChip";
+  Thumbnail first, second;
+  ASSERT_TRUE(LoadThumbnailFile(prefix + "1.bmp", &first));
+  ASSERT_TRUE(LoadThumbnailFile(prefix + "2.bmp", &second));
+  EXPECT_NE(first.bgr, second.bgr);
+  int counter = 1;
+  const Thumbnail* expected[] = {&first, &second, &first, &second};
+  for (int i = 0; i < 4; ++i) {
+    const std::string cache = "C:\\S\\sound\\s_" + std::to_string(i) + ".dat";
+    Thumbnail t;
+    ASSERT_TRUE(ThumbnailWorker::Make({i, "C:\\S\\s" + std::to_string(i) + ".wav", cache, prefix}, &t, &counter)) << i;
+    EXPECT_EQ(t.bgr, expected[i]->bgr) << i;
+    Thumbnail back;
+    ASSERT_TRUE(LoadThumbnailFile(cache, &back)) << i;
+    EXPECT_EQ(back.bgr, t.bgr) << i;
+  }
+  Thumbnail none;
+  EXPECT_FALSE(ThumbnailWorker::Make({9, "C:\\S\\x.wav", "", ""}, &none, &counter)) << "no default name";
+  EXPECT_FALSE(ThumbnailWorker::Make({9, "C:\\S\\x.wav", "", "C:\\P\\DefaultThumbnail\\Missing"}, &none, &counter));
+  // A picture in another layout (pixels at 54) is refused, and nothing is written.
+  auto bytes = *plat::fs::ReadFile(prefix + "1.bmp");
+  bytes[10] = 54;
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\P\\DefaultThumbnail\\Odd1.bmp", bytes));
+  EXPECT_FALSE(ThumbnailWorker::Make({9, "C:\\S\\x.wav", "C:\\S\\sound\\x_9.dat", "C:\\P\\DefaultThumbnail\\Odd"}, &none));
+  EXPECT_FALSE(plat::fs::Exists("C:\\S\\sound\\x_9.dat"));
+}
+
 }  // namespace
 }  // namespace libview

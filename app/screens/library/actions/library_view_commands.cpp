@@ -220,6 +220,7 @@ BOOL CLibraryCommands::OnLibraryCommand(UINT id) {
 
 void CLibraryCommands::OnAddFolder() {
   const int genre = Genre();
+  if (genre == catalogue::kGenreLinks) return AddLinkCategory();
   catalogue::CLibraryCatalog* catalog = Catalog();
   CLibraryCategoryWnd* category = view_.GetCategoryWnd();
   if (!catalog || !category) return;
@@ -267,6 +268,7 @@ void CLibraryCommands::OnAddFolder() {
 
 void CLibraryCommands::OnDeleteFolder() {
   const int genre = Genre();
+  if (genre == catalogue::kGenreLinks) return DeleteLinkCategory();
   catalogue::CLibraryCatalog* catalog = Catalog();
   CLibraryCategoryWnd* category = view_.GetCategoryWnd();
   std::string caption;
@@ -461,6 +463,37 @@ int CLibraryCommands::LinkCategoryIndex(int id) {
   auto* category = dynamic_cast<CLinkCategoryWnd*>(view_.GetCategoryWnd(catalogue::kGenreLinks));
   if (!category || (id < 0 && category->GetCheckedItem(&id, nullptr) < 0)) return -1;
   return category->CategoryIndex(id);
+}
+
+void CLibraryCommands::AddLinkCategory() {
+  auto* category = dynamic_cast<CLinkCategoryWnd*>(view_.GetCategoryWnd(catalogue::kGenreLinks));
+  catalogue::CLinkCollection* links = view_.GetLinks();
+  if (!category || !links) return;
+  CNameEditDlg dlg(&view_);
+  dlg.m_nMode = CNameEditDlg::kAdd;
+  if (dlg.DoModal() != IDOK || dlg.m_strName.empty()) return;
+  links->AddCategory(dlg.m_strName);
+  view_.SaveLinks();
+  category->FillFromLinks(links, TRUE);
+  category->SelectItemByIndex(links->GetCount() - 1);
+  Reload();
+}
+
+void CLibraryCommands::DeleteLinkCategory() {
+  auto* category = dynamic_cast<CLinkCategoryWnd*>(view_.GetCategoryWnd(catalogue::kGenreLinks));
+  catalogue::CLinkCollection* links = view_.GetLinks();
+  std::string caption;
+  const int id = SelectedCategory(&caption);
+  const int index = category && id >= 0 ? category->CategoryIndex(id) : -1;
+  if (!links || index < 0) return;
+  if (::MessageBox(view_.m_hWnd, Format("メディアライブラリから「%s」の登録情報を削除します.", caption), "",
+                   MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+    return;
+  links->DeleteCategory(index);
+  view_.SaveLinks();
+  category->FillFromLinks(links, TRUE);
+  category->SelectItemByIndex(0);
+  Reload();
 }
 
 void CLibraryCommands::OnAddLink() {

@@ -71,6 +71,8 @@ class CLibraryCommands : public CLibraryCommandSink {
   void OnConvertToVr();
   void OnToggleUnwatched();
   // The links genre: a link added to or edited in the selected category, removed, moved.
+  void AddLinkCategory();
+  void DeleteLinkCategory();
   void OnAddLink();
   void OnEditLink();
   BOOL DeleteLink(std::int32_t key, bool ask);

@@ -354,5 +354,49 @@ TEST_F(LinkCommandsTest, LinksAreAddedEditedMovedAndDeleted) {
   EXPECT_EQ(LinksFile().find("b2.example"), std::string::npos);
 }
 
+// The links genre's add and delete buttons make and remove links categories, kept in the
+// links file.
+TEST_F(LinkCommandsTest, LinkCategoriesAreAddedAndDeleted) {
+  ASSERT_TRUE(view_->SelectGenre(5));
+  CLibraryCategoryWnd* category = view_->GetCategoryWnd();
+  ASSERT_EQ(category->GetCount(), 2);
+  kit::testing::StartSteps({[] {
+    HWND d = GetActiveWindow();
+    HWND edit = GetDlgItem(d, CNameEditDlg::IDC_NAME_EDIT);
+    if (!edit) return false;
+    SetWindowText(edit, "音楽サイト");
+    PostMessage(d, WM_COMMAND, IDOK, 0);
+    return true;
+  }});
+  commands_->OnLibraryCommand(12);
+  ASSERT_EQ(category->GetCount(), 3);
+  std::string caption;
+  category->GetCheckedItem(nullptr, &caption);
+  EXPECT_EQ(caption, "音楽サイト") << "the new category is selected";
+  EXPECT_NE(LinksFile().find("N: "), std::string::npos);
+  ASSERT_EQ(view_->GetLinks()->GetCount(), 3);
+  EXPECT_EQ(view_->GetLinks()->GetCategory(2)->name, "音楽サイト");
+
+  // Deleted after the question, answered OK: the collection and the file lose it.
+  std::string asked;
+  kit::testing::StartSteps({[&] {
+    HWND box = GetActiveWindow();
+    if (!box || !GetDlgItem(box, 0xFFFF)) return false;
+    asked = GetWindowTextString(GetDlgItem(box, 0xFFFF));
+    kit::testing::Press(VK_RETURN);
+    return true;
+  }});
+  commands_->OnLibraryCommand(13);
+  EXPECT_EQ(asked, "メディアライブラリから「音楽サイト」の登録情報を削除します.");
+  ASSERT_EQ(category->GetCount(), 2);
+  ASSERT_EQ(view_->GetLinks()->GetCount(), 2);
+  EXPECT_EQ(view_->GetLinks()->GetCategory(1)->name, "Tools");
+  const auto saved = LinksFile();
+  EXPECT_NE(saved.find("Tools"), std::string::npos);
+  EXPECT_NE(saved.find("News"), std::string::npos);
+  EXPECT_EQ(view_->GetLinks()->GetCategory(0)->items.size(), 1u);
+  EXPECT_TRUE(errors_.empty());
+}
+
 }  // namespace
 }  // namespace libactions

@@ -46,7 +46,7 @@ struct CEpgSlotEntry {
 };
 
 struct CEpgSlotCell {
-  std::string stationName;
+  std::string_view stationName;  // the day slots' own copy of the name: not one a cell
   std::vector<CEpgSlotEntry> entries;
   std::uint32_t Total() const;
   // Grows the first entry that is not full by what the cell lacks of h; the new total.
@@ -64,9 +64,7 @@ class CEpgHourSlot {
   std::uint32_t GetEndMinute() const;
   // Heights of the slots before the first one with a cell of that station (the whole
   // chain's height when none has one).
-  std::uint32_t GetChannelOffset(const std::string& stationName) const;
-
-  void Place(const std::string& stationName, CEpgProgram* p);
+  std::uint32_t GetChannelOffset(std::string_view stationName) const;
 
  private:
   friend class CEpgDaySlots;
@@ -74,8 +72,9 @@ class CEpgHourSlot {
   static constexpr std::size_t kEntriesPerCell = 4;
   CEpgHourSlot* NextHour();
   // `id` is the station's number in the day's slots (kNoId when not known).
-  void Place(const std::string& stationName, std::uint32_t id, CEpgProgram* p);
-  CEpgSlotCell& CellFor(const std::string& stationName, std::uint32_t id);
+  // `stationName` outlives the slot (the day slots' copy of it).
+  void Place(std::string_view stationName, std::uint32_t id, CEpgProgram* p);
+  CEpgSlotCell& CellFor(std::string_view stationName, std::uint32_t id);
   std::vector<CEpgSlotCell> cells_;  // held in place: no allocation a cell
   // The cell of each station id (-1: none yet), and how many cells have an id: while every
   // cell has one, a station without an entry has no cell and the names need no search.
@@ -97,12 +96,14 @@ class CEpgDaySlots {
   void Retime();
 
  private:
+  // Sets lastStation_ to the map's copy of the name too.
   std::uint32_t StationId(const std::string& stationName);
   std::unique_ptr<CEpgHourSlot> first_;
   // A number per station name for the hour slots' cell lookup; the last name asked for
   // answers a channel's run of programmes without hashing.
+  // The names are the cells' too: a map's keys stay in place as it grows.
   std::unordered_map<std::string, std::uint32_t> stationIds_;
-  std::string lastStation_;
+  std::string_view lastStation_;
   std::uint32_t lastId_ = CEpgHourSlot::kNoId;
   // Where the last placement began: the chain from the first slot to it has no gap, so a
   // later programme starts its walk there instead of at the first slot.

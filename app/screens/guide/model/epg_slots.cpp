@@ -97,8 +97,6 @@ CEpgSlotCell& CEpgHourSlot::CellFor(std::string_view stationName, std::uint32_t 
   if (at == cells_.size()) {
     cells_.emplace_back();
     cells_.back().stationName = stationName;
-    // An hour holds a few programmes of a channel: one block for them, not one a growth.
-    cells_.back().entries.reserve(kEntriesPerCell);
   }
   if (id != kNoId) {
     if (id >= cellOf_.size()) cellOf_.resize(id + 1, -1);

@@ -3,6 +3,7 @@
 // that each hour starts at the same height in every column.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,9 +46,43 @@ struct CEpgSlotEntry {
   CEpgProgram* program = nullptr;  // owned by the table
 };
 
+// A cell's entries in order. An hour holds a few programmes of a channel: they stay in the
+// cell itself, no block of their own; a longer run moves to one.
+class CEpgSlotEntries {
+ public:
+  CEpgSlotEntry* begin() { return data(); }
+  CEpgSlotEntry* end() { return data() + size_; }
+  const CEpgSlotEntry* begin() const { return data(); }
+  const CEpgSlotEntry* end() const { return data() + size_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  CEpgSlotEntry& front() { return *data(); }
+  const CEpgSlotEntry& front() const { return *data(); }
+  CEpgSlotEntry& operator[](std::size_t i) { return data()[i]; }
+  const CEpgSlotEntry& operator[](std::size_t i) const { return data()[i]; }
+  void push_back(const CEpgSlotEntry& e) {
+    if (size_ < kInline) {
+      inline_[size_++] = e;
+      return;
+    }
+    if (more_.empty()) more_.assign(inline_.begin(), inline_.end());
+    more_.push_back(e);
+    ++size_;
+  }
+
+ private:
+  static constexpr std::size_t kInline = 4;
+  // Once moved to `more_`, the entries stay there.
+  CEpgSlotEntry* data() { return more_.empty() ? inline_.data() : more_.data(); }
+  const CEpgSlotEntry* data() const { return more_.empty() ? inline_.data() : more_.data(); }
+  std::array<CEpgSlotEntry, kInline> inline_{};
+  std::vector<CEpgSlotEntry> more_;
+  std::size_t size_ = 0;
+};
+
 struct CEpgSlotCell {
   std::string_view stationName;  // the day slots' own copy of the name: not one a cell
-  std::vector<CEpgSlotEntry> entries;
+  CEpgSlotEntries entries;
   std::uint32_t Total() const;
   // Grows the first entry that is not full by what the cell lacks of h; the new total.
   std::uint32_t Pad(std::uint32_t h);
@@ -69,7 +104,6 @@ class CEpgHourSlot {
  private:
   friend class CEpgDaySlots;
   static constexpr std::uint32_t kNoId = 0xFFFFFFFFu;
-  static constexpr std::size_t kEntriesPerCell = 4;
   CEpgHourSlot* NextHour();
   // `id` is the station's number in the day's slots (kNoId when not known).
   // `stationName` outlives the slot (the day slots' copy of it).

@@ -63,7 +63,7 @@ void Table(const CEpgTable& t) {
         std::printf("  hour %u height=%u total=%u end=%u\n", s->GetStart(), s->GetHeight(), s->GetTotalHeight(),
                     s->GetEndMinute());
         for (const auto& cell : s->Cells()) {
-          std::printf("   cell [%s] offset=%u total=%u:", cell.stationName.c_str(),
+          std::printf("   cell [%.*s] offset=%u total=%u:", int(cell.stationName.size()), cell.stationName.data(),
                       slots->GetFirstHourSlot()->GetChannelOffset(cell.stationName), cell.Total());
           for (const auto& e : cell.entries) std::printf(" %u/%u/%s", e.share, e.minutes, names[e.program].c_str());
           std::printf("\n");

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -81,7 +82,37 @@ struct FontFace::Impl {
   bool bold = false;
   bool mono = false;
   std::unordered_map<char32_t, Glyph> glyphs;
-  std::unordered_map<char32_t, int> advances;  // of characters measured but not drawn yet
+  std::unordered_map<char32_t, int> advances;  // beyond the BMP: measured but not drawn yet
+
+  // The advances of the BMP known so far (a glyph's once drawn), in pages of 256 made on
+  // first use: measuring a text reads one per character, without the lock. A value is
+  // written once, under the lock, before it is published; kUnknown until then.
+  static constexpr int kUnknown = -1;
+  static constexpr std::size_t kPage = 256;
+  std::atomic<std::atomic<int>*> pages[0x10000 / kPage] = {};
+
+  std::atomic<int>* Slot(char32_t ch) const {
+    if (ch >= 0x10000) return nullptr;
+    std::atomic<int>* page = pages[ch / kPage].load(std::memory_order_acquire);
+    return page != nullptr ? &page[ch % kPage] : nullptr;
+  }
+  // Under the lock.
+  void Remember(char32_t ch, int advance) {
+    if (ch >= 0x10000) {
+      advances[ch] = advance;
+      return;
+    }
+    std::atomic<int>* page = pages[ch / kPage].load(std::memory_order_relaxed);
+    if (page == nullptr) {
+      page = new std::atomic<int>[kPage];
+      for (std::size_t i = 0; i < kPage; ++i) page[i].store(kUnknown, std::memory_order_relaxed);
+      pages[ch / kPage].store(page, std::memory_order_release);
+    }
+    page[ch % kPage].store(advance, std::memory_order_release);
+  }
+  ~Impl() {
+    for (auto& p : pages) delete[] p.load(std::memory_order_relaxed);
+  }
 };
 
 FontFace::~FontFace() {
@@ -134,6 +165,7 @@ const Glyph& FontFace::GlyphFor(char32_t ch) {
   FT_Render_Glyph(face->glyph, impl_->mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL);
   FT_GlyphSlot slot = face->glyph;
   g.advance = int((slot->advance.x + 32) >> 6);
+  impl_->Remember(ch, g.advance);
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
   g.width = int(slot->bitmap.width);
@@ -149,16 +181,20 @@ const Glyph& FontFace::GlyphFor(char32_t ch) {
 }
 
 int FontFace::Advance(char32_t ch) {
+  if (const std::atomic<int>* known = impl_->Slot(ch))
+    if (const int a = known->load(std::memory_order_acquire); a != Impl::kUnknown) return a;
   std::lock_guard lock(FontMutex());
   if (auto it = impl_->glyphs.find(ch); it != impl_->glyphs.end()) return it->second.advance;
   if (auto it = impl_->advances.find(ch); it != impl_->advances.end()) return it->second;
-  int& advance = impl_->advances[ch];
   // As GlyphFor loads it; rendering leaves the advance as the load (and emboldening) set it.
   FT_Face face = impl_->face;
   const FT_Int32 flags = impl_->mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
-  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), FT_LOAD_DEFAULT | flags) != 0) return advance;
-  if (impl_->bold) FT_GlyphSlot_Embolden(face->glyph);
-  advance = int((face->glyph->advance.x + 32) >> 6);
+  int advance = 0;
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), FT_LOAD_DEFAULT | flags) == 0) {
+    if (impl_->bold) FT_GlyphSlot_Embolden(face->glyph);
+    advance = int((face->glyph->advance.x + 32) >> 6);
+  }
+  impl_->Remember(ch, advance);
   return advance;
 }
 

@@ -26,9 +26,9 @@ TEST(Fonts, JapaneseFacesMapToTheIpaFonts) {
 }
 
 // A width measured before its glyph is drawn is the drawn glyph's advance: proportional,
-// bold (emboldened) and monochrome faces.
+// bold (emboldened) and monochrome faces; characters of the BMP and one beyond it.
 TEST(Fonts, MeasuredAdvanceIsTheDrawnAdvance) {
-  const std::u32string chars = U"AiW .,mＷあ漢ｱ「」";
+  const std::u32string chars = U"AiW .,mＷあ漢ｱ「」\U00020BB7";
   for (const int weight : {FW_NORMAL, FW_BOLD})
     for (const BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
       LOGFONT lf;

@@ -74,7 +74,7 @@ std::uint32_t CEpgHourSlot::GetEndMinute() const {
   return s->start_ + 60;
 }
 
-std::uint32_t CEpgHourSlot::GetChannelOffset(const std::string& stationName) const {
+std::uint32_t CEpgHourSlot::GetChannelOffset(std::string_view stationName) const {
   std::uint32_t offset = 0;
   for (const CEpgHourSlot* s = this; s; s = s->next_.get()) {
     for (const auto& c : s->cells_)
@@ -84,7 +84,7 @@ std::uint32_t CEpgHourSlot::GetChannelOffset(const std::string& stationName) con
   return offset;
 }
 
-CEpgSlotCell& CEpgHourSlot::CellFor(const std::string& stationName, std::uint32_t id) {
+CEpgSlotCell& CEpgHourSlot::CellFor(std::string_view stationName, std::uint32_t id) {
   if (id != kNoId && id < cellOf_.size() && cellOf_[id] >= 0) return cells_[std::size_t(cellOf_[id])];
   // From the back: the channel being placed is usually the last one to get a cell.
   std::size_t at = cells_.size();
@@ -97,8 +97,6 @@ CEpgSlotCell& CEpgHourSlot::CellFor(const std::string& stationName, std::uint32_
   if (at == cells_.size()) {
     cells_.emplace_back();
     cells_.back().stationName = stationName;
-    // An hour holds a few programmes of a channel: one block for them, not one a growth.
-    cells_.back().entries.reserve(kEntriesPerCell);
   }
   if (id != kNoId) {
     if (id >= cellOf_.size()) cellOf_.resize(id + 1, -1);
@@ -121,9 +119,7 @@ CEpgHourSlot* CEpgHourSlot::NextHour() {
   return next_.get();
 }
 
-void CEpgHourSlot::Place(const std::string& stationName, CEpgProgram* p) { Place(stationName, kNoId, p); }
-
-void CEpgHourSlot::Place(const std::string& stationName, std::uint32_t id, CEpgProgram* p) {
+void CEpgHourSlot::Place(std::string_view stationName, std::uint32_t id, CEpgProgram* p) {
   // Unsigned 32-bit with truncating division, as the layout has always been computed.
   const std::uint32_t s = p->GetStartMinute(), e = p->GetEndMinute(), d = e - s, h = p->height;
   for (CEpgHourSlot* slot = this;;) {
@@ -160,13 +156,15 @@ void CEpgDaySlots::Place(const std::string& stationName, CEpgProgram* p) {
   CEpgHourSlot* slot = hint_ != nullptr && hint_->start_ <= h0 ? hint_ : first_.get();
   while (slot->start_ != h0) slot = slot->NextHour();
   hint_ = slot;
-  slot->Place(stationName, StationId(stationName), p);
+  const std::uint32_t id = StationId(stationName);
+  slot->Place(lastStation_, id, p);
 }
 
 std::uint32_t CEpgDaySlots::StationId(const std::string& stationName) {
   if (lastId_ == CEpgHourSlot::kNoId || stationName != lastStation_) {
-    lastId_ = stationIds_.emplace(stationName, std::uint32_t(stationIds_.size())).first->second;
-    lastStation_ = stationName;
+    const auto it = stationIds_.emplace(stationName, std::uint32_t(stationIds_.size())).first;
+    lastId_ = it->second;
+    lastStation_ = it->first;
   }
   return lastId_;
 }
@@ -191,7 +189,8 @@ void CEpgDaySlots::Retime() {
     p->start = hhmm(first_->start_);
     p->end = hhmm(first_->GetEndMinute());
     p->height = first_->GetTotalHeight();
-    first_->Place(station, StationId(station), p);
+    const std::uint32_t id = StationId(station);
+    first_->Place(lastStation_, id, p);
   }
 }
 

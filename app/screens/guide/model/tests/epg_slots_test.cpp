@@ -85,6 +85,32 @@ TEST(HourSlots, GrowAndPad) {
   EXPECT_EQ(f.Pieces("A"), (Pairs{{30, 20}, {20, 40}}));
 }
 
+// More programmes of a channel in an hour than a cell keeps in itself, and more stations
+// than the day's name table first holds: the entries keep their order and the pad, the
+// cells their names.
+TEST(HourSlots, ManyProgrammesAndStations) {
+  Fixture f;
+  std::vector<CEpgProgram*> a;
+  for (const char* start : {"1000", "1010", "1020", "1030", "1040", "1050"}) {
+    std::string end = start;
+    end[2] = char(end[2] + 1);
+    a.push_back(f.Add("A", start, end == "1060" ? "1100" : end.c_str(), 10));
+  }
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("ステーション" + std::to_string(i));
+  for (const std::string& n : names) f.Add(n.c_str(), "1000", "1100", 90);
+  f.day.Retime();
+  EXPECT_EQ(f.Slots(), (Pairs{{600, 90}}));
+  EXPECT_EQ(f.Pieces("A"), (Pairs{{40, 10}, {10, 10}, {10, 10}, {10, 10}, {10, 10}, {10, 10}}));
+  EXPECT_EQ(a[0]->height, 40u);
+  EXPECT_EQ(a[5]->height, 10u);
+  const auto& cells = f.day.GetFirstHourSlot()->Cells();
+  ASSERT_EQ(cells.size(), 41u);
+  EXPECT_EQ(cells[0].stationName, "A");
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(cells[i + 1].stationName, names[i]);
+  EXPECT_EQ(f.Pieces(names.back()), (Pairs{{90, 60}}));
+}
+
 TEST(HourSlots, GapsAndEarlierStarts) {
   {
     Fixture f;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,36 @@ double CpuMs(pid_t pid) {
     if (i == 15) system = std::stoull(field);
   }
   return double(user + system) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+// The resident memory of `pid` by kind of mapping, in KB: shared libraries, the heap, other
+// anonymous memory (thread arenas and stacks, large blocks), mapped files (fonts, data) and
+// the rest. Shows where a change in the peak comes from.
+std::vector<std::pair<std::string, long>> ResidentByKind(pid_t pid) {
+  std::vector<std::pair<std::string, long>> kinds = {
+      {"shared libraries", 0}, {"heap", 0}, {"anonymous", 0}, {"mapped files", 0}, {"other", 0}};
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  std::string line;
+  std::size_t kind = 4;
+  while (std::getline(smaps, line)) {
+    if (line.rfind("Rss:", 0) == 0) {
+      kinds[kind].second += std::atol(line.c_str() + 4);
+    } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+      std::istringstream fields(line);
+      std::string range, perms, offset, device, inode, path;
+      fields >> range >> perms >> offset >> device >> inode >> path;
+      if (path.empty()) kind = 2;
+      else if (path == "[heap]") kind = 1;
+      else if (path.find(".so") != std::string::npos) kind = 0;
+      else if (path[0] == '/') kind = 3;
+      else kind = 4;
+    }
+  }
+  return kinds;
+}
+
+void PrintKinds(const std::vector<std::pair<std::string, long>>& kinds) {
+  for (const auto& [name, kb] : kinds) std::printf("  %-18s %6.1f MB\n", name.c_str(), kb / 1024.0);
 }
 
 bool Exists(const std::string& path) {
@@ -153,6 +184,7 @@ int main(int argc, char** argv) {
   struct Sample {
     double ms = 0, cpuMs = 0;
     long kb = 0;
+    std::vector<std::pair<std::string, long>> kinds;
   };
   const auto runOnce = [&](std::vector<std::string> args, const std::string& steps, Sample* out) {
     std::ofstream(work + "/steps.txt") << steps << "tree " << ready << "\nwait 200\nquit\n";
@@ -172,6 +204,7 @@ int main(int argc, char** argv) {
     }
     out->kb = PeakKb(pid);
     out->cpuMs = CpuMs(pid);
+    out->kinds = ResidentByKind(pid);
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       std::fprintf(stderr, "startup_bench: the program ended with status %d\n", status);
     return true;
@@ -195,14 +228,18 @@ int main(int argc, char** argv) {
   std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
 
   std::vector<long> tvKb;
+  Sample best;
   for (int run = 0; run < 3; ++run) {
     Sample sample;
     if (!runOnce({"TV"}, "wait class=TarvoFenView 20000\nwait 10000\n", &sample)) return 1;
     tvKb.push_back(sample.kb);
+    if (run == 0 || sample.kb < best.kb) best = sample;
   }
   std::sort(tvKb.begin(), tvKb.end());
   std::printf("peak memory in TV mode 10 s after the start (VmHWM, headless): median %.1f MB (3 runs)\n",
               tvKb[1] / 1024.0);
+  std::printf("resident then, by kind of mapping (the best run):\n");
+  PrintKinds(best.kinds);
   // The library screen plays nothing until asked: no media libraries belong in it.
   Sample library;
   if (!runOnce({"LIB"}, "wait class=TarvoFenView 20000\nwait 3000\n", &library)) return 1;

@@ -1,7 +1,11 @@
 #include "platform/gfx/font.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
@@ -32,6 +36,25 @@ FT_Library Library() {
     return l;
   }();
   return lib;
+}
+
+// Each font file is mapped once, read-only, for the whole process, and every face of it (one
+// per size and style) reads that one mapping: a face opened by path maps the file again, and
+// the pages each mapping touches count again in the process's resident memory. Null when the
+// file cannot be mapped. Called under FontMutex.
+const std::pair<const FT_Byte*, FT_Long>* MappedFontFile(const std::string& file) {
+  static std::map<std::string, std::pair<const FT_Byte*, FT_Long>> files;
+  if (auto it = files.find(file); it != files.end()) return it->second.first ? &it->second : nullptr;
+  std::pair<const FT_Byte*, FT_Long>& mapped = files[file];
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* at = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED) mapped = {static_cast<const FT_Byte*>(at), FT_Long(st.st_size)};
+  }
+  ::close(fd);
+  return mapped.first ? &mapped : nullptr;
 }
 
 std::string FontconfigMatch(const std::string& family) {
@@ -136,7 +159,10 @@ std::shared_ptr<FontFace> FontFace::ForLogFont(const LOGFONT& lf) {
   f->impl_->bold = bold;
   f->impl_->mono = mono;
   FT_Face face = nullptr;
-  if (FT_New_Face(Library(), file.c_str(), 0, &face) != 0) return nullptr;
+  const auto* mapped = MappedFontFile(file);
+  const FT_Error opened = mapped ? FT_New_Memory_Face(Library(), mapped->first, mapped->second, 0, &face)
+                                 : FT_New_Face(Library(), file.c_str(), 0, &face);
+  if (opened != 0) return nullptr;
   f->impl_->face = face;
   int em = int(std::labs(height));
   if (height > 0) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/common/kit/buttons/focus_report_button.h"
+#include "app/common/kit/buttons/skin_image_cache.h"
 #include "app/common/kit/buttons/tests/kit_button_fixture.h"
 #include "app/common/kit/buttons/tri_image_button.h"
 #include "platform/framework/templates.h"
@@ -233,6 +235,28 @@ TEST_F(SkinButtonTest, DesignChangeShowsTheNewDesignsFaces) {
   morning.Leave();
   EXPECT_EQ(DrawnImage(DrawFace(b, 0)), "");
   b.DestroyWindow();
+}
+
+// Buttons showing the same face draw one copy of it, kept while any of them holds it and
+// loaded again in place for all of them when the design changes.
+TEST_F(SkinButtonTest, ButtonsShareOneCopyOfEachImage) {
+  SkinTable morning("morning"), night("night");
+  AddImages(morning, Present("U"));
+  AddImages(night, Present("U"), 0x00FFFFFF);
+  morning.Join();
+  auto first = std::make_unique<CSkinImageCache>();
+  CSkinImageCache second;
+  CDib* image = first->Get("B_U");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(second.Get("B_U"), image);
+  EXPECT_EQ(first->Get("B_U"), image);
+  EXPECT_EQ(first->GetCount(), 1u);
+  const std::vector<BYTE> before(image->GetData(), image->GetData() + image->GetDataSize());
+  first.reset();  // the other cache still holds it
+  morning.Leave();
+  night.Join();
+  ASSERT_EQ(second.Get("B_U"), image);
+  EXPECT_NE(std::vector<BYTE>(image->GetData(), image->GetData() + image->GetDataSize()), before);
 }
 
 TEST_F(SkinButtonTest, ForwardsRemoteAndMediaKeysAndTurnsEnterIntoItsCommand) {

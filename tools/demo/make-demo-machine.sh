@@ -28,7 +28,7 @@ T=$'\t'
   done
   # The model: TV with two tuners (background recording), Fen screen, ring window, DVD recording.
   for v in m_TvSupport:1 m_FenSupport:1 m_FenTvSupport:1 m_FenTV:1 m_RingSupport:1 m_BKRecNoSupport:0 \
-           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1 m_FenNews:1 m_FenScrollSupport:1 m_LinkSupport:1; do
+           m_DoubleDispNoSupport:0 m_DVDRAMSupport:1 m_VRSupport:1 m_VRFileSupport:1 m_FenNews:1 m_FenScrollSupport:1 m_LinkSupport:1; do
     printf '%s\t%s\tdword\t%s\n' "$settings" "${v%%:*}" "${v#*:}"
   done
   # The home screen's news row: five links the desktop's browser opens.

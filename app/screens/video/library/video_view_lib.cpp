@@ -225,13 +225,7 @@ void CVideoViewLib::OnStateTick() {
   UpdateButtons(1);
   OnVolumeKey();
   if (!m_pEngine) return;
-  const int dvd = m_pEngine->DVD_GetCurrentState();
-  if (dvd != 0 && dvd != 1) {
-    m_pEngine->DVD_Begin(0);
-    m_pEngine->DVD_Stop();
-    m_pEngine->DVD_End();
-    ProbeDvdGraph();
-  }
+  StopStrayDvdGraph();
   if (m_DisplayChangeCountdown > 0) {
     --m_DisplayChangeCountdown;
   } else if (m_SpeedForced) {

@@ -550,6 +550,16 @@ void CVideoViewBase::ProbeDvdGraph() {
   // this system has no such builder, so there is nothing to ask.
 }
 
+void CVideoViewBase::StopStrayDvdGraph() {
+  if (!m_pEngine) return;
+  const int dvd = m_pEngine->DVD_GetCurrentState();
+  if (dvd == 0 || dvd == 1) return;
+  m_pEngine->DVD_Begin(0);
+  m_pEngine->DVD_Stop();
+  m_pEngine->DVD_End();
+  ProbeDvdGraph();
+}
+
 // --- keys and messages ---------------------------------------------------------------------------------
 
 BOOL CVideoViewBase::PreTranslateMessage(MSG* msg) {

@@ -184,6 +184,8 @@ class CVideoViewBase : public CView {
   void DrawLogo(CDC* dc, bool second);
   void SendFrontPanel();
   void ProbeDvdGraph();
+  // A DVD graph left running by another pane (engine state past 1) is stopped.
+  void StopStrayDvdGraph();
   // The volume as the pane shows it ("%02d" of it; empty while unknown).
   std::string VolumeText() const;
   // A button of the pane by its command id (4125, 4213, 4214, 4120, 4100, 4220, 4221).

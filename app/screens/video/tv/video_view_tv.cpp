@@ -234,13 +234,7 @@ void CVideoViewTV::OnStatusTick() {
   UpdateButtons(1);
   OnVolumeKey();
   if (!m_pEngine) return;
-  const int dvd = m_pEngine->DVD_GetCurrentState();
-  if (dvd != 0 && dvd != 1) {
-    m_pEngine->DVD_Begin(0);
-    m_pEngine->DVD_Stop();
-    m_pEngine->DVD_End();
-    ProbeDvdGraph();
-  }
+  StopStrayDvdGraph();
   if (m_ChannelChanged && !m_Recording && (m_PlayState == tv::kStateUnknown || m_PlayState == tv::kStateStopped)) {
     Display(kNoSignal, 3, 3);
     Play();

@@ -1,7 +1,6 @@
 #include "app/screens/library/views/library_view.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/common/app/skin_binding.h"
 #include "app/common/app/skin_bitmap.h"
@@ -9,6 +8,7 @@
 #include "app/screens/library/catalogue/new_content.h"
 #include "app/screens/library/home/panel/fen_panel.h"
 #include "app/screens/library/views/list_page/library_list_dlg.h"
+#include "platform/base/text.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
@@ -18,13 +18,6 @@
 IMPLEMENT_DYNCREATE(CLibraryView, CView)
 
 namespace libview {
-
-namespace {
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-}  // namespace
 
 LibraryLayout ComputeLibraryLayout(const LibraryLayoutInput& in) {
   LibraryLayout out;
@@ -88,10 +81,10 @@ std::vector<std::string> SplitPatterns(const std::string& value, const std::vect
 
 bool MatchesPattern(const std::vector<std::string>& patterns, const std::string& extension) {
   std::string patternExt;
-  const std::string ext = Lower(extension);
+  const std::string ext = plat::ToLowerAscii(extension);
   for (const std::string& pattern : patterns) {
     const std::size_t dot = pattern.rfind('.');
-    if (dot != std::string::npos) patternExt = Lower(pattern.substr(dot + 1));
+    if (dot != std::string::npos) patternExt = plat::ToLowerAscii(pattern.substr(dot + 1));
     bool equal;
     if (!patternExt.empty() && patternExt.front() == '*') {
       const std::string tail = patternExt.substr(1);
@@ -113,7 +106,7 @@ PlayRequest ChoosePlayRequest(int genre, const std::vector<std::string>& pattern
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
-  const std::string ext = dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
+  const std::string ext = dot == std::string::npos ? std::string() : plat::ToLowerAscii(name.substr(dot + 1));
   const std::string shortExt = ext.size() > 2 ? ext.substr(ext.size() - 3) : std::string();
   // DVD-VR titles are named "..._pmn" (with case) and have no extension.
   const bool dvdVr = dot == std::string::npos && name.size() >= 5 && name.compare(name.size() - 4, 4, "_pmn") == 0;

@@ -1,12 +1,12 @@
 #include "app/screens/library/views/thumbnail_cache.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "outside/DecJpeg/avi_thumbnail.h"
+#include "platform/base/text.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/base/global_memory.h"
@@ -40,9 +40,8 @@ std::uint32_t Thumbnail::RgbAt(int x, int y) const {
 
 std::string ThumbnailExtension(std::string_view path) {
   const std::size_t dot = path.rfind('.');
-  std::string ext(dot == std::string_view::npos ? path : path.substr(dot));
+  std::string ext = plat::ToLowerAscii(dot == std::string_view::npos ? path : path.substr(dot));
   if (ext.size() > 4) ext.erase(0, ext.size() - 4);
-  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
   return ext;
 }
 

@@ -7,6 +7,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/views/thumbnail_worker.h"
 #include "outside/DecJpeg/dec_jpeg_file.h"
+#include "platform/base/text.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/gfx/dib.h"
@@ -20,17 +21,11 @@ namespace {
 
 constexpr UINT kOpenContentMessage = WM_APP + 510;
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
 // Extensions the desktop would run rather than show.
 bool IsProgramName(const std::string& path) {
   static const char* const kPrograms[] = {".desktop", ".sh", ".bash", ".py", ".pl", ".exe", ".com", ".bat",
                                           ".cmd",     ".jar", ".run", ".bin", ".appimage", ".lnk", ".msi", ".scr"};
-  const std::string ext = Lower(plat::fs::ExtensionOf(path));
+  const std::string ext = plat::ToLowerAscii(plat::fs::ExtensionOf(path));
   return std::any_of(std::begin(kPrograms), std::end(kPrograms), [&](const char* p) { return ext == p; });
 }
 
@@ -102,7 +97,7 @@ std::string RefusalOf(const std::string& target) {
   if (IsLocalPath(target)) {
     path = target;
   } else {
-    const std::string scheme = Lower(target.substr(0, target.find(':')));
+    const std::string scheme = plat::ToLowerAscii(target.substr(0, target.find(':')));
     if (scheme != "file") return {};  // an address: the desktop's handler for its scheme
     path = target.substr(5);
     while (path.size() > 1 && path[0] == '/' && path[1] == '/') path.erase(0, 1);
@@ -139,7 +134,7 @@ HBITMAP LoadPicture(const std::string& path) {
   if (path.empty()) return nullptr;
   const std::string host = path.front() == '/' ? path : plat::fs::ToHostPath(path);
   if (host.empty()) return nullptr;
-  const std::string ext = Lower(plat::fs::ExtensionOf(host));
+  const std::string ext = plat::ToLowerAscii(plat::fs::ExtensionOf(host));
   if (ext == ".jpg" || ext == ".jpeg") {
     HGLOBAL block = DecJpeg_DecodeFile(host.c_str(), 0, 0, 24);
     if (!block) return nullptr;

@@ -1,6 +1,7 @@
 #include "app/screens/library/views/thumbnail_worker.h"
 
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 
 namespace libview {
 
@@ -44,9 +45,11 @@ bool ThumbnailWorker::Busy() const {
 
 namespace {
 
-void MakeCacheFolder(const std::string& cache) {
-  const std::size_t slash = cache.rfind('\\');
-  if (slash != std::string::npos) plat::fs::CreateDirectories(cache.substr(0, slash));
+// Written with its folder made; a picture not written is made again next time.
+void KeepAsCache(const ThumbnailWorker::Job& job, const Thumbnail& picture) {
+  if (job.cache.empty()) return;
+  plat::fs::CreateDirectories(plat::fs::FolderOf(job.cache));
+  SaveThumbnailFile(job.cache, picture);
 }
 
 // The default picture is a cache file of its own: checked like any cache file (a picture of
@@ -63,10 +66,7 @@ bool UseDefaultPicture(const ThumbnailWorker::Job& job, Thumbnail* out, int* cou
     }
     ++n;
     if (!LoadThumbnailFile(picture, out)) return false;
-    if (!job.cache.empty()) {
-      MakeCacheFolder(job.cache);
-      SaveThumbnailFile(job.cache, *out);
-    }
+    KeepAsCache(job, *out);
     return true;
   }
   return false;
@@ -80,10 +80,7 @@ bool ThumbnailWorker::Make(const Job& job, Thumbnail* out, int* counter) {
   if (decoder == Decoder::kNone)
     return !job.defaultPicture.empty() && UseDefaultPicture(job, out, counter);
   if (!DecodeThumbnail(job.path, decoder, out)) return false;
-  if (!job.cache.empty()) {
-    MakeCacheFolder(job.cache);
-    SaveThumbnailFile(job.cache, *out);  // not written: decoded again next time
-  }
+  KeepAsCache(job, *out);
   return true;
 }
 

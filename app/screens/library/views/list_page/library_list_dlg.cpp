@@ -59,7 +59,6 @@ namespace {
 constexpr UINT WM_APP_PAGE_CLOSE = WM_APP + 501;  // to the reservation list window
 constexpr WORD kRowIcon = 593;
 
-// The catalogue's dates count days from 1899-12-30, the time of day as the fraction.
 CLibraryListDlg*& LivePage() {
   static CLibraryListDlg* page = nullptr;
   return page;
@@ -73,6 +72,7 @@ const void*& LiveListenerOwner() {
   return owner;
 }
 
+// The catalogue's dates count days from 1899-12-30, the time of day as the fraction.
 std::string DateText(const catalogue::CatalogDate& d) {
   if (d.status != catalogue::CatalogDate::kValid) return {};
   const long long seconds = std::llround(d.value * 86400.0);

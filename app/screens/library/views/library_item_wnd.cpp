@@ -47,17 +47,8 @@ void CLibraryItemWnd::SetEntry(const catalogue::CLibraryContentInfo& info) {
 
 void CLibraryItemWnd::SetThumbnail(const libview::Thumbnail* t) {
   m_Thumbnail.DeleteObject();
-  if (t && !t->empty()) {
-    HBITMAP bitmap = ::CreateBitmap(libview::kThumbSide, libview::kThumbSide);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = libview::kThumbSide;
-    bmi.bmiHeader.biHeight = libview::kThumbSide;  // bottom-up
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 24;
-    ::SetDIBits(nullptr, bitmap, 0, libview::kThumbSide, t->bgr.data(), &bmi, DIB_RGB_COLORS);
-    m_Thumbnail.Attach(bitmap);
-  }
+  if (t)
+    if (HBITMAP bitmap = libview::ThumbnailBitmap(*t)) m_Thumbnail.Attach(bitmap);
   PassStateToImage();
 }
 

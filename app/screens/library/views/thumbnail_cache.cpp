@@ -10,6 +10,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/base/global_memory.h"
+#include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_types.h"
 #include "platform/process/library.h"
 
@@ -36,6 +37,19 @@ std::uint16_t Get16(std::string_view s, std::size_t at) { return std::uint16_t(s
 std::uint32_t Thumbnail::RgbAt(int x, int y) const {
   const std::uint8_t* p = bgr.data() + std::size_t(kThumbSide - 1 - y) * kThumbStride + std::size_t(x) * 3;
   return (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+}
+
+HBITMAP ThumbnailBitmap(const Thumbnail& t) {
+  if (t.empty()) return nullptr;
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = kThumbSide;
+  bmi.bmiHeader.biHeight = kThumbSide;  // bottom-up, as the cache keeps it
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 24;
+  HBITMAP bitmap = ::CreateBitmap(kThumbSide, kThumbSide);
+  if (bitmap) ::SetDIBits(nullptr, bitmap, 0, kThumbSide, t.bgr.data(), &bmi, DIB_RGB_COLORS);
+  return bitmap;
 }
 
 std::string ThumbnailExtension(std::string_view path) {

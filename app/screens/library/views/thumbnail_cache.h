@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/gdi_types.h"
+
 namespace libview {
 
 constexpr int kThumbSide = 92;
@@ -22,6 +24,9 @@ struct Thumbnail {
   // Red, green, blue of a pixel counted from the top left.
   std::uint32_t RgbAt(int x, int y) const;
 };
+
+// The picture as a bitmap the caller owns; null for an empty one.
+HBITMAP ThumbnailBitmap(const Thumbnail& t);
 
 // "pic.JPG" -> ".jpg", "x.mpeg" -> "mpeg", "noext_qvn" -> "_qvn": from the last "." on,
 // lower-cased, its last 4 characters (the path's last 4 without a ".").

@@ -299,16 +299,8 @@ namespace {
 // and the cache file written. Null when the content has no picture.
 HBITMAP LibraryThumbnail(const CLibItemInfo& info) {
   libview::Thumbnail t;
-  if (!libview::ThumbnailWorker::Make({info.key, info.filePath, info.thumbnailPath}, &t) || t.empty()) return nullptr;
-  BITMAPINFO bits{};
-  bits.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bits.bmiHeader.biWidth = libview::kThumbSide;
-  bits.bmiHeader.biHeight = libview::kThumbSide;  // bottom-up, as the cache keeps it
-  bits.bmiHeader.biPlanes = 1;
-  bits.bmiHeader.biBitCount = 24;
-  HBITMAP bitmap = ::CreateCompatibleBitmap(nullptr, libview::kThumbSide, libview::kThumbSide);
-  if (bitmap) ::SetDIBits(nullptr, bitmap, 0, libview::kThumbSide, t.bgr.data(), &bits, DIB_RGB_COLORS);
-  return bitmap;
+  if (!libview::ThumbnailWorker::Make({info.key, info.filePath, info.thumbnailPath}, &t)) return nullptr;
+  return libview::ThumbnailBitmap(t);
 }
 
 }  // namespace

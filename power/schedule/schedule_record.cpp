@@ -101,10 +101,7 @@ void EntryFolder::Write(Record& record) const {
 }
 
 void EntryFolder::Update(Record& record) const {
-  record.SetInt(kStatusAt, 0);
-  record.bytes[kMarkAt] = 1;
-  const std::string path = PathOf(record);
-  if (plat::fs::Exists(path)) WriteRecordFile(path, record);
+  if (plat::fs::Exists(PathOf(record))) Write(record);
 }
 
 EntryFolder::Created EntryFolder::Create(Record& record) const {

@@ -83,7 +83,6 @@ CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* pare
   pageEnv_.audioChip = target_.HasAudioChip();
   const settings::CSettingsServices& app = settings::Services();
   pageEnv_.pciBoard = !app.isPciBoard || app.isPciBoard();
-  Reload();
   auto add = [&](Page which, std::unique_ptr<CPropertyPage> page) {
     if (!pages_.shown[which]) return;
     pageOf_[which] = page.get();

@@ -6,14 +6,12 @@
 #include <string>
 
 #include "app/screens/guide/model/epg_program.h"
+#include "include/epg_reservation.h"
 
 namespace guide {
 
+// The kind bits are the scheduler's (kConditionType*).
 inline constexpr std::uint32_t kConditionGenreMask = 0xFFFF;
-inline constexpr std::uint32_t kConditionGenre = 0x10000;
-inline constexpr std::uint32_t kConditionTeletext = 0x20000;
-inline constexpr std::uint32_t kConditionPerformer = 0x40000;
-inline constexpr std::uint32_t kConditionKeyword = 0x100000;
 inline constexpr std::uint32_t kTeletextMarkBit = 0x8;
 
 // Genre: a low byte '*' compares the genre letter only, else the whole code. Teletext: the

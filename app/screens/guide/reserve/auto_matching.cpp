@@ -22,15 +22,26 @@ bool SameStored(const EpgReservation& a, const EpgReservation& b) {
          std::memcmp(a.title, b.title, sizeof a.title) == 0 && std::memcmp(a.text, b.text, sizeof a.text) == 0;
 }
 
+// A date text "YYYYMMDD"; false when it is not a valid date.
+bool DateOf(const std::string& date, int* year, int* month, int* day) {
+  return date.size() == 8 && Digits(date, 0, 4, year) && Digits(date, 4, 2, month) && Digits(date, 6, 2, day) &&
+         plat::IsValidDate(*year, unsigned(*month), unsigned(*day));
+}
+
+// A clock text "HHMM" as minutes from the day's start; -1 when it is not one.
+int ClockMinutes(const std::string& hhmm) {
+  int hour = 0, minute = 0;
+  if (hhmm.size() != 4 || !Digits(hhmm, 0, 2, &hour) || !Digits(hhmm, 2, 2, &minute)) return -1;
+  return hour * 60 + minute;
+}
+
 }  // namespace
 
 bool HitTime(const std::string& date, const std::string& hhmm, SYSTEMTIME* out) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  if (date.size() != 8 || hhmm.size() != 4 || !Digits(date, 0, 4, &year) || !Digits(date, 4, 2, &month) ||
-      !Digits(date, 6, 2, &day) || !Digits(hhmm, 0, 2, &hour) || !Digits(hhmm, 2, 2, &minute) ||
-      !plat::IsValidDate(year, unsigned(month), unsigned(day)))
-    return false;
-  *out = plat::AddMinutes(plat::MakeSystemTime(year, month, day), hour * 60 + minute);
+  int year = 0, month = 0, day = 0;
+  const int minutes = ClockMinutes(hhmm);
+  if (minutes < 0 || !DateOf(date, &year, &month, &day)) return false;
+  *out = plat::AddMinutes(plat::MakeSystemTime(year, month, day), minutes);
   return true;
 }
 
@@ -78,13 +89,6 @@ bool MatchesAutoCondition(const CEpgProgram& program, const AutoReserveCondition
 
 namespace {
 
-// A clock text "HHMM" as minutes from the day's start; -1 when it is not one.
-int ClockMinutes(const std::string& hhmm) {
-  int hour = 0, minute = 0;
-  if (hhmm.size() != 4 || !Digits(hhmm, 0, 2, &hour) || !Digits(hhmm, 2, 2, &minute)) return -1;
-  return hour * 60 + minute;
-}
-
 AutoMatchResult MatchDays(const std::vector<const CEpgDay*>& table, const std::vector<AutoReserveCondition>& conditions,
                           const SYSTEMTIME& now) {
   AutoMatchResult result;
@@ -100,11 +104,8 @@ AutoMatchResult MatchDays(const std::vector<const CEpgDay*>& table, const std::v
   };
   std::vector<Day> days(table.size());
   for (std::size_t d = 0; d < days.size(); ++d) {
-    const std::string& date = table[d]->date;
     int y = 0, m = 0, dd = 0;
-    if (date.size() == 8 && Digits(date, 0, 4, &y) && Digits(date, 4, 2, &m) && Digits(date, 6, 2, &dd) &&
-        plat::IsValidDate(y, unsigned(m), unsigned(dd)))
-      days[d] = {true, dayNumber(y, m, dd), plat::MakeSystemTime(y, m, dd)};
+    if (DateOf(table[d]->date, &y, &m, &dd)) days[d] = {true, dayNumber(y, m, dd), plat::MakeSystemTime(y, m, dd)};
   }
   std::set<std::pair<std::int64_t, std::string>> taken;
   for (std::size_t i = 0; i < conditions.size(); ++i) {

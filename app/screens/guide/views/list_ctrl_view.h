@@ -25,7 +25,6 @@ class CListCtrlView : public CFormView {
   static constexpr DWORD kModeTeletext = 0x20000;
   static constexpr DWORD kModeWord = 0x40000;
   static constexpr DWORD kModeFreeText = 0x100000;
-  static constexpr std::uint32_t kTeletextMark = 0x8;
   static constexpr int kWordLimit = 30;
 
   CListCtrlView();

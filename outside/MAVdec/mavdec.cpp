@@ -89,7 +89,10 @@ HGLOBAL PackedDib(const Rgb& in, int w, int h) {
   const std::size_t stride = (std::size_t(ow) * 3 + 3) & ~std::size_t(3);
   HGLOBAL block = plat::GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + stride * oh);
   auto* base = static_cast<std::uint8_t*>(plat::GlobalLock(block));
-  if (!base) return nullptr;
+  if (!base) {
+    plat::GlobalFree(block);
+    return nullptr;
+  }
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
   header.biWidth = ow;

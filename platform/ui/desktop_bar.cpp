@@ -97,13 +97,7 @@ RECT WorkArea() {
 }
 
 // The window is gone: so is its bar (window.cpp).
-void ForgetDesktopBar(HWND h) {
-  {
-    std::lock_guard lock(gMu);
-    if (std::none_of(gBars.begin(), gBars.end(), [h](const Bar& b) { return b.bar.hwnd == h; })) return;
-  }
-  Remove(h);
-}
+void ForgetDesktopBar(HWND h) { Remove(h); }
 
 }  // namespace plat::ui
 

@@ -2,9 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <algorithm>
 
 #include "epg/decoder/epg_scramble.h"
 

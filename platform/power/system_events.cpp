@@ -50,19 +50,24 @@ std::string SessionId() {
 
 std::atomic<bool> gNoBusSaid{false};
 
-}  // namespace
-
-bool SystemBusAvailable() {
-  sd_bus* bus = nullptr;
-  const int r = sd_bus_open_system(&bus);
-  sd_bus_flush_close_unref(bus);
-  if (r >= 0) return true;
+// Connects to the system bus; when there is none, says so once in the process.
+bool OpenSystemBus(sd_bus** bus) {
+  if (sd_bus_open_system(bus) >= 0) return true;
   if (!gNoBusSaid.exchange(true))
     std::fprintf(stderr,
                  "%s: no system bus: power and session events (sleep, shutdown, screen lock, keeping the machine "
                  "awake) are not available\n",
                  program_invocation_short_name);
   return false;
+}
+
+}  // namespace
+
+bool SystemBusAvailable() {
+  sd_bus* bus = nullptr;
+  const bool open = OpenSystemBus(&bus);
+  sd_bus_flush_close_unref(bus);
+  return open;
 }
 
 void ForgetNoBusNotice() { gNoBusSaid = false; }
@@ -100,7 +105,7 @@ std::unique_ptr<SystemEvents> SystemEvents::Start(HWND target) {
   events->target_ = target;
   events->bus_ = std::make_unique<Bus>();
   sd_bus*& bus = events->bus_->bus;
-  if (!SystemBusAvailable() || sd_bus_open_system(&bus) < 0) return nullptr;
+  if (!OpenSystemBus(&bus)) return nullptr;
   // Without logind's delay locks there is no one to send the events.
   events->sleepDelay_.fd_ = InhibitOn(bus, "sleep", "Stops playback before the machine sleeps", "delay");
   if (!events->sleepDelay_.Held()) return nullptr;

@@ -28,19 +28,22 @@ RECT ScreenRectNow() {
   return {0, 0, s.cx, s.cy};
 }
 
+// rc's side at the bar's edge moved off the strip the bar holds.
+void LeaveStrip(RECT& rc, const DesktopBar& bar) {
+  const RECT& o = bar.strip;
+  switch (bar.edge) {
+    case ABE_LEFT: rc.left = std::max(rc.left, o.right); break;
+    case ABE_TOP: rc.top = std::max(rc.top, o.bottom); break;
+    case ABE_RIGHT: rc.right = std::min(rc.right, o.left); break;
+    case ABE_BOTTOM: rc.bottom = std::min(rc.bottom, o.top); break;
+  }
+}
+
 // rc with its inner side moved off the strips the other bars hold at `edge`.
 RECT LeaveOthers(HWND self, UINT edge, RECT rc) {
   std::lock_guard lock(gMu);
-  for (const Bar& b : gBars) {
-    if (b.bar.hwnd == self || !b.bar.reserved || b.bar.edge != edge) continue;
-    const RECT& o = b.bar.strip;
-    switch (edge) {
-      case ABE_LEFT: rc.left = std::max(rc.left, o.right); break;
-      case ABE_TOP: rc.top = std::max(rc.top, o.bottom); break;
-      case ABE_RIGHT: rc.right = std::min(rc.right, o.left); break;
-      case ABE_BOTTOM: rc.bottom = std::min(rc.bottom, o.top); break;
-    }
-  }
+  for (const Bar& b : gBars)
+    if (b.bar.hwnd != self && b.bar.reserved && b.bar.edge == edge) LeaveStrip(rc, b.bar);
   return rc;
 }
 
@@ -88,27 +91,13 @@ std::vector<DesktopBar> DesktopBars() {
 RECT WorkArea() {
   RECT work = ScreenRectNow();
   std::lock_guard lock(gMu);
-  for (const Bar& b : gBars) {
-    if (!b.bar.reserved) continue;
-    const RECT& o = b.bar.strip;
-    switch (b.bar.edge) {
-      case ABE_LEFT: work.left = std::max(work.left, o.right); break;
-      case ABE_TOP: work.top = std::max(work.top, o.bottom); break;
-      case ABE_RIGHT: work.right = std::min(work.right, o.left); break;
-      case ABE_BOTTOM: work.bottom = std::min(work.bottom, o.top); break;
-    }
-  }
+  for (const Bar& b : gBars)
+    if (b.bar.reserved) LeaveStrip(work, b.bar);
   return work;
 }
 
 // The window is gone: so is its bar (window.cpp).
-void ForgetDesktopBar(HWND h) {
-  {
-    std::lock_guard lock(gMu);
-    if (std::none_of(gBars.begin(), gBars.end(), [h](const Bar& b) { return b.bar.hwnd == h; })) return;
-  }
-  Remove(h);
-}
+void ForgetDesktopBar(HWND h) { Remove(h); }
 
 }  // namespace plat::ui
 

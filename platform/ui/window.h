@@ -208,7 +208,7 @@ UINT GetDoubleClickTime();
 // --- the screen ---------------------------------------------------------------------------
 
 int GetSystemMetrics(int index);
-// SPI_GETWHEELSCROLLLINES only: the lines one wheel notch scrolls (3). FALSE for anything else.
+// SPI_GETWHEELSCROLLLINES (the lines a wheel notch scrolls: 3) and SPI_GETWORKAREA; FALSE for anything else.
 BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT winIni);
 namespace plat::ui {
 // The lines a WM_MOUSEWHEEL scrolls a window by (positive: up, towards the start): whole

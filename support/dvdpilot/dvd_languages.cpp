@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/base/text.h"
+
 namespace dvd {
 namespace {
 
@@ -47,14 +49,11 @@ constexpr std::array<Language, 72> kLanguages = {{
 constexpr WORD kDefaultSubLanguage = 0x400;
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // `name` begins with the whole word `lang` (ASCII letters compared without case): what follows
 // is the end or a character that cannot continue a Latin word.
 bool BeginsWithWord(std::string_view name, std::string_view lang) {
-  if (lang.empty() || name.size() < lang.size()) return false;
-  for (std::size_t i = 0; i < lang.size(); ++i)
-    if (Upper(name[i]) != Upper(lang[i])) return false;
+  if (lang.empty() || name.size() < lang.size() || !plat::EqualsNoCase(name.substr(0, lang.size()), lang)) return false;
   return name.size() == lang.size() || !IsAsciiLetter(name[lang.size()]);
 }
 

@@ -24,7 +24,6 @@ class CDownloadThread {
 
   // Starts the run on its own thread; false when one has started already.
   bool Start();
-  bool Started() const { return started_; }
   // Asks the run to stop and waits at most `milliseconds` for its end (the stop request
   // abandons a transfer in progress, so the wait is short). True when the run has ended or
   // never started. The owner sets the cancel flag first.

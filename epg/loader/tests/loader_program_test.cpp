@@ -22,6 +22,7 @@
 #include "platform/service/service_control.h"
 #include "platform/service/service_status.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/wait_until.h"
 #include "platform/ui/window.h"
 #include "tools/epgserve/service_tree.h"
 
@@ -100,12 +101,7 @@ class LoaderProgramTest : public plat::testing::MachineRootTest {
   }
   // Waits (handling messages) until `file` exists.
   bool WaitForFile(const std::string& file) {
-    for (int i = 0; i < 6000; ++i) {
-      Pump();
-      if (fsys::exists(file)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return plat::testing::WaitUntil([&] { return fsys::exists(file); }, Pump);
   }
   // A window the scripts wait for ("wait class=LoaderTestGo"): the moment the test chose.
   void Go() {

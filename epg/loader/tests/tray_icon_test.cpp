@@ -11,11 +11,9 @@
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/testing/bus_daemon.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/wait_until.h"
 
 namespace {
 
@@ -61,10 +59,7 @@ class TrayIconTest : public plat::testing::MachineRootTest {
       ::execl("/usr/bin/python3", "python3", script.c_str(), nullptr);
       ::_exit(127);
     }
-    for (int i = 0; i < 400; ++i) {
-      if (HasOwner("org.kde.StatusNotifierWatcher")) return "";
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
+    if (plat::testing::WaitUntil([this] { return HasOwner("org.kde.StatusNotifierWatcher"); })) return "";
     return "the watcher did not start";
   }
   bool HasOwner(const std::string& name) {
@@ -86,11 +81,11 @@ class TrayIconTest : public plat::testing::MachineRootTest {
     return s;
   }
   void PumpUntilPressed() {
-    for (int i = 0; i < 1000 && presses_ == 0; ++i) {
-      MSG m;
-      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    plat::testing::WaitUntil([this] { return presses_ != 0; },
+                             [] {
+                               MSG m;
+                               while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+                             });
   }
 
   HWND owner_ = nullptr;
@@ -140,7 +135,7 @@ TEST_F(TrayIconTest, AnItemOnThePanelShowsTheTipAndPictureAndTakesPresses) {
   tray.Modify("EPG受信中");
   EXPECT_EQ(Property(item, "Title"), "EPG受信中");
   tray.Delete();
-  for (int i = 0; i < 200 && HasOwner(item); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  plat::testing::WaitUntil([&] { return !HasOwner(item); });
   EXPECT_FALSE(HasOwner(item)) << "the item leaves the bus with the icon";
   EXPECT_EQ(plat::testing::ReadFile(path("tray.txt")), "add 128 EPG受信\nmodify 128 EPG受信中\ndelete 128\n");
 }

@@ -18,6 +18,7 @@
 #include "platform/process/process.h"
 #include "platform/service/service_control.h"
 #include "platform/service/service_status.h"
+#include "platform/testing/wait_until.h"
 
 extern char** environ;
 
@@ -184,12 +185,10 @@ bool FileServiceProcess::Start(const std::string& program) {
   Stop();
   process_ = plat::StartProcess({program, "-debug"});
   if (!process_) return false;
-  for (int i = 0; i < 2000; ++i) {
+  return plat::testing::WaitUntil([] {
     auto s = plat::QueryServiceStatus("MTEPGRD");
-    if (s && s->status.dwCurrentState == SERVICE_RUNNING) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+    return s && s->status.dwCurrentState == SERVICE_RUNNING;
+  });
 }
 
 void FileServiceProcess::Stop() {

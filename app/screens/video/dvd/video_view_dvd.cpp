@@ -25,8 +25,6 @@ namespace dvd = video::dvd;
 
 namespace {
 
-constexpr const char* kCornerNames[4] = {"TVFRM_TOP_LEFT", "TVFRM_TOP_RIGHT", "TVFRM_BOTTOM_LEFT",
-                                         "TVFRM_BOTTOM_RIGHT"};
 
 using V = CVideoViewDVD;
 constexpr video::SkinButtonSpec kDvdButtons[] = {
@@ -51,7 +49,6 @@ constexpr video::SkinButtonSpec kDvdButtons[] = {
 constexpr const char* kSeekBarTip = "シークバー";
 constexpr int kSeekBarMax = 200, kSeekBarPage = 10;
 
-using video::BitmapSize;
 constexpr auto Blit = video::BlitBitmap;
 
 bool Intersects(const RECT& a, const RECT& b) {
@@ -144,7 +141,7 @@ int CVideoViewDVD::OnCreate(CREATESTRUCT* cs) {
 void CVideoViewDVD::LoadImages() {
   if (!m_pContainer) return;
   m_SpeedBack.Attach(m_pContainer->LoadSkinBitmap("SPEED_BACK"));
-  for (int i = 0; i < 4; ++i) m_Corners[i].Attach(m_pContainer->LoadSkinBitmap(kCornerNames[i]));
+  for (int i = 0; i < 4; ++i) m_Corners[i].Attach(m_pContainer->LoadSkinBitmap(video::kVideoCornerNames[i]));
 }
 
 void CVideoViewDVD::LoadSkin() {
@@ -842,12 +839,7 @@ void CVideoViewDVD::DrawPane(CDC* dc, const RECT& update) {
   const RECT area{client.left + (big ? 13 : 14), client.top + 14, client.right - (big ? 81 : 68),
                   client.bottom - 52};
   if (area.right > area.left && area.bottom > area.top && Intersects(area, update)) {
-    dc->FillSolidRect(area, RGB(0, 0, 0));
-    const SIZE tr = BitmapSize(m_Corners[1]), bl = BitmapSize(m_Corners[2]), br = BitmapSize(m_Corners[3]);
-    Blit(dc, &mem, m_Corners[0], area.left, area.top);
-    Blit(dc, &mem, m_Corners[1], area.right - tr.cx, area.top);
-    Blit(dc, &mem, m_Corners[2], area.left, area.bottom - bl.cy);
-    Blit(dc, &mem, m_Corners[3], area.right - br.cx, area.bottom - br.cy);
+    video::DrawVideoArea(dc, &mem, m_Corners, area);
   }
   const RECT text = PositionTextRect();
   if (!m_PositionText.empty() && Intersects(text, update)) {

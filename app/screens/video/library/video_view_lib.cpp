@@ -24,8 +24,6 @@ namespace lib = video::lib;
 
 namespace {
 
-constexpr const char* kCornerNames[4] = {"TVFRM_TOP_LEFT", "TVFRM_TOP_RIGHT", "TVFRM_BOTTOM_LEFT",
-                                         "TVFRM_BOTTOM_RIGHT"};
 
 using V = CVideoViewLib;
 constexpr video::SkinButtonSpec kLibButtons[] = {
@@ -49,7 +47,6 @@ constexpr const char* kSeekBarTip = "シークバー";
 constexpr int kSeekBarMax = 200, kSeekBarPage = 10;
 constexpr const char* kBusyText = "録画中です. 先に録画を停止してください.";
 
-using video::BitmapSize;
 constexpr auto Blit = video::BlitBitmap;
 
 int RowLeft(int cx, bool big) { return (cx - (big ? 580 : 476)) / 2 + (big ? 97 : 52); }
@@ -155,7 +152,7 @@ void CVideoViewLib::LoadImages() {
   m_SpeedBack.Attach(m_pContainer->LoadSkinBitmap("SPEED_BACK"));
   for (int i = 0; i < 4; ++i) {
     m_Corners[i].DeleteObject();
-    m_Corners[i].Attach(m_pContainer->LoadSkinBitmap(kCornerNames[i]));
+    m_Corners[i].Attach(m_pContainer->LoadSkinBitmap(video::kVideoCornerNames[i]));
   }
 }
 
@@ -1146,12 +1143,7 @@ void CVideoViewLib::OnDraw(CDC* dc) {
   const RECT area{client.left + (big ? 13 : 14), client.top + 14, client.right - (big ? 81 : 68),
                   client.bottom - 52};
   if (area.right > area.left && area.bottom > area.top) {
-    off.FillSolidRect(area, RGB(0, 0, 0));
-    const SIZE tr = BitmapSize(m_Corners[1]), bl = BitmapSize(m_Corners[2]), br = BitmapSize(m_Corners[3]);
-    Blit(&off, &mem, m_Corners[0], area.left, area.top);
-    Blit(&off, &mem, m_Corners[1], area.right - tr.cx, area.top);
-    Blit(&off, &mem, m_Corners[2], area.left, area.bottom - bl.cy);
-    Blit(&off, &mem, m_Corners[3], area.right - br.cx, area.bottom - br.cy);
+    video::DrawVideoArea(&off, &mem, m_Corners, area);
   }
   const int tx = big ? 147 : 77;
   m_TimeRect = CRect(tx, 14, tx + 120, 29);

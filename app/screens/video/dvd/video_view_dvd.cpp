@@ -768,35 +768,21 @@ RECT CVideoViewDVD::PositionTextRect() const {
 void CVideoViewDVD::LayoutControls(int cx, int cy) {
   const bool big = m_pContainer && m_pContainer->IsBigVideo();
   const int x0 = RowLeft(cx, big), y = cy - 46;
-  auto width = [this](UINT id) {
-    CWnd* w = m_DvdControls->Control(id);
-    CRect r;
-    if (w && w->m_hWnd) w->GetWindowRect(&r);
-    return int(r.Width());
-  };
-  auto place = [this](UINT id, int x, int y) {
-    if (CWnd* w = m_DvdControls->Control(id); w && w->m_hWnd)
-      ::SetWindowPos(w->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  };
+  const video::SkinButtonRow& row = *m_DvdControls;
   static constexpr std::pair<UINT, int> kRow[] = {
       {kPrevChapterCommand, 0},   {kRewindCommand, 30},        {kPlayCommand, 60},  {kSpeed1Command, 103},
       {kSpeed2Command, 115},      {kSpeed3Command, 127},       {kFastForwardCommand, 150},
       {kNextChapterCommand, 180}, {kStopCommand, 210},         {kRecordCommand, 250}, {kEjectCommand, 290}};
-  int right = x0;
-  for (auto [id, offset] : kRow) {
-    const int x = std::max(x0 + offset, right);
-    place(id, x, y);
-    right = x + width(id);
-  }
+  row.PlaceRow(kRow, x0, y);
   if (m_pContainer && m_pContainer->HasMainView()) {
     const int e = big ? 147 : 77, f = big ? 213 : 129;
-    place(kSeekBackCommand, e, cy - 67);
-    place(kSeekForwardCommand, cx - f - 13, cy - 67);
+    row.Place(kSeekBackCommand, e, cy - 67);
+    row.Place(kSeekForwardCommand, cx - f - 13, cy - 67);
     if (CWnd* bar = m_DvdControls->seekBar.get(); bar && bar->m_hWnd)
       ::SetWindowPos(bar->m_hWnd, nullptr, e + 13, cy - 69, std::max(0, cx - f - e - 26), 17,
                      SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  auto column = [&](UINT id, int x, int y) { place(id, std::min(x, cx - width(id) - 2), y); };
+  auto column = [&](UINT id, int x, int y) { row.Place(id, std::min(x, cx - row.Width(id) - 2), y); };
   column(kTitleMenuCommand, cx - (big ? 69 : 58), cy - (big ? 227 : 215));
   column(kRootMenuCommand, cx - (big ? 69 : 58), cy - (big ? 177 : 165));
   column(kAudioOutputCommand, cx - (big ? 67 : 56), cy - (big ? 266 : 254));

@@ -1082,36 +1082,22 @@ void CVideoViewLib::SetVideoSize(int cx, int cy) {
 void CVideoViewLib::LayoutControls(int cx, int cy) {
   const bool big = m_pContainer && m_pContainer->IsBigVideo();
   const int x0 = RowLeft(cx, big), y = cy - 46;
-  auto width = [this](UINT id) {
-    CWnd* w = m_LibControls->Control(id);
-    CRect r;
-    if (w && w->m_hWnd) w->GetWindowRect(&r);
-    return int(r.Width());
-  };
-  auto place = [this](UINT id, int x, int y) {
-    if (CWnd* w = m_LibControls->Control(id); w && w->m_hWnd)
-      ::SetWindowPos(w->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  };
+  const video::SkinButtonRow& row = *m_LibControls;
   static constexpr std::pair<UINT, int> kRow[] = {{kRewindCommand, 30},  {kPlayCommand, 60},
                                                   {kSpeed1Command, 103}, {kSpeed2Command, 115},
                                                   {kSpeed3Command, 127}, {kFastForwardCommand, 150},
                                                   {kStopCommand, 210},   {kRecordCommand, 250},
                                                   {kEjectCommand, 290}};
-  int right = x0;
-  for (auto [id, offset] : kRow) {
-    const int x = std::max(x0 + offset, right);
-    place(id, x, y);
-    right = x + width(id);
-  }
+  row.PlaceRow(kRow, x0, y);
   if (m_pContainer && m_pContainer->HasMainView()) {
     const int e = big ? 147 : 77, d = big ? cx - 213 : cx - 129;
-    place(kSeekBackCommand, e, cy - 67);
-    place(kSeekForwardCommand, d - 13, cy - 67);
+    row.Place(kSeekBackCommand, e, cy - 67);
+    row.Place(kSeekForwardCommand, d - 13, cy - 67);
     if (CWnd* bar = m_LibControls->seekBar.get(); bar && bar->m_hWnd)
       ::SetWindowPos(bar->m_hWnd, nullptr, e + 13, cy - 69, std::max(0, d - e - 26), 17, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   const int x = cx - (big ? 67 : 56);
-  auto column = [&](UINT id, int y) { place(id, std::min(x, cx - width(id) - 2), y); };
+  auto column = [&](UINT id, int y) { row.Place(id, std::min(x, cx - row.Width(id) - 2), y); };
   column(kRepeatCommand, cy - (big ? 266 : 254));
   column(kUpCommand, cy - (big ? 227 : 215));
   column(kDownCommand, cy - (big ? 177 : 165));

@@ -25,8 +25,6 @@ namespace dvd = video::dvd;
 
 namespace {
 
-constexpr const char* kCornerNames[4] = {"TVFRM_TOP_LEFT", "TVFRM_TOP_RIGHT", "TVFRM_BOTTOM_LEFT",
-                                         "TVFRM_BOTTOM_RIGHT"};
 
 using V = CVideoViewDVD;
 constexpr video::SkinButtonSpec kDvdButtons[] = {
@@ -51,7 +49,6 @@ constexpr video::SkinButtonSpec kDvdButtons[] = {
 constexpr const char* kSeekBarTip = "シークバー";
 constexpr int kSeekBarMax = 200, kSeekBarPage = 10;
 
-using video::BitmapSize;
 constexpr auto Blit = video::BlitBitmap;
 
 bool Intersects(const RECT& a, const RECT& b) {
@@ -144,7 +141,7 @@ int CVideoViewDVD::OnCreate(CREATESTRUCT* cs) {
 void CVideoViewDVD::LoadImages() {
   if (!m_pContainer) return;
   m_SpeedBack.Attach(m_pContainer->LoadSkinBitmap("SPEED_BACK"));
-  for (int i = 0; i < 4; ++i) m_Corners[i].Attach(m_pContainer->LoadSkinBitmap(kCornerNames[i]));
+  for (int i = 0; i < 4; ++i) m_Corners[i].Attach(m_pContainer->LoadSkinBitmap(video::kVideoCornerNames[i]));
 }
 
 void CVideoViewDVD::LoadSkin() {
@@ -771,35 +768,21 @@ RECT CVideoViewDVD::PositionTextRect() const {
 void CVideoViewDVD::LayoutControls(int cx, int cy) {
   const bool big = m_pContainer && m_pContainer->IsBigVideo();
   const int x0 = RowLeft(cx, big), y = cy - 46;
-  auto width = [this](UINT id) {
-    CWnd* w = m_DvdControls->Control(id);
-    CRect r;
-    if (w && w->m_hWnd) w->GetWindowRect(&r);
-    return int(r.Width());
-  };
-  auto place = [this](UINT id, int x, int y) {
-    if (CWnd* w = m_DvdControls->Control(id); w && w->m_hWnd)
-      ::SetWindowPos(w->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  };
+  const video::SkinButtonRow& row = *m_DvdControls;
   static constexpr std::pair<UINT, int> kRow[] = {
       {kPrevChapterCommand, 0},   {kRewindCommand, 30},        {kPlayCommand, 60},  {kSpeed1Command, 103},
       {kSpeed2Command, 115},      {kSpeed3Command, 127},       {kFastForwardCommand, 150},
       {kNextChapterCommand, 180}, {kStopCommand, 210},         {kRecordCommand, 250}, {kEjectCommand, 290}};
-  int right = x0;
-  for (auto [id, offset] : kRow) {
-    const int x = std::max(x0 + offset, right);
-    place(id, x, y);
-    right = x + width(id);
-  }
+  row.PlaceRow(kRow, x0, y);
   if (m_pContainer && m_pContainer->HasMainView()) {
     const int e = big ? 147 : 77, f = big ? 213 : 129;
-    place(kSeekBackCommand, e, cy - 67);
-    place(kSeekForwardCommand, cx - f - 13, cy - 67);
+    row.Place(kSeekBackCommand, e, cy - 67);
+    row.Place(kSeekForwardCommand, cx - f - 13, cy - 67);
     if (CWnd* bar = m_DvdControls->seekBar.get(); bar && bar->m_hWnd)
       ::SetWindowPos(bar->m_hWnd, nullptr, e + 13, cy - 69, std::max(0, cx - f - e - 26), 17,
                      SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  auto column = [&](UINT id, int x, int y) { place(id, std::min(x, cx - width(id) - 2), y); };
+  auto column = [&](UINT id, int x, int y) { row.Place(id, std::min(x, cx - row.Width(id) - 2), y); };
   column(kTitleMenuCommand, cx - (big ? 69 : 58), cy - (big ? 227 : 215));
   column(kRootMenuCommand, cx - (big ? 69 : 58), cy - (big ? 177 : 165));
   column(kAudioOutputCommand, cx - (big ? 67 : 56), cy - (big ? 266 : 254));
@@ -842,12 +825,7 @@ void CVideoViewDVD::DrawPane(CDC* dc, const RECT& update) {
   const RECT area{client.left + (big ? 13 : 14), client.top + 14, client.right - (big ? 81 : 68),
                   client.bottom - 52};
   if (area.right > area.left && area.bottom > area.top && Intersects(area, update)) {
-    dc->FillSolidRect(area, RGB(0, 0, 0));
-    const SIZE tr = BitmapSize(m_Corners[1]), bl = BitmapSize(m_Corners[2]), br = BitmapSize(m_Corners[3]);
-    Blit(dc, &mem, m_Corners[0], area.left, area.top);
-    Blit(dc, &mem, m_Corners[1], area.right - tr.cx, area.top);
-    Blit(dc, &mem, m_Corners[2], area.left, area.bottom - bl.cy);
-    Blit(dc, &mem, m_Corners[3], area.right - br.cx, area.bottom - br.cy);
+    video::DrawVideoArea(dc, &mem, m_Corners, area);
   }
   const RECT text = PositionTextRect();
   if (!m_PositionText.empty() && Intersects(text, update)) {

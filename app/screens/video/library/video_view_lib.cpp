@@ -24,8 +24,6 @@ namespace lib = video::lib;
 
 namespace {
 
-constexpr const char* kCornerNames[4] = {"TVFRM_TOP_LEFT", "TVFRM_TOP_RIGHT", "TVFRM_BOTTOM_LEFT",
-                                         "TVFRM_BOTTOM_RIGHT"};
 
 using V = CVideoViewLib;
 constexpr video::SkinButtonSpec kLibButtons[] = {
@@ -49,7 +47,6 @@ constexpr const char* kSeekBarTip = "シークバー";
 constexpr int kSeekBarMax = 200, kSeekBarPage = 10;
 constexpr const char* kBusyText = "録画中です. 先に録画を停止してください.";
 
-using video::BitmapSize;
 constexpr auto Blit = video::BlitBitmap;
 
 int RowLeft(int cx, bool big) { return (cx - (big ? 580 : 476)) / 2 + (big ? 97 : 52); }
@@ -155,7 +152,7 @@ void CVideoViewLib::LoadImages() {
   m_SpeedBack.Attach(m_pContainer->LoadSkinBitmap("SPEED_BACK"));
   for (int i = 0; i < 4; ++i) {
     m_Corners[i].DeleteObject();
-    m_Corners[i].Attach(m_pContainer->LoadSkinBitmap(kCornerNames[i]));
+    m_Corners[i].Attach(m_pContainer->LoadSkinBitmap(video::kVideoCornerNames[i]));
   }
 }
 
@@ -1085,36 +1082,22 @@ void CVideoViewLib::SetVideoSize(int cx, int cy) {
 void CVideoViewLib::LayoutControls(int cx, int cy) {
   const bool big = m_pContainer && m_pContainer->IsBigVideo();
   const int x0 = RowLeft(cx, big), y = cy - 46;
-  auto width = [this](UINT id) {
-    CWnd* w = m_LibControls->Control(id);
-    CRect r;
-    if (w && w->m_hWnd) w->GetWindowRect(&r);
-    return int(r.Width());
-  };
-  auto place = [this](UINT id, int x, int y) {
-    if (CWnd* w = m_LibControls->Control(id); w && w->m_hWnd)
-      ::SetWindowPos(w->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  };
+  const video::SkinButtonRow& row = *m_LibControls;
   static constexpr std::pair<UINT, int> kRow[] = {{kRewindCommand, 30},  {kPlayCommand, 60},
                                                   {kSpeed1Command, 103}, {kSpeed2Command, 115},
                                                   {kSpeed3Command, 127}, {kFastForwardCommand, 150},
                                                   {kStopCommand, 210},   {kRecordCommand, 250},
                                                   {kEjectCommand, 290}};
-  int right = x0;
-  for (auto [id, offset] : kRow) {
-    const int x = std::max(x0 + offset, right);
-    place(id, x, y);
-    right = x + width(id);
-  }
+  row.PlaceRow(kRow, x0, y);
   if (m_pContainer && m_pContainer->HasMainView()) {
     const int e = big ? 147 : 77, d = big ? cx - 213 : cx - 129;
-    place(kSeekBackCommand, e, cy - 67);
-    place(kSeekForwardCommand, d - 13, cy - 67);
+    row.Place(kSeekBackCommand, e, cy - 67);
+    row.Place(kSeekForwardCommand, d - 13, cy - 67);
     if (CWnd* bar = m_LibControls->seekBar.get(); bar && bar->m_hWnd)
       ::SetWindowPos(bar->m_hWnd, nullptr, e + 13, cy - 69, std::max(0, d - e - 26), 17, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   const int x = cx - (big ? 67 : 56);
-  auto column = [&](UINT id, int y) { place(id, std::min(x, cx - width(id) - 2), y); };
+  auto column = [&](UINT id, int y) { row.Place(id, std::min(x, cx - row.Width(id) - 2), y); };
   column(kRepeatCommand, cy - (big ? 266 : 254));
   column(kUpCommand, cy - (big ? 227 : 215));
   column(kDownCommand, cy - (big ? 177 : 165));
@@ -1146,12 +1129,7 @@ void CVideoViewLib::OnDraw(CDC* dc) {
   const RECT area{client.left + (big ? 13 : 14), client.top + 14, client.right - (big ? 81 : 68),
                   client.bottom - 52};
   if (area.right > area.left && area.bottom > area.top) {
-    off.FillSolidRect(area, RGB(0, 0, 0));
-    const SIZE tr = BitmapSize(m_Corners[1]), bl = BitmapSize(m_Corners[2]), br = BitmapSize(m_Corners[3]);
-    Blit(&off, &mem, m_Corners[0], area.left, area.top);
-    Blit(&off, &mem, m_Corners[1], area.right - tr.cx, area.top);
-    Blit(&off, &mem, m_Corners[2], area.left, area.bottom - bl.cy);
-    Blit(&off, &mem, m_Corners[3], area.right - br.cx, area.bottom - br.cy);
+    video::DrawVideoArea(&off, &mem, m_Corners, area);
   }
   const int tx = big ? 147 : 77;
   m_TimeRect = CRect(tx, 14, tx + 120, 29);

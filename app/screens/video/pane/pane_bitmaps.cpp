@@ -15,4 +15,13 @@ void BlitBitmap(CDC* dc, CDC* mem, const CBitmap& b, int x, int y) {
   dc->BitBlt(x, y, s.cx, s.cy, mem, 0, 0, SRCCOPY);
 }
 
+void DrawVideoArea(CDC* dc, CDC* mem, const CBitmap (&corners)[4], const RECT& area) {
+  dc->FillSolidRect(area, RGB(0, 0, 0));
+  const SIZE tr = BitmapSize(corners[1]), bl = BitmapSize(corners[2]), br = BitmapSize(corners[3]);
+  BlitBitmap(dc, mem, corners[0], area.left, area.top);
+  BlitBitmap(dc, mem, corners[1], area.right - tr.cx, area.top);
+  BlitBitmap(dc, mem, corners[2], area.left, area.bottom - bl.cy);
+  BlitBitmap(dc, mem, corners[3], area.right - br.cx, area.bottom - br.cy);
+}
+
 }  // namespace video

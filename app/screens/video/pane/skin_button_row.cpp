@@ -1,5 +1,6 @@
 #include "app/screens/video/pane/skin_button_row.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/common/kit/buttons/tri_image_button.h"
@@ -70,6 +71,27 @@ void SkinButtonRow::Reload(std::span<const SkinButtonSpec> specs) {
 CBButtonEx* SkinButtonRow::Button(UINT id) const {
   auto it = buttons.find(id);
   return it == buttons.end() ? nullptr : it->second.get();
+}
+
+void SkinButtonRow::Place(UINT id, int x, int y) const {
+  if (CWnd* w = Button(id); w && w->m_hWnd)
+    ::SetWindowPos(w->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int SkinButtonRow::Width(UINT id) const {
+  CWnd* w = Button(id);
+  CRect r;
+  if (w && w->m_hWnd) w->GetWindowRect(&r);
+  return int(r.Width());
+}
+
+void SkinButtonRow::PlaceRow(std::span<const std::pair<UINT, int>> row, int x0, int y) const {
+  int right = x0;
+  for (auto [id, offset] : row) {
+    const int x = std::max(x0 + offset, right);
+    Place(id, x, y);
+    right = x + Width(id);
+  }
 }
 
 void SkinButtonRow::SetMode(UINT id, int mode) {

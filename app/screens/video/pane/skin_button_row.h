@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/common/kit/popups/skin_slider_ctrl.h"
@@ -39,6 +40,12 @@ struct SkinButtonRow {
   CBButtonEx* Button(UINT id) const;
   // The button's image set (0 first), repainted only when it changes.
   void SetMode(UINT id, int mode);
+  // Moves button `id` to (x, y) at its own size; its width (0 for a missing button).
+  void Place(UINT id, int x, int y) const;
+  int Width(UINT id) const;
+  // Lays `row` ({id, offset from x0}) along y: a face wider than its slot pushes the buttons
+  // after it along.
+  void PlaceRow(std::span<const std::pair<UINT, int>> row, int x0, int y) const;
 
  private:
   void LoadSets(CBButtonEx* b, const SkinButtonSpec& s);

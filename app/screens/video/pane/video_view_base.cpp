@@ -545,11 +545,6 @@ void CVideoViewBase::LoadSkin() {
   UpdateWindow();
 }
 
-void CVideoViewBase::ProbeDvdGraph() {
-  // The DVD graph builder is only asked to render the default volume and released at once;
-  // this system has no such builder, so there is nothing to ask.
-}
-
 void CVideoViewBase::StopStrayDvdGraph() {
   if (!m_pEngine) return;
   const int dvd = m_pEngine->DVD_GetCurrentState();
@@ -557,7 +552,6 @@ void CVideoViewBase::StopStrayDvdGraph() {
   m_pEngine->DVD_Begin(0);
   m_pEngine->DVD_Stop();
   m_pEngine->DVD_End();
-  ProbeDvdGraph();
 }
 
 // --- keys and messages ---------------------------------------------------------------------------------

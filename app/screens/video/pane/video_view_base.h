@@ -183,7 +183,6 @@ class CVideoViewBase : public CView {
   void DrawFrame(CDC* dc, const RECT& update);
   void DrawLogo(CDC* dc, bool second);
   void SendFrontPanel();
-  void ProbeDvdGraph();
   // A DVD graph left running by another pane (engine state past 1) is stopped.
   void StopStrayDvdGraph();
   // The volume as the pane shows it ("%02d" of it; empty while unknown).

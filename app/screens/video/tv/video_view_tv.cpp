@@ -26,8 +26,6 @@ bool video::CTvServices::IsConsoleSession() const { return settings::IsConsoleSe
 namespace {
 
 constexpr const char* kNoSignal = "映像信号なし";
-constexpr const char* kTvFrameNames[4] = {"TVFRM_TOP_LEFT", "TVFRM_TOP_RIGHT", "TVFRM_BOTTOM_LEFT",
-                                          "TVFRM_BOTTOM_RIGHT"};
 
 constexpr video::SkinButtonSpec kTvButtons[] = {
     {CVideoViewTV::kPlayCommand, "Play", "再生/一時停止", "PLAY_BTN_", "PLAY_BTN_D", true, nullptr, false},
@@ -48,7 +46,6 @@ constexpr video::SkinButtonSpec kTvButtons[] = {
 };
 constexpr const char* kSeekBarTip = "シークバー";
 
-using video::BitmapSize;
 constexpr auto Blit = video::BlitBitmap;
 
 }  // namespace
@@ -129,7 +126,7 @@ void CVideoViewTV::LoadImages() {
   if (!m_pContainer) return;
   m_SpeedBack.Attach(m_pContainer->LoadSkinBitmap("SPEED_BACK"));
   m_ChBack.Attach(m_pContainer->LoadSkinBitmap("CH_BACK"));
-  for (int i = 0; i < 4; ++i) m_TvFrame[i].Attach(m_pContainer->LoadSkinBitmap(kTvFrameNames[i]));
+  for (int i = 0; i < 4; ++i) m_TvFrame[i].Attach(m_pContainer->LoadSkinBitmap(video::kVideoCornerNames[i]));
 }
 
 void CVideoViewTV::LoadSkin() {
@@ -806,12 +803,7 @@ void CVideoViewTV::DrawPane(CDC* dc) {
   // The black video area with its four corners.
   const RECT& area = l.videoArea;
   if (area.right > area.left && area.bottom > area.top) {
-    dc->FillSolidRect(area, RGB(0, 0, 0));
-    const SIZE tr = BitmapSize(m_TvFrame[1]), bl = BitmapSize(m_TvFrame[2]), br = BitmapSize(m_TvFrame[3]);
-    Blit(dc, &mem, m_TvFrame[0], area.left, area.top);
-    Blit(dc, &mem, m_TvFrame[1], area.right - tr.cx, area.top);
-    Blit(dc, &mem, m_TvFrame[2], area.left, area.bottom - bl.cy);
-    Blit(dc, &mem, m_TvFrame[3], area.right - br.cx, area.bottom - br.cy);
+    video::DrawVideoArea(dc, &mem, m_TvFrame, area);
   }
 
   // The channel number over its bitmap.

@@ -271,7 +271,6 @@ void CVideoView::OnModeChange(int phase) {
           partner_ != current_ && !partner_->IsRecording())
         partner_->Stop(0);
       current_->OnModeChange(1);
-      current_->ProbeDvdGraph();
       MTLCDD_ShowIdle();
       break;
     case 2:

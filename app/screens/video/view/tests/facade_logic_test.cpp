@@ -66,8 +66,8 @@ TEST(MediaKeys, CommandToOperation) {
     EXPECT_EQ(video::MediaKeyFor(c.command, c.playState, c.mini), c.action) << c.command << "/" << c.playState;
 }
 
-// The faulty reading took the count still being found (left from before) as the answer; the
-// count starts at 0, so only the driver or the machine's setting make two tuners.
+// The count still being found (left from before) is not the answer: it starts at 0, so only
+// the driver or the machine's setting make two tuners.
 TEST(TunerCount, FoundAtCreationAndAnswered) {
   struct Case {
     bool tv, second, reset;

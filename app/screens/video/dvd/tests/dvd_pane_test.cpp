@@ -221,6 +221,9 @@ TEST_F(DvdPaneTest, ShortTitlesSeekToTheStartWithAnEmptySeekBar) {
   EXPECT_EQ(maximum, 0);
   EXPECT_EQ(thumb, 0);
   EXPECT_EQ(page, 0);
+  // Paused, so a busy machine's playing clock cannot move the position between the seek and
+  // the reading.
+  e->DVD_Pause();
   Command(p, V::kSeekForwardCommand);
   int position = -1;
   ASSERT_EQ(e->DVD_GetPosition(&position), 0);

@@ -26,7 +26,7 @@ void StoreFolder(const char* name, const std::string& folder) {
   plat::fs::CreateDirectories(folder);  // a folder that cannot be made is not fatal
 }
 
-std::string BaseNameWithoutExtension(const std::string& path) {
+std::string FileNameWithoutExtension(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
@@ -81,8 +81,10 @@ std::string AutostartEntry(const std::string& programPath) {
          "NoDisplay=true\n";
 }
 
+std::string AutostartName(const std::string& programPath) { return FileNameWithoutExtension(programPath); }
+
 bool RegisterAutostart(const std::string& programPath) {
-  const std::string name = BaseNameWithoutExtension(programPath);
+  const std::string name = AutostartName(programPath);
   const bool stored = settings::SetRegString(kRunKey, name.c_str(), "\"" + programPath + "\" -RING");
   const std::string folder = AutostartFolder();
   const bool written = plat::fs::CreateDirectories(folder) &&

@@ -28,6 +28,8 @@ FirstRunResult RunFirstRun(const FirstRunEnv& env);
 inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 bool RegisterAutostart(const std::string& programPath);
 std::string AutostartFolder();
+// The name of the "Run" value and the autostart entry: the program's file name without extension.
+std::string AutostartName(const std::string& programPath);
 // The desktop entry's text for a program path (Exec quoted as the entry format asks).
 std::string AutostartEntry(const std::string& programPath);
 

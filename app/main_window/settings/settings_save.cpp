@@ -25,12 +25,6 @@ void PutUser(settings::SettingName name, const std::string& text) {
 
 bool FolderExists(const std::string& folder) { return !folder.empty() && plat::fs::IsDirectory(folder); }
 
-std::string BaseName(const std::string& path) {
-  std::string name = path.substr(path.find_last_of('/') + 1);
-  if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
-}
-
 constexpr const char* kFenName = "Fen";
 
 }  // namespace
@@ -63,13 +57,13 @@ UINT MissingFolder(const SheetValues& s, const PageSet& pages, bool machineWrita
 }
 
 bool StartsAtLogon(const std::string& programPath) {
-  const std::string name = BaseName(programPath.empty() ? "TarvoFenView" : programPath);
+  const std::string name = shell::AutostartName(programPath.empty() ? "TarvoFenView" : programPath);
   return !settings::GetRegString(shell::kRunKey, nullptr, name.c_str()).empty();
 }
 
 bool SetStartAtLogon(const std::string& programPath, bool on) {
   if (on) return shell::RegisterAutostart(programPath);
-  const std::string name = BaseName(programPath);
+  const std::string name = shell::AutostartName(programPath);
   HKEY key = nullptr;
   bool done = true;
   if (plat::RegOpenKeyEx(HKEY_LOCAL_MACHINE, shell::kRunKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {

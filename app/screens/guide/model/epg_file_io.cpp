@@ -23,7 +23,6 @@ struct FolderScope {
   std::size_t length = 0;
   std::string plain;  // the file decoded last: one buffer for every file, not one each
   epg::EpgDecodeBuffers decode;
-  CEpgTitleMemo titles;  // the folder's files repeat most title and detail lines
 };
 thread_local FolderScope* gScope = nullptr;
 

@@ -47,25 +47,11 @@ CEpgText& CEpgText::operator=(std::string_view s) {
 
 std::ostream& operator<<(std::ostream& out, const CEpgText& t) { return out << t.view(); }
 
-CEpgWords::CEpgWords(CEpgWords&& o) noexcept : data_(o.data_), size_(o.size_), own_(std::move(o.own_)) {
-  o.clear();
-}
-
 CEpgWords& CEpgWords::operator=(const CEpgWords& o) {
   if (this != &o) {
     std::vector<CEpgText> copy(o.begin(), o.end());
     own_ = std::move(copy);
     Point();
-  }
-  return *this;
-}
-
-CEpgWords& CEpgWords::operator=(CEpgWords&& o) noexcept {
-  if (this != &o) {
-    own_ = std::move(o.own_);
-    data_ = o.data_;
-    size_ = o.size_;
-    o.clear();
   }
   return *this;
 }
@@ -86,12 +72,6 @@ void CEpgWords::push_back(CEpgText word) {
   if (own_.empty()) own_.assign(begin(), end());
   own_.push_back(std::move(word));
   Point();
-}
-
-void CEpgWords::clear() noexcept {
-  own_.clear();
-  data_ = nullptr;
-  size_ = 0;
 }
 
 namespace {
@@ -164,28 +144,6 @@ CEpgWords CEpgTextPool::KeepWords(const std::vector<std::string>& words) {
 
 void CEpgTitle::AddWordOnce(const CEpgText& word) {
   if (!words.Contains(word)) words.push_back(word);
-}
-
-void CEpgTitle::AddWordsOnce(const CEpgWords& more) {
-  CEpgTextPool* pool = CEpgTitleMemo::PoolInUse();
-  if (pool == nullptr || !words.own_.empty()) {
-    for (const CEpgText& w : more) AddWordOnce(w);
-    return;
-  }
-  // The words are the pool's view: the ones not there yet join them in one new array.
-  constexpr std::size_t kAtOnce = 16;
-  const CEpgText* added[kAtOnce];
-  std::size_t count = 0;
-  for (const CEpgText& w : more) {
-    if (words.Contains(w) || std::find_if(added, added + count, [&](const CEpgText* a) { return *a == w; }) != added + count)
-      continue;
-    if (count == kAtOnce) {
-      words = pool->JoinWords(words, added, count);
-      count = 0;
-    }
-    added[count++] = &w;
-  }
-  if (count > 0) words = pool->JoinWords(words, added, count);
 }
 
 unsigned CEpgProgram::GetEndMinute() const { return TwoDigits(end, 0) * 60 + TwoDigits(end, 2); }

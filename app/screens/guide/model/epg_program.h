@@ -98,9 +98,17 @@ class CEpgWords {
   CEpgWords(std::initializer_list<CEpgText> words) : own_(words) { Point(); }
   CEpgWords(const std::vector<std::string>& words) : own_(words.begin(), words.end()) { Point(); }
   CEpgWords(const CEpgWords& o) : own_(o.begin(), o.end()) { Point(); }
-  CEpgWords(CEpgWords&& o) noexcept;
+  CEpgWords(CEpgWords&& o) noexcept : data_(o.data_), size_(o.size_), own_(std::move(o.own_)) { o.clear(); }
   CEpgWords& operator=(const CEpgWords& o);
-  CEpgWords& operator=(CEpgWords&& o) noexcept;
+  CEpgWords& operator=(CEpgWords&& o) noexcept {
+    if (this != &o) {
+      own_ = std::move(o.own_);
+      data_ = o.data_;
+      size_ = o.size_;
+      o.clear();
+    }
+    return *this;
+  }
 
   const CEpgText* begin() const noexcept { return data_; }
   const CEpgText* end() const noexcept { return data_ + size_; }
@@ -115,7 +123,11 @@ class CEpgWords {
   CEpgWords Shared() const;
   // The words as a list of their own first, when they were a view.
   void push_back(CEpgText word);
-  void clear() noexcept;
+  void clear() noexcept {
+    own_.clear();
+    data_ = nullptr;
+    size_ = 0;
+  }
 
   friend bool operator==(const CEpgWords& a, const CEpgWords& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
   friend bool operator==(const CEpgWords& a, const std::vector<std::string>& b) {
@@ -212,7 +224,8 @@ class CEpgTitle {
   void AddWordOnce(const CEpgText& word);
   // Appends each of `more` that is not there already; while a memo with a pool is in use
   // (CEpgTitleMemo::PoolInUse) and the words are no list of their own, as a new array of
-  // that pool, so the title must not outlive it.
+  // that pool, so the title must not outlive it. The memo keeps the join of two of its
+  // pool's arrays: a programme's title and detail lines come together again and again.
   void AddWordsOnce(const CEpgWords& more);
 };
 

@@ -209,9 +209,10 @@ void CEpgFileSet::GetCurrentProgram(CEpgScanRecord& r) const {
   r.program = f->programs[f->cursor];
 }
 
-CEpgProgram* CEpgFileSet::CurrentProgramInPlace(CEpgScanRecord& r) {
+CEpgProgram* CEpgFileSet::CurrentProgramInPlace(CEpgScanRecord& r, std::size_t& filePrograms) {
   CEpgChannelFile* f = scan_ ? scan_->cursor : nullptr;
   if (f == nullptr || f->cursor >= f->programs.size()) return nullptr;
+  filePrograms = f->programs.size();
   r.date = f->date;
   r.stationName = f->stationName;
   r.numberText = f->numberText;

@@ -198,7 +198,7 @@ void CEpgDay::MarkKeywordHits(const std::string& keyword) {
   for (auto& c : channels) c->MarkKeywordHits(keyword);
 }
 
-CEpgProgram* CEpgDay::AddProgram(const CEpgScanRecord& record, CEpgProgram* p) {
+CEpgProgram* CEpgDay::AddProgram(const CEpgScanRecord& record, CEpgProgram* p, std::size_t expected) {
   // From the back: a build files a channel's programmes one after the other.
   CEpgChannel* channel = nullptr;
   for (auto c = channels.rbegin(); c != channels.rend(); ++c)
@@ -211,6 +211,7 @@ CEpgProgram* CEpgDay::AddProgram(const CEpgScanRecord& record, CEpgProgram* p) {
     made->name = record.stationName;
     made->numberText = record.numberText;
     made->stationKey = record.stationKey;
+    made->programs.reserve(expected);
     channel = made.get();
     channels.push_back(std::move(made));
   }

@@ -224,8 +224,7 @@ class CEpgTitle {
   void AddWordOnce(const CEpgText& word);
   // Appends each of `more` that is not there already; while a memo with a pool is in use
   // (CEpgTitleMemo::PoolInUse) and the words are no list of their own, as a new array of
-  // that pool, so the title must not outlive it. The memo keeps the join of two of its
-  // pool's arrays: a programme's title and detail lines come together again and again.
+  // that pool, so the title must not outlive it.
   void AddWordsOnce(const CEpgWords& more);
 };
 
@@ -306,8 +305,9 @@ class CEpgDay {
   std::uint32_t GetLastEnd() const { return lastEnd; }
   void ComputeSpan();
   void MarkKeywordHits(const std::string& keyword);
-  // Files `p` (which outlives the day) under the record's channel, made when missing.
-  CEpgProgram* AddProgram(const CEpgScanRecord& record, CEpgProgram* p);
+  // Files `p` (which outlives the day) under the record's channel, made when missing (with
+  // room for `expected` programmes).
+  CEpgProgram* AddProgram(const CEpgScanRecord& record, CEpgProgram* p, std::size_t expected = 0);
 };
 
 struct CEpgGenre {

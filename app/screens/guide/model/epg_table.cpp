@@ -27,8 +27,11 @@ int CEpgTable::BuildFolder(const std::string& folder) {
   std::vector<char> wordsListed(lines, 0);
   BeginProgramScan();
   CEpgScanRecord record;
+  std::size_t filePrograms = 0;
   while (NextProgram()) {
-    CEpgProgram* p = FileProgram(record, CurrentProgramInPlace(record));
+    // A channel of a day made here gets room for its file's programmes.
+    CEpgProgram* p = CurrentProgramInPlace(record, filePrograms);
+    p = FileProgram(record, p, filePrograms);
     const auto two = [&](std::size_t at) {
       int v = 0;
       for (std::size_t i = at; i < at + 2 && i < p->start.size(); ++i)
@@ -82,7 +85,7 @@ CEpgProgram* CEpgTable::AddProgram(const CEpgScanRecord& record, std::unique_ptr
   return FileProgram(record, addedPrograms_.back().get());
 }
 
-CEpgProgram* CEpgTable::FileProgram(const CEpgScanRecord& record, CEpgProgram* p) {
+CEpgProgram* CEpgTable::FileProgram(const CEpgScanRecord& record, CEpgProgram* p, std::size_t expected) {
   if (lastDay_ == nullptr || lastDay_->date != record.date) {
     auto at = std::find_if(days_.begin(), days_.end(), [&](const auto& d) { return d->date >= record.date; });
     if (at == days_.end() || (*at)->date != record.date) {
@@ -91,7 +94,7 @@ CEpgProgram* CEpgTable::FileProgram(const CEpgScanRecord& record, CEpgProgram* p
     }
     lastDay_ = at->get();
   }
-  return lastDay_->AddProgram(record, p);
+  return lastDay_->AddProgram(record, p, expected);
 }
 
 void CEpgTable::PlaceInHourSlots(const std::string& date, const std::string& stationName, CEpgProgram* p) {

@@ -57,7 +57,8 @@ class CEpgFileSet {
  protected:
   // GetCurrentProgram for a build that consumes the scan: the programme stays where its file
   // holds it (the record's strings are reused, its programme is left alone).
-  CEpgProgram* CurrentProgramInPlace(CEpgScanRecord& record);
+  // `filePrograms`: set to the number of programmes of the current programme's file.
+  CEpgProgram* CurrentProgramInPlace(CEpgScanRecord& record, std::size_t& filePrograms);
   // Moves the programmes of every file into `into` (each file's as one block, so they keep
   // their addresses), then clears the channel tree.
   void TakeProgramsAndClear(std::vector<std::vector<CEpgProgram>>& into);
@@ -125,7 +126,7 @@ class CEpgTable : public CEpgFileSet {
   std::string searchKeyword;
 
  private:
-  CEpgProgram* FileProgram(const CEpgScanRecord& record, CEpgProgram* p);
+  CEpgProgram* FileProgram(const CEpgScanRecord& record, CEpgProgram* p, std::size_t expected = 0);
 
   struct WordHash {
     using is_transparent = void;

@@ -3,7 +3,6 @@
 // character, so a tag's closing letters are never matched on a trail byte.
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "app/screens/guide/model/epg_program.h"
@@ -85,21 +84,6 @@ struct CEpgTitleMemo::Lines {
   };
   std::string keys;  // the lines' bytes one after the other
   std::vector<Parsed> parsed;
-  // Two arrays of the pool (a title's words, a detail's) to their join by AddWordsOnce.
-  struct Join {
-    const CEpgText* words;
-    std::uint32_t wordCount;
-    const CEpgText* more;
-    std::uint32_t moreCount;
-    bool operator==(const Join&) const = default;
-  };
-  struct JoinHash {
-    std::size_t operator()(const Join& j) const {
-      const auto a = reinterpret_cast<std::uintptr_t>(j.words), b = reinterpret_cast<std::uintptr_t>(j.more);
-      return std::size_t((a * 0x9E3779B97F4A7C15ull) ^ (b + j.wordCount * 31u + j.moreCount));
-    }
-  };
-  std::unordered_map<Join, CEpgWords, JoinHash> joins;
   // Open addressing: the hash's upper half and the index + 1 of a parsed line; 0 is free.
   std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(1024);
 
@@ -344,17 +328,7 @@ void CEpgTitle::AddWordsOnce(const CEpgWords& more) {
     for (const CEpgText& w : more) AddWordOnce(w);
     return;
   }
-  if (more.empty()) return;
-  // The words are the pool's view: the ones not there yet join them in one new array, once
-  // for the same two arrays.
-  const bool views = more.own_.empty();
-  const CEpgTitleMemo::Lines::Join key{words.data_, words.size_, more.data_, more.size_};
-  auto& joins = memo->lines_->joins;
-  if (views)
-    if (const auto known = joins.find(key); known != joins.end()) {
-      words = known->second.Shared();
-      return;
-    }
+  // The words are the pool's view: the ones not there yet join them in one new array.
   CEpgTextPool& pool = *memo->pool_;
   constexpr std::size_t kAtOnce = 16;
   const CEpgText* added[kAtOnce];
@@ -369,7 +343,6 @@ void CEpgTitle::AddWordsOnce(const CEpgWords& more) {
     added[count++] = &w;
   }
   if (count > 0) words = pool.JoinWords(words, added, count);
-  if (views) joins.emplace(key, words.Shared());
 }
 
 }  // namespace guide

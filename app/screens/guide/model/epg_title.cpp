@@ -65,7 +65,12 @@ std::uint64_t LineHash(std::string_view s) {
     h ^= h >> 29;
   }
   std::uint64_t v = 0;
-  std::memcpy(&v, p, n);
+  if (s.size() >= 8) {
+    // The last eight bytes, overlapping the ones hashed: one load, not a copy of the rest.
+    std::memcpy(&v, s.data() + s.size() - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+  }
   h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
   return h ^ (h >> 32);
 }

@@ -167,10 +167,8 @@ void CEpgChannelFile::Parse(std::string* data, const CEpgDetailSet& details, CEp
       const CEpgTitle& detail = details.details[at->second].title;
       prog.detailLine = prog.detailLine == 0 && detail.line != 0 ? detail.line : CEpgProgram::kMixedLines;
       prog.AddWordsOnce(detail.words);
-      if (take && --users[at->second] == 0)
-        prog.detail = std::move(take->details[at->second].title.text);
-      else
-        prog.detail = detail.text.Shared();
+      if (take && --users[at->second] == 0) prog.detail = std::move(take->details[at->second].title.text);
+      else prog.detail = detail.text.Shared();
     }
   }
   if (programs.empty() && !channelText.empty()) {

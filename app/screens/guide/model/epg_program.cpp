@@ -56,9 +56,7 @@ CEpgWords& CEpgWords::operator=(const CEpgWords& o) {
   return *this;
 }
 
-bool CEpgWords::Contains(std::string_view word) const {
-  return std::find(begin(), end(), word) != end();
-}
+bool CEpgWords::Contains(std::string_view word) const { return std::find(begin(), end(), word) != end(); }
 
 CEpgWords CEpgWords::Shared() const {
   if (!own_.empty()) return *this;

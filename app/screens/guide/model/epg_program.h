@@ -53,7 +53,9 @@ class CEpgText {
   const char* begin() const noexcept { return data_; }
   const char* end() const noexcept { return data_ + size_; }
   char operator[](std::size_t i) const noexcept { return data_[i]; }
-  std::string substr(std::size_t pos, std::size_t n = std::string::npos) const { return std::string(view().substr(pos, n)); }
+  std::string substr(std::size_t pos, std::size_t n = std::string::npos) const {
+    return std::string(view().substr(pos, n));
+  }
   std::size_t find(std::string_view s, std::size_t pos = 0) const noexcept { return view().find(s, pos); }
 
   friend bool operator==(const CEpgText& a, const CEpgText& b) noexcept { return a.view() == b.view(); }
@@ -129,9 +131,12 @@ class CEpgWords {
     size_ = 0;
   }
 
-  friend bool operator==(const CEpgWords& a, const CEpgWords& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+  friend bool operator==(const CEpgWords& a, const CEpgWords& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
   friend bool operator==(const CEpgWords& a, const std::vector<std::string>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CEpgText& x, const std::string& y) { return x == y; });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const CEpgText& x, const std::string& y) { return x == y; });
   }
 
  private:

@@ -130,8 +130,7 @@ CEpgTitleMemo::CEpgTitleMemo()
   gMemo = this;
 }
 
-CEpgTitleMemo::CEpgTitleMemo(CEpgTextPool& pool)
-    : pool_(&pool), views_(true), lines_(new Lines), outer_(gMemo) {
+CEpgTitleMemo::CEpgTitleMemo(CEpgTextPool& pool) : pool_(&pool), views_(true), lines_(new Lines), outer_(gMemo) {
   gMemo = this;
 }
 
@@ -339,7 +338,8 @@ void CEpgTitle::AddWordsOnce(const CEpgWords& more) {
   const CEpgText* added[kAtOnce];
   std::size_t count = 0;
   for (const CEpgText& w : more) {
-    if (words.Contains(w) || std::find_if(added, added + count, [&](const CEpgText* a) { return *a == w; }) != added + count)
+    if (words.Contains(w) ||
+        std::find_if(added, added + count, [&](const CEpgText* a) { return *a == w; }) != added + count)
       continue;
     if (count == kAtOnce) {
       words = pool.JoinWords(words, added, count);

@@ -163,13 +163,14 @@ TEST_F(EpgBuildTest, ChannelsInNumberOrderDatesInOrderWithMixedCaseNames) {
 TEST_F(EpgBuildTest, RepeatedTitleLinesWithTheirOwnDetails) {
   const std::string title = "同じ <CC天気 CC>";
   WriteFile(folder_ + "0031A.ept", epggen::EncodeEpgFile(epggen::ProgramFile("240502", "ＮＨＫ総合",
-                                                                              {{"0500", "0600", 1, 'B', '0', title},
-                                                                               {"0600", "0700", 2, 'B', '0', title},
-                                                                               {"0700", "0800", 9, 'B', '0', title}}),
+                                                                             {{"0500", "0600", 1, 'B', '0', title},
+                                                                              {"0600", "0700", 2, 'B', '0', title},
+                                                                              {"0700", "0800", 9, 'B', '0', title}}),
                                                          0, true, true));
-  WriteFile(folder_ + "0031A.ep1",
-            epggen::EncodeEpgFile(
-                epggen::DetailFile("ＮＨＫ総合", {{1, "詳細 <PP出演者 PP>"}, {2, "別の詳細 <PP司会 PP>"}}), 4, true, true));
+  WriteFile(
+      folder_ + "0031A.ep1",
+      epggen::EncodeEpgFile(epggen::DetailFile("ＮＨＫ総合", {{1, "詳細 <PP出演者 PP>"}, {2, "別の詳細 <PP司会 PP>"}}),
+                            4, true, true));
   CEpgProgram copy;
   {
     CEpgTable t;
@@ -181,7 +182,8 @@ TEST_F(EpgBuildTest, RepeatedTitleLinesWithTheirOwnDetails) {
       const char* detail;
       CWordList words;
       std::uint32_t height;  // one monospace line + 8; at least 39 with a detail
-    } want[] = {{"詳細 出演者 ", {"天気 ", "出演者 "}, 39}, {"別の詳細 司会 ", {"天気 ", "司会 "}, 39}, {"", {"天気 "}, 26}};
+    } want[] = {
+        {"詳細 出演者 ", {"天気 ", "出演者 "}, 39}, {"別の詳細 司会 ", {"天気 ", "司会 "}, 39}, {"", {"天気 "}, 26}};
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(programs[i]->text, "同じ 天気 ") << i;
       EXPECT_EQ(programs[i]->detail, want[i].detail) << i;

@@ -32,7 +32,7 @@ int main() {
       for (const auto& p : c->programs) {
         ++programmes;
         if (titles.size() < 400 && p->text.size() > 6) titles.push_back(p->text.substr(0, 6));
-        if (words.size() < 50 && !p->words.empty()) words.push_back(p->words[0]);
+        if (words.size() < 50 && !p->words.empty()) words.push_back(p->words[0].str());
         if (p->genre && std::find(genres.begin(), genres.end(), p->genre) == genres.end()) genres.push_back(p->genre);
       }
   std::vector<guide::AutoReserveCondition> conditions;

@@ -14,8 +14,8 @@
 namespace gfx {
 namespace {
 
-std::u32string Decode(std::string_view s) {
-  std::u32string out;
+// Appends the code points of UTF-8 `s` to `out` (a broken sequence as '?').
+void DecodeInto(std::string_view s, std::u32string& out) {
   for (std::size_t i = 0; i < s.size();) {
     unsigned char c = s[i];
     int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -29,6 +29,11 @@ std::u32string Decode(std::string_view s) {
     out.push_back(cp);
     i += n;
   }
+}
+
+std::u32string Decode(std::string_view s) {
+  std::u32string out;
+  DecodeInto(s, out);
   return out;
 }
 
@@ -172,8 +177,10 @@ int TrimmedWidth(FontFace& f, std::u32string_view s) {
 // DT_NOPREFIX (and nothing else that changes the lines), without making the lines: a cell
 // text measured for its height.
 void MeasureWrapped(FontFace& f, std::string_view text, int width, int& count, int& widest) {
+  // Reused: a guide build measures every distinct title.
   thread_local std::u32string s, paragraph;
-  s = Decode(text);
+  s.clear();
+  DecodeInto(text, s);
   count = 0;
   widest = 0;
   const auto finish = [&] {

@@ -26,7 +26,7 @@ class MainViewRecording : public video::CTvRecordingServices {
   std::string FindCurrentProgram(int channel) const override {
     if (!view_.m_pFrame) return {};
     const shell::CurrentProgram found = view_.m_pFrame->FindCurrentProgram(channel);
-    return found.program ? found.program->text : std::string();
+    return found.program ? found.program->text.str() : std::string();
   }
 
  private:

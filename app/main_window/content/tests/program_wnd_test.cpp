@@ -377,7 +377,7 @@ class ProgramReserveTest : public ProgramWndTest {
     const auto* doc = dynamic_cast<CTarvoEPGDoc*>(doc_.get());
     if (!doc || !doc->m_EpgTable.GetDayAt(0)) return "";
     for (const auto& p : doc->m_EpgTable.GetDayAt(0)->channels[0]->programs)
-      if (p->start >= "1400" && p->start < "2000" && !p->text.empty()) return p->text;
+      if (p->start >= "1400" && p->start < "2000" && !p->text.empty()) return p->text.str();
     return "";
   }
   CReservedListWnd* list_ = nullptr;  // deletes itself with its window

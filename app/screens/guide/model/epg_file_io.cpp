@@ -23,7 +23,6 @@ struct FolderScope {
   std::size_t length = 0;
   std::string plain;  // the file decoded last: one buffer for every file, not one each
   epg::EpgDecodeBuffers decode;
-  CEpgTitleMemo titles;  // the folder's files repeat most title and detail lines
 };
 thread_local FolderScope* gScope = nullptr;
 
@@ -34,11 +33,16 @@ std::string WithoutSeparator(std::string folder) {
 
 // The file's bytes by its name in the scope's held folder; false when it is not there so.
 bool ReadInScope(FolderScope& scope, const std::string& path) {
-  if (!scope.held.IsOpen() || WithoutSeparator(plat::fs::FolderOf(path)) != scope.folder) return false;
+  if (!scope.held.IsOpen()) return false;
+  // The path's folder part, separators after it left off (as WithoutSeparator), without a copy.
+  const std::string name = plat::fs::FileNameOf(path);
+  std::string_view folder(path.data(), path.size() - name.size());
+  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.remove_suffix(1);
+  if (folder != scope.folder) return false;
   // As the library reads: never more than the largest header and payload and one byte.
   constexpr std::size_t kMax = epg::kMaxEpgHeader + epg::kMaxEpgData + 1;
   if (!scope.buffer) scope.buffer.reset(new char[kMax]);
-  const auto read = scope.held.ReadFile(plat::fs::FileNameOf(path), scope.buffer.get(), kMax);
+  const auto read = scope.held.ReadFile(name, scope.buffer.get(), kMax);
   if (!read) return false;
   scope.length = *read;
   return true;

@@ -50,6 +50,9 @@ void DeleteEpgFiles(const std::string& path) {
 int CEpgFileSet::LoadFolder(const std::string& folder) {
   if (folder.empty()) return 1;  // never the current directory
   const EpgFolderScope scope(folder);
+  // The folder's files repeat most title and detail lines: each is parsed once, into the
+  // set's texts.
+  const CEpgTitleMemo titles(texts_);
   // One listing of the folder answers every file test (names without case; of names that
   // differ in case only, the listing's first).
   std::map<std::string, std::string> names;
@@ -206,9 +209,10 @@ void CEpgFileSet::GetCurrentProgram(CEpgScanRecord& r) const {
   r.program = f->programs[f->cursor];
 }
 
-CEpgProgram* CEpgFileSet::CurrentProgramInPlace(CEpgScanRecord& r) {
+CEpgProgram* CEpgFileSet::CurrentProgramInPlace(CEpgScanRecord& r, std::size_t& filePrograms) {
   CEpgChannelFile* f = scan_ ? scan_->cursor : nullptr;
   if (f == nullptr || f->cursor >= f->programs.size()) return nullptr;
+  filePrograms = f->programs.size();
   r.date = f->date;
   r.stationName = f->stationName;
   r.numberText = f->numberText;

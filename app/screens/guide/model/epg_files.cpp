@@ -140,21 +140,19 @@ void CEpgChannelFile::Parse(std::string* data, const CEpgDetailSet& details, CEp
   ids.clear();
   ids.reserve(lines);
   while (end - p > 28) {
-    CEpgProgram prog;
+    const std::uint8_t l = static_cast<std::uint8_t>(p[0]);
+    if (l >= end - p) break;  // a title line beyond the data
+    CEpgProgram& prog = programs.emplace_back();
     prog.start.assign(p + 1, 4);
     prog.end.assign(p + 7, 4);
     prog.genre = static_cast<std::uint16_t>(static_cast<std::uint8_t>(p[25]) << 8 | static_cast<std::uint8_t>(p[26]));
     const std::uint64_t id = Id48(p + 13);
-    const std::uint8_t l = static_cast<std::uint8_t>(p[0]);
-    if (l >= end - p) break;  // a title line beyond the data
     char* line = p + l;
-    // Room for the words of the detail the programme takes below.
-    const auto first = matching(id);
-    const std::size_t room =
-        first != byId.end() && first->first == id ? details.details[first->second].title.words.size() : 0;
-    if (!prog.ParseLine(line, end, room)) break;
+    if (!prog.ParseLine(line, end)) {
+      programs.pop_back();
+      break;
+    }
     p = line;
-    programs.push_back(std::move(prog));
     ids.push_back(id);
   }
   thread_local std::vector<std::uint32_t> users;
@@ -165,19 +163,12 @@ void CEpgChannelFile::Parse(std::string* data, const CEpgDetailSet& details, CEp
   for (std::size_t k = 0; k < programs.size(); ++k) {
     CEpgProgram& prog = programs[k];
     const std::uint64_t id = ids[k];
-    const auto first = matching(id);
-    if (first != byId.end() && first->first == id)
-      prog.words.reserve(prog.words.size() + details.details[first->second].title.words.size());
-    for (auto at = first; at != byId.end() && at->first == id; ++at) {
-      if (take && --users[at->second] == 0) {
-        CEpgTitle& detail = take->details[at->second].title;
-        prog.detail = std::move(detail.text);
-        for (auto& w : detail.words) prog.AddWordOnce(std::move(w));
-        continue;
-      }
-      const CEpgDetail& detail = details.details[at->second];
-      prog.detail = detail.title.text;
-      for (const auto& w : detail.title.words) prog.AddWordOnce(w);
+    for (auto at = matching(id); at != byId.end() && at->first == id; ++at) {
+      const CEpgTitle& detail = details.details[at->second].title;
+      prog.detailLine = prog.detailLine == 0 && detail.line != 0 ? detail.line : CEpgProgram::kMixedLines;
+      prog.AddWordsOnce(detail.words);
+      if (take && --users[at->second] == 0) prog.detail = std::move(take->details[at->second].title.text);
+      else prog.detail = detail.text.Shared();
     }
   }
   if (programs.empty() && !channelText.empty()) {

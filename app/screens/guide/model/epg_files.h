@@ -84,8 +84,8 @@ class CEpgChannelFile {
   }
   // The same on a buffer the parse may write into; null for a file that could not be decoded.
   void ParseInPlace(std::string* data, const CEpgDetailSet& details, const std::string& channelText);
-  // The same, moving a detail's text and words into the last programme that uses them
-  // instead of copying (the details are read for one programme file and dropped after it).
+  // The same, moving a detail's text into the last programme that uses it instead of
+  // copying (the details are read for one programme file and dropped after it).
   void ParseTakingDetails(std::string* data, CEpgDetailSet& details, const std::string& channelText);
 
   std::string date;  // YYYYMMDD

@@ -32,10 +32,18 @@ GuideCellMetrics GuideMetricsForFontSize(int fontSize) {
   }
 }
 
-std::uint32_t MeasureProgramHeight(const CEpgProgram& p, const ITextMeasurer& m, const GuideCellMetrics& metrics) {
-  const int h = m.WrappedTextHeight(p.text, metrics.columnWidth - 27, metrics.textHeight) + 8;
+int WrappedTitleHeight(const CEpgProgram& p, const ITextMeasurer& m, const GuideCellMetrics& metrics) {
+  return m.WrappedTextHeight(p.text, metrics.columnWidth - 27, metrics.textHeight);
+}
+
+std::uint32_t ProgramHeight(const CEpgProgram& p, int wrappedTitleHeight) {
+  const int h = wrappedTitleHeight + 8;
   const int least = p.detail.empty() ? 19 : 39;
   return static_cast<std::uint32_t>(h < least ? least : h);
+}
+
+std::uint32_t MeasureProgramHeight(const CEpgProgram& p, const ITextMeasurer& m, const GuideCellMetrics& metrics) {
+  return ProgramHeight(p, WrappedTitleHeight(p, m, metrics));
 }
 
 std::uint32_t CEpgSlotCell::Total() const {

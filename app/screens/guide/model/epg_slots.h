@@ -39,6 +39,9 @@ GuideCellMetrics GuideMetricsForFontSize(int fontSize);
 
 // Title height + 8; at least 19, at least 39 with a detail text.
 std::uint32_t MeasureProgramHeight(const CEpgProgram& p, const ITextMeasurer& m, const GuideCellMetrics& metrics);
+// The two steps of it: the title's wrapped height, and the cell height from that.
+int WrappedTitleHeight(const CEpgProgram& p, const ITextMeasurer& m, const GuideCellMetrics& metrics);
+std::uint32_t ProgramHeight(const CEpgProgram& p, int wrappedTitleHeight);
 
 struct CEpgSlotEntry {
   std::uint32_t share = 0;

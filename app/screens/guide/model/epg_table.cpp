@@ -14,11 +14,24 @@ int CEpgTable::Build() {
 int CEpgTable::BuildFolder(const std::string& folder) {
   static const MonospaceMeasurer kMonospace;
   const ITextMeasurer& measurer = measurer_ ? *measurer_ : kMonospace;
+  // A programme parsed from a line of this build (its title, its detail) finds what was
+  // learnt about the line here: the title's measured height, and whether the line's words
+  // are in the keyword list already. A line's text and words are the same every time.
+  const std::uint32_t firstLine = Texts().LineCount();
   LoadFolder(folder);
+  const std::uint32_t lines = Texts().LineCount() - firstLine;
+  const auto ofBuild = [&](std::uint32_t line) {
+    return line >= firstLine && line - firstLine < lines ? line - firstLine : std::uint32_t(-1);
+  };
+  std::vector<int> wrappedHeight(lines, -1);
+  std::vector<char> wordsListed(lines, 0);
   BeginProgramScan();
   CEpgScanRecord record;
+  std::size_t filePrograms = 0;
   while (NextProgram()) {
-    CEpgProgram* p = FileProgram(record, CurrentProgramInPlace(record));
+    // A channel of a day made here gets room for its file's programmes.
+    CEpgProgram* p = CurrentProgramInPlace(record, filePrograms);
+    p = FileProgram(record, p, filePrograms);
     const auto two = [&](std::size_t at) {
       int v = 0;
       for (std::size_t i = at; i < at + 2 && i < p->start.size(); ++i)
@@ -27,9 +40,22 @@ int CEpgTable::BuildFolder(const std::string& folder) {
     };
     p->startHour = two(0);
     p->startMinute = two(2);
-    p->height = MeasureProgramHeight(*p, measurer, metrics_);
+    const std::uint32_t title = ofBuild(p->line);
+    int wrapped = title != std::uint32_t(-1) ? wrappedHeight[title] : -1;
+    if (wrapped < 0) wrapped = WrappedTitleHeight(*p, measurer, metrics_);
+    if (title != std::uint32_t(-1)) wrappedHeight[title] = wrapped;
+    p->height = ProgramHeight(*p, wrapped);
     PlaceInHourSlots(record.date, record.stationName, p);
-    for (const auto& w : p->words) AddKeyword(w);
+    // The words are the title line's and the detail line's: once both lines' are listed,
+    // the programme adds none.
+    const std::uint32_t detail = p->detailLine == 0 ? 0 : ofBuild(p->detailLine);
+    const bool listed = title != std::uint32_t(-1) && wordsListed[title] &&
+                        (p->detailLine == 0 || (detail != std::uint32_t(-1) && wordsListed[detail]));
+    if (!listed) {
+      for (const auto& w : p->words) AddKeyword(w.view());
+      if (title != std::uint32_t(-1)) wordsListed[title] = 1;
+      if (p->detailLine != 0 && detail != std::uint32_t(-1)) wordsListed[detail] = 1;
+    }
     if (!searchKeyword.empty()) p->MarkKeywordHit(searchKeyword);
     SkipProgram();
   }
@@ -51,6 +77,7 @@ void CEpgTable::Clear() {
   addedPrograms_.clear();
   ClearKeywords();
   ClearChannelTree();
+  Texts().Clear();  // nothing points into it any more
 }
 
 CEpgProgram* CEpgTable::AddProgram(const CEpgScanRecord& record, std::unique_ptr<CEpgProgram> p) {
@@ -58,7 +85,7 @@ CEpgProgram* CEpgTable::AddProgram(const CEpgScanRecord& record, std::unique_ptr
   return FileProgram(record, addedPrograms_.back().get());
 }
 
-CEpgProgram* CEpgTable::FileProgram(const CEpgScanRecord& record, CEpgProgram* p) {
+CEpgProgram* CEpgTable::FileProgram(const CEpgScanRecord& record, CEpgProgram* p, std::size_t expected) {
   if (lastDay_ == nullptr || lastDay_->date != record.date) {
     auto at = std::find_if(days_.begin(), days_.end(), [&](const auto& d) { return d->date >= record.date; });
     if (at == days_.end() || (*at)->date != record.date) {
@@ -67,7 +94,7 @@ CEpgProgram* CEpgTable::FileProgram(const CEpgScanRecord& record, CEpgProgram* p
     }
     lastDay_ = at->get();
   }
-  return lastDay_->AddProgram(record, p);
+  return lastDay_->AddProgram(record, p, expected);
 }
 
 void CEpgTable::PlaceInHourSlots(const std::string& date, const std::string& stationName, CEpgProgram* p) {
@@ -87,10 +114,12 @@ void CEpgTable::MarkKeywordHits(const std::string& keyword) {
   for (auto& d : days_) d->MarkKeywordHits(keyword);
 }
 
-void CEpgTable::AddKeyword(const std::string& word) {
+void CEpgTable::AddKeyword(std::string_view word) {
   // The list is public: an index that no longer matches it is made again.
   if (keywordIndex_.size() != keywords.size()) keywordIndex_ = {keywords.begin(), keywords.end()};
-  if (keywordIndex_.insert(word).second) keywords.push_back(word);
+  if (keywordIndex_.find(word) != keywordIndex_.end()) return;
+  keywordIndex_.emplace(word);
+  keywords.emplace_back(word);
 }
 
 CEpgGenre CEpgTable::GetNextGenre(std::size_t& pos) const {

@@ -57,10 +57,13 @@ class CEpgFileSet {
  protected:
   // GetCurrentProgram for a build that consumes the scan: the programme stays where its file
   // holds it (the record's strings are reused, its programme is left alone).
-  CEpgProgram* CurrentProgramInPlace(CEpgScanRecord& record);
+  // `filePrograms`: set to the number of programmes of the current programme's file.
+  CEpgProgram* CurrentProgramInPlace(CEpgScanRecord& record, std::size_t& filePrograms);
   // Moves the programmes of every file into `into` (each file's as one block, so they keep
   // their addresses), then clears the channel tree.
   void TakeProgramsAndClear(std::vector<std::vector<CEpgProgram>>& into);
+  // The texts of the programmes read, which point into it; cleared with them.
+  CEpgTextPool& Texts() { return texts_; }
 
  private:
   // Both take from `details` what the programmes use (a set read for this one file).
@@ -71,6 +74,7 @@ class CEpgFileSet {
   bool ChannelsUsable() const { return channels_ != nullptr && channels_->GetCount() > 0; }
 
   const chtable::CChannelTable* channels_ = nullptr;
+  CEpgTextPool texts_;  // before the files: they point into it
   std::unique_ptr<CEpgChannelNode> root_ = std::make_unique<CEpgChannelNode>();
   CEpgChannelNode* scan_ = nullptr;
   // The link to the node the last insert stopped at: the folder lists a channel's files one
@@ -110,7 +114,7 @@ class CEpgTable : public CEpgFileSet {
   const CEpgDaySlots* GetDaySlots(std::size_t i) const { return i < slots_.size() ? slots_[i].get() : nullptr; }
 
   void MarkKeywordHits(const std::string& keyword);
-  void AddKeyword(const std::string& word);
+  void AddKeyword(std::string_view word);
   void ClearKeywords() {
     keywords.clear();
     keywordIndex_.clear();
@@ -122,9 +126,14 @@ class CEpgTable : public CEpgFileSet {
   std::string searchKeyword;
 
  private:
-  CEpgProgram* FileProgram(const CEpgScanRecord& record, CEpgProgram* p);
+  CEpgProgram* FileProgram(const CEpgScanRecord& record, CEpgProgram* p, std::size_t expected = 0);
 
-  std::unordered_set<std::string> keywordIndex_;  // the words of `keywords`, for AddKeyword
+  struct WordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // The words of `keywords`, for AddKeyword.
+  std::unordered_set<std::string, WordHash, std::equal_to<>> keywordIndex_;
   // The programmes of the days: a build's as its files held them, one block a file (no
   // allocation a programme); those added one by one beside them.
   std::vector<std::vector<CEpgProgram>> programBlocks_;

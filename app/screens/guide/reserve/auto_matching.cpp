@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "app/screens/guide/model/condition_rule.h"
@@ -69,7 +70,7 @@ class PreparedCondition {
   struct Searcher {
     explicit Searcher(const std::string& t) : text(t), search(text.begin(), text.end()) {}
     Searcher(const Searcher& o) : text(o.text), search(text.begin(), text.end()) {}
-    bool Find(const std::string& in) const {
+    bool Find(std::string_view in) const {
       return !text.empty() && std::search(in.begin(), in.end(), search) != in.end();
     }
     bool In(const CEpgProgram& p) const { return Find(p.text) || Find(p.detail); }

@@ -224,7 +224,8 @@ void CProgramListView::MakeCell(CProgramColumn& column, int index) {
   cell->m_NotifyValue = reinterpret_cast<LPARAM>(&column);
   cell->m_Selected = p.selected;
   const CRect r = column.PlaceRect(index);
-  if (!cell->Create(p.program->text, CRect(r.left - pos.x, r.top - pos.y, r.right - pos.x, r.bottom - pos.y), this))
+  if (!cell->Create(p.program->text.str(), CRect(r.left - pos.x, r.top - pos.y, r.right - pos.x, r.bottom - pos.y),
+                    this))
     return;
   if (!p.program->detail.empty() && m_ToolTip.m_hWnd) {
     m_ToolTip.AddTool(cell.get(), p.program->detail.c_str());
@@ -368,7 +369,7 @@ int CProgramListView::GetSelectedProgram(SelectedProgram& out) const {
   const guide::CEpgChannel* channel = day ? day->GetChannelAt(std::size_t(k)) : nullptr;
   const guide::CEpgProgram* p = channel ? channel->FindProgramAt(m_Columns[std::size_t(k)]->GetSelectedMinute()) : nullptr;
   if (p == nullptr) return 0;
-  out = {day->date, channel->name, p->GetStartMinute(), p->GetEndMinute(), p->text};
+  out = {day->date, channel->name, p->GetStartMinute(), p->GetEndMinute(), p->text.str()};
   return 1;
 }
 

@@ -148,7 +148,7 @@ void CReserveListView::OnUpdate(CView* sender, LPARAM, CObject*) {
         m_List.SetItemText(at, 1, HourMinute(p->start));
         m_List.SetItemText(at, 2, HourMinute(p->end));
         m_List.SetItemText(at, 3, channel->name);
-        m_List.SetItemText(at, 4, p->text);
+        m_List.SetItemText(at, 4, p->text.str());
         ++row;
       }
     }

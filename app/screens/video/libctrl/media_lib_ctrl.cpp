@@ -191,7 +191,7 @@ int CMediaLibCtrl::GetEPG(int channel, const SYSTEMTIME& start, const SYSTEMTIME
     if (!found) return 0;
     const guide::CEpgProgram& p = found->program;
     request.title = p.text.empty() ? label : catalogue::CutText(p.text, kTitleLimit);
-    for (const std::string& word : p.words) request.text2 += word + "   ";
+    for (const guide::CEpgText& word : p.words) (request.text2 += word.view()) += "   ";
     request.genreCode = p.genre;
     request.text3 = p.detail;
     request.channelName = found->stationName;

@@ -157,6 +157,47 @@ TEST_F(EpgBuildTest, ChannelsInNumberOrderDatesInOrderWithMixedCaseNames) {
   EXPECT_EQ(names[1].numberText, " 04 ");
 }
 
+// A title line met again in the build keeps its measured height and its listed words, but
+// each programme's detail still counts: for the cell's least height and for the keywords.
+// A programme copied out of the table keeps its texts after the table is gone.
+TEST_F(EpgBuildTest, RepeatedTitleLinesWithTheirOwnDetails) {
+  const std::string title = "同じ <CC天気 CC>";
+  WriteFile(folder_ + "0031A.ept", epggen::EncodeEpgFile(epggen::ProgramFile("240502", "ＮＨＫ総合",
+                                                                             {{"0500", "0600", 1, 'B', '0', title},
+                                                                              {"0600", "0700", 2, 'B', '0', title},
+                                                                              {"0700", "0800", 9, 'B', '0', title}}),
+                                                         0, true, true));
+  WriteFile(
+      folder_ + "0031A.ep1",
+      epggen::EncodeEpgFile(epggen::DetailFile("ＮＨＫ総合", {{1, "詳細 <PP出演者 PP>"}, {2, "別の詳細 <PP司会 PP>"}}),
+                            4, true, true));
+  CEpgProgram copy;
+  {
+    CEpgTable t;
+    Build(t, &channels_);
+    ASSERT_EQ(t.GetDayCount(), 1u);
+    const auto& programs = t.GetDayAt(0)->channels.at(0)->programs;
+    ASSERT_EQ(programs.size(), 3u);
+    struct {
+      const char* detail;
+      CWordList words;
+      std::uint32_t height;  // one monospace line + 8; at least 39 with a detail
+    } want[] = {
+        {"詳細 出演者 ", {"天気 ", "出演者 "}, 39}, {"別の詳細 司会 ", {"天気 ", "司会 "}, 39}, {"", {"天気 "}, 26}};
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(programs[i]->text, "同じ 天気 ") << i;
+      EXPECT_EQ(programs[i]->detail, want[i].detail) << i;
+      EXPECT_EQ(programs[i]->words, want[i].words) << i;
+      EXPECT_EQ(programs[i]->height, want[i].height) << i;
+    }
+    EXPECT_EQ(t.keywords, (CWordList{"天気 ", "出演者 ", "司会 "}));
+    copy = *programs[1];
+  }
+  EXPECT_EQ(copy.text, "同じ 天気 ");
+  EXPECT_EQ(copy.detail, "別の詳細 司会 ");
+  EXPECT_EQ(copy.words, (CWordList{"天気 ", "司会 "}));
+}
+
 // The folder lists stations by code; the channels come out by number whatever that order.
 TEST_F(EpgBuildTest, ChannelsListedOutOfNumberOrderComeOutByNumber) {
   const int numbers[] = {3, 5, 1, 2, 4, 6};  // of the station codes 1 to 6

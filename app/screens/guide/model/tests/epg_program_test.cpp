@@ -103,7 +103,7 @@ TEST(EpgProgram, TableDaysChannelsAndIterator) {
   while (it.GetPosition()) {
     it.GetNext();
     it.BeginPrograms();
-    while (it.GetProgramPosition()) seen.push_back(it.GetNextProgram()->text);
+    while (it.GetProgramPosition()) seen.push_back(it.GetNextProgram()->text.str());
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"0500-0600", "0600-2530", "0700-0800"}));
 

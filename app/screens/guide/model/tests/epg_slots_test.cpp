@@ -191,7 +191,7 @@ TEST(HourSlots, MeasuredHeight) {
   p.detail = "detail";
   EXPECT_EQ(MeasureProgramHeight(p, m, metrics), 39u);
   EXPECT_EQ(MeasureProgramHeight(p, m, GuideMetricsForFontSize(2)), 39u);
-  p.detail.clear();
+  p.detail = "";
   EXPECT_EQ(MeasureProgramHeight(p, m, GuideMetricsForFontSize(2)), 20u);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,25 +70,56 @@ TEST(TitleGrammar, Table) {
 }
 
 // A line answered from the memo adds to a title what parsing it adds: marks joined, words
-// appended, the text replaced.
+// appended, the text replaced; with the texts of a pool of the caller's or copies of its own.
 TEST(TitleGrammar, MemoAnswersAsTheParse) {
-  const guide::CEpgTitleMemo memo;
-  const guide::CEpgTitleMemo inner;  // made while another lives: the outer one answers
-  for (int round = 0; round < 2; ++round)
-    for (const auto& c : Cases()) {
-      std::string buf = c.line + "\n" + c.line + "\n";
-      char* cursor = buf.data();
-      CEpgTitle t;
-      t.marks = 0x8000;
-      t.words = {"before"};
-      ASSERT_TRUE(t.ParseLine(cursor, buf.data() + buf.size()));
-      ASSERT_TRUE(t.ParseLine(cursor, buf.data() + buf.size()));
-      std::vector<std::string> words{"before"};
-      for (int twice = 0; twice < 2; ++twice) words.insert(words.end(), c.words.begin(), c.words.end());
-      EXPECT_EQ(t.text, c.text) << c.line;
-      EXPECT_EQ(t.marks, c.marks | 0x8000) << c.line;
-      EXPECT_EQ(t.words, words) << c.line;
-    }
+  for (const bool pooled : {false, true}) {
+    guide::CEpgTextPool pool;
+    const guide::CEpgTitleMemo outer;
+    const auto memo = pooled ? std::make_unique<guide::CEpgTitleMemo>(pool) : nullptr;  // the last made answers
+    EXPECT_EQ(guide::CEpgTitleMemo::PoolInUse(), pooled ? &pool : nullptr);
+    for (int round = 0; round < 2; ++round)
+      for (const auto& c : Cases()) {
+        std::string buf = c.line + "\n" + c.line + "\n";
+        char* cursor = buf.data();
+        CEpgTitle t;
+        t.marks = 0x8000;
+        t.words = {"before"};
+        ASSERT_TRUE(t.ParseLine(cursor, buf.data() + buf.size()));
+        ASSERT_TRUE(t.ParseLine(cursor, buf.data() + buf.size()));
+        std::vector<std::string> words{"before"};
+        for (int twice = 0; twice < 2; ++twice) words.insert(words.end(), c.words.begin(), c.words.end());
+        EXPECT_EQ(t.text, c.text) << c.line;
+        EXPECT_EQ(t.marks, c.marks | 0x8000) << c.line;
+        EXPECT_EQ(t.words, words) << c.line;
+        // A title without words before it is the line's: its words are the line's.
+        CEpgTitle fresh;
+        std::string again = c.line + "\n";
+        cursor = again.data();
+        ASSERT_TRUE(fresh.ParseLine(cursor, again.data() + again.size()));
+        EXPECT_EQ(fresh.words, c.words) << c.line;
+        EXPECT_EQ(fresh.line != 0, pooled) << c.line;
+      }
+  }
+}
+
+// A copy of a title parsed into a pool owns its texts: it outlives the pool.
+TEST(TitleGrammar, ACopyOutlivesThePool) {
+  CEpgTitle copy;
+  {
+    auto pool = std::make_unique<guide::CEpgTextPool>();
+    const guide::CEpgTitleMemo memo(*pool);
+    std::string buf = C("<PP山田 PP>の番組") + "\n";
+    char* cursor = buf.data();
+    CEpgTitle t;
+    ASSERT_TRUE(t.ParseLine(cursor, buf.data() + buf.size()));
+    copy = t;
+    CEpgTitle second(t);
+    t.AddWordsOnce({"佐藤", "山田 "});
+    EXPECT_EQ(t.words, (std::vector<std::string>{"山田 ", "佐藤"}));
+    copy.words.push_back(second.words[0]);
+  }
+  EXPECT_EQ(copy.text, "山田 の番組");
+  EXPECT_EQ(copy.words, (std::vector<std::string>{"山田 ", "山田 "}));
 }
 
 TEST(TitleGrammar, LinesAndMissingLineFeed) {

@@ -27,7 +27,7 @@ class CReserveListView : public CView {
     EXPECT_EQ(hint, 0);
     found.clear();
     for (const guide::CEpgProgram& p : programs)
-      if (pane->MatchItem(p)) found.push_back(p.text);
+      if (pane->MatchItem(p)) found.push_back(p.text.str());
   }
   std::vector<guide::CEpgProgram> programs;
   std::vector<std::string> found;

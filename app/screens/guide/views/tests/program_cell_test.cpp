@@ -84,7 +84,7 @@ class CellWindowTest : public GuideViewTest {
   CProgramCell* MakeCell(guide::CEpgProgram* p, const CellStyle* style, const RECT& r) {
     cells_.push_back(std::make_unique<CProgramCell>(p, style, &host_));
     CProgramCell* c = cells_.back().get();
-    c->Create(p->text, r, frame_);
+    c->Create(p->text.str(), r, frame_);
     return c;
   }
   void SetUp() override {

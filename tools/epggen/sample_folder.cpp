@@ -52,6 +52,7 @@ std::string Hhmm(int m) {
 }  // namespace
 
 int WriteSampleFolder(const SampleOptions& o) {
+  if (o.channels < 0 || o.channels > int(epg::kStationCount)) return -1;  // one station row each
   std::error_code ec;
   std::filesystem::create_directories(o.folder, ec);
   const std::string dir = o.folder + "/";

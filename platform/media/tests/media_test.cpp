@@ -1,6 +1,5 @@
 // The media layer against FFmpeg's own tools: files the writer makes are read back by
 // ffprobe and by the reader; the graph's position follows the test clock.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -210,13 +209,6 @@ TEST(TestCard, FrameAfterFrameIsTheCardDrawnAnew) {
 
 namespace {
 
-// Whether the codec library is mapped in this process.
-bool CodecsLoaded() {
-  void* library = ::dlopen("libtplat_media_codecs.so", RTLD_NOW | RTLD_NOLOAD);
-  if (library != nullptr) ::dlclose(library);
-  return library != nullptr;
-}
-
 // Whether a library of this file name is mapped in this process.
 bool Mapped(const std::string& file) {
   std::FILE* maps = std::fopen("/proc/self/maps", "r");
@@ -228,10 +220,13 @@ bool Mapped(const std::string& file) {
   return found;
 }
 
+// Whether the reader's codec library is mapped in this process.
+bool CodecsLoaded() { return Mapped("libtplat_media_codecs.so"); }
+
 // Recording (live TV's time-shift buffer) maps the encoders only: no demuxer, so none of the
 // network and subtitle libraries libavformat pulls in.
 TEST_F(MediaTest, RecordingMapsNoDemuxer) {
-  if (Mapped("libtplat_media_codecs.so")) GTEST_SKIP() << "an earlier case of this run opened a reader";
+  if (CodecsLoaded()) GTEST_SKIP() << "an earlier case of this run opened a reader";
   media::MpegWriter w;
   media::MpegSettings s;
   s.width = 176;
@@ -240,7 +235,7 @@ TEST_F(MediaTest, RecordingMapsNoDemuxer) {
   EXPECT_TRUE(w.WriteVideo(gfx::Canvas(176, 120)));
   EXPECT_TRUE(w.Close());
   EXPECT_TRUE(Mapped("libtplat_media_writer.so"));
-  EXPECT_FALSE(Mapped("libtplat_media_codecs.so"));
+  EXPECT_FALSE(CodecsLoaded());
   EXPECT_FALSE(Mapped("libavformat.so"));
 }
 

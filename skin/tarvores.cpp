@@ -26,7 +26,11 @@ HBITMAP LoadBitmapNamed(const char* name) {
   if (auto file = plat::res::ReadResFile(LibraryFolder(), name))
     if (HBITMAP b = plat::res::BitmapFromPackedDib(file->data(), file->size())) return b;
   auto res = plat::res::FindBitmap(name);
-  return res ? plat::res::BitmapFromPackedDib(res->data, res->size) : nullptr;
+  if (!res) return nullptr;
+  HBITMAP b = plat::res::BitmapFromPackedDib(res->data, res->size);
+  // Decoded into a canvas of its own: the design's bitmap bytes (3.5 MB) need not stay resident.
+  plat::res::ReleaseBitmapPages(kTarvoResTable, res->data);
+  return b;
 }
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);

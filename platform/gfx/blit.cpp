@@ -98,15 +98,17 @@ std::vector<Tap> Taps(int srcLen, int dstLen, bool smooth) {
   return taps;
 }
 
-// Resamples the area (sx, sy, sw, sh) of `src` to w x h.
-Canvas Resample(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h, bool smooth) {
-  Canvas out(w, h);
-  std::vector<Tap> tx = Taps(sw, w, smooth), ty = Taps(sh, h, smooth);
+// Rows y0 to y1 of the area (sx, sy) of `src` resampled with the taps `tx` and `ty` (the
+// whole destination's), as a canvas of those rows.
+Canvas ResampleRows(const Canvas& src, int sx, int sy, const std::vector<Tap>& tx, const std::vector<Tap>& ty, int y0,
+                    int y1, bool smooth) {
+  const int w = int(tx.size());
+  Canvas out(w, y1 - y0);
   const int maxX = src.width() - 1, maxY = src.height() - 1;
   if (!smooth) {
-    for (int y = 0; y < h; ++y) {
+    for (int y = y0; y < y1; ++y) {
       const Pixel* in = src.row(std::clamp(ty[y].first + sy, 0, maxY));
-      for (int x = 0; x < w; ++x) out.row(y)[x] = in[std::clamp(tx[x].first + sx, 0, maxX)];
+      for (int x = 0; x < w; ++x) out.row(y - y0)[x] = in[std::clamp(tx[x].first + sx, 0, maxX)];
     }
     return out;
   }
@@ -114,7 +116,7 @@ Canvas Resample(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h,
   // channel sums a pixel, kept whole), then the rows down; the result is rounded once.
   // The rows a destination row needs move forward only, so a ring of them is enough.
   std::size_t ring = 1;
-  for (const Tap& t : ty) ring = std::max(ring, t.weights.size());
+  for (int y = y0; y < y1; ++y) ring = std::max(ring, ty[y].weights.size());
   std::vector<std::uint32_t> rows(ring * std::size_t(w) * 4);
   std::vector<int> rowOf(ring, -1);
   auto across = [&](int y) -> const std::uint32_t* {
@@ -133,10 +135,10 @@ Canvas Resample(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h,
     return rows.data() + std::size_t(y % int(ring)) * std::size_t(w) * 4;
   };
   std::vector<const std::uint32_t*> use;
-  for (int y = 0; y < h; ++y) {
+  for (int y = y0; y < y1; ++y) {
     use.clear();
     for (std::size_t j = 0; j < ty[y].weights.size(); ++j) use.push_back(across(ty[y].first + int(j)));
-    Pixel* o = out.row(y);
+    Pixel* o = out.row(y - y0);
     for (int x = 0; x < w; ++x) {
       std::uint64_t acc[4] = {};
       for (std::size_t j = 0; j < use.size(); ++j) {
@@ -152,14 +154,25 @@ Canvas Resample(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h,
   return out;
 }
 
-bool ValidSource(HDC src) { return src && src->target() && !src->target()->empty(); }
-
-// The source area of a stretch in canvas coordinates, resampled to w x h.
-Canvas StretchedSource(HDC dst, HDC src, int sx, int sy, int sw, int sh, int w, int h) {
-  POINT s = src->ToCanvas(POINT{sx, sy});
-  bool smooth = dst->state().stretchMode == HALFTONE;
-  return Resample(*src->target(), s.x, s.y, sw, sh, w, h, smooth);
+// Resamples the area (sx, sy, sw, sh) of `src` to w x h.
+Canvas Resample(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h, bool smooth) {
+  return ResampleRows(src, sx, sy, Taps(sw, w, smooth), Taps(sh, h, smooth), 0, h, smooth);
 }
+
+// Stretches the area (sx, sy, sw, sh) of `src` onto w x h of the DC at (x, y) with a ROP, a
+// band of rows at a time: a picture stretched to a large window (the video window, ten times
+// a second) needs no canvas of the whole stretched size. The pixels are those of one pass.
+void StretchCanvas(HDC dst, int x, int y, int w, int h, const Canvas& src, int sx, int sy, int sw, int sh, bool smooth,
+                   DWORD rop) {
+  constexpr int kBandRows = 64;
+  const std::vector<Tap> tx = Taps(sw, w, smooth), ty = Taps(sh, h, smooth);
+  for (int y0 = 0; y0 < h; y0 += kBandRows) {
+    const int y1 = std::min(h, y0 + kBandRows);
+    BlitCanvas(dst, x, y + y0, ResampleRows(src, sx, sy, tx, ty, y0, y1, smooth), 0, 0, w, y1 - y0, rop);
+  }
+}
+
+bool ValidSource(HDC src) { return src && src->target() && !src->target()->empty(); }
 
 }  // namespace
 }  // namespace gfx
@@ -196,8 +209,14 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
   if (!dst || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || !gfx::ValidSource(src)) return FALSE;
   if (w == sw && h == sh) return BitBlt(dst, x, y, w, h, src, sx, sy, rop);
-  Canvas c = gfx::StretchedSource(dst, src, sx, sy, sw, sh, w, h);
-  gfx::BlitCanvas(dst, x, y, c, 0, 0, w, h, rop);
+  POINT s = src->ToCanvas(POINT{sx, sy});
+  const bool smooth = dst->state().stretchMode == HALFTONE;
+  if (src->target() == dst->target()) {
+    // Within one canvas the later bands would read what the earlier ones wrote.
+    gfx::BlitCanvas(dst, x, y, gfx::Resample(*src->target(), s.x, s.y, sw, sh, w, h, smooth), 0, 0, w, h, rop);
+  } else {
+    gfx::StretchCanvas(dst, x, y, w, h, *src->target(), s.x, s.y, sw, sh, smooth, rop);
+  }
   return TRUE;
 }
 
@@ -282,8 +301,7 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
   if (w == sw && h == sh) {
     gfx::BlitCanvas(hdc, x, y, c, sx, top, w, h, rop);
   } else {
-    Canvas s = gfx::Resample(c, sx, top, sw, sh, w, h, hdc->state().stretchMode == HALFTONE);
-    gfx::BlitCanvas(hdc, x, y, s, 0, 0, w, h, rop);
+    gfx::StretchCanvas(hdc, x, y, w, h, c, sx, top, sw, sh, hdc->state().stretchMode == HALFTONE, rop);
   }
   return fmt.height;
 }

@@ -1,4 +1,4 @@
-// Loading the codec library, and MediaReader and MpegWriter forwarding to its backends.
+// Loading the codec libraries, and MediaReader and MpegWriter forwarding to their backends.
 #include "platform/media/codecs.h"
 
 #include <dlfcn.h>
@@ -9,24 +9,36 @@ namespace media {
 
 namespace codecs {
 
-const Entry* Load() {
-  static const Entry* const entry = []() -> const Entry* {
-    // Beside this library, whatever folder the program runs from.
-    Dl_info self{};
-    std::string folder;
-    if (::dladdr(reinterpret_cast<void*>(&Load), &self) != 0 && self.dli_fname != nullptr) {
-      folder = self.dli_fname;
-      folder = folder.substr(0, folder.rfind('/') + 1);
-    }
-    const std::string path = folder + "libtplat_media_codecs.so";
-    void* library = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);  // bound as used, as at the start
-    auto* get = library ? reinterpret_cast<const Entry* (*)()>(::dlsym(library, "TarvoMediaCodecs")) : nullptr;
-    if (get == nullptr) {
-      std::fprintf(stderr, "media: the codec library %s cannot be loaded: %s\n", path.c_str(), ::dlerror());
-      return nullptr;
-    }
-    return get();  // kept loaded to the end of the process
-  }();
+namespace {
+
+// `file` beside this library, whatever folder the program runs from; kept loaded to the end
+// of the process.
+const Entry* LoadLibrary(const char* file, const char* entry) {
+  Dl_info self{};
+  std::string folder;
+  if (::dladdr(reinterpret_cast<void*>(&LoadLibrary), &self) != 0 && self.dli_fname != nullptr) {
+    folder = self.dli_fname;
+    folder = folder.substr(0, folder.rfind('/') + 1);
+  }
+  const std::string path = folder + file;
+  void* library = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);  // bound as used, as at the start
+  auto* get = library ? reinterpret_cast<const Entry* (*)()>(::dlsym(library, entry)) : nullptr;
+  if (get == nullptr) {
+    std::fprintf(stderr, "media: the codec library %s cannot be loaded: %s\n", path.c_str(), ::dlerror());
+    return nullptr;
+  }
+  return get();
+}
+
+}  // namespace
+
+const Entry* LoadReaders() {
+  static const Entry* const entry = LoadLibrary("libtplat_media_codecs.so", "TarvoMediaCodecs");
+  return entry;
+}
+
+const Entry* LoadWriters() {
+  static const Entry* const entry = LoadLibrary("libtplat_media_writer.so", "TarvoMediaWriter");
   return entry;
 }
 
@@ -42,7 +54,7 @@ MediaReader::MediaReader() = default;
 MediaReader::~MediaReader() = default;
 bool MediaReader::Open(const std::string& hostPath) {
   if (!d_)
-    if (const codecs::Entry* e = codecs::Load()) d_.reset(new Impl{e->makeReader()});
+    if (const codecs::Entry* e = codecs::LoadReaders()) d_.reset(new Impl{e->makeReader()});
   return d_ && d_->r->Open(hostPath);
 }
 double MediaReader::duration() const { return d_ ? d_->r->duration() : 0; }
@@ -67,7 +79,7 @@ MpegWriter::MpegWriter() = default;
 MpegWriter::~MpegWriter() = default;
 bool MpegWriter::Open(const std::string& path, const MpegSettings& s) {
   if (!d_)
-    if (const codecs::Entry* e = codecs::Load()) d_.reset(new Impl{e->makeWriter()});
+    if (const codecs::Entry* e = codecs::LoadWriters()) d_.reset(new Impl{e->makeWriter()});
   return d_ && d_->w->Open(path, s);
 }
 bool MpegWriter::WriteVideo(const gfx::Canvas& picture) { return d_ && d_->w->WriteVideo(picture); }

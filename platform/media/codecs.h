@@ -1,7 +1,9 @@
-// The media layer's codec side (FFmpeg demuxing, decoding, encoding and scaling) lives in a
-// library of its own, libtplat_media_codecs.so, loaded when the first reader or writer is
-// opened: a program that never plays or records never maps FFmpeg and what it pulls in.
-// MediaReader and MpegWriter forward to the backends it makes.
+// The media layer's codec side lives in two libraries of its own, loaded when the first
+// reader or writer is opened: libtplat_media_codecs.so (FFmpeg demuxing, decoding and
+// scaling) and libtplat_media_writer.so (FFmpeg's encoders and scaler under a program stream
+// multiplexer of ours, without libavformat). A program that never plays or records never
+// maps FFmpeg and what it pulls in; live TV, which records its time-shift buffer but plays no
+// file, maps no demuxer. MediaReader and MpegWriter forward to the backends they make.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +46,10 @@ struct Entry {
   std::unique_ptr<Writer> (*makeWriter)();
 };
 
-// The codec library's entry, loaded on the first call; null (said once on stderr) when it
-// cannot be loaded.
-const Entry* Load();
+// A codec library's entry (its makeReader or its makeWriter set), loaded on the first call;
+// null (said once on stderr) when it cannot be loaded.
+const Entry* LoadReaders();
+const Entry* LoadWriters();
 
 // Inside the codec library.
 std::unique_ptr<Reader> MakeFfReader();
@@ -54,5 +57,6 @@ std::unique_ptr<Writer> MakeFfWriter();
 
 }  // namespace media::codecs
 
-// The codec library's one export.
+// Each codec library's one export.
 extern "C" const media::codecs::Entry* TarvoMediaCodecs();
+extern "C" const media::codecs::Entry* TarvoMediaWriter();

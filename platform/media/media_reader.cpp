@@ -176,6 +176,6 @@ std::unique_ptr<codecs::Reader> codecs::MakeFfReader() { return std::make_unique
 }  // namespace media
 
 extern "C" const media::codecs::Entry* TarvoMediaCodecs() {
-  static const media::codecs::Entry entry{media::codecs::MakeFfReader, media::codecs::MakeFfWriter};
+  static const media::codecs::Entry entry{media::codecs::MakeFfReader, nullptr};
   return &entry;
 }

@@ -1,11 +1,16 @@
+// The writer's side of the codecs: FFmpeg's encoders and scaler, with a program stream
+// multiplexer of our own, so that recording maps neither libavformat nor what it pulls in
+// (network, subtitle and playlist libraries: about 9 MB resident).
 #include "platform/media/codecs.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/media/program_stream.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -36,11 +41,9 @@ class FfWriter final : public codecs::Writer {
 
 struct FfWriter::Impl {
   MpegSettings s;
-  AVFormatContext* fmt = nullptr;
+  ProgramStreamWriter file;
   AVCodecContext* venc = nullptr;
   AVCodecContext* aenc = nullptr;
-  AVStream* vst = nullptr;
-  AVStream* ast = nullptr;
   SwsContext* sws = nullptr;
   AVFrame* vframe = nullptr;
   AVFrame* aframe = nullptr;
@@ -48,7 +51,6 @@ struct FfWriter::Impl {
   std::int64_t vpts = 0;
   std::int64_t apts = 0;
   std::vector<std::int16_t> pending;  // sound not yet a whole encoder frame
-  bool headerWritten = false;
 
   ~Impl() { Free(); }
   void Free() {
@@ -59,25 +61,23 @@ struct FfWriter::Impl {
     av_packet_free(&pkt);
     avcodec_free_context(&venc);
     avcodec_free_context(&aenc);
-    if (fmt) {
-      if (fmt->pb) avio_closep(&fmt->pb);
-      avformat_free_context(fmt);
-      fmt = nullptr;
-    }
   }
 
-  bool Drain(AVCodecContext* enc, AVStream* st) {
+  // The encoder's packets into the file, their time stamps in 90 kHz ticks.
+  bool Drain(AVCodecContext* enc, std::uint8_t stream) {
     for (;;) {
       int r = avcodec_receive_packet(enc, pkt);
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
       if (r < 0) return false;
-      av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
-      pkt->stream_index = st->index;
-      if (av_interleaved_write_frame(fmt, pkt) < 0) return false;
+      const std::int64_t pts = av_rescale_q(pkt->pts, enc->time_base, {1, 90000});
+      const std::int64_t dts = pkt->dts == AV_NOPTS_VALUE ? pts : av_rescale_q(pkt->dts, enc->time_base, {1, 90000});
+      const bool written = file.Write(stream, pkt->data, std::size_t(pkt->size), pts, dts);
+      av_packet_unref(pkt);
+      if (!written) return false;
     }
   }
-  bool Encode(AVCodecContext* enc, AVStream* st, AVFrame* f) {
-    return avcodec_send_frame(enc, f) >= 0 && Drain(enc, st);
+  bool Encode(AVCodecContext* enc, std::uint8_t stream, AVFrame* f) {
+    return avcodec_send_frame(enc, f) >= 0 && Drain(enc, stream);
   }
 };
 
@@ -95,8 +95,6 @@ bool FfWriter::Open(const std::string& path, const MpegSettings& s) {
   av_log_set_level(AV_LOG_ERROR);  // the muxer's advice on buffer sizes is noise here
   auto d = std::make_unique<Impl>();
   d->s = s;
-  if (avformat_alloc_output_context2(&d->fmt, nullptr, "vob", path.c_str()) < 0) return false;
-
   const AVCodec* vc = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
   const AVCodec* ac = avcodec_find_encoder(AV_CODEC_ID_MP2);
   if (!vc || !ac) return false;
@@ -122,7 +120,6 @@ bool FfWriter::Open(const std::string& path, const MpegSettings& s) {
   // packet sized for the largest picture there can be.
   d->venc->thread_count = 2;
   d->venc->thread_type = FF_THREAD_SLICE;
-  if (d->fmt->oformat->flags & AVFMT_GLOBALHEADER) d->venc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(d->venc, vc, nullptr) < 0) return false;
 
   d->aenc = avcodec_alloc_context3(ac);
@@ -133,17 +130,7 @@ bool FfWriter::Open(const std::string& path, const MpegSettings& s) {
   d->aenc->time_base = {1, s.audioRate};
   if (avcodec_open2(d->aenc, ac, nullptr) < 0) return false;
 
-  d->vst = avformat_new_stream(d->fmt, nullptr);
-  d->ast = avformat_new_stream(d->fmt, nullptr);
-  if (!d->vst || !d->ast) return false;
-  avcodec_parameters_from_context(d->vst->codecpar, d->venc);
-  avcodec_parameters_from_context(d->ast->codecpar, d->aenc);
-  d->vst->time_base = d->venc->time_base;
-  d->ast->time_base = d->aenc->time_base;
-
-  if (avio_open(&d->fmt->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
-  if (avformat_write_header(d->fmt, nullptr) < 0) return false;
-  d->headerWritten = true;
+  if (!d->file.Open(path, bps + d->aenc->bit_rate)) return false;
 
   d->vframe = av_frame_alloc();
   d->vframe->format = AV_PIX_FMT_YUV420P;
@@ -169,7 +156,7 @@ bool FfWriter::WriteVideo(const gfx::Canvas& picture) {
   const int stride[1] = {picture.width() * 4};
   sws_scale(d_->sws, src, stride, 0, picture.height(), d_->vframe->data, d_->vframe->linesize);
   d_->vframe->pts = d_->vpts++;
-  return d_->Encode(d_->venc, d_->vst, d_->vframe);
+  return d_->Encode(d_->venc, ProgramStreamWriter::kVideo, d_->vframe);
 }
 
 bool FfWriter::WriteAudio(const std::int16_t* samples, int frames) {
@@ -183,7 +170,7 @@ bool FfWriter::WriteAudio(const std::int16_t* samples, int frames) {
     d_->aframe->pts = d_->apts;
     d_->apts += d_->aenc->frame_size;
     used += chunk;
-    if (!d_->Encode(d_->aenc, d_->ast, d_->aframe)) return false;
+    if (!d_->Encode(d_->aenc, ProgramStreamWriter::kAudio, d_->aframe)) return false;
   }
   d_->pending.erase(d_->pending.begin(), d_->pending.begin() + long(used));
   return true;
@@ -191,11 +178,10 @@ bool FfWriter::WriteAudio(const std::int16_t* samples, int frames) {
 
 bool FfWriter::Close() {
   if (!d_) return true;
-  bool ok = d_->Encode(d_->venc, d_->vst, nullptr) && d_->Encode(d_->aenc, d_->ast, nullptr);
-  ok = av_write_trailer(d_->fmt) >= 0 && ok;
-  // The last buffered bytes reach the file only now; a failed write is a failed file.
-  avio_flush(d_->fmt->pb);
-  ok = d_->fmt->pb->error == 0 && ok;
+  bool ok = d_->Encode(d_->venc, ProgramStreamWriter::kVideo, nullptr) &&
+            d_->Encode(d_->aenc, ProgramStreamWriter::kAudio, nullptr);
+  // The last gathered bytes reach the file only now; a failed write is a failed file.
+  ok = d_->file.Close() && ok;
   d_.reset();
   return ok;
 }
@@ -203,3 +189,8 @@ bool FfWriter::Close() {
 std::unique_ptr<codecs::Writer> codecs::MakeFfWriter() { return std::make_unique<FfWriter>(); }
 
 }  // namespace media
+
+extern "C" const media::codecs::Entry* TarvoMediaWriter() {
+  static const media::codecs::Entry entry{nullptr, media::codecs::MakeFfWriter};
+  return &entry;
+}

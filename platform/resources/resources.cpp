@@ -1,7 +1,10 @@
 #include "platform/resources/resources.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -99,6 +102,53 @@ std::string ModuleFolderOf(const void* address) {
   free(real);
   auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+namespace {
+
+// Whether [begin, end) lies in a read-only loaded segment of a module: backed by its file and
+// never written, so pages handed back come again from the file as they were. Writable memory
+// (data, relocated or anonymous) would come back as zeros.
+bool InReadOnlySegment(std::uintptr_t begin, std::uintptr_t end) {
+  struct Ask {
+    std::uintptr_t begin, end;
+    bool readOnly = false;
+  } ask{begin, end};
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) -> int {
+        auto* a = static_cast<Ask*>(data);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+          if (ph.p_type != PT_LOAD) continue;
+          const std::uintptr_t from = info->dlpi_addr + ph.p_vaddr, to = from + ph.p_filesz;
+          if (a->begin >= from && a->end <= to) {
+            a->readOnly = (ph.p_flags & PF_W) == 0;
+            return 1;
+          }
+        }
+        return 0;
+      },
+      &ask);
+  return ask.readOnly;
+}
+
+}  // namespace
+
+void ReleaseBitmapPages(const Table& table, const BYTE* used) {
+  if (table.bitmapCount == 0) return;
+  std::uintptr_t low = UINTPTR_MAX, high = 0, total = 0;
+  for (std::size_t i = 0; i < table.bitmapCount; ++i) {
+    const auto at = reinterpret_cast<std::uintptr_t>(table.bitmaps[i].dib);
+    low = std::min(low, at);
+    high = std::max(high, at + table.bitmaps[i].size);
+    total += table.bitmaps[i].size;
+  }
+  const auto at = reinterpret_cast<std::uintptr_t>(used);
+  if (high - low != total || at < low || at >= high) return;
+  const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = (low + page - 1) & ~(page - 1), end = high & ~(page - 1);
+  if (end > begin && InReadOnlySegment(low, high))
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 }  // namespace plat::res

@@ -105,4 +105,11 @@ const CursorEntry* FindCursor(WORD id);
 // object of it), without a trailing separator; "" when unknown.
 std::string ModuleFolderOf(const void* address);
 
+// Hands back the resident pages of `table`'s bitmap bytes once `used`, one of them, has been
+// decoded into memory of its own: a module's bitmaps lie in its read-only segment, backed by
+// its file, so a later lookup reads them from the file again. Only the whole pages inside the
+// bitmaps' block, and only when the bitmaps lie end to end in one block (so those pages hold
+// nothing else) inside a read-only segment of a loaded module; otherwise nothing is done.
+void ReleaseBitmapPages(const Table& table, const BYTE* used);
+
 }  // namespace plat::res

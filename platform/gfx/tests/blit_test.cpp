@@ -113,7 +113,8 @@ TEST(Blit, HalftoneStretchesInBothDirectionsLikeTheReference) {
   };
   struct Case {
     int sx, sy, sw, sh, w, h;
-  } const cases[] = {{0, 0, kW, kH, 61, 40}, {3, 5, 11, 9, 7, 4}, {2, 1, 21, 16, 50, 6}, {0, 0, kW, kH, 5, 33}};
+  } const cases[] = {{0, 0, kW, kH, 61, 40}, {3, 5, 11, 9, 7, 4},     {2, 1, 21, 16, 50, 6},
+                     {0, 0, kW, kH, 5, 33},  {0, 0, kW, kH, 30, 150}, {2, 1, 21, 16, 12, 131}};
   for (const Case& k : cases) {
     Surface dst(k.w, k.h);
     SetStretchBltMode(dst.dc, HALFTONE);
@@ -130,6 +131,35 @@ TEST(Blit, HalftoneStretchesInBothDirectionsLikeTheReference) {
           worst = std::max(worst, std::abs(got - int(std::lround(want))));
         }
     EXPECT_LE(worst, 1) << k.sw << "x" << k.sh << " to " << k.w << "x" << k.h;
+  }
+}
+
+// A stretch taller than the rows done at a time, to a place away from the corner, from a DIB
+// (the video window's picture) and from a bitmap alike: the same picture, moved.
+TEST(Blit, TallStretchAtAnOffsetIsTheSameStretchMoved) {
+  constexpr int kW = 23, kH = 17, kOutW = 40, kOutH = 150, kX = 5, kY = 9;
+  Surface src(kW, kH);
+  gfx::Canvas* c = gfx::CanvasOf(src.bmp);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) c->row(y)[x] = 0xFF000000u | ((x * 37 + y * 11) % 256) << 16 | (x * y * 7 % 256) << 8;
+  Surface at0(kOutW, kOutH), fromBitmap(kOutW + 10, kOutH + 20, kBlack), fromDib(kOutW + 10, kOutH + 20, kBlack);
+  for (Surface* s : {&at0, &fromBitmap, &fromDib}) SetStretchBltMode(s->dc, HALFTONE);
+  StretchBlt(at0.dc, 0, 0, kOutW, kOutH, src.dc, 0, 0, kW, kH, SRCCOPY);
+  StretchBlt(fromBitmap.dc, kX, kY, kOutW, kOutH, src.dc, 0, 0, kW, kH, SRCCOPY);
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = kW;
+  bmi.bmiHeader.biHeight = -kH;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  StretchDIBits(fromDib.dc, kX, kY, kOutW, kOutH, 0, 0, kW, kH, c->data(), &bmi, DIB_RGB_COLORS, SRCCOPY);
+  for (const Surface* moved : {&fromBitmap, &fromDib}) {
+    int differ = 0;
+    for (int y = 0; y < kOutH; ++y)
+      for (int x = 0; x < kOutW; ++x) differ += moved->at(x + kX, y + kY) != at0.at(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(moved->at(kX - 1, kY), kBlack);
+    EXPECT_EQ(moved->at(kX, kY + kOutH), kBlack);
   }
 }
 

@@ -1,10 +1,10 @@
 // The media layer against FFmpeg's own tools: files the writer makes are read back by
 // ffprobe and by the reader; the graph's position follows the test clock.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/media/clock.h"
@@ -79,6 +79,41 @@ TEST_F(MediaTest, WriterMakesMpeg2ProgramStreamThatProbesAndDecodes) {
   }
   EXPECT_EQ(pictures, 50);
   EXPECT_NEAR(sound, 96000, 2400);
+}
+
+// The file is whole 2048-byte packs (whole sectors on a disc), each opening with its pack
+// header, the first also with the system header; every packet ends inside its pack.
+TEST_F(MediaTest, WriterFileIsWholePacksEachWithItsHeader) {
+  for (int kbps : {500, 2000, 9000}) {
+    SCOPED_TRACE(kbps);
+    std::FILE* f = std::fopen(MakeFile(kbps).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string bytes;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_EQ(bytes.size() % 2048, 0u);
+    const auto byte = [&](std::size_t i) { return std::uint8_t(bytes[i]); };
+    int video = 0, sound = 0;
+    for (std::size_t pack = 0; pack < bytes.size(); pack += 2048) {
+      ASSERT_EQ(bytes.compare(pack, 4, std::string("\0\0\1\xBA", 4)), 0) << pack;
+      EXPECT_EQ(byte(pack + 4) & 0xC4, 0x44) << pack;  // MPEG-2 pack header
+      std::size_t at = pack + 14;
+      if (pack == 0) {
+        EXPECT_EQ(byte(at + 3), 0xBB);
+      }
+      while (at < pack + 2048) {
+        ASSERT_EQ(bytes.compare(at, 3, std::string("\0\0\1", 3)), 0) << at;
+        video += byte(at + 3) == 0xE0;
+        sound += byte(at + 3) == 0xC0;
+        at += 6 + (std::size_t(byte(at + 4)) << 8 | byte(at + 5));
+      }
+      EXPECT_EQ(at, pack + 2048) << pack;
+    }
+    EXPECT_GT(video, 0);
+    EXPECT_GT(sound, 0);
+  }
 }
 
 TEST_F(MediaTest, GraphPositionFollowsClockRateAndPauseAndPostsCompletion) {
@@ -174,11 +209,34 @@ TEST(TestCard, FrameAfterFrameIsTheCardDrawnAnew) {
 
 namespace {
 
-// Whether the codec library is mapped in this process.
-bool CodecsLoaded() {
-  void* library = ::dlopen("libtplat_media_codecs.so", RTLD_NOW | RTLD_NOLOAD);
-  if (library != nullptr) ::dlclose(library);
-  return library != nullptr;
+// Whether a library of this file name is mapped in this process.
+bool Mapped(const std::string& file) {
+  std::FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return false;
+  char line[4096];
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, maps)) found = std::strstr(line, ("/" + file).c_str()) != nullptr;
+  std::fclose(maps);
+  return found;
+}
+
+// Whether the reader's codec library is mapped in this process.
+bool CodecsLoaded() { return Mapped("libtplat_media_codecs.so"); }
+
+// Recording (live TV's time-shift buffer) maps the encoders only: no demuxer, so none of the
+// network and subtitle libraries libavformat pulls in.
+TEST_F(MediaTest, RecordingMapsNoDemuxer) {
+  if (CodecsLoaded()) GTEST_SKIP() << "an earlier case of this run opened a reader";
+  media::MpegWriter w;
+  media::MpegSettings s;
+  s.width = 176;
+  s.height = 120;
+  ASSERT_TRUE(w.Open(path("rec.mpg"), s));
+  EXPECT_TRUE(w.WriteVideo(gfx::Canvas(176, 120)));
+  EXPECT_TRUE(w.Close());
+  EXPECT_TRUE(Mapped("libtplat_media_writer.so"));
+  EXPECT_FALSE(CodecsLoaded());
+  EXPECT_FALSE(Mapped("libavformat.so"));
 }
 
 // An engine makes its reader and writer when it is made: FFmpeg is mapped only when one of

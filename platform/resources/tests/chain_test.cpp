@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "platform/resources/resources.h"
 #include "platform/testing/machine_root_fixture.h"
 
@@ -71,6 +75,29 @@ TEST_F(ChainTest, StringsByNumber) {
   EXPECT_STREQ(FindString(120), "program");
   EXPECT_STREQ(FindString(121), "only here");
   EXPECT_EQ(FindString(122), nullptr);
+}
+
+// Three "bitmaps" end to end over several pages, in this program's read-only data.
+constexpr std::size_t kPart = 5000;
+constexpr std::array<BYTE, 3 * kPart> kPattern = [] {
+  std::array<BYTE, 3 * kPart> a{};
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = BYTE(i * 7 + 1);
+  return a;
+}();
+
+// Handing back the pages of a module's bitmaps never changes what they read; bitmaps in
+// writable memory (a table made at run time) are left alone, where the pages would come back
+// as zeros.
+TEST(ReleaseBitmapPages, BitmapsReadTheSameAfterwardsAndWritableOnesAreLeftAlone) {
+  const std::array<BYTE, 3 * kPart> want = kPattern;
+  std::vector<BYTE> heap(kPattern.begin(), kPattern.end());
+  for (const BYTE* block : {kPattern.data(), static_cast<const BYTE*>(heap.data())}) {
+    const BitmapEntry bitmaps[] = {
+        {"A", 0, block, kPart}, {"B", 0, block + kPart, kPart}, {"C", 0, block + 2 * kPart, kPart}};
+    const Table table{"pages", bitmaps, 3, nullptr, 0};
+    ReleaseBitmapPages(table, block + kPart);
+    EXPECT_EQ(std::memcmp(block, want.data(), want.size()), 0) << (block == kPattern.data() ? "read-only" : "heap");
+  }
 }
 
 TEST_F(ChainTest, ModuleFolderOfAFunction) {

@@ -779,14 +779,10 @@ void CVideoViewTV::OnDraw(CDC* dc) {
   CRect client;
   GetClientRect(&client);
   if (client.IsRectEmpty()) return;
-  // Through an off-screen bitmap, so the pieces drawn over each other do not flicker.
-  CDC off;
-  off.CreateCompatibleDC(dc);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(*dc, client.Width(), client.Height());
-  CSelectGuard use(off, canvas.GetSafeHandle());
-  DrawPane(&off);
-  dc->BitBlt(0, 0, client.Width(), client.Height(), &off, 0, 0, SRCCOPY);
+  // Straight into the paint DC: the window layer draws into the top-level window's own
+  // backing and shows it only once the paints are done, so the pieces drawn over each other
+  // never flicker, and a view-sized bitmap per paint (2.6 MB at 1280x1024) is saved.
+  DrawPane(dc);
 }
 
 void CVideoViewTV::DrawPane(CDC* dc) {

@@ -131,11 +131,14 @@ TEST(MediaLib, WindowOnlyOfALiveViewAndCountsNeverBelowZero) {
   EXPECT_EQ(MediaLibWindow(held), reinterpret_cast<HWND>(0x1234));
   EXPECT_TRUE(IsMediaLibAlive(held));
   UnregisterMediaLib(view.get());
+  // From here on the address is only a name for the gone view: it is never followed.
+  volatile std::uintptr_t address = reinterpret_cast<std::uintptr_t>(held);
   view.reset();
-  EXPECT_FALSE(IsMediaLibAlive(held));
-  EXPECT_EQ(MediaLibWindow(held), nullptr);
+  IMediaLib* const gone = reinterpret_cast<IMediaLib*>(address);
+  EXPECT_FALSE(IsMediaLibAlive(gone));
+  EXPECT_EQ(MediaLibWindow(gone), nullptr);
   EXPECT_EQ(MediaLibWindow(nullptr), nullptr);
-  EXPECT_EQ(ReleaseMediaLib(held), 1);
+  EXPECT_EQ(ReleaseMediaLib(gone), 1);
   EXPECT_EQ(MediaLibUseCount(), 0);
 
   FakeView next;

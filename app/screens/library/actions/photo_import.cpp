@@ -14,7 +14,6 @@ namespace libactions {
 
 namespace {
 
-constexpr UINT kWmCall = WM_APP + 0x4C41;
 constexpr const char* kCallClass = "TarvoLibraryCalls";
 
 bool DcfCharacters(const std::string& s) {
@@ -78,7 +77,7 @@ bool IsImageRegistered(catalogue::CLibraryCatalog& images, const std::string& na
   return false;
 }
 
-CUiThreadCalls::CUiThreadCalls() { MapMessage(kWmCall, &CUiThreadCalls::OnCall); }
+CUiThreadCalls::CUiThreadCalls() { MapMessage(kCallMessage, &CUiThreadCalls::OnCall); }
 
 CUiThreadCalls::~CUiThreadCalls() {
   if (m_hWnd) DestroyWindow();
@@ -95,12 +94,24 @@ void CUiThreadCalls::Run(const std::function<void()>& call) {
     call();
     return;
   }
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    pending_.push_back(&call);
+  }
   // Sent: the caller waits until the window's thread has run it.
-  ::SendMessage(m_hWnd, kWmCall, 0, reinterpret_cast<LPARAM>(&call));
+  ::SendMessage(m_hWnd, kCallMessage, 0, reinterpret_cast<LPARAM>(&call));
+  std::lock_guard<std::mutex> hold(lock_);
+  std::erase(pending_, &call);  // still there when the window was gone
 }
 
 LRESULT CUiThreadCalls::OnCall(WPARAM, LPARAM call) {
-  (*reinterpret_cast<const std::function<void()>*>(call))();
+  const auto* run = reinterpret_cast<const std::function<void()>*>(call);
+  {
+    // A number from elsewhere is no call of ours.
+    std::lock_guard<std::mutex> hold(lock_);
+    if (std::erase(pending_, run) == 0) return 0;
+  }
+  (*run)();
   return 0;
 }
 

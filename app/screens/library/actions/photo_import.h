@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/screens/library/catalogue/library_catalog.h"
 #include "app/screens/library/catalogue/media_lib.h"
@@ -26,8 +28,10 @@ int CountCameraPhotos(int drive);
 bool IsImageRegistered(catalogue::CLibraryCatalog& images, const std::string& name);
 
 // Runs calls on the thread that made it, waiting for them: a hidden window of that thread.
+// Another process may send its message too: only a call that Run handed over is run.
 class CUiThreadCalls : public CWnd {
  public:
+  static constexpr UINT kCallMessage = WM_APP + 0x4C41;
   CUiThreadCalls();
   ~CUiThreadCalls() override;
   BOOL Create();
@@ -37,6 +41,8 @@ class CUiThreadCalls : public CWnd {
  private:
   LRESULT OnCall(WPARAM, LPARAM call);
   DWORD thread_ = 0;
+  std::mutex lock_;
+  std::vector<const std::function<void()>*> pending_;
 };
 
 // Files imported pictures in a still-image catalogue under the category of their folder (the

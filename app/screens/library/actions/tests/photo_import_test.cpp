@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "app/common/settings/settings_readers.h"
@@ -58,6 +60,29 @@ TEST_F(CameraTest, CountsDcfPicturesWhateverTheCaseOfTheirNames) {
   Jpeg("F:\\DCIM\\MISC\\IMG_0003.JPG");  // not a DCF folder
   EXPECT_EQ(CountCameraPhotos('F' - 'A'), 3);
   EXPECT_EQ(CountCameraPhotos('G' - 'A'), 0);
+}
+
+TEST_F(CameraTest, TheCallWindowRunsOnlyCallsHandedToIt) {
+  CUiThreadCalls calls;
+  ASSERT_TRUE(calls.Create());
+  // What any process of the user can do: find the window and send its message with a number.
+  HWND found = FindWindow("TarvoLibraryCalls", nullptr);
+  ASSERT_EQ(found, calls.m_hWnd);
+  bool strayRan = false;
+  const std::function<void()> stray = [&] { strayRan = true; };
+  ::SendMessage(found, CUiThreadCalls::kCallMessage, 0, reinterpret_cast<LPARAM>(&stray));
+  EXPECT_FALSE(strayRan);
+
+  // A call a worker hands over runs on the window's thread.
+  std::atomic<bool> done{false};
+  DWORD ranOn = 0;
+  std::thread worker([&] {
+    calls.Run([&] { ranOn = GetCurrentThreadId(); });
+    done = true;
+  });
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return done.load(); }, [] { Pump(); }));
+  worker.join();
+  EXPECT_EQ(ranOn, GetCurrentThreadId());
 }
 
 TEST_F(CameraTest, PicturesFiledFromTheImportThreadAreFiledOnTheViewsThread) {

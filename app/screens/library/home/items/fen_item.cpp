@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/views/thumbnail_worker.h"
@@ -45,6 +46,25 @@ COLORREF ChipColour(int chip) {
                                       RGB(70, 170, 90),  RGB(60, 170, 160), RGB(70, 150, 210), RGB(80, 100, 200),
                                       RGB(130, 90, 190), RGB(190, 90, 170), RGB(150, 120, 90), RGB(120, 130, 140)};
   return kChips[std::size_t((chip - 1 + 12) % 12)];
+}
+
+// The file a "file:" address names, as the opener reads it: without query and fragment,
+// %-escapes decoded.
+std::string FilePathOfAddress(std::string_view rest) {
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  std::string path;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && hex(rest[i + 1]) >= 0 && hex(rest[i + 2]) >= 0) {
+      path += char(hex(rest[i + 1]) * 16 + hex(rest[i + 2]));
+      i += 2;
+    } else {
+      path += rest[i];
+    }
+  }
+  return path;
 }
 
 }  // namespace
@@ -99,8 +119,9 @@ std::string RefusalOf(const std::string& target) {
   } else {
     const std::string scheme = plat::ToLowerAscii(target.substr(0, target.find(':')));
     if (scheme != "file") return {};  // an address: the desktop's handler for its scheme
-    path = target.substr(5);
+    path = FilePathOfAddress(target.substr(5));
     while (path.size() > 1 && path[0] == '/' && path[1] == '/') path.erase(0, 1);
+    if (path.empty()) return "empty";
   }
   if (IsProgramName(path)) return "a program";
   const std::string host = path.front() == '/' ? path : plat::fs::ToHostPath(path);

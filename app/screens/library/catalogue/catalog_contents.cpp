@@ -46,6 +46,8 @@ bool DeleteIfPresent(const std::string& path) { return plat::fs::DeleteFile(path
 // "caf?.jpg"), may each be it: unknown.
 enum class Filed { kFound, kGone, kUnknown };
 Filed FindFiledFile(const std::string& folder, const std::string& name, std::string* host) {
+  // A host name with a '\\' is a path here, reaching past the folder: never taken for it.
+  if (name.find('\\') != std::string::npos) return Filed::kUnknown;
   plat::fs::PathPresence presence = plat::fs::ProbePath(folder);
   if (presence == plat::fs::PathPresence::kMissing) return Filed::kGone;
   if (presence == plat::fs::PathPresence::kUnknown) return Filed::kUnknown;
@@ -323,7 +325,10 @@ bool CLibraryCatalog::SyncFolder(std::int32_t folderNodeId, const std::vector<st
     std::string refusal;
     for (const QvnFileGroup* r : run)
       for (const std::string& file : r->files)
-        if (refusal.empty()) refusal = FilingRefusal(DiskFolder(r->tag) + "\\" + file);
+        if (refusal.empty())
+          refusal = file.find('\\') == std::string::npos
+                        ? FilingRefusal(DiskFolder(r->tag) + "\\" + file)
+                        : kUnusableName + DiskFolder(r->tag) + "\\" + file;  // a separator in the system's paths
     if (!refusal.empty()) {
       refused += (refused.empty() ? "" : "\n") + refusal;
       continue;

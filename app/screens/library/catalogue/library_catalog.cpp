@@ -50,7 +50,7 @@ std::string CLibraryCatalog::FilingRefusal(const std::string& path) {
   if (readBack == path) return "";
   std::string host = plat::fs::ToHostPath(path);
   if (host.empty() || plat::fs::ToHostPath(readBack) != host)
-    return "名前に使用できない文字を含むため登録できません.\n" + path;
+    return kUnusableName + path;
   return "";
 }
 

@@ -147,6 +147,7 @@ class CLibraryCatalog {
   std::string DiskFolder(std::int32_t diskKey) const;
   // Why a file or folder at `path` cannot be filed, or "".
   static std::string FilingRefusal(const std::string& path);
+  static constexpr const char* kUnusableName = "名前に使用できない文字を含むため登録できません.\n";
 
   std::vector<CCatalogChanger> changers_;
   std::vector<CCatalogNode> nodes_;

@@ -170,6 +170,34 @@ TEST_F(NamesTest, DeletionWithFilesTakesOnlyTheFiledFile) {
   }
 }
 
+// The host allows a '\\' in a name, where the system's paths see a separator: such a name
+// would reach out of its folder ("..\\keep.jpg" is the folder's neighbour).
+TEST_F(NamesTest, NamesWithABackslashAreRefusedAndReachNothingOutsideTheirFolder) {
+  Put("C:\\keep.jpg", "mine");
+  std::ofstream(Host(kFolder) + "/..\\keep.jpg") << "theirs";
+  Ui ui;
+  CLibraryCatalog c;
+  c.SetUi(&ui);
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+  std::int32_t folder = c.AddFolder(kFolder, "ローカルディスク", "波");
+  ASSERT_GT(folder, 0);
+  Scan(c, folder);
+  EXPECT_EQ(FileNames(c), (std::vector<std::string>{"a〜b.jpg", "c～d.jpg", "plain.jpg"}));
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_NE(ui.errors[0].find("..\\keep.jpg"), std::string::npos);
+
+  // Filed all the same (by an earlier version): deleting it with its files leaves the neighbour.
+  CCatalogContent content;
+  content.fileName = "..\\keep.jpg";
+  content.fileCount = 1;
+  std::int32_t key = c.AddContentRecords(content, {});
+  c.PartQuery().Add({key, content.fileName, c.Disks().at(0).key, kFolder});
+  ASSERT_GT(c.AddContentNode(folder, key), 0);
+  EXPECT_EQ(c.DeleteContent(key, true), -1);
+  EXPECT_TRUE(std::filesystem::exists(Host("C:\\keep.jpg")));
+  EXPECT_TRUE(std::filesystem::exists(Host(kFolder) + "/..\\keep.jpg"));
+}
+
 TEST_F(NamesTest, FoldersAndFilesWhoseNamesCp932CannotHoldAreRefused) {
   Ui ui;
   CLibraryCatalog c;

@@ -97,9 +97,11 @@ bool ScanCameraCard(const std::string& driveRoot, const PhotoImportSettings& set
   const std::string root = HostOf(driveRoot);
   if (root.empty() || !plat::fs::IsDirectory(root)) return false;
   const std::string dcim = plat::fs::JoinPath(driveRoot, "DCIM");
+  if (!plat::fs::IsRealDirectory(dcim)) return true;  // none, or a link that may lead off the card
   for (const plat::fs::FindEntry& folder : plat::fs::FindFiles(plat::fs::JoinPath(dcim, "*.*"))) {
     if (!folder.isDirectory || !IsDcfFolderName(folder.name)) continue;
     const std::string dir = plat::fs::JoinPath(dcim, folder.name);
+    if (!plat::fs::IsRealDirectory(dir)) continue;  // a link may lead off the card
     // "*.JPG" matches "dsc00001.jpg" too: the card's names keep whatever case the camera wrote.
     for (const plat::fs::FindEntry& file : plat::fs::FindFiles(plat::fs::JoinPath(dir, "*.JPG"))) {
       if (file.isDirectory) continue;
@@ -107,6 +109,9 @@ bool ScanCameraCard(const std::string& driveRoot, const PhotoImportSettings& set
       e.title = plat::fs::StemOf(file.name);
       if (!IsDcfFileName(e.title)) continue;
       e.source = plat::fs::JoinPath(dir, file.name);
+      // Only a plain file of the card itself: a pipe would hold the copy for ever.
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(HostOf(e.source), ec))) continue;
       e.time = file.writeTime;
       const std::string name = PhotoFileName(e.time, e.title);
       if (catalog.IsImageRegistered(name)) continue;

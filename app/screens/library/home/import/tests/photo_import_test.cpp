@@ -10,6 +10,8 @@
 #include <set>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
 #include "app/screens/library/home/import/photo_catalog.h"
 #include "app/screens/library/home/import/photo_import_dlg.h"
@@ -134,6 +136,24 @@ TEST_F(CardTest, ScanFindsDcfPicturesInAnyCaseInTimeOrder) {
   EXPECT_EQ(entries[1].category, "2004年06月");
   EXPECT_EQ(entries[1].target, entries[2].target);
   EXPECT_FALSE(ScanCameraCard((root_ / "no-card").string(), settings_, catalog_, entries));
+}
+
+// A card's file system may hold more than FAT does: a pipe would hold the copy (and the
+// dialog) for ever, a link would fetch a file from outside the card.
+TEST_F(CardTest, ScanTakesOnlyFilesOnTheCardItself) {
+  const fs::path dcf = card_ / "DCIM/100ABCDE";
+  ASSERT_EQ(::mkfifo((dcf / "DSC00020.JPG").c_str(), 0600), 0);
+  std::ofstream(root_ / "private.txt") << "secret";
+  fs::create_symlink(root_ / "private.txt", dcf / "DSC00021.JPG");
+  fs::create_directory_symlink(card_ / "DCIM/101abcde", card_ / "DCIM/103ABCDE");
+  std::vector<ImportEntry> entries;
+  ASSERT_TRUE(ScanCameraCard(card_.string(), settings_, catalog_, entries));
+  EXPECT_EQ(Titles(entries), (std::vector<std::string>{"IMGA0004", "DSC00001", "DSC00001", "dsc00002", "Dsc00003", "IMGA0005"}));
+  // A card whose "DCIM" leads elsewhere has no pictures of its own.
+  fs::create_directories(root_ / "other");
+  fs::create_directory_symlink(card_ / "DCIM", root_ / "other" / "DCIM");
+  ASSERT_TRUE(ScanCameraCard((root_ / "other").string(), settings_, catalog_, entries));
+  EXPECT_TRUE(entries.empty());
 }
 
 TEST_F(CardTest, FailuresMidwayLoseNoOriginal) {

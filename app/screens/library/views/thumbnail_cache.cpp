@@ -178,7 +178,8 @@ bool FromPackedDib(HGLOBAL block, Thumbnail* out) {
 }  // namespace
 
 bool DecodeThumbnail(const std::string& path, Decoder decoder, Thumbnail* out) {
-  if (decoder == Decoder::kNone) return false;
+  // Only a plain file goes to a decoder: a pipe would hold the worker until a writer came.
+  if (decoder == Decoder::kNone || !plat::fs::IsFile(path)) return false;
   if (decoder == Decoder::kAvi) return FromPackedDib(DecJpeg_AviThumbnail(path.c_str(), kThumbSide, kThumbSide, 24), out);
   static HMODULE mavdec = plat::LoadLibrary("MAVdec.DLL");
   using ByOrdinal = void* (*)(int);

@@ -154,7 +154,8 @@ COLORREF ShadowColor(COLORREF text, COLORREF background) {
 HBITMAP LoadPicture(const std::string& path) {
   if (path.empty()) return nullptr;
   const std::string host = path.front() == '/' ? path : plat::fs::ToHostPath(path);
-  if (host.empty()) return nullptr;
+  // Only a plain file: a pipe would hold this thread until a writer came.
+  if (host.empty() || !plat::fs::IsFile(host)) return nullptr;
   const std::string ext = plat::ToLowerAscii(plat::fs::ExtensionOf(host));
   if (ext == ".jpg" || ext == ".jpeg") {
     HGLOBAL block = DecJpeg_DecodeFile(host.c_str(), 0, 0, 24);

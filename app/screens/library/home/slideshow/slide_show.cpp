@@ -3,6 +3,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "outside/DecJpeg/dec_jpeg_file.h"
 #include "platform/framework/wnd.h"
+#include "platform/fs/files.h"
 
 CSlideShow::CSlideShow(home::FenMusicMaker music) : m_MakeMusic(std::move(music)) {}
 
@@ -23,7 +24,9 @@ void CSlideShow::Load(const std::string& path) {
   m_Picture.Clear();
   m_HasPicture = false;
   const int bits = m_DisplayBits <= 8 ? m_DisplayBits : 24;
-  if (HGLOBAL block = DecJpeg_DecodeFile(path.c_str(), 0, 0, bits)) {
+  // Only a plain file: a pipe would hold the window's thread until a writer came.
+  HGLOBAL block = plat::fs::IsFile(path) ? DecJpeg_DecodeFile(path.c_str(), 0, 0, bits) : nullptr;
+  if (block) {
     m_HasPicture = m_Picture.LoadFromGlobal(block) != FALSE;
     plat::GlobalFree(block);
   }

@@ -9,6 +9,7 @@
 
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
+#include "app/screens/library/home/items/tests/pipe_reader.h"
 #include "app/screens/library/home/mail/mail_chips.h"
 #include "app/screens/library/views/thumbnail_cache.h"
 #include "app/screens/library/views/thumbnail_worker.h"
@@ -124,6 +125,21 @@ TEST(FenItems, LocalPathsAndWhatTheOpenerRefuses) {
   };
   for (const Case& c : cases) EXPECT_EQ(!RefusalOf(c.target).empty(), c.refused) << c.target;
   EXPECT_FALSE(OpenTarget(tool));
+  std::filesystem::remove_all(dir);
+}
+
+// A picture that is a pipe (a shared folder or a stick may hold one) is not waited for: the
+// home screen reads pictures on its own thread.
+TEST(FenItems, APictureThatIsAPipeIsNotWaitedFor) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fen-pipe-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  bool read = false;
+  EXPECT_FALSE(testing::WaitsOnPipe((dir / "p.jpg").string(), [&] { read = LoadPicture((dir / "p.jpg").string()); }));
+  EXPECT_FALSE(testing::WaitsOnPipe((dir / "p.bmp").string(), [&] { read = read || LoadPicture((dir / "p.bmp").string()); }));
+  libview::Thumbnail t;
+  const std::string film = (dir / "p.avi").string();
+  EXPECT_FALSE(testing::WaitsOnPipe(film, [&] { read = read || libview::DecodeThumbnail(film, libview::Decoder::kAvi, &t); }));
+  EXPECT_FALSE(read);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 // The slide show's fitting and states over real JPEG files.
 #include "app/screens/library/home/slideshow/slide_show.h"
+#include "app/screens/library/home/items/tests/pipe_reader.h"
 #include "app/screens/library/home/mosaic/tests/home_fakes.h"
 #include "outside/DecJpeg/tests/jpeg_writer.h"
 
@@ -116,6 +117,11 @@ TEST_F(SlideShowTest, APictureThatCannotBeDecodedLeavesTheWindowBlack) {
   show.ShowImage(paths_[0]);
   show.Draw(&dc);
   EXPECT_NE(dc.GetPixel(160, 120), RGB(0, 0, 0));  // the picture fills the window
+
+  // A pipe among the pictures is not waited for: the show runs on the window's thread.
+  const std::string pipe = (dir_ / "pipe.jpg").string();
+  EXPECT_FALSE(home::testing::WaitsOnPipe(pipe, [&] { show.ShowImage(pipe); }));
+  EXPECT_EQ(show.Picture().GetSize().cx, 0);
 }
 
 }  // namespace

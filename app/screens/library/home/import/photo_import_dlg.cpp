@@ -73,6 +73,7 @@ BOOL CPhotoImportDlg::OnInitDialog() {
   };
   m_Worker = std::thread([this, self, ui]() mutable {
     home::ImportPhotos(m_Entries, m_Settings, m_Catalog, ui, m_Progress, m_Stop);
+    m_Finished = true;
     ::PostMessage(self, kDoneMessage, 0, 0);
   });
   return TRUE;
@@ -108,6 +109,9 @@ LRESULT CPhotoImportDlg::OnStep(WPARAM, LPARAM) {
 }
 
 LRESULT CPhotoImportDlg::OnDone(WPARAM, LPARAM) {
+  // Another process may post this message too: waiting here for a worker that still needs
+  // this thread would hold both for ever.
+  if (m_Done || !m_Finished) return 0;
   if (m_Worker.joinable()) m_Worker.join();
   OnCall(0, 0);
   OnTell(0, 0);

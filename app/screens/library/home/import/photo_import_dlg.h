@@ -44,6 +44,7 @@ class CPhotoImportDlg : public CDialog {
   home::PhotoImportProgress m_Progress;
   std::atomic<bool> m_Stop{false};
   std::thread m_Worker;
+  std::atomic<bool> m_Finished{false};  // the worker's last step: only then is its end taken
   bool m_Done = false;
   int m_Imported = 0;
   std::vector<std::string> m_Messages;

@@ -196,11 +196,13 @@ TEST_F(CardTest, TheDialogFilesOnItsThreadAndClosesOnlyWhenTheWorkerEnds) {
   ASSERT_TRUE(ScanCameraCard(card_.string(), settings_, catalog_, entries));
   fs::create_directories(settings_.copyPath);
   CPhotoImportDlg* shown = nullptr;
-  // A stray OK and Escape while the import runs close nothing.
+  // A stray OK and Escape while the import runs close nothing, nor do the dialog's own
+  // messages when some other process of the user posts them.
   catalog_.onRegister = [&shown] {
     if (shown) {
       ::PostMessage(shown->m_hWnd, WM_COMMAND, IDOK, 0);
       ::PostMessage(shown->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+      for (UINT own = WM_APP; own <= WM_APP + 8; ++own) ::PostMessage(shown->m_hWnd, own, 0, 0);
     }
   };
   CPhotoImportDlg dlg(nullptr, entries, settings_, catalog_);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "app/screens/library/actions/path_parts.h"
 #include "include/tinympeg.h"
@@ -68,6 +69,10 @@ bool TurnPictureFile(const std::string& source, const std::string& target, int c
   const std::string tempPath = Join(FolderPart(target), "~turn_" + NamePart(target));
   if (!PathBuffer(source, from) || !PathBuffer(tempPath, temp)) return false;
   if (target != source && plat::fs::Exists(target)) return false;  // never over another picture
+  // Nor into a file (or through a link) that holds the temporary name already.
+  std::error_code ec;
+  const std::string hostTemp = plat::fs::ToHostPath(tempPath);
+  if (hostTemp.empty() || std::filesystem::exists(std::filesystem::symlink_status(hostTemp, ec))) return false;
   TinyMpegImageInfo info;
   if (tinyMPEG_GetImageInfo(from, &info) != 0) return false;
   TinyMpegImage* picture = nullptr;
@@ -79,7 +84,6 @@ bool TurnPictureFile(const std::string& source, const std::string& target, int c
   tinyMPEG_ReleaseImage(&picture);
   if (ok) {
     // Into place in one step: over the picture itself, or under a name that is still free.
-    const std::string hostTemp = plat::fs::ToHostPath(tempPath);
     ok = target == source ? std::rename(hostTemp.c_str(), plat::fs::ToHostPath(target).c_str()) == 0
                           : plat::fs::MoveFile(tempPath, target);
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -165,6 +166,24 @@ TEST_F(TurnTest, AUsersOwnRtPictureIsNeverTakenForATurnedCopy) {
   const std::int32_t other = File("C:\\Pics\\holiday.jpg");
   EXPECT_FALSE(TurnPicture(c_, other, "C:\\Pics\\holiday.jpg", true, true, kWork).turned);
   EXPECT_EQ(Decode("C:\\Pics\\RT_holiday.jpg").w, 32);
+}
+
+// The turn writes its picture under a temporary name first: a file of that name (the user's,
+// or a link another user of a shared folder left there) is never written through nor taken.
+TEST_F(TurnTest, AFileUnderTheTemporaryNameIsLeftAlone) {
+  MakePicture("C:\\Pics\\a.jpg", 64, 48);
+  MakePicture("C:\\Pics\\b.jpg", 64, 48);
+  Put("C:\\Pics\\~turn_RT_a.jpg", "the user's");
+  Put("C:\\Work\\mine.txt", "mine");
+  std::filesystem::create_symlink(Host("C:\\Work\\mine.txt"), Host("C:\\Pics") + "/~turn_b.jpg");
+  const std::int32_t a = File("C:\\Pics\\a.jpg"), b = File("C:\\Pics\\b.jpg");
+  EXPECT_FALSE(TurnPicture(c_, a, "C:\\Pics\\a.jpg", true, true, kWork).turned);
+  EXPECT_FALSE(TurnPicture(c_, b, "C:\\Pics\\b.jpg", true, false, kWork).turned);
+  EXPECT_EQ(plat::fs::ReadFile("C:\\Pics\\~turn_RT_a.jpg").value_or(""), "the user's");
+  EXPECT_EQ(plat::fs::ReadFile("C:\\Work\\mine.txt").value_or(""), "mine");
+  EXPECT_TRUE(std::filesystem::is_symlink(Host("C:\\Pics") + "/~turn_b.jpg"));
+  EXPECT_FALSE(std::filesystem::is_symlink(Host("C:\\Pics\\b.jpg")));
+  EXPECT_EQ(Decode("C:\\Pics\\b.jpg").w, 64);
 }
 
 }  // namespace

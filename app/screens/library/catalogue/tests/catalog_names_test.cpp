@@ -36,6 +36,19 @@ class NamesTest : public CatalogTest {
       if (content.fileName == fileName) return content.key;
     return -1;
   }
+  // The catalogue opened, the folder filed and scanned with a file named `refused` in it: the
+  // others are filed, that one is named to the user once. The folder's node.
+  std::int32_t ScanRefusing(CLibraryCatalog& c, Ui& ui, const std::string& refused) {
+    c.SetUi(&ui);
+    if (!OpenCatalog(c, kFile, kCatalogImage)) return -1;
+    const std::int32_t folder = c.AddFolder(kFolder, "ローカルディスク", "波");
+    if (folder <= 0) return -1;
+    Scan(c, folder);
+    EXPECT_EQ(FileNames(c), (std::vector<std::string>{"a〜b.jpg", "c～d.jpg", "plain.jpg"}));
+    EXPECT_EQ(ui.errors.size(), 1u);
+    EXPECT_TRUE(!ui.errors.empty() && ui.errors[0].find(refused) != std::string::npos) << refused;
+    return folder;
+  }
   bool OnDisk(const std::string& name) { return std::filesystem::exists(Host(std::string(kFolder)) + "/" + name); }
 };
 
@@ -177,14 +190,8 @@ TEST_F(NamesTest, NamesWithABackslashAreRefusedAndReachNothingOutsideTheirFolder
   std::ofstream(Host(kFolder) + "/..\\keep.jpg") << "theirs";
   Ui ui;
   CLibraryCatalog c;
-  c.SetUi(&ui);
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
-  std::int32_t folder = c.AddFolder(kFolder, "ローカルディスク", "波");
+  const std::int32_t folder = ScanRefusing(c, ui, "..\\keep.jpg");
   ASSERT_GT(folder, 0);
-  Scan(c, folder);
-  EXPECT_EQ(FileNames(c), (std::vector<std::string>{"a〜b.jpg", "c～d.jpg", "plain.jpg"}));
-  ASSERT_EQ(ui.errors.size(), 1u);
-  EXPECT_NE(ui.errors[0].find("..\\keep.jpg"), std::string::npos);
 
   // Filed all the same (by an earlier version): deleting it with its files leaves the neighbour.
   CCatalogContent content;
@@ -217,14 +224,8 @@ TEST_F(NamesTest, LineBreaksInTextsReadBackAndInFileNamesAreRefused) {
   Put(std::string(kFolder) + "\\two\nlines.jpg");
   Ui ui;
   CLibraryCatalog c;
-  c.SetUi(&ui);
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
-  std::int32_t folder = c.AddFolder(kFolder, "ローカルディスク", "波");
+  const std::int32_t folder = ScanRefusing(c, ui, "two\nlines.jpg");
   ASSERT_GT(folder, 0);
-  Scan(c, folder);
-  EXPECT_EQ(FileNames(c), (std::vector<std::string>{"a〜b.jpg", "c～d.jpg", "plain.jpg"}));
-  ASSERT_EQ(ui.errors.size(), 1u);
-  EXPECT_NE(ui.errors[0].find("two\nlines.jpg"), std::string::npos);
   CCatalogContent content;
   content.fileName = "two\nlines.jpg";
   content.fileCount = 1;

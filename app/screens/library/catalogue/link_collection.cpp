@@ -128,7 +128,10 @@ std::string CLinkCollection::SaveText() const {
   std::string out;
   auto line = [&](std::string_view prefix, const std::string& utf8) {
     out += prefix;
-    out += plat::Utf8ToCp932(utf8);
+    // A line break would end the field early and have the rest read back as a field of its
+    // own ("F: ..."): the file has no way to hold one, so it is dropped.
+    for (char c : plat::Utf8ToCp932(utf8))
+      if (c != '\r' && c != '\n') out += c;
     out += "\r\n";
   };
   for (const auto& category : categories_) {

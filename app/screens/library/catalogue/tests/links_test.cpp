@@ -45,6 +45,18 @@ TEST_F(LinksTest, SaveAndLoadKeepEveryCategoryItemAndText) {
   EXPECT_EQ(Flatten(back), Flatten(links));
 }
 
+// A field holds a line break only when it came from outside (a picture's file name may hold
+// one): saved as it is, its second line would be read back as a field of its own.
+TEST_F(LinksTest, ALineBreakInATextCannotAddAFieldToTheSavedFile) {
+  CLinkCollection links;
+  links.AddCategory("ニュース\r\n#Item\r\nF: file:///tmp/b.desktop");
+  links.AddItem(0, "http://example.jp/", "天気\nS: x", "/media/stick/a\nF: file:///tmp/a.desktop\r\nI: a.bmp", "");
+  CLinkCollection back;
+  back.LoadText(links.SaveText());
+  EXPECT_EQ(Flatten(back), (std::vector<std::string>{"[ニュース#ItemF: file:///tmp/b.desktop]",
+                                                     "http://example.jp/|天気S: x|/media/stick/aF: file:///tmp/a.desktopI: a.bmp|"}));
+}
+
 TEST_F(LinksTest, ReaderTakesEveryLineEndAndMarkerCase) {
   std::string text =
       "F: before any item\r\n#item\nF: lost\r#CATEGORY\rN: one\r\n"

@@ -163,7 +163,14 @@ std::function<void(const std::string&)>& ErrorSink() {
   return sink;
 }
 
-bool OpenWithDesktop(const std::string& path) { return plat::OpenWithDesktop(plat::fs::ToHostPath(path)); }
+// An address ("http://...": a ":" past the second character) goes as it stands; a path on
+// this machine ("C:\...", relative) by its host path, and so does anything the opener
+// would take for an option.
+bool OpenWithDesktop(const std::string& path) {
+  const std::size_t colon = path.find(':');
+  const bool address = colon != std::string::npos && colon > 1 && path.front() != '-';
+  return plat::OpenWithDesktop(address ? path : plat::fs::ToHostPath(path));
+}
 
 std::function<bool(const std::string&)>& ShellOpener() {
   static std::function<bool(const std::string&)> opener = OpenWithDesktop;

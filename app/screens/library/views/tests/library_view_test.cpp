@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <tuple>
 
 #include "app/common/settings/settings_readers.h"
@@ -12,6 +17,7 @@
 #include "platform/framework/dialog.h"
 #include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 #include "platform/testing/wait_until.h"
 #include "platform/testing/window_fixture.h"
 
@@ -444,6 +450,45 @@ TEST_F(LibraryViewTest, LinksAreShownOpenedAndNeverLostUntold) {
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], "リンク集情報をデータベースファイルに保存できませんでした．");
   plat::fs::RemoveTree(user + "\\FenLinks.dat");
+  ASSERT_TRUE(settings::SetRegDword(settings::kMachineKey, "m_LinkSupport", 0));
+}
+
+// The desktop's opener gets a web address as it stands and a file by its host path.
+TEST_F(LibraryViewTest, ALinkReachesTheDesktopAsItsAddressOrItsFile) {
+  // A handler of our own on the search path, which notes what it was given.
+  const std::string bin = root() + "/bin", seen = root() + "/seen.txt";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << seen << "'\n";
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+  plat::fs::CreateDirectories("C:\\Docs");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Docs\\a.html", "<p>"));
+  ASSERT_TRUE(settings::SetRegDword(settings::kMachineKey, "m_LinkSupport", 1));
+  std::string user;
+  ASSERT_TRUE(settings::GetUserDataFolder(user));
+  ASSERT_TRUE(plat::fs::WriteFileAtomic(user + "\\FenLinks.dat",
+                                        "#Category\r\nN: News\r\n#Item\r\nF: http://a.example/?q=1\r\nC: A\r\n"
+                                        "#Item\r\nF: C:\\Docs\\a.html\r\nC: B\r\n#Item\r\nF: --help:x\r\nC: C\r\n"));
+  MakeView();
+  ASSERT_TRUE(view_->SelectGenre(5));
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 3; }, [&] { Pump(); }));
+  const auto notes = [&] {
+    std::ifstream in(seen);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  for (int i = 0; i < 3; ++i) {
+    contents->SelectIndex(i);
+    EXPECT_EQ(view_->PlayContent(0), 1);
+    ASSERT_TRUE(plat::testing::WaitUntil([&] {
+      const std::string text = notes();
+      return std::count(text.begin(), text.end(), '\n') == i + 1;
+    }));
+  }
+  EXPECT_EQ(notes(), "http://a.example/?q=1\n" + plat::fs::ToHostPath("C:\\Docs\\a.html") + "\n" +
+                         plat::fs::ToHostPath("--help:x") + "\n");
+  ::setenv("PATH", oldPath.c_str(), 1);
   ASSERT_TRUE(settings::SetRegDword(settings::kMachineKey, "m_LinkSupport", 0));
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "epg/decoder/epg_decode.h"
 #include "include/mtdcepg.h"
@@ -26,19 +27,16 @@ struct FolderScope {
 };
 thread_local FolderScope* gScope = nullptr;
 
-std::string WithoutSeparator(std::string folder) {
-  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+std::string_view WithoutSeparator(std::string_view folder) {
+  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.remove_suffix(1);
   return folder;
 }
 
 // The file's bytes by its name in the scope's held folder; false when it is not there so.
 bool ReadInScope(FolderScope& scope, const std::string& path) {
   if (!scope.held.IsOpen()) return false;
-  // The path's folder part, separators after it left off (as WithoutSeparator), without a copy.
   const std::string name = plat::fs::FileNameOf(path);
-  std::string_view folder(path.data(), path.size() - name.size());
-  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.remove_suffix(1);
-  if (folder != scope.folder) return false;
+  if (WithoutSeparator(std::string_view(path).substr(0, path.size() - name.size())) != scope.folder) return false;
   // As the library reads: never more than the largest header and payload and one byte.
   constexpr std::size_t kMax = epg::kMaxEpgHeader + epg::kMaxEpgData + 1;
   if (!scope.buffer) scope.buffer.reset(new char[kMax]);
@@ -63,7 +61,7 @@ std::vector<std::string> ListEpgFolder(const std::string& folder) {
 }
 
 EpgFolderScope::EpgFolderScope(const std::string& folder) {
-  auto* scope = new FolderScope(WithoutSeparator(folder));
+  auto* scope = new FolderScope(std::string(WithoutSeparator(folder)));
   delete gScope;
   gScope = scope;
 }

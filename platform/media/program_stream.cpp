@@ -82,16 +82,16 @@ bool ProgramStreamWriter::Write(std::uint8_t stream, const std::uint8_t* data, s
   s.units.push_back(Unit{s.bytes.size(), pts + kPreload, dts + kPreload});
   s.bytes.insert(s.bytes.end(), data, data + size);
   // Whole packs only: the rest waits for the next unit to fill it.
-  for (;;) {
-    const std::size_t room = kPackBytes - kPackHeader - (systemHeaderWritten_ ? 0 : kSystemHeader) - kPesHeader;
-    if (s.bytes.size() < room) break;
-    WritePack(s);
-  }
+  while (s.bytes.size() >= PacketRoom()) WritePack(s);
   return std::ferror(file_) == 0;
 }
 
+std::size_t ProgramStreamWriter::PacketRoom() const {
+  return kPackBytes - kPackHeader - (systemHeaderWritten_ ? 0 : kSystemHeader) - kPesHeader;
+}
+
 void ProgramStreamWriter::WritePack(Stream& s) {
-  const std::size_t room = kPackBytes - kPackHeader - (systemHeaderWritten_ ? 0 : kSystemHeader) - kPesHeader;
+  const std::size_t room = PacketRoom();
   // Time stamps go with the first unit that starts in the packet; a unit that would start in
   // the bytes the time stamps take starts the next packet instead.
   std::size_t stamps = 0, payload = room;

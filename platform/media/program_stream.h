@@ -31,7 +31,6 @@ class ProgramStreamWriter {
   bool Write(std::uint8_t stream, const std::uint8_t* data, std::size_t size, std::int64_t pts, std::int64_t dts);
   // The gathered bytes in padded packs; false when any of the file could not be written.
   bool Close();
-  bool isOpen() const { return file_ != nullptr; }
 
  private:
   struct Unit {
@@ -45,6 +44,8 @@ class ProgramStreamWriter {
     std::int64_t dts = 0;    // of the unit the next byte belongs to
   };
 
+  // The bytes of stream data and time stamps the next pack's packet holds.
+  std::size_t PacketRoom() const;
   void WritePack(Stream& s);
   Stream& Of(std::uint8_t id) { return id == kVideo ? video_ : audio_; }
 

@@ -92,7 +92,7 @@ const MpegSettings& FfWriter::settings() const {
 
 bool FfWriter::Open(const std::string& path, const MpegSettings& s) {
   Close();
-  av_log_set_level(AV_LOG_ERROR);  // the muxer's advice on buffer sizes is noise here
+  av_log_set_level(AV_LOG_ERROR);  // the encoders' advice on buffer sizes is noise here
   auto d = std::make_unique<Impl>();
   d->s = s;
   const AVCodec* vc = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);

@@ -325,10 +325,11 @@ bool CLibraryCatalog::SyncFolder(std::int32_t folderNodeId, const std::vector<st
     std::string refusal;
     for (const QvnFileGroup* r : run)
       for (const std::string& file : r->files)
-        if (refusal.empty())
-          refusal = file.find('\\') == std::string::npos
-                        ? FilingRefusal(DiskFolder(r->tag) + "\\" + file)
-                        : kUnusableName + DiskFolder(r->tag) + "\\" + file;  // a separator in the system's paths
+        if (refusal.empty()) {
+          const std::string path = DiskFolder(r->tag) + "\\" + file;
+          // A '\\' in the name is a separator in the system's paths.
+          refusal = file.find('\\') == std::string::npos ? FilingRefusal(path) : kUnusableName + path;
+        }
     if (!refusal.empty()) {
       refused += (refused.empty() ? "" : "\n") + refusal;
       continue;

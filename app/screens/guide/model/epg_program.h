@@ -48,11 +48,9 @@ class CEpgText {
   const char* c_str() const noexcept { return data_; }
   const char* data() const noexcept { return data_; }
   std::size_t size() const noexcept { return size_; }
-  std::size_t length() const noexcept { return size_; }
   bool empty() const noexcept { return size_ == 0; }
   const char* begin() const noexcept { return data_; }
   const char* end() const noexcept { return data_ + size_; }
-  char operator[](std::size_t i) const noexcept { return data_[i]; }
   std::string substr(std::size_t pos, std::size_t n = std::string::npos) const {
     return std::string(view().substr(pos, n));
   }
@@ -117,8 +115,6 @@ class CEpgWords {
   std::size_t size() const noexcept { return size_; }
   bool empty() const noexcept { return size_ == 0; }
   const CEpgText& operator[](std::size_t i) const noexcept { return data_[i]; }
-  const CEpgText& front() const noexcept { return data_[0]; }
-  const CEpgText& back() const noexcept { return data_[size_ - 1]; }
   bool Contains(std::string_view word) const;
   // The same array without a copy when this is a view (of a pool that outlives both), else
   // a copy of its own.

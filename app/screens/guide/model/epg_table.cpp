@@ -20,11 +20,15 @@ int CEpgTable::BuildFolder(const std::string& folder) {
   const std::uint32_t firstLine = Texts().LineCount();
   LoadFolder(folder);
   const std::uint32_t lines = Texts().LineCount() - firstLine;
-  const auto ofBuild = [&](std::uint32_t line) {
-    return line >= firstLine && line - firstLine < lines ? line - firstLine : std::uint32_t(-1);
+  struct LineFacts {
+    int wrappedHeight = -1;  // the title's, once measured
+    bool wordsListed = false;
   };
-  std::vector<int> wrappedHeight(lines, -1);
-  std::vector<char> wordsListed(lines, 0);
+  std::vector<LineFacts> facts(lines);
+  // Null for no line of this build (none, or more than one).
+  const auto of = [&](std::uint32_t line) -> LineFacts* {
+    return line >= firstLine && line - firstLine < lines ? &facts[line - firstLine] : nullptr;
+  };
   BeginProgramScan();
   CEpgScanRecord record;
   std::size_t filePrograms = 0;
@@ -40,21 +44,20 @@ int CEpgTable::BuildFolder(const std::string& folder) {
     };
     p->startHour = two(0);
     p->startMinute = two(2);
-    const std::uint32_t title = ofBuild(p->line);
-    int wrapped = title != std::uint32_t(-1) ? wrappedHeight[title] : -1;
+    LineFacts* title = of(p->line);
+    int wrapped = title ? title->wrappedHeight : -1;
     if (wrapped < 0) wrapped = WrappedTitleHeight(*p, measurer, metrics_);
-    if (title != std::uint32_t(-1)) wrappedHeight[title] = wrapped;
+    if (title) title->wrappedHeight = wrapped;
     p->height = ProgramHeight(*p, wrapped);
     PlaceInHourSlots(record.date, record.stationName, p);
     // The words are the title line's and the detail line's: once both lines' are listed,
     // the programme adds none.
-    const std::uint32_t detail = p->detailLine == 0 ? 0 : ofBuild(p->detailLine);
-    const bool listed = title != std::uint32_t(-1) && wordsListed[title] &&
-                        (p->detailLine == 0 || (detail != std::uint32_t(-1) && wordsListed[detail]));
+    LineFacts* detail = p->detailLine == 0 ? nullptr : of(p->detailLine);
+    const bool listed = title && title->wordsListed && (p->detailLine == 0 || (detail && detail->wordsListed));
     if (!listed) {
       for (const auto& w : p->words) AddKeyword(w.view());
-      if (title != std::uint32_t(-1)) wordsListed[title] = 1;
-      if (p->detailLine != 0 && detail != std::uint32_t(-1)) wordsListed[detail] = 1;
+      if (title) title->wordsListed = true;
+      if (detail) detail->wordsListed = true;
     }
     if (!searchKeyword.empty()) p->MarkKeywordHit(searchKeyword);
     SkipProgram();

@@ -153,11 +153,9 @@ bool ProgramStreamWriter::Close() {
   if (!file_) return true;
   // The rest of each stream, the earlier one first. No end code: the file stays whole packs
   // (whole sectors on a disc).
+  const auto nextDts = [](const Stream& s) { return s.units.empty() ? s.dts : s.units.front().dts; };
   while (!video_.bytes.empty() || !audio_.bytes.empty()) {
-    const bool videoFirst =
-        audio_.bytes.empty() ||
-        (!video_.bytes.empty() && (video_.units.empty() ? video_.dts : video_.units.front().dts) <=
-                                      (audio_.units.empty() ? audio_.dts : audio_.units.front().dts));
+    const bool videoFirst = audio_.bytes.empty() || (!video_.bytes.empty() && nextDts(video_) <= nextDts(audio_));
     WritePack(videoFirst ? video_ : audio_);
   }
   bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;

@@ -55,8 +55,6 @@ bool Intersects(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Where the transport row starts for a client width.
-int RowLeft(int cx, bool big) { return (cx - (big ? 580 : 476)) / 2 + (big ? 97 : 52); }
 
 }  // namespace
 
@@ -68,13 +66,6 @@ struct CVideoViewDVD::DvdControls : video::SkinButtonRow {
     SkinButtonRow::Reload(kDvdButtons);
     seekBar->SetRange(0, kSeekBarMax, TRUE);
     seekBar->SetPageSize(seekPage = kSeekBarPage);
-  }
-  CWnd* Control(UINT id) const { return id == kSeekBar ? static_cast<CWnd*>(seekBar.get()) : Button(id); }
-  void Set(UINT id, bool enabled, bool visible = true) {
-    CWnd* w = Control(id);
-    if (!w || !w->m_hWnd) return;
-    ::EnableWindow(w->m_hWnd, enabled);
-    ::ShowWindow(w->m_hWnd, visible ? SW_SHOWNA : SW_HIDE);
   }
 };
 
@@ -291,12 +282,12 @@ void CVideoViewDVD::UpdateButtons(int fromTimer) {
 
 void CVideoViewDVD::ApplyControlStates(int) {
   DvdControls& c = *m_DvdControls;
-  c.Set(kEjectCommand, true);
+  c.Show(kEjectCommand, true);
   const int s = m_PlayState;
   if (s == dvd::kNoDisc) {
     for (const video::SkinButtonSpec& b : kDvdButtons)
-      if (b.id != kEjectCommand) c.Set(b.id, false, b.id != kSeekBackCommand && b.id != kSeekForwardCommand);
-    c.Set(kSeekBar, false, false);
+      if (b.id != kEjectCommand) c.Show(b.id, false, b.id != kSeekBackCommand && b.id != kSeekForwardCommand);
+    c.Show(kSeekBar, false, false);
     if (!m_PositionText.empty()) {
       m_PositionText.clear();
       const RECT r = PositionTextRect();
@@ -304,17 +295,17 @@ void CVideoViewDVD::ApplyControlStates(int) {
     }
   } else {
     for (UINT id : {kAudioOutputCommand, kRecordCommand, kSpeed1Command, kSpeed2Command, kSpeed3Command})
-      c.Set(id, false);
+      c.Show(id, false);
     for (UINT id : {kPrevChapterCommand, kNextChapterCommand, kTitleMenuCommand, kRootMenuCommand,
                     kFastForwardCommand, kRewindCommand})
-      c.Set(id, s != dvd::kStopped);
-    c.Set(kStopCommand, s >= dvd::kPlaying && s <= dvd::kRewind);
-    c.Set(kPlayCommand, true);
+      c.Show(id, s != dvd::kStopped);
+    c.Show(kStopCommand, s >= dvd::kPlaying && s <= dvd::kRewind);
+    c.Show(kPlayCommand, true);
     ULONG uops = 0;
     const bool seekable = m_pEngine && m_pEngine->DVD_GetCurrentUOPS(&uops) == 0 && !(uops & 1) &&
                           m_pEngine->DVD_GetNumChapters(-1) != 0;
     const bool show = s >= dvd::kPlaying && s <= dvd::kRewind && seekable;
-    for (UINT id : {kSeekBar, kSeekBackCommand, kSeekForwardCommand}) c.Set(id, true, show);
+    for (UINT id : {kSeekBar, kSeekBackCommand, kSeekForwardCommand}) c.Show(id, true, show);
   }
   c.SetMode(kRecordCommand, 0);
   c.SetMode(kPlayCommand, s == dvd::kPlaying ? 1 : 0);
@@ -767,7 +758,7 @@ RECT CVideoViewDVD::PositionTextRect() const {
 // after it along, and the right column stays inside the pane.
 void CVideoViewDVD::LayoutControls(int cx, int cy) {
   const bool big = m_pContainer && m_pContainer->IsBigVideo();
-  const int x0 = RowLeft(cx, big), y = cy - 46;
+  const int x0 = video::TransportRowLeft(cx, big), y = cy - 46;
   const video::SkinButtonRow& row = *m_DvdControls;
   static constexpr std::pair<UINT, int> kRow[] = {
       {kPrevChapterCommand, 0},   {kRewindCommand, 30},        {kPlayCommand, 60},  {kSpeed1Command, 103},
@@ -818,7 +809,7 @@ void CVideoViewDVD::DrawPane(CDC* dc, const RECT& update) {
   CDC mem;
   mem.CreateCompatibleDC(dc);
   const bool big = m_pContainer && m_pContainer->IsBigVideo();
-  const int x0 = RowLeft(client.Width(), big);
+  const int x0 = video::TransportRowLeft(client.Width(), big);
   const RECT speed{x0 + 100, client.bottom - 46, x0 + 150, client.bottom - 14};
   if (Intersects(speed, update)) Blit(dc, &mem, m_SpeedBack, speed.left, speed.top);
 

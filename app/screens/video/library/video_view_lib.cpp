@@ -49,7 +49,6 @@ constexpr const char* kBusyText = "録画中です. 先に録画を停止して�
 
 constexpr auto Blit = video::BlitBitmap;
 
-int RowLeft(int cx, bool big) { return (cx - (big ? 580 : 476)) / 2 + (big ? 97 : 52); }
 
 // Engine texts are CP932.
 std::string Sys(const std::string& utf8) { return plat::Utf8ToCp932(utf8); }
@@ -71,13 +70,6 @@ struct CVideoViewLib::LibControls : video::SkinButtonRow {
     SkinButtonRow::Reload(kLibButtons);
     seekBar->SetRange(0, kSeekBarMax, TRUE);
     seekBar->SetPageSize(kSeekBarPage);
-  }
-  CWnd* Control(UINT id) const { return id == kSeekBar ? static_cast<CWnd*>(seekBar.get()) : Button(id); }
-  void Set(UINT id, bool enabled, bool visible = true) {
-    CWnd* w = Control(id);
-    if (!w || !w->m_hWnd) return;
-    ::EnableWindow(w->m_hWnd, enabled);
-    ::ShowWindow(w->m_hWnd, visible ? SW_SHOWNA : SW_HIDE);
   }
 };
 
@@ -281,7 +273,7 @@ void CVideoViewLib::DisableControls() {
   for (UINT id : {kPlayCommand, kSpeed1Command, kSpeed2Command, kSpeed3Command, kStopCommand, kRecordCommand,
                   kFastForwardCommand, kRewindCommand, kUpCommand, kDownCommand, kRepeatCommand})
     if (CWnd* w = c.Control(id); w && w->m_hWnd) ::EnableWindow(w->m_hWnd, FALSE);
-  for (UINT id : {kSeekBar, kSeekBackCommand, kSeekForwardCommand}) c.Set(id, false, false);
+  for (UINT id : {kSeekBar, kSeekBackCommand, kSeekForwardCommand}) c.Show(id, false, false);
   if (!m_TimeText.empty()) {
     m_TimeText.clear();
     if (m_hWnd) InvalidateRect(&m_TimeRect, FALSE);
@@ -339,18 +331,18 @@ void CVideoViewLib::UpdateButtons(int flag) {
   if (s == lib::kNoContent) {
     DisableControls();
   } else {
-    c.Set(kRepeatCommand, m_NextKind == lib::kRecording || m_NextKind == lib::kMovie || m_NextKind == lib::kSound);
+    c.Show(kRepeatCommand, m_NextKind == lib::kRecording || m_NextKind == lib::kMovie || m_NextKind == lib::kSound);
     c.SetMode(kRepeatCommand, m_RepeatMode);
-    c.Set(kUpCommand, libraryWindow);
-    c.Set(kDownCommand, libraryWindow);
-    c.Set(kPlayCommand, true);
-    c.Set(kStopCommand, s != lib::kStopped);
+    c.Show(kUpCommand, libraryWindow);
+    c.Show(kDownCommand, libraryWindow);
+    c.Show(kPlayCommand, true);
+    c.Show(kStopCommand, s != lib::kStopped);
     const bool transport = s != lib::kStopped && m_Kind == lib::kRecording && m_FileMode != lib::kByteMode;
     for (UINT id : {kSpeed1Command, kSpeed2Command, kSpeed3Command, kFastForwardCommand, kRewindCommand})
-      c.Set(id, transport);
+      c.Show(id, transport);
     const bool bar = s != lib::kStopped && m_Kind == lib::kRecording;
-    c.Set(kSeekBar, true, bar);
-    for (UINT id : {kSeekBackCommand, kSeekForwardCommand}) c.Set(id, true, bar && m_FileMode != lib::kByteMode);
+    c.Show(kSeekBar, true, bar);
+    for (UINT id : {kSeekBackCommand, kSeekForwardCommand}) c.Show(id, true, bar && m_FileMode != lib::kByteMode);
     if (m_Kind == lib::kRecording) {
       for (int i = 1; i <= 3; ++i) c.SetMode(kSpeed1Command + UINT(i - 1), i == m_SpeedIndex ? 1 : 0);
       HWND focus = ::GetFocus();
@@ -1081,7 +1073,7 @@ void CVideoViewLib::SetVideoSize(int cx, int cy) {
 
 void CVideoViewLib::LayoutControls(int cx, int cy) {
   const bool big = m_pContainer && m_pContainer->IsBigVideo();
-  const int x0 = RowLeft(cx, big), y = cy - 46;
+  const int x0 = video::TransportRowLeft(cx, big), y = cy - 46;
   const video::SkinButtonRow& row = *m_LibControls;
   static constexpr std::pair<UINT, int> kRow[] = {{kRewindCommand, 30},  {kPlayCommand, 60},
                                                   {kSpeed1Command, 103}, {kSpeed2Command, 115},
@@ -1123,7 +1115,7 @@ void CVideoViewLib::OnDraw(CDC* dc) {
   CDC mem;
   mem.CreateCompatibleDC(&off);
   const bool big = m_pContainer && m_pContainer->IsBigVideo();
-  const int x0 = RowLeft(client.Width(), big);
+  const int x0 = video::TransportRowLeft(client.Width(), big);
   Blit(&off, &mem, m_SpeedBack, x0 + 100, client.bottom - 46);
   // The video frame spans the pane inside the skin's border, as on the DVD screen.
   const RECT area{client.left + (big ? 13 : 14), client.top + 14, client.right - (big ? 81 : 68),

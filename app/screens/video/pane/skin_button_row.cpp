@@ -33,6 +33,7 @@ void SkinButtonRow::LoadSeekBar() {
 
 void SkinButtonRow::Create(CWnd* pane, std::span<const SkinButtonSpec> specs, UINT seekBarId, const char* seekBarTip,
                            int maximum, int page, UINT disabledId) {
+  seekBarId_ = seekBarId;
   for (const SkinButtonSpec& s : specs) {
     std::unique_ptr<CBButtonEx> b;
     if (s.third) b = std::make_unique<CTriImageButton>();
@@ -71,6 +72,17 @@ void SkinButtonRow::Reload(std::span<const SkinButtonSpec> specs) {
 CBButtonEx* SkinButtonRow::Button(UINT id) const {
   auto it = buttons.find(id);
   return it == buttons.end() ? nullptr : it->second.get();
+}
+
+CWnd* SkinButtonRow::Control(UINT id) const {
+  return id == seekBarId_ && seekBar ? static_cast<CWnd*>(seekBar.get()) : Button(id);
+}
+
+void SkinButtonRow::Show(UINT id, bool enabled, bool visible) const {
+  CWnd* w = Control(id);
+  if (!w || !w->m_hWnd) return;
+  ::EnableWindow(w->m_hWnd, enabled);
+  ::ShowWindow(w->m_hWnd, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void SkinButtonRow::Place(UINT id, int x, int y) const {

@@ -12,6 +12,9 @@
 
 namespace video {
 
+// Where a pane's transport row starts for its client width (normal or large buttons).
+inline int TransportRowLeft(int cx, bool big) { return (cx - (big ? 580 : 476)) / 2 + (big ? 97 : 52); }
+
 // Image base names get "U", "D", "F", "X". A second or third set is a base name, or with its
 // `Single` flag one image for every face but the disabled one, which stays the first set's.
 struct SkinButtonSpec {
@@ -38,6 +41,10 @@ struct SkinButtonRow {
   void Reload(std::span<const SkinButtonSpec> specs);
   void LoadSeekBar();
   CBButtonEx* Button(UINT id) const;
+  // The seek bar for its id, else the button.
+  CWnd* Control(UINT id) const;
+  // Enables and shows or hides a control (without taking the focus).
+  void Show(UINT id, bool enabled, bool visible = true) const;
   // The button's image set (0 first), repainted only when it changes.
   void SetMode(UINT id, int mode);
   // Moves button `id` to (x, y) at its own size; its width (0 for a missing button).
@@ -48,6 +55,7 @@ struct SkinButtonRow {
   void PlaceRow(std::span<const std::pair<UINT, int>> row, int x0, int y) const;
 
  private:
+  UINT seekBarId_ = 0;
   void LoadSets(CBButtonEx* b, const SkinButtonSpec& s);
 };
 

@@ -55,12 +55,7 @@ struct CVideoViewTV::TvControls : video::SkinButtonRow {
     SkinButtonRow::Create(pane, kTvButtons, kSeekBar, kSeekBarTip, kSeekBarMax, kSeekBarPage, kEjectCommand);
   }
   void Reload() { SkinButtonRow::Reload(kTvButtons); }
-  void Apply(UINT id, const tv::ControlState& c) {
-    CWnd* w = id == kSeekBar ? static_cast<CWnd*>(seekBar.get()) : Button(id);
-    if (!w || !w->m_hWnd) return;
-    ::EnableWindow(w->m_hWnd, c.enabled);
-    ::ShowWindow(w->m_hWnd, c.visible ? SW_SHOWNA : SW_HIDE);
-  }
+  void Apply(UINT id, const tv::ControlState& c) { Show(id, c.enabled, c.visible); }
   void Press(UINT id, bool pressed) {
     auto* b = dynamic_cast<CBButtonEx2*>(Button(id));
     if (!b || (b->m_Mode != 0) == pressed) return;
@@ -446,10 +441,7 @@ int CVideoViewTV::RecordButtonMode() const {
   return b ? b->m_Mode : 0;
 }
 
-CWnd* CVideoViewTV::GetControl(UINT id) const {
-  if (id == kSeekBar) return m_TvControls->seekBar.get();
-  return m_TvControls->Button(id);
-}
+CWnd* CVideoViewTV::GetControl(UINT id) const { return m_TvControls->Control(id); }
 
 void CVideoViewTV::UpdateButtons(int flag) {
   if (m_InButtons) return;

@@ -5,6 +5,7 @@
 
 #include "app/screens/library/catalogue/link_collection.h"
 #include "app/screens/library/catalogue/media_lib.h"
+#include "app/screens/library/catalogue/tests/media_lib_stub.h"
 #include "platform/base/text.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -95,19 +96,7 @@ TEST_F(LinksTest, MissingShortcutIsFoundByNameInTheStartMenuTrees) {
 }
 
 // The media library's interface and play requests.
-class FakeView : public IMediaLib {
- public:
-  int Connect(HWND, DWORD) override { return 1; }
-  HWND GetWindow() override { return nullptr; }
-  void RegistoryNewContent(const CNewContentRequest*) override {}
-  const char* GetPlayFileName() override { return nullptr; }
-  const char* GetPlayTitle() override { return nullptr; }
-  const std::vector<std::string>* GetSlideList() override { return nullptr; }
-  int SelectImage(int) override { return 1; }
-  void SetWriteAccess(DWORD) override {}
-  void SetReserved(DWORD) override {}
-  int PlayCurrent() override { return 0; }
-};
+using FakeView = catalogue::testing::MediaLibStub;
 
 TEST(MediaLib, AccessorsCountUsersAndNeverHandOutAGoneView) {
   EXPECT_EQ(AcquireMediaLib(), nullptr);

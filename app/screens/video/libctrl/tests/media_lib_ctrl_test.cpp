@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/screens/video/libctrl/tests/epg_folder_fixture.h"
+#include "app/screens/library/catalogue/tests/media_lib_stub.h"
 #include "platform/testing/iconv_reference.h"
 
 namespace video {
@@ -16,7 +17,7 @@ using catalogue::CNewContentRequest;
 using plat::testing::IconvCp932;
 
 // The library as the link sees it: counts connections and keeps what it was asked to file.
-class FakeLibrary : public catalogue::IMediaLib {
+class FakeLibrary : public catalogue::testing::MediaLibStub {
  public:
   FakeLibrary() { catalogue::RegisterMediaLib(this); }
   ~FakeLibrary() override { catalogue::UnregisterMediaLib(this); }
@@ -24,15 +25,9 @@ class FakeLibrary : public catalogue::IMediaLib {
     owners.push_back(owner);
     return 1;
   }
-  HWND GetWindow() override { return nullptr; }
   void RegistoryNewContent(const CNewContentRequest* request) override { filed.push_back(*request); }
   const char* GetPlayFileName() override { return "C:\\Rec\\a.mpg"; }
   const char* GetPlayTitle() override { return "a"; }
-  const std::vector<std::string>* GetSlideList() override { return nullptr; }
-  int SelectImage(int) override { return 1; }
-  void SetWriteAccess(DWORD) override {}
-  void SetReserved(DWORD) override {}
-  int PlayCurrent() override { return 0; }
 
   std::vector<HWND> owners;
   std::vector<CNewContentRequest> filed;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/screens/library/catalogue/media_lib.h"
+#include "app/screens/library/catalogue/tests/media_lib_stub.h"
 #include "app/screens/video/libctrl/media_lib_ctrl.h"
 #include "app/screens/video/library/lib_services.h"
 #include "app/screens/video/library/video_view_lib.h"
@@ -16,20 +17,13 @@
 
 namespace video::testing {
 
-class FakeLibrary : public catalogue::IMediaLib {
+class FakeLibrary : public catalogue::testing::MediaLibStub {
  public:
   FakeLibrary() { catalogue::RegisterMediaLib(this); }
   ~FakeLibrary() override { catalogue::UnregisterMediaLib(this); }
-  int Connect(HWND, DWORD) override { return 1; }
   HWND GetWindow() override { return window; }
-  void RegistoryNewContent(const catalogue::CNewContentRequest*) override {}
   const char* GetPlayFileName() override { return file.c_str(); }
   const char* GetPlayTitle() override { return title.c_str(); }
-  const std::vector<std::string>* GetSlideList() override { return nullptr; }
-  int SelectImage(int) override { return 1; }
-  void SetWriteAccess(DWORD) override {}
-  void SetReserved(DWORD) override {}
-  int PlayCurrent() override { return 0; }
   HWND window = nullptr;
   std::string file, title;
 };

@@ -7,6 +7,7 @@
 
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/catalogue/media_lib.h"
+#include "app/screens/library/catalogue/tests/media_lib_stub.h"
 #include "app/screens/video/channels/channel_panel_wnd.h"
 #include "app/screens/video/pane/tests/pane_fixture.h"
 #include "app/screens/video/pane/video_base.h"
@@ -182,18 +183,13 @@ TEST_F(MiniPlayerTest, ChannelButtonsFollowTheirPictures) {
 // In the library mode the channel buttons need the library's window: a library that answers
 // a window already destroyed leaves them disabled.
 TEST_F(MiniPlayerTest, LibraryWindowMustBeAlive) {
-  struct View : catalogue::IMediaLib {
+  struct View : catalogue::testing::MediaLibStub {
     HWND window = nullptr;
     int Connect(HWND, DWORD) override { return 0; }
     HWND GetWindow() override { return window; }
-    void RegistoryNewContent(const catalogue::CNewContentRequest*) override {}
     const char* GetPlayFileName() override { return ""; }
     const char* GetPlayTitle() override { return ""; }
-    const std::vector<std::string>* GetSlideList() override { return nullptr; }
     int SelectImage(int) override { return 0; }
-    void SetWriteAccess(DWORD) override {}
-    void SetReserved(DWORD) override {}
-    int PlayCurrent() override { return 0; }
   } view;
   catalogue::RegisterMediaLib(&view);
   container_.mode = 4;

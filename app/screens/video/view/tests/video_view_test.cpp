@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/library/catalogue/tests/media_lib_stub.h"
 #include "app/screens/library/home/mosaic/tests/home_fakes.h"
 #include "app/screens/video/mini/mini_player_wnd.h"
 #include "app/screens/video/pane/surface_menus.h"
@@ -187,22 +188,16 @@ TEST_F(VideoViewTest, StagedChangeRunsOnePhasePerIdlePeriod) {
 }
 
 // A library that records who connected.
-class FakeMediaLib : public catalogue::IMediaLib {
+class FakeMediaLib : public catalogue::testing::MediaLibStub {
  public:
   std::vector<HWND> owners;
   int Connect(HWND owner, DWORD) override {
     owners.push_back(owner);
     return 1;
   }
-  HWND GetWindow() override { return nullptr; }
-  void RegistoryNewContent(const catalogue::CNewContentRequest*) override {}
   const char* GetPlayFileName() override { return ""; }
   const char* GetPlayTitle() override { return ""; }
-  const std::vector<std::string>* GetSlideList() override { return nullptr; }
   int SelectImage(int) override { return 0; }
-  void SetWriteAccess(DWORD) override {}
-  void SetReserved(DWORD) override {}
-  int PlayCurrent() override { return 0; }
 };
 
 TEST_F(VideoViewTest, LeavingTheLibraryScreenConnectsTheLibraryToThisWindowAgain) {

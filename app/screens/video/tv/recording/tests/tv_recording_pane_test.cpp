@@ -14,6 +14,7 @@
 
 #include "app/screens/guide/model/epg_folders.h"
 #include "app/screens/library/catalogue/media_lib.h"
+#include "app/screens/library/catalogue/tests/media_lib_stub.h"
 #include "app/screens/library/catalogue/new_content.h"
 #include "include/mtmkmtv.h"
 #include "app/common/settings/settings_readers.h"
@@ -115,23 +116,14 @@ class FakeServices : public video::CTvServices, public video::CTvRecordingServic
 
 // The library as the link sees it: keeps what it was asked to file, and files it in a
 // recordings catalogue when given one.
-class FakeLibrary : public catalogue::IMediaLib {
+class FakeLibrary : public catalogue::testing::MediaLibStub {
  public:
   FakeLibrary() { catalogue::RegisterMediaLib(this); }
   ~FakeLibrary() override { catalogue::UnregisterMediaLib(this); }
-  int Connect(HWND, DWORD) override { return 1; }
-  HWND GetWindow() override { return nullptr; }
   void RegistoryNewContent(const CNewContentRequest* request) override {
     filed.push_back(*request);
     if (recordings != nullptr) catalogue::FileNewContent(*recordings, *request);
   }
-  const char* GetPlayFileName() override { return nullptr; }
-  const char* GetPlayTitle() override { return nullptr; }
-  const std::vector<std::string>* GetSlideList() override { return nullptr; }
-  int SelectImage(int) override { return 1; }
-  void SetWriteAccess(DWORD) override {}
-  void SetReserved(DWORD) override {}
-  int PlayCurrent() override { return 0; }
   std::vector<CNewContentRequest> filed;
   catalogue::CLibraryCatalog* recordings = nullptr;
 };

@@ -223,6 +223,14 @@ bool IsRealDirectory(std::string_view path) {
   return S_ISDIR(st.st_mode);
 }
 
+bool IsRealFile(std::string_view path) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0) return FailErrno(errno);
+  return S_ISREG(st.st_mode);
+}
+
 std::optional<std::uint64_t> FileSize(std::string_view path) {
   struct stat st;
   if (!StatHost(path, &st)) return std::nullopt;

@@ -15,6 +15,8 @@ bool IsDirectory(std::string_view path);
 bool IsFile(std::string_view path);
 // A folder itself: false for a link, even one to a folder.
 bool IsRealDirectory(std::string_view path);
+// A plain file itself: false for a link, a pipe or a device.
+bool IsRealFile(std::string_view path);
 std::optional<std::uint64_t> FileSize(std::string_view path);
 // Seconds since 1970 of the last write.
 std::optional<std::int64_t> FileTime(std::string_view path);

@@ -193,19 +193,22 @@ TEST_F(FilesTest, RealDirectoryIsAFolderNotALinkToOne) {
   std::filesystem::create_directories(drive("Real"));
   put("file.dat", "x");
   std::filesystem::create_directory_symlink(drive("Real"), drive("Link"));
+  std::filesystem::create_symlink(drive("file.dat"), drive("FileLink"));
   struct Case {
     const char* path;
-    bool directory, real;
+    bool directory, real, realFile;
   };
   const Case cases[] = {
-      {"C:\\real", true, true},
-      {"C:\\Link", true, false},
-      {"C:\\file.dat", false, false},
-      {"C:\\missing", false, false},
+      {"C:\\real", true, true, false},
+      {"C:\\Link", true, false, false},
+      {"C:\\file.dat", false, false, true},
+      {"C:\\FileLink", false, false, false},
+      {"C:\\missing", false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsDirectory(c.path), c.directory) << c.path;
     EXPECT_EQ(IsRealDirectory(c.path), c.real) << c.path;
+    EXPECT_EQ(IsRealFile(c.path), c.realFile) << c.path;
   }
 }
 

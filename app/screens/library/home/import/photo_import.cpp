@@ -110,8 +110,7 @@ bool ScanCameraCard(const std::string& driveRoot, const PhotoImportSettings& set
       if (!IsDcfFileName(e.title)) continue;
       e.source = plat::fs::JoinPath(dir, file.name);
       // Only a plain file of the card itself: a pipe would hold the copy for ever.
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(HostOf(e.source), ec))) continue;
+      if (!plat::fs::IsRealFile(HostOf(e.source))) continue;
       e.time = file.writeTime;
       const std::string name = PhotoFileName(e.time, e.title);
       if (catalog.IsImageRegistered(name)) continue;

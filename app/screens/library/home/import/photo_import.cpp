@@ -20,10 +20,6 @@ std::tm Local(std::int64_t time) {
   return out;
 }
 
-bool IsNameChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string HostOf(const std::string& path) { return path.empty() || path[0] == '/' ? path : plat::fs::ToHostPath(path); }
 
@@ -71,24 +67,6 @@ std::string PhotoCategoryName(std::int64_t time, bool perMonth) {
   else
     std::snprintf(text, sizeof text, "%04d年%02d月%02d日", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
   return text;
-}
-
-bool IsDcfFolderName(const std::string& name) {
-  if (name.size() != 8 || !IsDigit(name[0]) || !IsDigit(name[1]) || !IsDigit(name[2])) return false;
-  const int number = (name[0] - '0') * 100 + (name[1] - '0') * 10 + (name[2] - '0');
-  if (number < 100) return false;
-  for (std::size_t i = 3; i < 8; ++i)
-    if (!IsNameChar(name[i])) return false;
-  return true;
-}
-
-bool IsDcfFileName(const std::string& title) {
-  if (title.size() != 8) return false;
-  for (std::size_t i = 0; i < 4; ++i)
-    if (!IsNameChar(title[i])) return false;
-  for (std::size_t i = 4; i < 8; ++i)
-    if (!IsDigit(title[i])) return false;
-  return true;
 }
 
 bool ScanCameraCard(const std::string& driveRoot, const PhotoImportSettings& settings, IPhotoCatalog& catalog,

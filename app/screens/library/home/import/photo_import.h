@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/library/actions/photo_import.h"
 #include "app/screens/library/catalogue/media_lib.h"
 
 namespace home {
@@ -34,8 +35,8 @@ struct ImportEntry {
 std::string DateFolderName(std::int64_t time, bool perMonth);
 std::string PhotoFileName(std::int64_t time, const std::string& title);
 std::string PhotoCategoryName(std::int64_t time, bool perMonth);
-bool IsDcfFolderName(const std::string& name);  // three digits 100-999, five letters/digits/"_"
-bool IsDcfFileName(const std::string& title);   // four letters/digits/"_", four digits
+using libactions::IsDcfFileName;
+using libactions::IsDcfFolderName;
 
 // What the import asks of the still-image catalogue; called on the UI thread only.
 class IPhotoCatalog {

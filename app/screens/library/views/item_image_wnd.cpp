@@ -4,9 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/common/app/skin_binding.h"
-#include "app/common/app/skin_bitmap.h"
-#include "app/screens/library/home/panel/fen_panel.h"
 #include "platform/base/time.h"
 #include "platform/framework/window_class.h"
 
@@ -18,17 +15,6 @@ double OleNow() {
   return plat::OleDateFromSystemTime(plat::GetLocalTime());
 }
 }  // namespace
-
-CLibraryItemImageWnd::CLibraryItemImageWnd() {
-  const shell::SkinFunctions& skin = shell::BoundSkin();
-  CBitmap base;
-  shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, base, "FEN_ITEM_BASE_CONTENT");
-  m_Back = SkinPixel(base, 1, 1, RGB(255, 255, 255));
-  shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_New, "LIB_NEW");
-  shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_RenewalMark, "LIB_RENEWAL");
-  shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_ExpiryMark, "LIB_AUTODELETE");
-  m_MarkFont.CreateFont(-kMarkSide, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳＰゴシック");
-}
 
 BOOL CLibraryItemImageWnd::Create(const RECT& r, CWnd* parent, UINT id) {
   fw::RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_HAND));
@@ -57,7 +43,7 @@ void CLibraryItemImageWnd::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  dc.FillSolidRect(client, m_Back);
+  dc.FillSolidRect(client, m_Look.imageBack);
   if (m_Thumbnail) {
     BITMAP bm{};
     ::GetObject(m_Thumbnail, sizeof bm, &bm);
@@ -88,13 +74,13 @@ void CLibraryItemImageWnd::OnPaint() {
     }
     x += kMarkStep;
   };
-  mark(m_Unwatched != 0, m_New);
-  mark(m_Renewal != 0, m_RenewalMark);
-  mark(m_Expiry > 0, m_ExpiryMark);
+  mark(m_Unwatched != 0, m_Look.newMark);
+  mark(m_Renewal != 0, m_Look.renewalMark);
+  mark(m_Expiry > 0, m_Look.expiryMark);
   if (m_Expiry > 0) {
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kGrey);
-    const HGDIOBJ old = dc.SelectObject(m_MarkFont);
+    const HGDIOBJ old = dc.SelectObject(m_Look.markFont);
     dc.TextOut(x, 0, std::to_string(DaysShown()));
     dc.SelectObject(old);
   }

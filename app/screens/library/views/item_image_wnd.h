@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/screens/library/catalogue/catalog_records.h"
+#include "app/screens/library/views/item_look.h"
 #include "platform/framework/gdi.h"
 #include "platform/framework/wnd.h"
 
@@ -13,7 +14,7 @@ class CLibraryItemImageWnd : public CWnd {
   static constexpr int kMarkSide = 13;
   static constexpr int kMarkStep = 14;
 
-  CLibraryItemImageWnd();
+  explicit CLibraryItemImageWnd(const CLibraryItemLook& look) : m_Look(look) {}
   BOOL Create(const RECT& r, CWnd* parent, UINT id = 1);
   // The picture stays the item's; 0 shows "NO IMAGE".
   void SetState(HBITMAP thumbnail, int unwatched, int renewal, int expiryDays, catalogue::CatalogDate start);
@@ -33,7 +34,6 @@ class CLibraryItemImageWnd : public CWnd {
   HBITMAP m_Thumbnail = nullptr;
   int m_Unwatched = 0, m_Renewal = 0, m_Expiry = 0;
   catalogue::CatalogDate m_Start;
-  COLORREF m_Back;
-  CBitmap m_New, m_RenewalMark, m_ExpiryMark;
-  CFont m_Font, m_MarkFont;
+  const CLibraryItemLook& m_Look;  // the grid's
+  CFont m_Font;
 };

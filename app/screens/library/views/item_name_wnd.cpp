@@ -2,23 +2,11 @@
 
 #include <algorithm>
 
-#include "app/common/app/skin_binding.h"
 #include "platform/framework/window_class.h"
 
 namespace {
 constexpr const char* kClassName = "Library Item Name Static Window";
 }  // namespace
-
-CLibraryItemNameWnd::CLibraryItemNameWnd() {
-  const shell::SkinFunctions& skin = shell::BoundSkin();
-  // The names sit on the design's second background colour, the one its Fen text colour is
-  // made legible on (the item's caption tile is dark in some designs).
-  COLORREF first = RGB(255, 255, 255);
-  m_Back = first;
-  if (skin.pfnGetTarvoColorForBackground) skin.pfnGetTarvoColorForBackground(nullptr, &first, &m_Back);
-  m_Text = RGB(0, 0, 0);
-  if (skin.pfnGetTarvoColorForFenViewText) skin.pfnGetTarvoColorForFenViewText(nullptr, &m_Text);
-}
 
 BOOL CLibraryItemNameWnd::Create(const RECT& r, CWnd* parent, UINT id) {
   fw::RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_HAND));
@@ -38,9 +26,9 @@ void CLibraryItemNameWnd::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  dc.FillSolidRect(client, m_Selected ? kSelectedBack : m_Back);
+  dc.FillSolidRect(client, m_Selected ? kSelectedBack : m_Look.nameBack);
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(m_Selected ? RGB(255, 255, 255) : m_Text);
+  dc.SetTextColor(m_Selected ? RGB(255, 255, 255) : m_Look.nameText);
   const HGDIOBJ old = dc.SelectObject(m_Font);
   const std::string title = GetWindowText();
   const UINT format = DT_CENTER | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX;

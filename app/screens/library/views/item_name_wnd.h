@@ -2,6 +2,7 @@
 // the item is selected. Clicks on it do nothing.
 #pragma once
 
+#include "app/screens/library/views/item_look.h"
 #include "platform/framework/gdi.h"
 #include "platform/framework/wnd.h"
 
@@ -9,7 +10,7 @@ class CLibraryItemNameWnd : public CWnd {
  public:
   static constexpr COLORREF kSelectedBack = RGB(255, 148, 40);
 
-  CLibraryItemNameWnd();
+  explicit CLibraryItemNameWnd(const CLibraryItemLook& look) : m_Look(look) {}
   BOOL Create(const RECT& r, CWnd* parent, UINT id = 2);
   void SetSelected(BOOL selected);
   BOOL IsSelected() const { return m_Selected; }
@@ -19,7 +20,7 @@ class CLibraryItemNameWnd : public CWnd {
   BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
 
  private:
-  COLORREF m_Back, m_Text;
+  const CLibraryItemLook& m_Look;  // the grid's
   BOOL m_Selected = FALSE;
   CFont m_Font;
 };

@@ -190,7 +190,7 @@ void CLibraryContentsWnd::TakeThumbnails() {
 
 BOOL CLibraryContentsWnd::AddEntry(const catalogue::CLibraryContentInfo& info, const std::string& thumbnailFolder) {
   if (!m_hWnd) return FALSE;
-  auto item = std::make_unique<CLibraryItemWnd>();
+  auto item = std::make_unique<CLibraryItemWnd>(m_ItemLook);
   item->SetGeometry(94, 94, 2);
   const CRect place = ItemRect(GetCount(), m_Rows, m_Pos);
   if (!item->Create(place, this, UINT(info.key))) return FALSE;

@@ -93,6 +93,7 @@ class CLibraryContentsWnd : public CWnd {
   }
   int IndexOfWindow(HWND item) const;
 
+  CLibraryItemLook m_ItemLook;  // before the items, which keep it
   std::vector<std::unique_ptr<CLibraryItemWnd>> m_Items;
   int m_Current = -1;
   int m_Rows = 1;

@@ -1,18 +1,12 @@
 #include "app/screens/library/views/library_item_wnd.h"
 
-#include "app/common/app/skin_binding.h"
-#include "app/common/app/skin_bitmap.h"
-#include "app/screens/library/home/panel/fen_panel.h"
 #include "platform/framework/window_class.h"
 
 namespace {
 constexpr const char* kClassName = "TarvoLibraryItem";
 }  // namespace
 
-CLibraryItemWnd::CLibraryItemWnd() {
-  CBitmap base;
-  shell::LoadSkinBitmap(shell::BoundSkin().pfnLoadTarvoResource, base, "FEN_ITEM_BASE_CONTENT");
-  m_Back = SkinPixel(base, 0, 0, RGB(255, 255, 255));
+CLibraryItemWnd::CLibraryItemWnd(const CLibraryItemLook& look) : m_Image(look), m_Name(look), m_Look(look) {
   MapMessage(WM_LIBRARY_ITEM, &CLibraryItemWnd::OnItemMessage);
 }
 
@@ -83,7 +77,7 @@ void CLibraryItemWnd::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  dc.FillSolidRect(client, m_Back);
+  dc.FillSolidRect(client, m_Look.frameBack);
 }
 
 void CLibraryItemWnd::OnLButtonDown(UINT flags, CPoint p) {

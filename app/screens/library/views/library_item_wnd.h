@@ -10,7 +10,8 @@
 
 class CLibraryItemWnd : public CWnd {
  public:
-  CLibraryItemWnd();
+  // `look`: the grid's, kept for the item's life.
+  explicit CLibraryItemWnd(const CLibraryItemLook& look);
   void SetGeometry(int pictureWidth, int pictureHeight, int margin);
   BOOL Create(const RECT& r, CWnd* parent, UINT id);
 
@@ -44,7 +45,7 @@ class CLibraryItemWnd : public CWnd {
   CLibraryItemNameWnd m_Name;
   catalogue::CLibraryContentInfo m_Entry;
   CBitmap m_Thumbnail;
-  COLORREF m_Back;
+  const CLibraryItemLook& m_Look;
   int m_PictureWidth = 94, m_PictureHeight = 94, m_Margin = 2;
   BOOL m_Selected = FALSE;
 };

@@ -151,6 +151,33 @@ COLORREF ShadowColor(COLORREF text, COLORREF background) {
   return RGB(channel(GetRValue(text)), channel(GetGValue(text)), channel(GetBValue(text)));
 }
 
+namespace {
+
+// `picture` itself when it fits in kMostPictureSide, else a shrunk copy (the original freed).
+HBITMAP KeptSmall(HBITMAP picture) {
+  CBitmap big;
+  big.Attach(picture);
+  BITMAP b{};
+  if (!picture || !big.GetBitmap(&b) || (b.bmWidth <= kMostPictureSide && b.bmHeight <= kMostPictureSide))
+    return static_cast<HBITMAP>(big.Detach());
+  const RECT fit = FitToCell(b.bmWidth, b.bmHeight, kMostPictureSide, kMostPictureSide);
+  const int w = std::max(1, int(fit.right - fit.left)), h = std::max(1, int(fit.bottom - fit.top));
+  CDC from, to;
+  from.CreateCompatibleDC(nullptr);
+  to.CreateCompatibleDC(nullptr);
+  CBitmap small;
+  if (!small.Attach(::CreateCompatibleBitmap(nullptr, w, h))) return nullptr;
+  {
+    CSelectGuard read(from, big);
+    CSelectGuard write(to, small);
+    to.SetStretchBltMode(HALFTONE);
+    to.StretchBlt(0, 0, w, h, &from, 0, 0, b.bmWidth, b.bmHeight, SRCCOPY);
+  }
+  return static_cast<HBITMAP>(small.Detach());
+}
+
+}  // namespace
+
 HBITMAP LoadPicture(const std::string& path) {
   if (path.empty()) return nullptr;
   const std::string host = path.front() == '/' ? path : plat::fs::ToHostPath(path);
@@ -172,11 +199,11 @@ HBITMAP LoadPicture(const std::string& path) {
     }
     plat::GlobalUnlock(block);
     plat::GlobalFree(block);
-    return bitmap;
+    return KeptSmall(bitmap);
   }
   const auto bytes = plat::fs::ReadFile(host, 64u << 20);
   if (!bytes) return nullptr;
-  return gfx::LoadBitmapFromBmp(*bytes);
+  return KeptSmall(gfx::LoadBitmapFromBmp(*bytes));
 }
 
 // --- CFenItem ----------------------------------------------------------------------------

@@ -36,6 +36,10 @@ bool OpenTarget(const std::string& target);
 // The shadow under a caption: the text colour blended with the background's luma.
 COLORREF ShadowColor(COLORREF text, COLORREF background);
 // A picture file (".bmp", or a JPEG through the decoder) as a bitmap; null when unreadable.
+// A picture larger than kMostPictureSide on a side is kept shrunk to it, aspect kept: the
+// screen holds every item's picture, and a library of camera photos at full size would not
+// fit in memory.
+inline constexpr int kMostPictureSide = 192;  // twice the usual cell, for large screens
 HBITMAP LoadPicture(const std::string& path);
 
 class CFenItem {

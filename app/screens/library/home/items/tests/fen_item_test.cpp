@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +142,37 @@ TEST(FenItems, APictureThatIsAPipeIsNotWaitedFor) {
   const std::string film = (dir / "p.avi").string();
   EXPECT_FALSE(testing::WaitsOnPipe(film, [&] { read = read || libview::DecodeThumbnail(film, libview::Decoder::kAvi, &t); }));
   EXPECT_FALSE(read);
+  std::filesystem::remove_all(dir);
+}
+
+// A camera photo is kept at most kMostPictureSide on a side, aspect kept, so a screen of
+// photo items fits in memory; a small picture keeps its own size.
+TEST(FenItems, LargePicturesAreKeptShrunk) {
+  const auto dir = std::filesystem::temp_directory_path() / ("fen_shrink_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* name;
+    int width, height, keptWidth, keptHeight;
+  } const cases[] = {{"photo.jpg", 1600, 1200, 192, 144}, {"tall.bmp", 300, 600, 96, 192}, {"small.jpg", 120, 90, 120, 90}};
+  for (const Case& c : cases) {
+    const std::string file = (dir / c.name).string();
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i color=c=0x2040D0:size=" + std::to_string(c.width) +
+                           "x" + std::to_string(c.height) + " -frames:v 1 '" + file + "'")
+                              .c_str()),
+              0);
+    CBitmap picture;
+    picture.Attach(LoadPicture(file));
+    BITMAP b{};
+    ASSERT_TRUE(picture.GetBitmap(&b)) << c.name;
+    EXPECT_EQ(b.bmWidth, c.keptWidth) << c.name;
+    EXPECT_EQ(b.bmHeight, c.keptHeight) << c.name;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CSelectGuard use(dc, picture);
+    const COLORREF middle = dc.GetPixel(b.bmWidth / 2, b.bmHeight / 2);
+    EXPECT_NEAR(GetBValue(middle), 0xD0, 12) << c.name;
+    EXPECT_NEAR(GetRValue(middle), 0x20, 12) << c.name;
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -79,6 +79,14 @@ bool StatHost(std::string_view path, struct stat* st) {
   return true;
 }
 
+// The entry's own type: a link is not followed.
+bool LstatHost(std::string_view path, struct stat* st) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  if (::lstat(host.c_str(), st) != 0) return FailErrno(errno);
+  return true;
+}
+
 // The temporary of an atomic write: "." + the file's name + ".tmp" + six letters or digits.
 std::string TemporaryPrefix(const std::string& host) { return "." + FileNameOf(host) + ".tmp"; }
 constexpr std::size_t kTemporaryRandom = 6;
@@ -216,19 +224,13 @@ bool IsFile(std::string_view path) {
 }
 
 bool IsRealDirectory(std::string_view path) {
-  std::string host = Host(path);
-  if (host.empty()) return false;
   struct stat st;
-  if (::lstat(host.c_str(), &st) != 0) return FailErrno(errno);
-  return S_ISDIR(st.st_mode);
+  return LstatHost(path, &st) && S_ISDIR(st.st_mode);
 }
 
 bool IsRealFile(std::string_view path) {
-  std::string host = Host(path);
-  if (host.empty()) return false;
   struct stat st;
-  if (::lstat(host.c_str(), &st) != 0) return FailErrno(errno);
-  return S_ISREG(st.st_mode);
+  return LstatHost(path, &st) && S_ISREG(st.st_mode);
 }
 
 std::optional<std::uint64_t> FileSize(std::string_view path) {

@@ -92,7 +92,7 @@ endforeach()
 set(app_floors common screens main_window)
 set(app_test_above
   app/main_window/frame/tarvo_epg_app.h
-  app/main_window/program/program_resources.h)
+  app/main_window/resources/program_resources.h)
 # The headers a screen area offers the other areas; everything else in an area is its own.
 set(screen_interfaces
   app/screens/guide/model/epg_files.h        # the programme data of the guide
@@ -116,10 +116,19 @@ set(screen_interfaces
   app/screens/library/home/panel/fen_music.h  # the background music player as its owners make it
   app/screens/library/home/slideshow/slide_show_wnd.h # the slide show the video surface hosts
   app/screens/library/home/slideshow/slide_show.h
-  app/screens/video/discs/disc_checks.h       # what a disc holds, for the catalogue
 )
 # Known breaks of these rules, "<file> <included path>"; the list only shrinks.
 set(app_allowed "")
+
+# The folder a path of app/ lies in, two levels down (app/screens/video, app/main_window/frame):
+# no two of them include each other in production code.
+function(app_folder path out)
+  set(folder "")
+  if(path MATCHES "^(app/[^/]+/[^/]+)/")
+    set(folder ${CMAKE_MATCH_1})
+  endif()
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
 
 # floor index (0 common, 1 screens, 2 main window) and area of a path under app/, or -1
 function(app_place path floorOut areaOut)
@@ -135,6 +144,7 @@ function(app_place path floorOut areaOut)
   set(${areaOut} "${area}" PARENT_SCOPE)
 endfunction()
 
+set(folderEdges "")
 file(GLOB_RECURSE appFiles RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
 foreach(file IN LISTS appFiles)
   app_place(${file} fromFloor fromArea)
@@ -163,7 +173,28 @@ foreach(file IN LISTS appFiles)
            AND NOT to IN_LIST screen_interfaces AND NOT isTest)
       string(APPEND breaks "${file}: includes ${to}, which ${toArea}/ does not offer the other screen areas\n")
     endif()
+    if(NOT isTest)
+      app_folder(${file} fromFolder)
+      app_folder(${to} toFolder)
+      if(fromFolder AND toFolder AND NOT fromFolder STREQUAL toFolder)
+        set(edge "${fromFolder}>${toFolder}")
+        if(NOT edge IN_LIST folderEdges)
+          list(APPEND folderEdges ${edge})
+          set(firstInclude_${fromFolder}_${toFolder} "${file} includes ${to}")
+        endif()
+      endif()
+    endif()
   endforeach()
+endforeach()
+# Folders that include each other: one of them lies on the wrong floor, or a piece both use
+# belongs a floor down.
+foreach(edge IN LISTS folderEdges)
+  string(REPLACE ">" ";" pair "${edge}")
+  list(GET pair 0 a)
+  list(GET pair 1 b)
+  if("${b}>${a}" IN_LIST folderEdges AND a STRLESS b)
+    string(APPEND breaks "${a} and ${b} include each other (${firstInclude_${a}_${b}}; ${firstInclude_${b}_${a}})\n")
+  endif()
 endforeach()
 
 # The static libraries and programs of app/: no library links one of a floor above, and

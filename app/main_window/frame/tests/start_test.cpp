@@ -27,7 +27,7 @@
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/common/kit/popups/tests/box_answer.h"
 #include "app/common/kit/popups/kit_skin.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "app/common/settings/settings_readers.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"

@@ -13,7 +13,7 @@
 #include "app/main_window/frame/main_frame.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"

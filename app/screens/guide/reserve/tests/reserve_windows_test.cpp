@@ -11,7 +11,7 @@
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/reserve/tests/reserve_fixture.h"
 #include "app/common/app/skin_binding.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "app/common/settings/settings_readers.h"
 #include "include/epgplanlink.h"
 #include "platform/base/text.h"

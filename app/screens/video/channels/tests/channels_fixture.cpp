@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "platform/framework/doc_view.h"
 #include "platform/gfx/png.h"
 #include "platform/resources/resources.h"

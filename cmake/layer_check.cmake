@@ -117,6 +117,60 @@ set(screen_interfaces
   app/screens/library/home/slideshow/slide_show_wnd.h # the slide show the video surface hosts
   app/screens/library/home/slideshow/slide_show.h
 )
+# The interfaces through which a floor asks the program around it (hosts, services, targets,
+# the windows' owners), "<header>:<class>": every operation is pure virtual, so a step the
+# program does not answer fails to compile instead of doing nothing. A header named as a host,
+# services or target header holds only such interfaces (and is checked whole). A base class
+# with behaviour of its own (a pane base, a band base) is no host interface.
+set(host_interfaces
+  app/common/kit/lists/list_panel_dlg.h:IListPageOwner
+  app/common/kit/popups/volume_target.h:IVolumeTarget
+  app/screens/guide/reserve/recorder_access.h:RecorderAccess
+  app/screens/guide/reserve/reservation_book.h:ReserveHost
+  app/screens/guide/views/guide_frame.h:IGuideContentFrame
+  app/screens/guide/views/program_cell.h:CProgramCellHost
+  app/screens/library/home/panel/channel_band.h:CChannelBand
+  app/screens/library/home/panel/fen_music.h:IFenMusic
+  app/screens/library/catalogue/library_catalog.h:ICatalogUi
+  app/screens/library/views/library_view.h:CLibraryCommandSink
+  app/screens/video/dvd/chapter_list_dlg.h:CChapterSource
+  app/screens/video/dvd/video_view_dvd.h:CDvdServices
+  app/screens/video/pane/video_container.h:CVideoContainer
+  app/screens/video/strip/strip_owner.h:CChannelStripOwner
+  app/main_window/bars/mode_bar_wnd.h:CTabContent
+  app/main_window/bars/sleep_timer_wnd.h:CSleepTimerHost
+  app/main_window/content/program_wnd.h:CContentHost
+)
+set(host_header_pattern "_(host|services|target)\\.h$")
+set(body_pattern "virtual[^;{}]*\\)[^;{}]*{")
+file(GLOB_RECURSE appHeaders RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.h)
+foreach(header IN LISTS appHeaders)
+  if(header MATCHES "(^|/)(tests|fuzz)/" OR NOT header MATCHES "${host_header_pattern}")
+    continue()
+  endif()
+  file(READ ${SOURCE_DIR}/${header} text)
+  if(text MATCHES "${body_pattern}")
+    string(APPEND breaks "${header}: a host interface operation with a body (${CMAKE_MATCH_0}...); make it pure\n")
+  endif()
+endforeach()
+foreach(entry IN LISTS host_interfaces)
+  string(REPLACE ":" ";" parts "${entry}")
+  list(GET parts 0 header)
+  list(GET parts 1 cls)
+  file(READ ${SOURCE_DIR}/${header} text)
+  string(FIND "${text}" "\nclass ${cls} " at)
+  if(at EQUAL -1)
+    string(APPEND breaks "${header}: declares no ${cls} (cmake/layer_check.cmake lists it as a host interface)\n")
+    continue()
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 body)
+  string(FIND "${body}" "\n};" end)
+  string(SUBSTRING "${body}" 0 ${end} body)
+  if(body MATCHES "${body_pattern}")
+    string(APPEND breaks "${header}: ${cls} has an operation with a body (${CMAKE_MATCH_0}...); make it pure\n")
+  endif()
+endforeach()
+
 # Known breaks of these rules, "<file> <included path>"; the list only shrinks.
 set(app_allowed "")
 

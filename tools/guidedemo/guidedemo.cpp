@@ -72,6 +72,8 @@ class CGuideFrame : public CWnd, public IGuideContentFrame {
   void MoveAutoReserveConditionDown() override {}
   void DeleteAutoReserveCondition() override {}
   void EditAutoReserveKeywords() override {}
+  // The grid scrolls itself.
+  bool ScrollProgramTable(int, int) override { return false; }
 
  protected:
   void OnClose() override { PostQuitMessage(0); }

@@ -15,6 +15,8 @@ void ChannelsTest::SetUp() {
   plat::res::SetProgramResources(&shell::ProgramResources());
   BindDesign("TarvoRes00");
   app_->m_pDoc = doc_.get();
+  host_.table = &app_->m_ChannelTable;
+  host_.doc = doc_.get();
   video::SetChannelHost(&host_);
 }
 

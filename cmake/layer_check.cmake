@@ -92,7 +92,7 @@ endforeach()
 set(app_floors common screens main_window)
 set(app_test_above
   app/main_window/frame/tarvo_epg_app.h
-  app/main_window/program/program_resources.h)
+  app/main_window/resources/program_resources.h)
 # The headers a screen area offers the other areas; everything else in an area is its own.
 set(screen_interfaces
   app/screens/guide/model/epg_files.h        # the programme data of the guide
@@ -116,10 +116,73 @@ set(screen_interfaces
   app/screens/library/home/panel/fen_music.h  # the background music player as its owners make it
   app/screens/library/home/slideshow/slide_show_wnd.h # the slide show the video surface hosts
   app/screens/library/home/slideshow/slide_show.h
-  app/screens/video/discs/disc_checks.h       # what a disc holds, for the catalogue
 )
+# The interfaces through which a floor asks the program around it (hosts, services, targets,
+# the windows' owners), "<header>:<class>": every operation is pure virtual, so a step the
+# program does not answer fails to compile instead of doing nothing. A header named as a host,
+# services or target header holds only such interfaces (and is checked whole). A base class
+# with behaviour of its own (a pane base, a band base) is no host interface.
+set(host_interfaces
+  app/common/kit/lists/list_panel_dlg.h:IListPageOwner
+  app/common/kit/popups/volume_target.h:IVolumeTarget
+  app/screens/guide/reserve/recorder_access.h:RecorderAccess
+  app/screens/guide/reserve/reservation_book.h:ReserveHost
+  app/screens/guide/views/guide_frame.h:IGuideContentFrame
+  app/screens/guide/views/program_cell.h:CProgramCellHost
+  app/screens/library/home/panel/channel_band.h:CChannelBand
+  app/screens/library/home/panel/fen_music.h:IFenMusic
+  app/screens/library/catalogue/library_catalog.h:ICatalogUi
+  app/screens/library/views/library_view.h:CLibraryCommandSink
+  app/screens/video/dvd/chapter_list_dlg.h:CChapterSource
+  app/screens/video/dvd/video_view_dvd.h:CDvdServices
+  app/screens/video/pane/video_container.h:CVideoContainer
+  app/screens/video/strip/strip_owner.h:CChannelStripOwner
+  app/main_window/bars/mode_bar_wnd.h:CTabContent
+  app/main_window/bars/sleep_timer_wnd.h:CSleepTimerHost
+  app/main_window/content/program_wnd.h:CContentHost
+)
+set(host_header_pattern "_(host|services|target)\\.h$")
+set(body_pattern "virtual[^;{}]*\\)[^;{}]*{")
+file(GLOB_RECURSE appHeaders RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.h)
+foreach(header IN LISTS appHeaders)
+  if(header MATCHES "(^|/)(tests|fuzz)/" OR NOT header MATCHES "${host_header_pattern}")
+    continue()
+  endif()
+  file(READ ${SOURCE_DIR}/${header} text)
+  if(text MATCHES "${body_pattern}")
+    string(APPEND breaks "${header}: a host interface operation with a body (${CMAKE_MATCH_0}...); make it pure\n")
+  endif()
+endforeach()
+foreach(entry IN LISTS host_interfaces)
+  string(REPLACE ":" ";" parts "${entry}")
+  list(GET parts 0 header)
+  list(GET parts 1 cls)
+  file(READ ${SOURCE_DIR}/${header} text)
+  string(FIND "${text}" "\nclass ${cls} " at)
+  if(at EQUAL -1)
+    string(APPEND breaks "${header}: declares no ${cls} (cmake/layer_check.cmake lists it as a host interface)\n")
+    continue()
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 body)
+  string(FIND "${body}" "\n};" end)
+  string(SUBSTRING "${body}" 0 ${end} body)
+  if(body MATCHES "${body_pattern}")
+    string(APPEND breaks "${header}: ${cls} has an operation with a body (${CMAKE_MATCH_0}...); make it pure\n")
+  endif()
+endforeach()
+
 # Known breaks of these rules, "<file> <included path>"; the list only shrinks.
 set(app_allowed "")
+
+# The folder a path of app/ lies in, two levels down (app/screens/video, app/main_window/frame):
+# no two of them include each other in production code.
+function(app_folder path out)
+  set(folder "")
+  if(path MATCHES "^(app/[^/]+/[^/]+)/")
+    set(folder ${CMAKE_MATCH_1})
+  endif()
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
 
 # floor index (0 common, 1 screens, 2 main window) and area of a path under app/, or -1
 function(app_place path floorOut areaOut)
@@ -135,6 +198,7 @@ function(app_place path floorOut areaOut)
   set(${areaOut} "${area}" PARENT_SCOPE)
 endfunction()
 
+set(folderEdges "")
 file(GLOB_RECURSE appFiles RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
 foreach(file IN LISTS appFiles)
   app_place(${file} fromFloor fromArea)
@@ -163,7 +227,28 @@ foreach(file IN LISTS appFiles)
            AND NOT to IN_LIST screen_interfaces AND NOT isTest)
       string(APPEND breaks "${file}: includes ${to}, which ${toArea}/ does not offer the other screen areas\n")
     endif()
+    if(NOT isTest)
+      app_folder(${file} fromFolder)
+      app_folder(${to} toFolder)
+      if(fromFolder AND toFolder AND NOT fromFolder STREQUAL toFolder)
+        set(edge "${fromFolder}>${toFolder}")
+        if(NOT edge IN_LIST folderEdges)
+          list(APPEND folderEdges ${edge})
+          set(firstInclude_${fromFolder}_${toFolder} "${file} includes ${to}")
+        endif()
+      endif()
+    endif()
   endforeach()
+endforeach()
+# Folders that include each other: one of them lies on the wrong floor, or a piece both use
+# belongs a floor down.
+foreach(edge IN LISTS folderEdges)
+  string(REPLACE ">" ";" pair "${edge}")
+  list(GET pair 0 a)
+  list(GET pair 1 b)
+  if("${b}>${a}" IN_LIST folderEdges AND a STRLESS b)
+    string(APPEND breaks "${a} and ${b} include each other (${firstInclude_${a}_${b}}; ${firstInclude_${b}_${a}})\n")
+  endif()
 endforeach()
 
 # The static libraries and programs of app/: no library links one of a floor above, and

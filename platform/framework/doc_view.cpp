@@ -351,9 +351,11 @@ CFrameWnd* CSingleDocTemplate::GetFrame() const {
   return frame_;
 }
 
+std::unique_ptr<CDocument> CSingleDocTemplate::CreateNewDocument() { return CreateAs<CDocument>(docClass_); }
+
 CDocument* CSingleDocTemplate::OpenDocumentFile(const char*, BOOL makeVisible) {
   if (!doc_) {
-    doc_ = CreateAs<CDocument>(docClass_);
+    doc_ = CreateNewDocument();
     if (!doc_) return nullptr;
     doc_->template_ = this;
   }

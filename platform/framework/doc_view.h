@@ -191,6 +191,10 @@ class CSingleDocTemplate : public CDocTemplate {
   // Null once the frame's window is gone (the frame object goes with it).
   CFrameWnd* GetFrame() const;
 
+ protected:
+  // The document of the first opening: of the document class unless the program makes its own.
+  virtual std::unique_ptr<CDocument> CreateNewDocument();
+
  private:
   std::unique_ptr<CDocument> doc_;
   CFrameWnd* frame_ = nullptr;

@@ -14,7 +14,7 @@
 #include "app/screens/library/catalogue/library_catalog.h"
 #include "app/screens/library/catalogue/link_collection.h"
 #include "app/screens/library/catalogue/new_content.h"
-#include "app/screens/video/discs/disc_checks.h"
+#include "app/common/discs/disc_checks.h"
 #include "platform/fs/files.h"
 
 namespace {

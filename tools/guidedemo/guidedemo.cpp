@@ -16,7 +16,7 @@
 #include "app/screens/guide/views/time_view.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "app/common/settings/settings_readers.h"
 #include "platform/framework/dialog.h"
 #include "platform/fs/known_folders.h"
@@ -72,6 +72,8 @@ class CGuideFrame : public CWnd, public IGuideContentFrame {
   void MoveAutoReserveConditionDown() override {}
   void DeleteAutoReserveCondition() override {}
   void EditAutoReserveKeywords() override {}
+  // The grid scrolls itself.
+  bool ScrollProgramTable(int, int) override { return false; }
 
  protected:
   void OnClose() override { PostQuitMessage(0); }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/common/app/skin_binding.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "platform/framework/dialog.h"
 #include "platform/ui/screen.h"
 #include "tools/kitgallery/buttons_page.h"

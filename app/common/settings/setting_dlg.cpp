@@ -102,9 +102,7 @@ void CSettingDlg::LoadSettings() {
 
   // The rules of their own.
   const DWORD maxBitrate = GetMaxBitrate();
-  // Without a TV pane (no video view to ask) the board counts as a PCI board.
-  const bool pciBoard = !app.isPciBoard || app.isPciBoard();
-  if (!pciBoard || (maxBitrate != 0 && maxBitrate < 8)) r.m_TrqHHBitrate = 0;
+  if (!app.IsPciBoard() || (maxBitrate != 0 && maxBitrate < 8)) r.m_TrqHHBitrate = 0;
   const int drive = app.RecordDrive1() != -1 ? app.RecordDrive1() : app.RecordDrive2() != -1 ? app.RecordDrive2() : 3;
   r.m_VCRRecFileDrv3 = Both(sn::m_VCRRecFileDrv3, drive);
   r.m_RecAudio = LoadRecAudio();

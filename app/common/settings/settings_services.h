@@ -6,7 +6,6 @@
 // process-wide default until then).
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -61,9 +60,10 @@ class CSettingsServices {
   void ComputeUiScale(int screenWidth, int screenHeight);
   UiScale Scale() const { return scale_; }
 
-  // Whether the main TV pane's engine is a PCI board (the video view answers it once it
-  // exists); unset, as without a TV pane, the answer is true.
-  std::function<bool()> isPciBoard;
+  // Whether the main TV pane's engine is a PCI board: the start takes it from the video view;
+  // without a TV pane it counts as one.
+  bool IsPciBoard() const { return pciBoard_; }
+  void SetPciBoard(bool pci) { pciBoard_ = pci; }
 
  private:
   std::optional<bool> machineKeyWritable_;
@@ -74,6 +74,7 @@ class CSettingsServices {
   int recordDrive2_ = -1;
   int displayAspect_ = 0;
   UiScale scale_;
+  bool pciBoard_ = true;
 };
 
 // The registered services (the application's), else a process-wide default.

@@ -17,15 +17,15 @@ class CModeBarHost {
   virtual bool IsModeChangePending() const = 0;
   virtual HWND OwnerWindow() const = 0;  // the main frame
   virtual void FocusVideoView() = 0;
-  // The settings sheet; without one the focus goes back to the video.
-  virtual void OpenSettings() { FocusVideoView(); }
+  // The settings sheet.
+  virtual void OpenSettings() = 0;
 
   // --- the Fen screen of the main view -------------------------------------------------------
-  virtual bool HasFenPanel() const { return false; }
-  virtual bool OpenFenScreen() { return false; }
+  virtual bool HasFenPanel() const = 0;
+  virtual bool OpenFenScreen() = 0;
   // False when the panel refuses to close (its channel strip is busy).
-  virtual bool CloseFenScreen() { return true; }
-  virtual void ResumeFenMusic() {}
+  virtual bool CloseFenScreen() = 0;
+  virtual void ResumeFenMusic() = 0;
 
   // --- the video view ------------------------------------------------------------------------
   // The staged change to `mode` from `firstStep`; false when it was refused (it said why).
@@ -35,5 +35,5 @@ class CModeBarHost {
 
   // --- the skin and the sleep timer ----------------------------------------------------------
   virtual PFN_LoadTarvoResource SkinLoader() const = 0;
-  virtual CSleepTimerHost* SleepHost() { return nullptr; }
+  virtual CSleepTimerHost* SleepHost() = 0;
 };

@@ -84,10 +84,16 @@ void CProgramWnd::RunRefresh(const guide::AutoMatchResult* ready) {
   book.RefreshReservations();
   book.FindNextReservations();
   book.CheckDueReservations();
-  if (autoList_) autoList_->UpdateStatus([&book](int i) { return book.HasAutoReservationFor(i) == 1; });
+  UpdateAutoStatus();
   book.ClearAndReload();
   book.busy = wasBusy;
   refreshing_ = false;
+}
+
+void CProgramWnd::UpdateAutoStatus() {
+  if (!autoList_ || !m_pReservedList) return;
+  guide::ReservationBook& book = m_pReservedList->Book();
+  autoList_->UpdateStatus([&book](int i) { return book.HasAutoReservationFor(i) == 1; });
 }
 
 bool CProgramWnd::MatchAutoConditions(const guide::AutoMatchResult* ready) {

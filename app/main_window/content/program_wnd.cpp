@@ -12,6 +12,7 @@
 #include "app/screens/guide/views/time_view.h"
 #include "app/main_window/content/corner_view.h"
 #include "app/screens/guide/views/guide_host.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/guide/views/list_ctrl_view.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/channels/channel_view.h"
@@ -229,7 +230,7 @@ void CProgramWnd::Relayout() {
   const int h = area.Height();
   if (h > 0) {
     const int bar = m_EpgMode == 2 ? LeaveButtonBarHeight(GetSystemMetrics(SM_CXSCREEN), layout_ == 1, area.Width())
-                                   : GetEpgButtonBarHeight();
+                                   : GetEpgButtonBarHeight(layout_ == 1);
     // The bar keeps its own height; the pane above takes the rest.
     page.area->SetRowSize(0, h - bar - page.area->Gap() - 2 * page.area->Border());
     page.area->RecalcLayout();
@@ -265,7 +266,7 @@ bool CProgramWnd::ScrollProgramTable(int dx, int dy) {
 }
 
 void CProgramWnd::KeepGridSelection() {
-  if (guide::GuideHost* host = guide::Host(); host && grid_ && !grid_->m_Columns.empty()) {
+  if (guide::GuideHost* host = guide::HostOf(doc_); host && grid_ && !grid_->m_Columns.empty()) {
     const GridSelection s = grid_->GetSelection();
     host->Remember({s.minute, s.column, s.name});
   }

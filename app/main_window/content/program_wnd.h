@@ -91,6 +91,8 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   // The reservations reloaded from the scheduler, each tuner's next one armed when due, the
   // second ones reloaded; busy meanwhile.
   void RefreshReservations();
+  // The automatic-reservation list writes its status column from the loaded reservations.
+  void UpdateAutoStatus();
   // The automatic-reservation commands act on the condition list (EPG mode 2 only); each
   // change is stored at once, then the conditions are matched again and the lists refreshed.
   void MoveAutoReserveConditionUp() override;

@@ -51,12 +51,20 @@ class ProgramHost : public CChannelHost {
   }
   bool CurrentTitle(int number, std::string& title) const override {
     // The main frame's lookup, on the document the channel windows read.
-    const CTarvoEPGDoc* doc = video::GuideDocument();
+    const CTarvoEPGDoc* doc = GuideDocument();
     if (!doc) return false;
     const shell::CurrentProgram now = shell::FindCurrentProgram(doc->m_EpgTable, number, plat::GetLocalTime());
     if (!now.program) return false;
     title = now.program->text;
     return true;
+  }
+  const chtable::CChannelTable* ChannelTable() const override {
+    CTarvoEPGApp* app = TarvoApp();
+    return app ? &app->m_ChannelTable : nullptr;
+  }
+  const CTarvoEPGDoc* GuideDocument() const override {
+    CTarvoEPGApp* app = TarvoApp();
+    return app ? app->Document() : nullptr;
   }
 };
 

@@ -11,7 +11,7 @@
 #include "app/main_window/frame/mode_request.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/screens/library/actions/photo_import.h"

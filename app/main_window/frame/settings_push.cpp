@@ -7,21 +7,33 @@
 #include "app/main_window/settings/settings_sheet.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
-#include "app/screens/video/pane/video_view_base.h"
+#include "app/screens/library/catalogue/catalog_queries.h"
+#include "app/screens/library/catalogue/library_catalog.h"
+#include "app/screens/library/views/library_view.h"
 #include "app/screens/video/view/video_view.h"
 #include "platform/base/time.h"
 
 namespace {
+
+// A catalogue's top nodes (the drives) and their children, as the category lists take them.
+std::vector<sheet::CatalogueTop> CatalogueTops(catalogue::CLibraryCatalog& catalog) {
+  std::vector<sheet::CatalogueTop> tops;
+  catalogue::CCatalogNode child;
+  catalogue::CCatalogQuery& q = catalog.NodeQuery();
+  for (std::int32_t id = q.FindFirstChild("/", &child); id != -1; id = q.FindNextChild(&child))
+    if (!child.name.empty()) tops.push_back({child.name, {}});
+  for (sheet::CatalogueTop& top : tops)
+    for (std::int32_t id = q.FindFirstChild(top.name, &child); id != -1; id = q.FindNextChild(&child))
+      top.children.push_back({child.name, child.id});
+  return tops;
+}
 
 class CViewSettingsTarget : public sheet::CSettingsTarget {
  public:
   explicit CViewSettingsTarget(CTarvoEPGView& view) : view_(view) {}
 
   HWND VideoWindow() const override { return video() ? video()->m_hWnd : nullptr; }
-  bool IsTvPaneCurrent() const override {
-    const CVideoViewBase* pane = video() ? video()->CurrentPane() : nullptr;
-    return pane && (pane->GetViewKind() == 1 || pane->GetViewKind() == 2);
-  }
+  bool IsTvPaneCurrent() const override { return video() && video()->IsTvPaneCurrent(); }
   bool IsRecording() const override { return video() && video()->IsRecording(0); }
   int ScreenMode() const override { return view_.CurrentMode(); }
   bool HasMainView() const override { return view_.m_hWnd != nullptr; }
@@ -45,6 +57,12 @@ class CViewSettingsTarget : public sheet::CSettingsTarget {
   void SetBufferMinutes(int minutes) override {
     if (video()) video()->SetBufferMinutes(minutes);
   }
+  void SetBufferFolder(const std::string& folder) override {
+    if (video()) video()->SetBufferFolder(folder);
+  }
+  void SetRecordFolder(const std::string& folder) override {
+    if (video()) video()->SetRecordFolder(folder);
+  }
   void SetRecLevel(int level) override {
     if (video()) video()->SetRecLevel(level);
   }
@@ -52,26 +70,33 @@ class CViewSettingsTarget : public sheet::CSettingsTarget {
     if (video()) video()->SetAudioSamplingRate(index);
   }
   void SetDvdAudioOutput(int code) override {
-    if (video()) video()->SetDvdAudioOutput(code);
+    if (!video()) return;
+    video()->SetDvdAudioOutput(code);
+    video()->UpdateAudioOutputButton(code);
   }
+  bool SetDvdParentalLevel(int level) override { return video() && video()->SetDvdParentalLevel(level) != 0; }
+  int GetDvdRatingCode() const override { return video() ? video()->GetDvdRatingCode() : -1; }
   discs::ParentalPasswordAccess ParentalPassword() override {
     return video() ? video()->ParentalPassword() : discs::ParentalPasswordAccess{};
   }
   int GetDvdAudioCapabilities() const override { return video() ? video()->GetDvdAudioCapabilities() : 0; }
-  bool SpdifPresent() const override { return view_.SpdifPresent(); }
+  bool SpdifPresent() const override { return TarvoApp() && TarvoApp()->SpdifPresent(); }
   bool HasDvdDecodeEngine() const override { return video() && !video()->LacksDvdEngine(); }
-  // The video view has no parental setter yet: the stored level reaches the engine at the next
-  // DVD start, so the page's level is taken (no reading back of the engine's old one).
-  bool SetDvdParentalLevel(int) override { return true; }
-  int GetDvdRatingCode() const override { return -1; }
+  std::optional<std::vector<sheet::CatalogueTop>> Catalogue(bool pictures) const override {
+    CLibraryView* library = view_.LibraryView();
+    catalogue::CLibraryCatalog* catalog =
+        library ? library->GetCatalog(pictures ? catalogue::kGenreImages : catalogue::kGenreSound) : nullptr;
+    if (!catalog) return std::nullopt;
+    return CatalogueTops(*catalog);
+  }
   void SetMusicFolder(const std::string& category, int id) override {
-    if (CVideoViewBase* library = video() ? video()->LibraryPane() : nullptr) library->SetMusicFolder(category, id);
+    if (video()) video()->SetMusicFolder(category, id);
   }
   void SetSlideFolder(const std::string& path) override {
-    if (CVideoViewBase* library = video() ? video()->LibraryPane() : nullptr) library->SetSlideFolder(path);
+    if (video()) video()->SetSlideFolder(path);
   }
   void SetSlideInterval(int seconds) override {
-    if (CVideoViewBase* library = video() ? video()->LibraryPane() : nullptr) library->SetSlideInterval(seconds);
+    if (video()) video()->SetSlideInterval(seconds);
   }
   void RefreshContentReservations() override {
     if (view_.m_pProgramWnd) view_.m_pProgramWnd->RefreshReservations();
@@ -81,6 +106,9 @@ class CViewSettingsTarget : public sheet::CSettingsTarget {
   }
   void RefreshGuide() override {
     if (view_.m_pFrame) view_.m_pFrame->RefreshGuide(0);
+  }
+  void SetLibrarySlideFolder(const std::string& category) override {
+    if (CLibraryView* library = view_.LibraryView()) library->SetSlideFolder(category);
   }
   void SelectDesign(const settings::CSettingsMirror& record) override {
     CTarvoEPGApp* app = TarvoApp();
@@ -104,12 +132,16 @@ class CViewSettingsTarget : public sheet::CSettingsTarget {
 
 }  // namespace
 
+std::unique_ptr<sheet::CSettingsTarget> CTarvoEPGView::MakeSettingsTarget() {
+  return std::make_unique<CViewSettingsTarget>(*this);
+}
+
 void CTarvoEPGView::OpenSettings() { PostMessage(WM_APP_SETTINGS, 0, 0); }
 
 LRESULT CTarvoEPGView::OnSettingsRequest(WPARAM, LPARAM) {
   if (IsModeChangePending()) return 0;
-  CViewSettingsTarget target(*this);
-  if (sheet::RunSettingsSheet(target, sheet::CurrentEnv())) {
+  const std::unique_ptr<sheet::CSettingsTarget> target = MakeSettingsTarget();
+  if (sheet::RunSettingsSheet(*target, sheet::CurrentEnv())) {
     if (m_pFrame) m_pFrame->PostMessage(WM_CLOSE, 0, 0);
     return 0;
   }

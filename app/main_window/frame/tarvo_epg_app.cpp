@@ -65,7 +65,6 @@ const char* const CTarvoEPGApp::kRegistryKey = "MORVANE";
 CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) {
   gApp = this;
   kit::BindSkin(&m_Skin);
-  guide::SetHost(this);
   video::SetProgramChannelHost(&video::ProgramChannelHost());
   SetContentHost(this);
   guide::SetChannelPageMaker([](CWnd* owner) -> std::unique_ptr<CChannelPage> { return std::make_unique<CChannelListDlg>(owner); });
@@ -78,10 +77,11 @@ CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) {
 CTarvoEPGApp::~CTarvoEPGApp() {
   // The frame's end still reaches this object; the template's document goes with the base.
   CloseMainFrame();
+  // The document goes with the template, after this object.
+  if (auto* doc = template_ ? dynamic_cast<CTarvoEPGDoc*>(template_->GetDocument()) : nullptr) doc->m_pApp = nullptr;
   settings::SetServices(nullptr);
-  if (gApp == this) gApp = nullptr;
-  if (guide::Host() == this) {
-    guide::SetHost(nullptr);
+  if (gApp == this) {
+    gApp = nullptr;
     video::SetProgramChannelHost(nullptr);
     SetContentHost(nullptr);
     guide::SetChannelPageMaker(nullptr);
@@ -224,10 +224,27 @@ int CTarvoEPGApp::ExitInstance() {
   return 0;
 }
 
+namespace {
+
+// The guide's document is made with the application as its host.
+class CGuideDocTemplate : public CSingleDocTemplate {
+ public:
+  CGuideDocTemplate(UINT id, guide::GuideHost& host)
+      : CSingleDocTemplate(id, RUNTIME_CLASS(CTarvoEPGDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CTarvoEPGView)),
+        host_(host) {}
+
+ protected:
+  std::unique_ptr<CDocument> CreateNewDocument() override { return std::make_unique<CTarvoEPGDoc>(&host_); }
+
+ private:
+  guide::GuideHost& host_;
+};
+
+}  // namespace
+
 bool CTarvoEPGApp::OpenMainDocument() {
   if (!template_) {
-    auto t = std::make_unique<CSingleDocTemplate>(kDocTemplateId, RUNTIME_CLASS(CTarvoEPGDoc),
-                                                  RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CTarvoEPGView));
+    auto t = std::make_unique<CGuideDocTemplate>(kDocTemplateId, *this);
     template_ = t.get();
     AddDocTemplate(std::move(t));
   }
@@ -264,9 +281,22 @@ int CTarvoEPGApp::CheckFenFullScreen() {
   return m_FenFullScreenRequest;
 }
 
+HBITMAP CTarvoEPGApp::LoadSkinBitmap(const char* name) const {
+  HBITMAP bitmap = nullptr;
+  if (m_Skin.pfnLoadTarvoResource && !m_Skin.pfnLoadTarvoResource(&bitmap, name)) return nullptr;
+  return bitmap;
+}
+
+void CTarvoEPGApp::GetVideoColours(COLORREF* background, COLORREF* text) const {
+  COLORREF third = 0;
+  *background = RGB(0, 0, 0);
+  *text = RGB(255, 255, 255);
+  if (m_Skin.pfnGetTarvoColorForVideo) m_Skin.pfnGetTarvoColorForVideo(GetDesktopWindow(), background, text, &third);
+}
+
 void CTarvoEPGApp::TakeVideoViewFacts(const CVideoView* video) {
   if (!video) return;
-  m_TunerBoard = video->IsPciBoard() ? 1 : 0;
+  m_Services.SetPciBoard(video->IsPciBoard() != FALSE);
   // The outside player's S/PDIF follows the DVD engine the video view has.
   m_Spdif = shell::SwitchSpdifAtStart(video->LacksDvdEngine() ? shell::kNoDvdPane : 1);
 }

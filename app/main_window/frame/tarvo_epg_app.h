@@ -15,6 +15,7 @@
 #include "app/main_window/content/program_wnd.h"
 #include "app/main_window/covers/fade_wnd.h"
 #include "app/common/settings/settings_services.h"
+#include "app/screens/video/view/video_host.h"
 #include "outside/chtable/channel_table.h"
 #include "platform/framework/app.h"
 #include "platform/framework/doc_view.h"
@@ -24,8 +25,9 @@ class CTarvoEPGView;
 class CMainFrame;
 class CVideoView;
 
-// Also the guide's host and the content frame's (bound while the object lives).
-class CTarvoEPGApp : public CWinApp, public guide::GuideHost, public CContentHost {
+// Also the guide's host and the content frame's (bound while the object lives), and what the
+// video view asks of the application.
+class CTarvoEPGApp : public CWinApp, public guide::GuideHost, public CContentHost, public video::CVideoAppHost {
  public:
   CTarvoEPGApp();
   ~CTarvoEPGApp() override;
@@ -39,8 +41,8 @@ class CTarvoEPGApp : public CWinApp, public guide::GuideHost, public CContentHos
   void CheckDesign();
   // Sets the Fen full-screen request when the settings ask for Fen in full screen; answers it.
   int CheckFenFullScreen();
-  // The tuner-board flag and the outside player's S/PDIF, from the video view; with none both
-  // stay as they are.
+  // The tuner-board flag (the settings services') and the outside player's S/PDIF, from the
+  // video view; with none both stay as they are.
   void TakeVideoViewFacts(const CVideoView* video);
   // The main view's large-video flag; FALSE while there is no main view.
   BOOL IsBigVideoWindow() const;
@@ -64,6 +66,22 @@ class CTarvoEPGApp : public CWinApp, public guide::GuideHost, public CContentHos
   chtable::CChannelTable& ChannelTable() override { return m_ChannelTable; }
   bool MultiLayout() const override;
   const CTarvoEPGDoc* Document() const override;
+  // The video view's share.
+  int PendingModeStep() const override { return m_ModeChangeStep; }
+  void SetPendingModeStep(int step) override { m_ModeChangeStep = step; }
+  bool FenFullScreenRequested() const override { return m_FenFullScreenRequest != 0; }
+  void ClearFenFullScreenRequest() override { m_FenFullScreenRequest = 0; }
+  void SetViewCreationFailed() override { m_ViewCreationFailed = 1; }
+  void SetTunerCount(int count) override { m_TunerCount = count; }
+  bool SpdifPresent() const override { return m_Spdif.known != 0; }
+  bool SpdifOn() const override { return m_Spdif.known && m_Spdif.value == 1; }
+  const chtable::CChannelTable& Channels() const override { return m_ChannelTable; }
+  // The start reads no panel-fit capability on these machines: no speed is forced for it.
+  int PanelFitCapability() const override { return 0; }
+  int DisplayAspectCode() const override { return m_Services.DisplayAspect(); }
+  bool IsConsoleSession() const override { return m_Services.IsConsoleSession() != FALSE; }
+  HBITMAP LoadSkinBitmap(const char* name) const override;
+  void GetVideoColours(COLORREF* background, COLORREF* text) const override;
   // A warning box with OK and the program's name as its title (also written to stderr).
   void ShowMessage(const std::string& text) const;
   static const char* const kAppName;
@@ -95,7 +113,6 @@ class CTarvoEPGApp : public CWinApp, public guide::GuideHost, public CContentHos
   int m_ModeChangeStep = 0;
   int m_FenFullScreenRequest = 0;
   int m_TunerCount = 0;
-  int m_TunerBoard = 1;  // a PCI tuner board, or no TV pane
   int m_VCDSupport = 0;
   shell::CSkinBinding m_Skin;
   shell::SpdifState m_Spdif;

@@ -84,7 +84,7 @@ void CTarvoEPGView::OnInitialUpdate() {
   }
   // The video view, in the video area (a visible child, id 0).
   auto video = std::make_unique<CVideoView>();
-  video->SetHost(this);
+  video->SetHosts(VideoHosts());
   CVideoView* raw = fw::Adopt(std::move(video));
   RECT area;
   raw->CalcVideoRect(&area, FALSE);
@@ -148,30 +148,9 @@ void CTarvoEPGView::OnSize(UINT type, int cx, int cy) {
   m_pVideoView->ShowWindow(maximised && !big ? SW_HIDE : SW_SHOWNOACTIVATE);
 }
 
-// --- the video view's host ----------------------------------------------------------------------
+// --- the video view's hosts ----------------------------------------------------------------------
 
-int& CTarvoEPGView::ModeStep() { return app_->m_ModeChangeStep; }
-int& CTarvoEPGView::FenFullScreenRequest() { return app_->m_FenFullScreenRequest; }
-void CTarvoEPGView::SetViewCreationFailed() { app_->m_ViewCreationFailed = 1; }
-void CTarvoEPGView::SetTunerCount(int count) { app_->m_TunerCount = count; }
-bool CTarvoEPGView::SpdifPresent() const { return app_->m_Spdif.known != 0; }
-bool CTarvoEPGView::SpdifOn() const { return app_->m_Spdif.known && app_->m_Spdif.value == 1; }
-int CTarvoEPGView::DisplayAspectCode() const { return app_->m_Services.DisplayAspect(); }
-const chtable::CChannelTable* CTarvoEPGView::Channels() const { return &app_->m_ChannelTable; }
-
-HBITMAP CTarvoEPGView::LoadSkinBitmap(const char* name) const {
-  HBITMAP bitmap = nullptr;
-  if (app_->m_Skin.pfnLoadTarvoResource && !app_->m_Skin.pfnLoadTarvoResource(&bitmap, name)) return nullptr;
-  return bitmap;
-}
-
-void CTarvoEPGView::GetVideoColours(COLORREF* background, COLORREF* text) const {
-  COLORREF third = 0;
-  *background = RGB(0, 0, 0);
-  *text = RGB(255, 255, 255);
-  if (app_->m_Skin.pfnGetTarvoColorForVideo)
-    app_->m_Skin.pfnGetTarvoColorForVideo(GetDesktopWindow(), background, text, &third);
-}
+video::VideoHosts CTarvoEPGView::VideoHosts() { return {app_, this, this, this, this}; }
 
 HWND CTarvoEPGView::MainFrameWindow() const { return m_pFrame ? m_pFrame->m_hWnd : nullptr; }
 int CTarvoEPGView::CurrentMode() const { return m_pFrame ? m_pFrame->m_CurrentMode : -1; }
@@ -190,6 +169,22 @@ void CTarvoEPGView::ShowMessage(const std::string& text, UINT icon) {
   if (m_pFrame) m_pFrame->ShowErrorMessage(text, icon);
 }
 int CTarvoEPGView::MoveFocusByArrow(UINT vk) { return CMainFrame::MoveFocusByArrow(vk); }
+int CTarvoEPGView::SlotState(int n) const { return m_pFrame ? m_pFrame->GetSlotState(n) : 0; }
+void CTarvoEPGView::StopReservationSlot(int tunerId) {
+  if (m_pFrame) m_pFrame->StopReservationSlot(tunerId);
+}
+int CTarvoEPGView::SlotRemoteNumber(int n) const {
+  return m_pFrame && n >= 1 && n <= 2 ? m_pFrame->Slots().Slot(n - 1).remoteNumber : 0;
+}
+void CTarvoEPGView::NotifyRemoteReservation(int number) { shell::NotifyRemoteReservation(number); }
+bool CTarvoEPGView::IsSessionLocked() const { return m_pFrame && m_pFrame->m_SessionLocked; }
+bool CTarvoEPGView::IsModalOpen() const { return m_pFrame && m_pFrame->ModalLoopRuns(); }
+void CTarvoEPGView::CloseEpgClientWindow() { CMainFrame::CloseEpgClientWindow(); }
+std::string CTarvoEPGView::FindCurrentProgram(int channel) const {
+  if (!m_pFrame) return {};
+  const shell::CurrentProgram found = m_pFrame->FindCurrentProgram(channel);
+  return found.program ? found.program->text.str() : std::string();
+}
 
 RECT CTarvoEPGView::MainViewRect() const {
   RECT r{};
@@ -209,17 +204,6 @@ bool CTarvoEPGView::RequestMode(int mode, int leaveFen) {
 // --- the mode bars' host ------------------------------------------------------------------------
 
 bool CTarvoEPGView::HasFenScreen() const { return app_->m_Model.fen; }
-
-bool CTarvoEPGView::LibraryCategories(std::vector<std::string> (&out)[4]) const {
-  if (!m_pProgramWnd) return false;
-  CLibraryView* library = m_pProgramWnd->Library();
-  for (int genre = 1; genre <= 4; ++genre) {
-    out[genre - 1].clear();
-    CLibraryCategoryWnd* categories = library ? library->GetCategoryWnd(genre) : nullptr;
-    for (int i = 0; categories && i < categories->GetCount(); ++i) out[genre - 1].push_back(categories->GetItemText(i));
-  }
-  return true;
-}
 bool CTarvoEPGView::HasTv() const { return app_->m_Model.tv; }
 bool CTarvoEPGView::IsModeChangePending() const { return app_->m_ModeChangeStep != 0; }
 void CTarvoEPGView::FocusVideoView() {
@@ -237,71 +221,6 @@ void CTarvoEPGView::VideoSetFullScreen(bool on) {
 PFN_LoadTarvoResource CTarvoEPGView::SkinLoader() const { return app_->m_Skin.pfnLoadTarvoResource; }
 
 bool CTarvoEPGView::IsTunerBusyWithin(int minutes) { return m_pFrame && m_pFrame->IsTunerBusyWithin(minutes) != 0; }
-int CTarvoEPGView::SlotState(int n) const { return m_pFrame ? m_pFrame->GetSlotState(n) : 0; }
-void CTarvoEPGView::StopReservationSlot(int tunerId) {
-  if (m_pFrame) m_pFrame->StopReservationSlot(tunerId);
-}
-int CTarvoEPGView::SlotRemoteNumber(int n) const {
-  return m_pFrame && n >= 1 && n <= 2 ? m_pFrame->Slots().Slot(n - 1).remoteNumber : 0;
-}
-void CTarvoEPGView::NotifyRemoteReservation(int number) { shell::NotifyRemoteReservation(number); }
-bool CTarvoEPGView::IsSessionLocked() const { return m_pFrame && m_pFrame->m_SessionLocked; }
-double CTarvoEPGView::LibraryResumePosition() const {
-  CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
-  return library ? library->SelectedResumePosition() : 0;
-}
-void CTarvoEPGView::SaveLibraryResumePosition(const std::string& path, double position, double duration,
-                                              int watched80) {
-  CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
-  if (auto* commands = library ? dynamic_cast<libactions::CLibraryCommands*>(library->CommandSink()) : nullptr)
-    commands->SaveResumePosition(path, position, duration, watched80 != 0);
-}
-void CTarvoEPGView::SelectLibraryCategory(int index, int genre) {
-  if (CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr)
-    library->SelectGenreCategory(index, genre);
-}
-void CTarvoEPGView::MoveLibrarySelection(int forward) {
-  CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
-  if (CLibraryListDlg* page = library ? library->ListPage() : nullptr) page->MoveSelection(forward);
-}
-void CTarvoEPGView::SetLibraryFilter(const std::string& path) {
-  CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
-  if (CLibraryListDlg* page = library ? library->ListPage() : nullptr) page->SelectByPath(path);
-}
-void CTarvoEPGView::CloseEpgClientWindow() { CMainFrame::CloseEpgClientWindow(); }
-void CTarvoEPGView::ReRegisterRepeating(int slot) {
-  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->Book().ReRegisterRepeating(slot);
-}
-void CTarvoEPGView::CheckDueReservations() {
-  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->Book().CheckDueReservations();
-}
-void CTarvoEPGView::FindNextReservations() {
-  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->Book().FindNextReservations();
-}
-void CTarvoEPGView::RefreshChannelListTitles() {
-  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->RefreshChannelTitles();
-}
-void CTarvoEPGView::HighlightCurrentSource() {
-  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->HighlightCurrentSource();
-}
-void CTarvoEPGView::RebuildChannelListPage() {
-  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->RebuildChannelList();
-}
-void CTarvoEPGView::ShowListPageForMode() {
-  if (!m_pReservedList || !m_pReservedList->m_hWnd) return;
-  m_pReservedList->CountExternalInputs();
-  m_pReservedList->ShowListPageForMode();
-  m_pReservedList->FillListPageOnce();
-}
-void CTarvoEPGView::RefreshChapterList() {
-  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->RefreshChapterList();
-}
-void CTarvoEPGView::SelectCurrentChapter() {
-  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->SelectCurrentChapter();
-}
-void CTarvoEPGView::FillListPageOnce() {
-  if (m_pReservedList && m_pReservedList->m_hWnd) m_pReservedList->FillListPageOnce();
-}
 void CTarvoEPGView::StopCurrentRecording() {
   if (m_pVideoView && m_pVideoView->IsRecording(0)) m_pVideoView->StopRecording(0);
 }

@@ -1,8 +1,9 @@
 // The main view: fills the frame's client area in the design's background colour and holds
 // the video view in the video area, the mode bars along the top and the bottom, the
 // reservation list window and the content frame. Made by the single-document template; it
-// belongs to its window. It is the video view's host: what the video asks of the
-// application, the frame and this view.
+// belongs to its window. It answers what the video view asks of the main frame, of this view,
+// of the guide's reservation list and of the library, whose windows it makes (the application
+// answers the application's share).
 #pragma once
 
 #include <functional>
@@ -17,12 +18,16 @@
 #include "platform/framework/doc_view.h"
 
 class CFenPanelWnd;
+class CLibraryView;
 class CMainFrame;
 class CModeBarWnd;
 class CProgramWnd;
 class CReservedListWnd;
 class CTarvoEPGApp;
 class CVideoView;
+namespace sheet {
+class CSettingsTarget;
+}
 
 // Where the reservation list window lies: beside the video (layout 0) or below it (layout 1).
 // It leaves the margin the dual-view button sits in.
@@ -57,7 +62,10 @@ bool DualButtonShown(const DualButtonFacts& f);
 LRESULT CornerHitCode(const RECT& area, POINT p, int side);
 
 class CTarvoEPGView : public CView,
-                      public video::CVideoHost,
+                      public video::CVideoFrameHost,
+                      public video::CMainViewHost,
+                      public video::CVideoGuideHost,
+                      public video::CVideoLibraryHost,
                       public CModeBarHost,
                       public CSleepTimerHost,
                       public CChannelStripOwner {
@@ -90,27 +98,33 @@ class CTarvoEPGView : public CView,
   static constexpr UINT WM_APP_RELAYOUT = WM_USER + 100;
   // Runs the settings sheet (settings_push.cpp).
   static constexpr UINT WM_APP_SETTINGS = WM_USER + 101;
+  // What the settings sheet tells the running program, answered by this view.
+  std::unique_ptr<sheet::CSettingsTarget> MakeSettingsTarget();
 
   CVideoView* VideoView() const { return m_pVideoView; }
+  // The content frame's library view; null without one.
+  CLibraryView* LibraryView() const;
 
-  // --- the video view's host ----------------------------------------------------------------
-  int& ModeStep() override;
-  int& FenFullScreenRequest() override;
-  void SetViewCreationFailed() override;
-  void SetTunerCount(int count) override;
-  bool SpdifPresent() const override;
-  bool SpdifOn() const override;
-  int DisplayAspectCode() const override;
-  const chtable::CChannelTable* Channels() const override;
-  HBITMAP LoadSkinBitmap(const char* name) const override;
-  void GetVideoColours(COLORREF* background, COLORREF* text) const override;
+  // The video view's hosts: the application and this view.
+  video::VideoHosts VideoHosts();
+
+  // --- the main frame's share (answered through the frame) ------------------------------------
   HWND MainFrameWindow() const override;
   int CurrentMode() const override;
   void SetLayout(int mode) override;
+  int SlotState(int n) const override;
+  void StopReservationSlot(int tunerId) override;
+  int SlotRemoteNumber(int n) const override;
+  void NotifyRemoteReservation(int number) override;
   void ShowMessage(const std::string& text, UINT icon) override;
   int MoveFocusByArrow(UINT vk) override;
+  bool IsSessionLocked() const override;
+  bool IsModalOpen() const override;
+  void CloseEpgClientWindow() override;
+  std::string FindCurrentProgram(int channel) const override;
+
+  // --- this view's share ----------------------------------------------------------------------
   bool HasMainView() const override { return m_hWnd != nullptr; }
-  bool LibraryCategories(std::vector<std::string> (&out)[4]) const override;
   RECT MainViewRect() const override;
   video::VideoLayout Layout() const override;
   // The one path of a screen-mode change: the mode control bar's switch (leaving the Fen
@@ -118,20 +132,8 @@ class CTarvoEPGView : public CView,
   bool RequestMode(int mode, int leaveFen) override;
   // The pane's large-video button: the layout flips.
   void ToggleBigVideo() override { SetBigVideoWindow(!m_BigVideoWnd); }
-  int SlotState(int n) const override;
-  void StopReservationSlot(int tunerId) override;
-  int SlotRemoteNumber(int n) const override;
-  void NotifyRemoteReservation(int number) override;
-  bool IsSessionLocked() const override;
-  // The library view's answers for the library pane.
-  double LibraryResumePosition() const override;
-  void SaveLibraryResumePosition(const std::string& path, double position, double duration, int watched80) override;
-  void SelectLibraryCategory(int index, int genre) override;
-  void MoveLibrarySelection(int forward) override;
-  void SetLibraryFilter(const std::string& path) override;
-  void CloseEpgClientWindow() override;
-  void ReRegisterRepeating(int slot) override;
-  void FindNextReservations() override;
+
+  // --- the reservation list's share (tarvo_epg_view_lists.cpp) ---------------------------------
   void RefreshChannelListTitles() override;
   void HighlightCurrentSource() override;
   void RebuildChannelListPage() override;
@@ -139,8 +141,27 @@ class CTarvoEPGView : public CView,
   void RefreshChapterList() override;
   void SelectCurrentChapter() override;
   void FillListPageOnce() override;
+  void ReRegisterRepeating(int slot) override;
+  void FindNextReservations() override;
+  bool HasReservationList() const override { return m_pReservedList != nullptr; }
+  void RefreshReservations() override;
+  bool HasRecordFolderSpace(const std::string& folder, long long minutes, int quality) const override;
+  void SetDvdFreeBlocks(DWORD blocks) override;
+  int GetQualityDataRate(int quality) const override;
+  int IsQualityAvailable(int quality) const override;
   // The reservation list arms the slot of a reservation that is due.
   void CheckDueReservations();
+
+  // --- the library's share (tarvo_epg_view_library.cpp) ----------------------------------------
+  bool LibraryCategories(std::vector<std::string> (&out)[4]) const override;
+  std::optional<std::string> LibraryCategoryFolder(const std::string& name) const override;
+  double LibraryResumePosition() const override;
+  void SaveLibraryResumePosition(const std::string& path, double position, double duration, int watched80) override;
+  void SelectLibraryCategory(int index, int genre) override;
+  void MoveLibrarySelection(int forward) override;
+  void SetLibraryFilter(const std::string& path) override;
+  // Background music from the library, for the home screen and the slide show.
+  home::FenMusicMaker SlideShowMusic() override;
 
   // --- the mode bars' host ------------------------------------------------------------------
   bool HasFenScreen() const override;
@@ -175,11 +196,6 @@ class CTarvoEPGView : public CView,
   void SetFenPanelActive(int active, int stopMusic);
   // The panel's answer to a new music folder; 0 without a panel.
   int SelectFenMusic(const std::string& folder, int index);
-  // Background music from the library, for the home screen and the slide show.
-  home::FenMusicMaker SlideShowMusic() override;
-
-  // --- the TV panes' recording: the guide's and frame's answers (tarvo_epg_view_recording.cpp) ---
-  video::CTvRecordingServices* RecordingServices() override;
 
   CModeControlBar* ModeControlBar() const { return m_pModeBar; }
 
@@ -242,6 +258,5 @@ class CTarvoEPGView : public CView,
   CTarvoEPGApp* app_;
   CBrush brush_;   // colour 1: the erased background
   CBrush brush2_;  // colour 2: the area beside the video
-  std::shared_ptr<video::CTvRecordingServices> recording_;
   bool applyingLayout_ = false;  // the content windows are being made anew
 };

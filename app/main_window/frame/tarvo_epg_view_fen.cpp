@@ -2,7 +2,6 @@
 // TV pane its channel strip grabs its stills from.
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
-#include "app/screens/library/home/fen/library_music.h"
 #include "app/main_window/bars/mode_bar_wnd.h"
 #include "app/main_window/content/program_wnd.h"
 #include "app/main_window/frame/main_frame.h"
@@ -60,14 +59,6 @@ bool CTarvoEPGView::CloseFenScreen() {
   if (m_pFrame) m_pFrame->ApplyFrameSize();
   Invalidate(TRUE);
   return true;
-}
-
-home::FenMusicMaker CTarvoEPGView::SlideShowMusic() {
-  // The library's sound catalogue as it is when the player looks (none without the library).
-  return home::LibraryMusicMaker([this]() -> catalogue::CLibraryCatalog* {
-    CLibraryView* library = m_pProgramWnd ? m_pProgramWnd->Library() : nullptr;
-    return library ? library->GetCatalog(catalogue::kGenreSound) : nullptr;
-  });
 }
 
 void CTarvoEPGView::BindSlideShow() {

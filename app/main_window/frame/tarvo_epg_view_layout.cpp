@@ -8,6 +8,7 @@
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/recording/remote_report.h"
+#include "app/screens/library/catalogue/media_lib.h"
 #include "app/screens/video/view/video_view.h"
 #include "app/screens/video/view/video_view_recorder_access.h"
 #include "platform/framework/message_box.h"
@@ -73,18 +74,30 @@ CReservedListWnd* CTarvoEPGView::MakeReservedList() {
     m_pProgramWnd->RefreshReservations();
     return true;
   };
+  hooks.updateAutoStatus = [this] {
+    if (m_pProgramWnd && m_pProgramWnd->m_hWnd) m_pProgramWnd->UpdateAutoStatus();
+  };
+  // The reservation dialog's record folders: the library's recording categories as they are
+  // when it opens.
+  hooks.folderCaptions = [this] {
+    std::vector<std::string> captions[4];
+    LibraryCategories(captions);
+    return captions[catalogue::kGenreRecordings - 1];
+  };
+  // The list reaches the tuners and the DVD writer through the video view, which outlives
+  // every re-created list.
+  if (!m_pVideoView) {
+    delete list;
+    return nullptr;
+  }
+  if (!m_pRecorderAccess) m_pRecorderAccess = std::make_unique<video::CVideoViewRecorderAccess>(*m_pVideoView);
+  list->SetRecorder(*m_pRecorderAccess);
   CRect r;
   GetClientRect(&r);
   if (CreationFails(ContentWindow::ReservedList) ||
       !list->Create(WS_VISIBLE, ReservedListArea(m_MultLayout, m_BigVideoWnd, r.right, r.bottom, app_->m_Services.Scale()), this)) {
     delete list;
     return nullptr;
-  }
-  // The list reaches the tuners and the DVD writer through the video view, which outlives
-  // every re-created list.
-  if (m_pVideoView) {
-    if (!m_pRecorderAccess) m_pRecorderAccess = std::make_unique<video::CVideoViewRecorderAccess>(*m_pVideoView);
-    list->SetRecorder(m_pRecorderAccess.get());
   }
   return list;
 }

@@ -5,7 +5,6 @@
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/common/settings/settings_readers.h"
-#include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/view/video_view.h"
 
 bool DualButtonShown(const DualButtonFacts& f) {
@@ -67,8 +66,7 @@ void CTarvoEPGView::PlaceSkinButtons(int cx, const RECT& list, const RECT& conte
   facts.doubleDisplay = settings::IsDoubleDisplaySupported();
   if (m_pVideoView && m_pVideoView->m_hWnd) {
     facts.tuners = m_pVideoView->GetTunerCount();
-    const CVideoViewBase* pane = m_pVideoView->CurrentPane();
-    facts.tvPaneShown = pane && (pane->GetViewKind() == CVideoView::kMainTv || pane->GetViewKind() == CVideoView::kSecondTv);
+    facts.tvPaneShown = m_pVideoView->IsTvPaneCurrent();
   }
   const int x = m_MultLayout == 1 ? 0 : cx - r.Width();
   m_DualButton.SetWindowPos(nullptr, x, list.bottom - r.Height(), 0, 0, flags);

@@ -1,6 +1,6 @@
 // TarvoFenView: the TV and media-centre program.
 #include "app/main_window/frame/tarvo_epg_app.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 
 int main() {
   plat::res::SetProgramResources(&shell::ProgramResources());

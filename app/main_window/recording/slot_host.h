@@ -39,14 +39,14 @@ class SlotHost {
   virtual CVideoView* Video() const = 0;
   virtual SlotReservations* Reservations() const = 0;
   // The mini player closes and the frame comes back.
-  virtual void CloseMiniPlayer() {}
+  virtual void CloseMiniPlayer() = 0;
   // A reservation at quality index q is about to record: the screen mode it needs and the
   // frame in front (from behind the ring window too).
-  virtual void BringUp(int q) { (void)q; }
+  virtual void BringUp(int q) = 0;
   // The front panel is told that a programme starts.
-  virtual void ProgramStarts() {}
+  virtual void ProgramStarts() = 0;
   // A remote booking's recording reached its end.
-  virtual void RemoteReservationDone(int number) { (void)number; }
+  virtual void RemoteReservationDone(int number) = 0;
 };
 
 }  // namespace shell

@@ -81,8 +81,7 @@ CSettingsSheet::CSettingsSheet(CSettingsTarget& target, SheetEnv env, CWnd* pare
   pageEnv_.realTimePreview = pages_.shown[kFen] && RealTimePreviewSupported();
   pageEnv_.show = [this](const std::string& text) { Notice(text); };
   pageEnv_.audioChip = target_.HasAudioChip();
-  const settings::CSettingsServices& app = settings::Services();
-  pageEnv_.pciBoard = !app.isPciBoard || app.isPciBoard();
+  pageEnv_.pciBoard = settings::Services().IsPciBoard();
   auto add = [&](Page which, std::unique_ptr<CPropertyPage> page) {
     if (!pages_.shown[which]) return;
     pageOf_[which] = page.get();

@@ -248,6 +248,32 @@ TEST_F(FrameworkTest, AFrameClosedByItsOwnMessageGoesWithItsWindow) {
   EXPECT_EQ(t->GetFrame(), nullptr);
 }
 
+// A program that makes its document itself (with what the document needs) has its template
+// make it; the views see that document.
+TEST_F(FrameworkTest, ATemplateMakesTheProgramsOwnDocument) {
+  gLog = {};
+  struct OwnDocTemplate : CSingleDocTemplate {
+    OwnDocTemplate() : CSingleDocTemplate(1, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame), RUNTIME_CLASS(CTestView)) {}
+    std::unique_ptr<CDocument> CreateNewDocument() override {
+      auto doc = std::make_unique<CTestDoc>();
+      made = doc.get();
+      return doc;
+    }
+    CTestDoc* made = nullptr;
+  };
+  CNamedApp app;
+  app.AddDocTemplate(std::make_unique<OwnDocTemplate>());
+  app.OnFileNew();
+  auto* t = static_cast<OwnDocTemplate*>(app.GetFirstDocTemplate());
+  ASSERT_NE(t->made, nullptr);
+  EXPECT_EQ(t->GetDocument(), t->made);
+  EXPECT_EQ(t->GetFrame()->GetActiveDocument(), t->made);
+  EXPECT_EQ(gLog.events, (std::vector<std::string>{"frame", "new document", "delete contents", "initial update 1"}));
+  t->GetFrame()->DestroyWindow();
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+}
+
 TEST_F(FrameworkTest, SingleDocTemplateMakesFrameDocumentAndViewThenUpdatesTheViews) {
   gLog = {};
   CNamedApp app;

@@ -111,7 +111,7 @@ TEST_F(SettingDlgTest, FeatureGating) {
   MachineText("m_FenMail_Account", "taro");
   MachineDword("m_RecNoTs", 1);
   UserDword("m_TrqHHBitrate", 2);
-  app().isPciBoard = [] { return true; };
+  app().SetPciBoard(true);
   {
     CSettingDlg s;
     EXPECT_EQ(s.m_FenTV, 1);
@@ -136,7 +136,7 @@ TEST_F(SettingDlgTest, FeatureGating) {
   }
   MachineDword("m_MaxBitrate", 0);
   EXPECT_EQ(CSettingDlg().m_TrqHHBitrate, 2);
-  app().isPciBoard = [] { return false; };
+  app().SetPciBoard(false);
   EXPECT_EQ(CSettingDlg().m_TrqHHBitrate, 0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(SettingDlgTest, FeatureGating) {
 // stored back as it is.
 TEST_F(SettingDlgTest, WithoutATvPaneTheHighQualityRateStands) {
   UserDword("m_TrqHHBitrate", 2);
-  ASSERT_FALSE(app().isPciBoard);
+  ASSERT_TRUE(app().IsPciBoard());
   CSettingDlg s;
   EXPECT_EQ(s.m_TrqHHBitrate, 2);
   s.StoreSettings();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window/bars/tests/fake_mode_bar_host.h"
 #include "app/main_window/bars/mode_bar_wnd.h"
 #include "app/common/settings/settings_readers.h"
 #include "platform/framework/dialog.h"
@@ -20,19 +21,9 @@
 
 namespace {
 
-struct FakeHost : CModeBarHost {
-  bool tv = true;
-  std::vector<std::string> log;
-  bool HasFenScreen() const override { return false; }
-  bool HasTv() const override { return tv; }
-  int CurrentMode() const override { return 1; }
-  bool IsModeChangePending() const override { return false; }
-  HWND OwnerWindow() const override { return nullptr; }
-  void FocusVideoView() override { log.push_back("focus"); }
-  bool VideoRequestMode(int, int) override { return true; }
-  void VideoOnModeChange(int) override {}
-  void VideoSetFullScreen(bool) override {}
-  PFN_LoadTarvoResource SkinLoader() const override { return nullptr; }
+// The tab bar's host: no Fen screen.
+struct FakeHost : shell::testing::FakeModeBarHost {
+  FakeHost() { fen = false; }
 };
 
 struct FakeContent : CTabContent {

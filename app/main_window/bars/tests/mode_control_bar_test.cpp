@@ -5,42 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window/bars/tests/fake_mode_bar_host.h"
 #include "app/main_window/bars/mode_control_bar.h"
 #include "platform/framework/dialog.h"
 #include "platform/testing/window_fixture.h"
 
 namespace {
 
-struct FakeHost : CModeBarHost {
-  bool fen = true, tv = true, pending = false, fenPanel = false, videoRefuses = false, fenRefusesClose = false;
-  int current = 1;
-  HWND owner = nullptr;
-  std::vector<std::string> log;
-
-  bool HasFenScreen() const override { return fen; }
-  bool HasTv() const override { return tv; }
-  int CurrentMode() const override { return current; }
-  bool IsModeChangePending() const override { return pending; }
-  HWND OwnerWindow() const override { return owner; }
-  void FocusVideoView() override { log.push_back("focus"); }
-  bool HasFenPanel() const override { return fenPanel; }
-  bool OpenFenScreen() override {
-    log.push_back("open fen");
-    return true;
-  }
-  bool CloseFenScreen() override {
-    log.push_back("close fen");
-    return !fenRefusesClose;
-  }
-  void ResumeFenMusic() override { log.push_back("music"); }
-  bool VideoRequestMode(int mode, int step) override {
-    log.push_back("request " + std::to_string(mode) + "/" + std::to_string(step));
-    return !videoRefuses;
-  }
-  void VideoOnModeChange(int phase) override { log.push_back("leave " + std::to_string(phase)); }
-  void VideoSetFullScreen(bool on) override { log.push_back(on ? "full" : "window"); }
-  PFN_LoadTarvoResource SkinLoader() const override { return nullptr; }
-};
+using FakeHost = shell::testing::FakeModeBarHost;
 
 class ModeControlBarTest : public plat::testing::WindowTest {
  protected:

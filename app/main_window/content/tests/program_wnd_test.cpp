@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/screens/guide/reserve/tests/list_wiring.h"
 #include "app/screens/guide/reserve/auto_condition_views.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/date_bar_view.h"
@@ -185,7 +186,7 @@ TEST_F(ProgramWndTest, SplitterTreeByLayout) {
       }
     }
     const CRect bar = In(w, panes[c.mode == 0 ? kGridBar : kSearchBar]);
-    EXPECT_EQ(bar.Height(), GetEpgButtonBarHeight());
+    EXPECT_EQ(bar.Height(), GetEpgButtonBarHeight(c.layout == 1));
     CRect client;
     w->GetClientRect(&client);
     EXPECT_GE(bar.top, client.Height() - bar.Height() - 8);
@@ -339,6 +340,7 @@ class ProgramReserveTest : public ProgramWndTest {
   void SetUp() override {
     ProgramWndTest::SetUp();
     list_ = new CReservedListWnd();
+    wiring_.Fill(*list_);
     ASSERT_TRUE(list_->Create(WS_VISIBLE, RECT{0, 0, 400, 400}, frame_));
     w_ = Make(0, true, CRect(8, 412, 1001, 700));
     w_->m_pReservedList = list_;
@@ -380,6 +382,7 @@ class ProgramReserveTest : public ProgramWndTest {
       if (p->start >= "1400" && p->start < "2000" && !p->text.empty()) return p->text.str();
     return "";
   }
+  guide::testing::ListWiring wiring_;
   CReservedListWnd* list_ = nullptr;  // deletes itself with its window
   CProgramWnd* w_ = nullptr;
   CReserveListView* results_ = nullptr;

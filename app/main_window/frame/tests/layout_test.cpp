@@ -192,13 +192,13 @@ TEST_F(LayoutTest, WindowThatCannotBeMadeLeavesTheOldSet) {
 // A size change reads the display aspect again (a panel set up while the program runs), and
 // the video's panes take the code from there.
 TEST_F(LayoutTest, ASizeChangeReadsTheDisplayAspectAgain) {
-  ASSERT_EQ(view_->DisplayAspectCode(), 0);
+  ASSERT_EQ(app_->DisplayAspectCode(), 0);
   ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_DisplayAspect", 1), ERROR_SUCCESS);
   CRect r;
   view_->GetClientRect(&r);
   view_->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.Width(), r.Height()));
   const bool sxga = GetSystemMetrics(SM_CXSCREEN) == 1280 && GetSystemMetrics(SM_CYSCREEN) == 1024;
-  EXPECT_EQ(view_->DisplayAspectCode(), sxga ? 0x10 : 0x11);
+  EXPECT_EQ(app_->DisplayAspectCode(), sxga ? 0x10 : 0x11);
 }
 
 TEST_F(LayoutTest, HomeScreenIsMadeAgainOverTheNewSet) {

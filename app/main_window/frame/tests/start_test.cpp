@@ -27,7 +27,7 @@
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/common/kit/popups/tests/box_answer.h"
 #include "app/common/kit/popups/kit_skin.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "app/common/settings/settings_readers.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
@@ -178,7 +178,7 @@ TEST_F(StartTest, StartWakesTheDisplayAndAnswersFromTheSettings) {
   ASSERT_TRUE(settings::WriteUserDword(settings::kSection, "m_BigVideoWnd", 1));
   CTarvoEPGApp app;
   EXPECT_FALSE(app.IsBigVideoWindow()) << "no main view yet";
-  EXPECT_EQ(app.m_TunerBoard, 1);
+  EXPECT_TRUE(app.m_Services.IsPciBoard());
   ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(PowerRequests().rfind("display-required\n", 0), 0u) << PowerRequests();
   EXPECT_EQ(app.GetProfileString("Settings", "m_KeyWord"), "ニュース");
@@ -318,13 +318,13 @@ TEST_F(StartTest, WithoutAVideoViewTheSpdifValueIsLeftAlone) {
   CTarvoEPGApp app;
   ASSERT_TRUE(app.InitInstance());
   app.m_Spdif = shell::SpdifState{};
-  app.m_TunerBoard = 0;
+  app.m_Services.SetPciBoard(false);
   app.TakeVideoViewFacts(nullptr);
   EXPECT_EQ(stored(), "2") << "switched";
   EXPECT_EQ(app.m_Spdif.known, 0);
   EXPECT_EQ(app.m_Spdif.switched, 0);
   EXPECT_EQ(app.m_Spdif.value, 1);
-  EXPECT_EQ(app.m_TunerBoard, 0);
+  EXPECT_FALSE(app.m_Services.IsPciBoard());
   app.ExitInstance();
   EXPECT_EQ(stored(), "2");
 }
@@ -348,13 +348,13 @@ TEST_F(StartTest, WithTheVideoViewTheSpdifValueFollowsItsDvdEngine) {
                 ERROR_SUCCESS);
     }
     CTarvoEPGApp app;
-    app.m_TunerBoard = 0;
+    app.m_Services.SetPciBoard(false);
     ASSERT_TRUE(app.InitInstance());
     ASSERT_NE(app.m_pView->VideoView(), nullptr);
     EXPECT_EQ(app.m_Spdif.known, c.known);
     EXPECT_EQ(app.m_Spdif.value, c.value);
     EXPECT_EQ(app.m_Spdif.switched, 0);
-    EXPECT_EQ(app.m_TunerBoard, 1);
+    EXPECT_TRUE(app.m_Services.IsPciBoard());
     app.ExitInstance();
     std::string value;
     plat::RegReadString(HKEY_LOCAL_MACHINE, shell::kSpdifPlayerKey, shell::kSpdifPlayerValue, &value);

@@ -49,8 +49,9 @@ class LogPane : public CVideoViewBase {
   void StopIfPlaying() override { Add("stop"); }
   void ResetDriver() override { Add("reset"); }
   void ScheduleDriverReset(int ms) override { Add("reset-in-" + std::to_string(ms)); }
-  void OnDeviceChange(WPARAM event, LPARAM data) override {
+  int OnDeviceChange(WPARAM event, LPARAM data) override {
     Add("device-" + std::to_string(event) + "-" + std::to_string(data));
+    return 0;
   }
   void OnSessionChange(int code) override { Add("session-" + std::to_string(code)); }
   int OnDisplayChange(int cx, int cy) override {
@@ -105,7 +106,7 @@ class SystemEventsTest : public plat::testing::WindowTest {
     view_ = app_->m_pView;
     original_ = view_->m_pVideoView;
     video_ = std::make_unique<CVideoView>();
-    video_->SetHost(view_);
+    video_->SetHosts(view_->VideoHosts());
     video_->SetPaneFactory([this](int, int) { return std::make_unique<LogPane>(&log_, &recording_); });
     ASSERT_TRUE(video_->Create(WS_VISIBLE, RECT{0, 40, 526, 396}, view_, 77));
     view_->m_pVideoView = video_.get();

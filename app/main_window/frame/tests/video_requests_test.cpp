@@ -13,7 +13,7 @@
 #include "app/main_window/frame/main_frame.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
@@ -121,7 +121,7 @@ TEST_F(VideoRequestsTest, SecondStartsLibraryDriveAndDvdAudio) {
   SendMessage(frame_->m_hWnd, shell::WM_APP_DVD_AUDIO, 0, 0);
   const int after = settings::CSettingDlg().m_DVDAudio;
   EXPECT_NE(after, before);
-  EXPECT_EQ(after, video::NextDvdAudioOutput(before, app_.m_pView->SpdifPresent(), video_->GetDvdAudioCapabilities()));
+  EXPECT_EQ(after, video::NextDvdAudioOutput(before, app_.SpdifPresent(), video_->GetDvdAudioCapabilities()));
 }
 
 // The DVD screen plays the demo machine's disc in D: with the chapter page beside the video.

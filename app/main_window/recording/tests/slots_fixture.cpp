@@ -49,7 +49,7 @@ void SlotsTest::SetUp() {
   SetClock(plat::MakeSystemTime(2030, 5, 10, 12, 0, 0));
   parent_ = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, 0, nullptr);
   view_ = new CVideoView;
-  view_->SetHost(&videoHost_);
+  view_->SetHosts(videoHost_.Hosts());
   view_->SetPaneFactory([this](int, int) { return std::make_unique<FakePane>(&log_, &clockText_); });
   ASSERT_TRUE(view_->Create(WS_VISIBLE, RECT{23, 48, 549, 404}, CWnd::FromHandle(parent_), 0));
   Pump();

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "app/screens/guide/reserve/reservation_book.h"
+#include "app/screens/guide/reserve/tests/reserve_fixture.h"
 #include "app/main_window/recording/book_reservations.h"
 #include "app/main_window/recording/reservation_slots.h"
 #include "app/screens/video/pane/video_view_base.h"
-#include "app/screens/video/view/video_host.h"
+#include "app/screens/video/view/tests/fake_video_hosts.h"
 #include "app/screens/video/view/video_view.h"
 #include "platform/testing/window_fixture.h"
 
@@ -44,15 +45,6 @@ class FakePane : public CVideoViewBase {
   const std::string* clock_;
 };
 
-class VideoHost : public video::CVideoHost {
- public:
-  int& ModeStep() override { return step; }
-  int& FenFullScreenRequest() override { return fen; }
-  void ShowMessage(const std::string&, UINT) override {}
-  bool HasMainView() const override { return true; }
-  int step = 0, fen = 0;
-};
-
 // The reservation list's host as the main frame answers it.
 class ListHost : public guide::ReserveHost {
  public:
@@ -63,6 +55,10 @@ class ListHost : public guide::ReserveHost {
   bool FillReservationRecord(EpgReservation& r, int t) const override {
     return slots && slots->FillReservationRecord(r, t);
   }
+  bool IsTvSupported() const override { return true; }
+  bool RefreshContentFrame() override { return false; }
+  void UpdateAutoStatus() override {}
+  void NotifyRemoteReservation(int) override {}
   int Message(const std::string&, UINT) override { return IDOK; }
   shell::ReservationSlots* slots = nullptr;
 };
@@ -99,6 +95,7 @@ class SlotsTest : public plat::testing::WindowTest, public shell::SlotHost {
   bool HasMainView() const override { return true; }
   CVideoView* Video() const override { return view_; }
   shell::SlotReservations* Reservations() const override { return list_.get(); }
+  void CloseMiniPlayer() override { Write("mini closed"); }
   void BringUp(int q) override { Write("up " + std::to_string(q)); }
   void ProgramStarts() override { Write("lcd"); }
   void RemoteReservationDone(int number) override;
@@ -138,9 +135,9 @@ class SlotsTest : public plat::testing::WindowTest, public shell::SlotHost {
   HWND parent_ = nullptr;
   CVideoView* view_ = nullptr;
   std::map<int, FakePane*> panes_;
-  VideoHost videoHost_;
+  video::testing::FakeVideoHosts videoHost_;
   ListHost listHost_;
-  guide::RecorderAccess recorder_;
+  guide::testing::FakeRecorder recorder_;
   guide::DiskSpace disks_;
 };
 

@@ -1,6 +1,7 @@
 // A running program that only writes down what the sheet tells it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,21 @@ class FakeTarget : public CSettingsTarget {
  public:
   bool tvPane = false, recording = false, mainView = true, fenPanel = false, levelAccepted = true;
   int mode = 1, ratingRead = -1;
+  bool audioChip = true, spdif = false, decodeEngine = false;
+  int audioCapabilities = 0;
+  std::optional<std::vector<CatalogueTop>> sounds, pictures;
+  std::vector<std::string> keywords;
   std::vector<std::string> calls;
 
+  HWND VideoWindow() const override { return nullptr; }
   bool IsTvPaneCurrent() const override { return tvPane; }
+  bool HasAudioChip() const override { return audioChip; }
+  discs::ParentalPasswordAccess ParentalPassword() override { return {}; }
+  int GetDvdAudioCapabilities() const override { return audioCapabilities; }
+  bool SpdifPresent() const override { return spdif; }
+  bool HasDvdDecodeEngine() const override { return decodeEngine; }
+  std::optional<std::vector<CatalogueTop>> Catalogue(bool p) const override { return p ? pictures : sounds; }
+  std::vector<std::string> GuideKeywords() const override { return keywords; }
   bool IsRecording() const override { return recording; }
   int ScreenMode() const override { return mode; }
   bool HasMainView() const override { return mainView; }

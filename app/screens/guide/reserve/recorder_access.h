@@ -1,6 +1,6 @@
 // What the reservation window asks of the video view's recording side and of the disks.
-// The video view answers through RecorderAccess once it exists; until then the defaults
-// answer as a program without a video view does. DiskSpace reads the drive table.
+// The video view answers through RecorderAccess, which the window is made with; DiskSpace
+// reads the drive table.
 #pragma once
 
 #include <cstdint>
@@ -12,32 +12,25 @@ namespace guide {
 class RecorderAccess {
  public:
   virtual ~RecorderAccess() = default;
-  virtual bool HasVideoView() const { return false; }
-  virtual int TunerCount() const { return 0; }
-  virtual int EncoderChipType() const { return 0; }
+  virtual bool HasVideoView() const = 0;
+  virtual int TunerCount() const = 0;
+  virtual int EncoderChipType() const = 0;
   // The composite and S-video input counts of the shown pane; false when it cannot answer.
-  virtual bool GetVideoInputCount(int* composite, int* svideo) const {
-    (void)composite, (void)svideo;
-    return false;
-  }
+  virtual bool GetVideoInputCount(int* composite, int* svideo) const = 0;
   // The DVD recording support of the current pane.
-  virtual bool NeedsRecordingSdk() { return false; }
-  virtual int LoadRecordingSdk() { return -1; }
-  virtual int UnloadRecordingSdk() { return 0; }
-  virtual bool IsRecordingSdkLoaded() const { return false; }
+  virtual bool NeedsRecordingSdk() = 0;
+  virtual int LoadRecordingSdk() = 0;
+  virtual int UnloadRecordingSdk() = 0;
+  virtual bool IsRecordingSdkLoaded() const = 0;
   // -1 no medium, 0 ready, 1 must be formatted, 2 blank, 3 no usable medium.
-  virtual int CheckDvdRecordingDrive(int drive, int* mediaType) {
-    (void)drive;
-    *mediaType = 0;
-    return -1;
-  }
-  virtual void SetDvdMediaType(int mediaType) { (void)mediaType; }
-  virtual int GetDvdFreeBlocks() { return 0; }
+  virtual int CheckDvdRecordingDrive(int drive, int* mediaType) = 0;
+  virtual void SetDvdMediaType(int mediaType) = 0;
+  virtual int GetDvdFreeBlocks() = 0;
   // Whether any pane records now (the DVD support must then stay loaded).
-  virtual bool IsAnyPaneRecording() const { return false; }
+  virtual bool IsAnyPaneRecording() const = 0;
   // The two format dialogs; true when each ended with OK.
-  virtual bool ConfirmFormat() { return false; }
-  virtual bool RunFormat() { return false; }
+  virtual bool ConfirmFormat() = 0;
+  virtual bool RunFormat() = 0;
 };
 
 class DiskSpace {

@@ -21,22 +21,17 @@ namespace guide {
 class ReserveHost {
  public:
   virtual ~ReserveHost() = default;
-  virtual bool IsTvSupported() const { return true; }
+  virtual bool IsTvSupported() const = 0;
   // The main frame's reservation slots (n 1-based; 0 while idle).
-  virtual void StartSlotIfIdle(int t) { (void)t; }
-  virtual int GetSlotState(int n) const {
-    (void)n;
-    return 0;
-  }
-  virtual bool FillReservationRecord(EpgReservation& rec, int t) const {
-    (void)rec, (void)t;
-    return false;
-  }
+  virtual void StartSlotIfIdle(int t) = 0;
+  virtual int GetSlotState(int n) const = 0;
+  virtual bool FillReservationRecord(EpgReservation& rec, int t) const = 0;
   // The content frame's refresh (the automatic conditions matched again, then the full
-  // sequence); without a content frame the book runs the sequence itself.
-  virtual bool RefreshContentFrame() { return false; }
-  virtual void UpdateAutoStatus() {}
-  virtual void NotifyRemoteReservation(int mailNumber) { (void)mailNumber; }
+  // sequence); false without a content frame: the book runs the sequence itself.
+  virtual bool RefreshContentFrame() = 0;
+  // The automatic-reservation list writes its status column again.
+  virtual void UpdateAutoStatus() = 0;
+  virtual void NotifyRemoteReservation(int mailNumber) = 0;
   // Message boxes: answers the button pressed.
   virtual int Message(const std::string& text, UINT type) = 0;
 };

@@ -64,17 +64,6 @@ std::string WidthName(int column) {
   return name;
 }
 
-// Without a video view the model's tuner count comes from the settings.
-class SettingsRecorder : public RecorderAccess {
- public:
-  int TunerCount() const override {
-    if (!settings::IsTvSupported()) return 0;
-    const DWORD n = settings::GetRegDword(settings::kMachineKey, nullptr, "m_TVNum", 0);
-    return n == 1 ? 1 : 2;
-  }
-};
-SettingsRecorder gSettingsRecorder;
-
 }  // namespace
 
 void guide::SetChannelPageMaker(ChannelPageMaker maker) { gChannelPageMaker = maker; }
@@ -82,7 +71,6 @@ void guide::SetChapterPageMaker(ChapterPageMaker maker) { gChapterPageMaker = ma
 void guide::SetLibraryPageMaker(LibraryPageMaker maker) { gLibraryPageMaker = maker; }
 
 CReservedListWnd::CReservedListWnd() {
-  recorder_ = &gSettingsRecorder;
   MapCommand(kIdDelete, &CReservedListWnd::OnDelete);
   MapCommand(kIdEdit, &CReservedListWnd::OnEdit);
   MapCommand(kIdMemo, &CReservedListWnd::OnMemo);
@@ -98,8 +86,6 @@ CReservedListWnd::CReservedListWnd() {
 
 CReservedListWnd::~CReservedListWnd() = default;
 
-void CReservedListWnd::SetRecorder(RecorderAccess* recorder) { recorder_ = recorder ? recorder : &gSettingsRecorder; }
-
 void CReservedListWnd::ReadColours() {
   COLORREF back = RGB(255, 255, 255);
   const shell::SkinFunctions& skin = shell::BoundSkin();
@@ -109,6 +95,7 @@ void CReservedListWnd::ReadColours() {
 }
 
 BOOL CReservedListWnd::Create(DWORD style, const RECT& r, CWnd* parent, UINT id) {
+  if (!hooks_.Complete() || !recorder_) return FALSE;
   ReadColours();
   fw::RegisterWindowClass(kClassName);
   if (!CreateEx(0, kClassName, "", (style & 0x3D30FFFF) | WS_CHILD | WS_CLIPCHILDREN, r, parent, id)) return FALSE;
@@ -227,7 +214,7 @@ void CReservedListWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (!book_) return;
   const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-  const bool wide = screenWidth > 800 || (hooks_.wideLayout && hooks_.wideLayout());
+  const bool wide = screenWidth > 800 || hooks_.wideLayout();
   const int w = screenWidth <= 800 ? 60 : 80;
   for (CListCtrl& list : lists_) list.MoveWindow(CRect(0, 26, cx - 4, wide ? cy - 44 : cy - 72));
   const int row = wide ? cy - 36 : cy - 64;
@@ -323,7 +310,7 @@ void CReservedListWnd::HideReservationLists() {
 }
 
 bool CReservedListWnd::CoverPageSwitch() {
-  if (!m_hWnd || !IsWindowVisible() || !hooks_.fadeCover) return false;
+  if (!m_hWnd || !IsWindowVisible()) return false;
   COLORREF colour = RGB(255, 255, 255);
   const shell::SkinFunctions& skin = shell::BoundSkin();
   if (skin.pfnGetTarvoColorForBackground) skin.pfnGetTarvoColorForBackground(nullptr, &colour, nullptr);
@@ -335,7 +322,7 @@ bool CReservedListWnd::CoverPageSwitch() {
 }
 
 void CReservedListWnd::ShowListPageForMode() {
-  const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
+  const int mode = hooks_.screenMode();
   if (mode == shownPageMode_ && shownPageMode_ != -1) return;
   HideReservationLists();
   if (channelPage_ && !channelPage_->m_hWnd && channelPage_->Create()) channelPage_->Refresh();
@@ -379,7 +366,7 @@ void CReservedListWnd::ShowListPageForMode() {
 }
 
 CListPanelDlg* CReservedListWnd::GetListPageForMode() const {
-  const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
+  const int mode = hooks_.screenMode();
   if (mode == 2 || mode == 3) return chapterPage_.get();
   if (mode == 4) return libraryPage_.get();
   return mode == 0 || mode == 1 ? channelPage_.get() : nullptr;
@@ -408,7 +395,7 @@ void CReservedListWnd::HighlightCurrentSource() {
 }
 
 void CReservedListWnd::FillListPageOnce() {
-  const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
+  const int mode = hooks_.screenMode();
   if ((mode == 2 || mode == 3) && chapterPage_ && chapterPage_->m_hWnd) chapterPage_->FitColumns();
   if ((mode != 0 && mode != 1) || !channelPage_ || !channelPage_->m_hWnd || channelPageFilled_) return;
   channelPage_->FitColumns();
@@ -421,7 +408,7 @@ void CReservedListWnd::FillListPageOnce() {
 }
 
 LRESULT CReservedListWnd::OnShowReservations(WPARAM, LPARAM) {
-  const int mode = hooks_.screenMode ? hooks_.screenMode() : 0;
+  const int mode = hooks_.screenMode();
   if (mode != 0 && mode != 1 && mode != 2 && mode != 4) return 0;
   if (CListPanelDlg* page = GetListPageForMode(); page && page->m_hWnd) page->ShowWindow(SW_HIDE);
   RefreshReservations();
@@ -502,7 +489,7 @@ void CReservedListWnd::OnMemo() {
 
 void CReservedListWnd::OnReserve() {
   HWND focus = ::GetFocus();
-  if (hooks_.reserveSelectedProgramme) hooks_.reserveSelectedProgramme();
+  hooks_.reserveSelectedProgramme();
   if (::IsWindow(focus)) ::SetFocus(focus);
 }
 
@@ -544,7 +531,7 @@ ReserveContext CReservedListWnd::Context() {
   c.book = book_.get();
   c.recorder = recorder_;
   ReadReserveSettings(c, hooks_.channels);
-  c.folderCaptions = hooks_.folderCaptions;
+  c.folderCaptions = hooks_.folderCaptions();
   c.startDvdCheck = [this] { StartDvdCheck(); };
   return c;
 }
@@ -627,7 +614,7 @@ BOOL CReservedListWnd::PreTranslateMessage(MSG* msg) {
                                     [&](const CWnd& b) { return b.m_hWnd == msg->hwnd; });
   if (onButton && vk >= VK_LEFT && vk <= VK_DOWN) {
     const bool repeat = (msg->lParam & (1 << 30)) != 0;
-    if (down && !repeat && hooks_.moveFocusByArrow) hooks_.moveFocusByArrow(vk);
+    if (down && !repeat) hooks_.moveFocusByArrow(vk);
     return TRUE;
   }
   if (down && vk == VK_TAB) {
@@ -639,19 +626,20 @@ BOOL CReservedListWnd::PreTranslateMessage(MSG* msg) {
 }
 
 void CReservedListWnd::StartSlotIfIdle(int t) {
-  if (hooks_.startSlotIfIdle) hooks_.startSlotIfIdle(t);
+  hooks_.startSlotIfIdle(t);
 }
 
-int CReservedListWnd::GetSlotState(int n) const { return hooks_.slotState ? hooks_.slotState(n) : 0; }
+int CReservedListWnd::GetSlotState(int n) const { return hooks_.slotState(n); }
 
 bool CReservedListWnd::FillReservationRecord(EpgReservation& rec, int t) const {
-  return hooks_.fillReservationRecord && hooks_.fillReservationRecord(rec, t);
+  return hooks_.fillReservationRecord(rec, t);
 }
 
-bool CReservedListWnd::RefreshContentFrame() { return hooks_.refreshContentFrame && hooks_.refreshContentFrame(); }
+bool CReservedListWnd::RefreshContentFrame() { return hooks_.refreshContentFrame(); }
+void CReservedListWnd::UpdateAutoStatus() { hooks_.updateAutoStatus(); }
 
 void CReservedListWnd::NotifyRemoteReservation(int mailNumber) {
-  if (hooks_.notifyRemote) hooks_.notifyRemote(mailNumber);
+  hooks_.notifyRemote(mailNumber);
 }
 
 int CReservedListWnd::Message(const std::string& text, UINT type) { return AfxMessageBox(text, type); }

@@ -47,13 +47,15 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
     kIdSelectAll = 57664,
   };
 
-  // What the window asks of the program around it; each may stay empty.
+  // What the window asks of the program around it, set before it is made: the window is not
+  // made while one is missing.
   struct Hooks {
     std::function<int()> screenMode;                                 // the main frame's
     std::function<void(int)> startSlotIfIdle;                        // CMainFrame::StartSlotIfIdle
     std::function<int(int)> slotState;                               // CMainFrame::GetSlotState (1-based)
     std::function<bool(EpgReservation&, int)> fillReservationRecord; // CMainFrame::FillReservationRecord
     std::function<bool()> refreshContentFrame;                       // CProgramWnd::RefreshReservations
+    std::function<void()> updateAutoStatus;                          // the automatic list's status column
     std::function<void()> reserveSelectedProgramme;                  // CProgramWnd::OnReserve
     std::function<void(UINT)> moveFocusByArrow;
     std::function<bool()> wideLayout;                                // the main view's layout code
@@ -63,17 +65,25 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
     // when none is laid (the main window minimised or behind the ring, the large video).
     std::function<bool(HWND owner, const RECT& screen, COLORREF colour)> fadeCover;
     const chtable::CChannelTable* channels = nullptr;
-    std::vector<std::string> folderCaptions;
+    // The captions of the library's recording categories (the reservation dialog's folders).
+    std::function<std::vector<std::string>()> folderCaptions;
+    bool Complete() const {
+      return screenMode && startSlotIfIdle && slotState && fillReservationRecord && refreshContentFrame && updateAutoStatus &&
+             reserveSelectedProgramme && moveFocusByArrow && wideLayout && notifyRemote && videoView && fadeCover &&
+             channels && folderCaptions;
+    }
   };
 
   CReservedListWnd();
   ~CReservedListWnd() override;
 
   // The window class (double clicks, arrow cursor, the design's brush) and the window, a
-  // child with the caller's style kept to its child bits.
+  // child with the caller's style kept to its child bits. FALSE without every hook or without
+  // the recorder.
   BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id = kWindowId);
   Hooks& hooks() { return hooks_; }
-  void SetRecorder(guide::RecorderAccess* recorder);
+  // The video view's recording side, set before the window is made.
+  void SetRecorder(guide::RecorderAccess& recorder) { recorder_ = &recorder; }
   guide::ReservationBook& Book() { return *book_; }
 
   // Runs the reservation dialog (busy meanwhile); 1 when it stored a reservation.
@@ -112,6 +122,7 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   int GetSlotState(int n) const override;
   bool FillReservationRecord(EpgReservation& rec, int t) const override;
   bool RefreshContentFrame() override;
+  void UpdateAutoStatus() override;
   void NotifyRemoteReservation(int mailNumber) override;
   int Message(const std::string& text, UINT type) override;
 
@@ -162,8 +173,7 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   void ReadColours();
 
   Hooks hooks_;
-  guide::RecorderAccess defaultRecorder_;
-  guide::RecorderAccess* recorder_ = &defaultRecorder_;
+  guide::RecorderAccess* recorder_ = nullptr;
   guide::DiskSpace disks_;
   std::unique_ptr<guide::ReservationBook> book_;
   std::unique_ptr<guide::DvdMediaCheck> dvdCheck_;

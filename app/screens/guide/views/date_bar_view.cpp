@@ -30,11 +30,6 @@ SIZE SkinSize(const char* name, SIZE fallback) {
   return fallback;
 }
 
-bool Horizontal() {
-  const guide::GuideHost* host = guide::Host();
-  return host && host->MultiLayout();
-}
-
 }  // namespace
 
 std::string DateButtonTip(UINT buttonId) {
@@ -98,9 +93,9 @@ void CDateButton::DrawItem(DRAWITEMSTRUCT* dis) {
 
 IMPLEMENT_DYNCREATE(CDateBarView, CFormView)
 
-CDateBarView::CDateBarView() : CDateBarView(Horizontal() ? 1 : 0) {}
+CDateBarView::CDateBarView() : CDateBarView(kLayoutsDirection) {}
 
-CDateBarView::CDateBarView(int horizontal) : CFormView(kDateBarTemplate), m_Horizontal(horizontal), app_(guide::Host()) {
+CDateBarView::CDateBarView(int horizontal) : CFormView(kDateBarTemplate), m_Horizontal(horizontal) {
   UseGuideTemplates();
   background_.CreateSolidBrush(GetBackgroundColour2());
   COLORREF sub[4] = {m_Fill, m_Separator, RGB(0, 0, 0), RGB(0, 0, 0)};
@@ -128,8 +123,12 @@ BOOL CDateBarView::CreateEx(DWORD exStyle, const char*, const std::string& title
   return CFormView::CreateEx(exStyle, kBarClass, title, style | WS_CLIPCHILDREN, r, parent, id);
 }
 
+guide::GuideHost* CDateBarView::Host() const { return guide::HostOf(GetDocument()); }
+
 int CDateBarView::OnCreate(CREATESTRUCT* cs) {
   if (CFormView::OnCreate(cs) == -1) return -1;
+  // Across in the main view's multi layout, down beside the grid otherwise.
+  if (m_Horizontal == kLayoutsDirection) m_Horizontal = Host() && Host()->MultiLayout() ? 1 : 0;
   const char* const across[2][4] = {{"EPG_DAY_LEFT_U", "EPG_DAY_LEFT_D", "EPG_DAY_LEFT_F", "EPG_DAY_LEFT_X"},
                                     {"EPG_DAY_RIGHT_U", "EPG_DAY_RIGHT_D", "EPG_DAY_RIGHT_F", "EPG_DAY_RIGHT_X"}};
   const char* const down[2][4] = {{"EPG_DAY_UP_U", "EPG_DAY_UP_D", "EPG_DAY_UP_F", "EPG_DAY_UP_X"},
@@ -174,7 +173,7 @@ void CDateBarView::OnInitialUpdate() {
     b.SetWindowText(i < 8 ? "Date" + std::to_string(i) : std::string());
     tips_.AddTool(&b, DateButtonTip(UINT(kFirstDateButton + i)).c_str());
   }
-  const int selected = app_ ? app_->CurrentDay() : 0;
+  const int selected = Host() ? Host()->CurrentDay() : 0;
   CRect c;
   GetClientRect(&c);
   Layout(c.Width(), c.Height());
@@ -209,7 +208,7 @@ void CDateBarView::Layout(int cx, int cy) {
 void CDateBarView::OnSize(UINT type, int cx, int cy) {
   CFormView::OnSize(type, cx, cy);
   Layout(cx, cy);
-  m_FirstVisible = DateBarFirstVisible(app_ ? app_->CurrentDay() : 0, m_VisibleCount);
+  m_FirstVisible = DateBarFirstVisible(Host() ? Host()->CurrentDay() : 0, m_VisibleCount);
   Refresh();
   ShowButtons();
   UpdateWindow();
@@ -246,8 +245,8 @@ void CDateBarView::Refresh() {
   const int days = DayCount();
   if (doc)
     for (int i = m_FirstVisible; i < days; ++i) SetDate(i - m_FirstVisible, doc->m_EpgTable.GetDayDate(std::size_t(i)));
-  if (app_) app_->SetDayCount(days);
-  const int selected = app_ ? app_->CurrentDay() : 0;
+  if (Host()) Host()->SetDayCount(days);
+  const int selected = Host() ? Host()->CurrentDay() : 0;
   for (int i = 0; i < m_VisibleCount && i < kDateButtonCount; ++i) {
     UpdateButton(i);
     m_Buttons[i].m_Mode = m_FirstVisible + i == selected ? 1 : 0;
@@ -261,8 +260,8 @@ void CDateBarView::Refresh() {
 
 void CDateBarView::SelectDate(UINT id) {
   const int day = int(id) - kFirstDateButton + m_FirstVisible;
-  if (app_ && day != app_->CurrentDay() && day >= 0 && day < DayCount()) {
-    app_->SetCurrentDay(day);
+  if (Host() && day != Host()->CurrentDay() && day >= 0 && day < DayCount()) {
+    Host()->SetCurrentDay(day);
     if (IGuideContentFrame* frame = FindContentFrame(this)) frame->ResetPanes();
     else ResetGuidePanes(GetDocument());
   }

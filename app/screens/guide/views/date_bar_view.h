@@ -45,7 +45,10 @@ class CDateBarView : public CFormView {
  public:
   static constexpr UINT kArrowBack = 1, kArrowOn = 2;
 
-  CDateBarView();  // across or down as the main view lays out its panes
+  // Across or down as the main view lays out its panes (the direction its host tells once
+  // the view is made).
+  static constexpr int kLayoutsDirection = -1;
+  CDateBarView();
   explicit CDateBarView(int horizontal);
   BOOL CreateEx(DWORD exStyle, const char* className, const std::string& title, DWORD style, const RECT& r,
                 CWnd* parent, UINT id) override;
@@ -82,7 +85,8 @@ class CDateBarView : public CFormView {
   void ShowButtons();
   void OnArrow(UINT id);
   int DayCount() const;
-  guide::GuideHost* app_;
+  // The document's host (the application).
+  guide::GuideHost* Host() const;
   CBrush background_;
   CToolTipCtrl tips_;
   SIZE button_{0, 0}, arrow_{0, 0};

@@ -4,6 +4,7 @@
 #include "app/screens/guide/views/guide_frame.h"
 #include "app/screens/guide/views/guide_skin.h"
 #include "app/screens/guide/views/guide_host.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/common/settings/setting_names.h"
 #include "app/common/settings/settings_readers.h"
 #include "platform/framework/message_box.h"
@@ -45,10 +46,7 @@ int LeaveButtonBarHeight(int screenWidth, bool horizontal, int clientWidth) {
   return RightGroupOf(screenWidth, horizontal, clientWidth, true).info.top == 34 ? 68 : 40;
 }
 
-int GetEpgButtonBarHeight() {
-  const guide::GuideHost* host = guide::Host();
-  return EpgButtonBarHeight(ScreenWidth(), host && host->MultiLayout());
-}
+int GetEpgButtonBarHeight(bool multiLayout) { return EpgButtonBarHeight(ScreenWidth(), multiLayout); }
 
 int GetEpgModeButtonWidth() { return ModeButtonImage().cx + 7; }
 int GetEpgModeButtonHeight() { return ModeButtonImage().cy + 7; }
@@ -95,8 +93,8 @@ void CGuideBarView::MakeButton(CBButtonEx& b, const char* base, UINT id, bool si
   if (sized) b.SizeToImage();
 }
 
-bool CGuideBarView::Horizontal() {
-  const guide::GuideHost* host = guide::Host();
+bool CGuideBarView::Horizontal() const {
+  const guide::GuideHost* host = guide::HostOf(GetDocument());
   return host && host->MultiLayout();
 }
 

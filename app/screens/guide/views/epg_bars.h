@@ -18,8 +18,8 @@ inline constexpr const char* kLoaderDefault = "MTEPGVBI.exe";
 // bar also takes 68 when its right group would reach into the left group's next slot.
 int GuideButtonWidth(int screenWidth);
 int EpgButtonBarHeight(int screenWidth, bool horizontal);
-// The same for this screen and the main view's layout.
-int GetEpgButtonBarHeight();
+// The same for this screen and the main view's layout (the multi layout or not).
+int GetEpgButtonBarHeight(bool multiLayout);
 int LeaveButtonBarHeight(int screenWidth, bool horizontal, int clientWidth);
 // Where the right group (the information and EPG buttons) of a bar of `clientWidth` goes.
 struct RightGroup {
@@ -49,7 +49,8 @@ class CGuideBarView : public CView {
   BOOL OnEraseBkgnd(CDC* dc) override;
   // A skin button `base` + "_U" ... with command `id`; sized to its image when `sized`.
   void MakeButton(CBButtonEx& b, const char* base, UINT id, bool sized);
-  static bool Horizontal();
+  // In a row in the main view's multi layout (the document's host tells), else in a column.
+  bool Horizontal() const;
   CBrush background_;
 };
 

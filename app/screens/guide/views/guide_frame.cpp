@@ -4,6 +4,7 @@
 
 #include "app/screens/guide/views/program_list_view.h"
 #include "app/screens/guide/views/guide_host.h"
+#include "app/screens/guide/views/tarvo_epg_doc.h"
 
 namespace guideview {
 
@@ -15,7 +16,7 @@ IGuideContentFrame* FindContentFrame(const CWnd* w) {
 
 void ResetGuidePanes(CDocument* doc) {
   if (doc == nullptr) return;
-  guide::GuideHost* host = guide::Host();
+  guide::GuideHost* host = guide::HostOf(doc);
   for (CView* v : doc->Views())
     if (auto* grid = dynamic_cast<CProgramListView*>(v); grid && host && !grid->m_Columns.empty()) {
       const GridSelection s = grid->GetSelection();

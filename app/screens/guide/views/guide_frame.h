@@ -20,10 +20,7 @@ class IGuideContentFrame {
   virtual void EditAutoReserveKeywords() = 0;
   // A cell's drag scrolls the programme table by that offset; false when the frame leaves it
   // to the grid.
-  virtual bool ScrollProgramTable(int dx, int dy) {
-    (void)dx, (void)dy;
-    return false;
-  }
+  virtual bool ScrollProgramTable(int dx, int dy) = 0;
 };
 
 // The pane reset a content frame runs after a day change: the grid's selection is remembered,

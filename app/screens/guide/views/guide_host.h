@@ -1,7 +1,7 @@
 // What the guide's windows and its document ask of the program around them: the day shown,
 // the remembered cell, the cell sizes and colours, the user's channel table, the layout of
-// the main view and the document the windows show. The application object answers; with no
-// host bound (a window alone in a tool) the windows use their defaults.
+// the main view and the document the windows show. The application object answers: the
+// document is made with it, and the guide's views take it from their document.
 #pragma once
 
 #include <string>
@@ -42,10 +42,5 @@ class GuideHost {
  protected:
   ~GuideHost() = default;
 };
-
-// The bound host, null without one.
-GuideHost* Host();
-// Binds a host (null: none).
-void SetHost(GuideHost* host);
 
 }  // namespace guide

@@ -39,7 +39,7 @@ DWORD ModeBit(int mode) {
 
 }  // namespace
 
-CListCtrlView::CListCtrlView() : CFormView(kit::kListCtrlViewTemplate), m_pApp(guide::Host()) {
+CListCtrlView::CListCtrlView() : CFormView(kit::kListCtrlViewTemplate) {
   kit::JoinListTemplates();
   COLORREF background[2] = {RGB(255, 255, 255), RGB(255, 255, 255)};
   kit::GetBackgroundColors(background);

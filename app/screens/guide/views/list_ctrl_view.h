@@ -81,7 +81,6 @@ class CListCtrlView : public CFormView {
   CBrush m_BackBrush;  // the second background colour
   CBrush m_EpgBrush;   // the first guide colour
   COLORREF m_EpgColor = RGB(255, 255, 255);
-  guide::GuideHost* m_pApp;
   CEdit m_Edit;
   CTreeCtrl m_Tree;
   CComboBox m_Combo;

@@ -117,7 +117,7 @@ unsigned CProgramColumn::GetSelectedMinute() const {
 
 IMPLEMENT_DYNCREATE(CProgramListView, CScrollView)
 
-CProgramListView::CProgramListView() : app_(guide::Host()), accel_(GridAccelerators()) {
+CProgramListView::CProgramListView() : accel_(GridAccelerators()) {
   background_.CreateSolidBrush(GetEpgColours().c[0]);
   MapMessage(kCellSelectMessage, &CProgramListView::OnCellSelect);
   MapCommand(kCmdLeft, [this] { MoveSelection(VK_LEFT); });
@@ -136,6 +136,8 @@ BOOL CProgramListView::CreateEx(DWORD exStyle, const char*, const std::string& t
   fw::RegisterWindowClass(kGridClass);
   return CScrollView::CreateEx(exStyle, kGridClass, title, style | WS_CLIPCHILDREN, r, parent, id);
 }
+
+guide::GuideHost* CProgramListView::Host() const { return guide::HostOf(GetDocument()); }
 
 CTarvoEPGDoc* CProgramListView::Doc() const { return dynamic_cast<CTarvoEPGDoc*>(GetDocument()); }
 
@@ -182,9 +184,9 @@ void CProgramListView::OnInitialUpdate() {
   ScrollToPosition({0, 0});
 
   CTarvoEPGDoc* doc = Doc();
-  if (doc == nullptr || app_ == nullptr) return;
-  style_.Load(app_->CellMetrics().textHeight, app_->DisplayAttrib());
-  const std::size_t d = std::size_t(std::max(0, app_->CurrentDay()));
+  if (doc == nullptr || Host() == nullptr) return;
+  style_.Load(Host()->CellMetrics().textHeight, Host()->DisplayAttrib());
+  const std::size_t d = std::size_t(std::max(0, Host()->CurrentDay()));
   const guide::CEpgDay* day = doc->m_EpgTable.GetDayAt(d);
   if (day == nullptr) return;
   m_ChannelCount = int(day->channels.size());
@@ -204,7 +206,7 @@ void CProgramListView::OnInitialUpdate() {
     }
   }
   SetScrollSizes(MM_TEXT, CSize(w * m_ChannelCount, slot ? int(slot->GetTotalHeight()) : 0));
-  const guide::RememberedCell remembered = app_->Remembered();
+  const guide::RememberedCell remembered = Host()->Remembered();
   RestoreSelection(remembered.minute, remembered.column, remembered.name);
   CRect client;
   GetClientRect(&client);
@@ -360,12 +362,12 @@ GridSelection CProgramListView::GetSelection() const {
 
 int CProgramListView::GetSelectedProgram(SelectedProgram& out) const {
   const CTarvoEPGDoc* doc = Doc();
-  if (doc == nullptr || app_ == nullptr) return 0;
+  if (doc == nullptr || Host() == nullptr) return 0;
   int k = -1;
   for (std::size_t i = 0; i < m_Columns.size() && k < 0; ++i)
     if (m_Columns[i]->GetSelectedCell() >= 0) k = int(i);
   if (k < 0) return 0;
-  const guide::CEpgDay* day = doc->m_EpgTable.GetDayAt(std::size_t(std::max(0, app_->CurrentDay())));
+  const guide::CEpgDay* day = doc->m_EpgTable.GetDayAt(std::size_t(std::max(0, Host()->CurrentDay())));
   const guide::CEpgChannel* channel = day ? day->GetChannelAt(std::size_t(k)) : nullptr;
   const guide::CEpgProgram* p = channel ? channel->FindProgramAt(m_Columns[std::size_t(k)]->GetSelectedMinute()) : nullptr;
   if (p == nullptr) return 0;

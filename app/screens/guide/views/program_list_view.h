@@ -144,8 +144,9 @@ class CProgramListView : public CScrollView, public CProgramCellHost {
   void DropCell(CProgramColumn& column, int index);
   int ColumnIndex(const CProgramColumn* c) const;
   CTarvoEPGDoc* Doc() const;
+  // The document's host (the application).
+  guide::GuideHost* Host() const;
 
-  guide::GuideHost* app_;
   CBrush background_;
   CellStyle style_;
   HACCEL accel_ = nullptr;

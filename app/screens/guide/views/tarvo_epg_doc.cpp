@@ -7,16 +7,18 @@
 #include "app/screens/guide/views/scroll_hint.h"
 #include "platform/framework/wait_cursor.h"
 
-IMPLEMENT_DYNCREATE(CTarvoEPGDoc, CDocument)
-
-CTarvoEPGDoc::CTarvoEPGDoc() : CTarvoEPGDoc(guide::Host()) {}
+IMPLEMENT_DYNAMIC(CTarvoEPGDoc, CDocument)
 
 CTarvoEPGDoc::CTarvoEPGDoc(guide::GuideHost* host) : m_pApp(host) {}
 
 CTarvoEPGDoc::~CTarvoEPGDoc() {
-  // The keyword outlives the table: the application saves it at its end. A template's
-  // document goes after its application; then there is nobody to tell.
-  if (m_pApp && guide::Host() == m_pApp) m_pApp->SetKeyWord(m_EpgTable.searchKeyword);
+  // The keyword outlives the table: the application saves it at its end.
+  if (m_pApp) m_pApp->SetKeyWord(m_EpgTable.searchKeyword);
+}
+
+guide::GuideHost* guide::HostOf(const CDocument* doc) {
+  const auto* guideDoc = dynamic_cast<const CTarvoEPGDoc*>(doc);
+  return guideDoc ? guideDoc->m_pApp : nullptr;
 }
 
 void CTarvoEPGDoc::DeleteContents() {

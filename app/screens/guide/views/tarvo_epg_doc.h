@@ -1,5 +1,6 @@
 // The program's one document: the programme table the guide shows and the guide's column
-// and header sizes. Made by the single-document template.
+// and header sizes. Made by the application's single-document template with the application
+// as its host; the guide's views take their host from it.
 #pragma once
 
 #include <string>
@@ -13,9 +14,8 @@ class GuideHost;
 }
 
 class CTarvoEPGDoc : public CDocument {
-  DECLARE_DYNCREATE(CTarvoEPGDoc)
+  DECLARE_DYNAMIC(CTarvoEPGDoc)
  public:
-  CTarvoEPGDoc();  // of the bound guide host (the running application)
   explicit CTarvoEPGDoc(guide::GuideHost* host);
   ~CTarvoEPGDoc() override;
 
@@ -25,6 +25,7 @@ class CTarvoEPGDoc : public CDocument {
   // The views let go of the programmes they point to before the table goes.
   void DeleteContents() override;
 
+  // Null once the application has gone (it lets go before its template's document).
   guide::GuideHost* m_pApp;
   guide::GfxTextMeasurer m_Measurer;  // before the table, which keeps a pointer to it
   guide::CEpgTable m_EpgTable;
@@ -33,3 +34,8 @@ class CTarvoEPGDoc : public CDocument {
   int m_HeaderHeight = 22;
   std::string m_Title;
 };
+
+namespace guide {
+// The host of a guide document (null for another document or none).
+GuideHost* HostOf(const CDocument* doc);
+}  // namespace guide

@@ -44,7 +44,7 @@ void CTimeView::OnInitialUpdate() {
   DestroyLabels();
   ScrollToPosition({0, 0});
   const auto* doc = dynamic_cast<const CTarvoEPGDoc*>(GetDocument());
-  const guide::GuideHost* host = guide::Host();
+  const guide::GuideHost* host = guide::HostOf(doc);
   if (doc == nullptr || host == nullptr) return;
   const std::size_t d = std::size_t(host->CurrentDay() < 0 ? 0 : host->CurrentDay());
   if (doc->m_EpgTable.GetDayAt(d) == nullptr) return;

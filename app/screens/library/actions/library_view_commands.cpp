@@ -13,7 +13,7 @@
 #include "app/screens/library/actions/viewing_state.h"
 #include "app/screens/library/views/link_windows.h"
 #include "app/screens/library/views/list_page/library_list_dlg.h"
-#include "app/screens/video/discs/disc_checks.h"
+#include "app/common/discs/disc_checks.h"
 #include "include/mtchkdsk.h"
 #include "include/mtmkmtv.h"
 #include "platform/base/text.h"

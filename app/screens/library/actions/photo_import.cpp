@@ -5,7 +5,7 @@
 
 #include "app/screens/library/actions/path_parts.h"
 #include "app/screens/library/views/library_view.h"
-#include "app/screens/video/discs/disc_checks.h"
+#include "app/common/discs/disc_checks.h"
 #include "platform/framework/window_class.h"
 #include "platform/base/time.h"
 #include "platform/fs/files.h"

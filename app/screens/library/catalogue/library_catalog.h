@@ -9,7 +9,7 @@
 
 #include "app/screens/library/catalogue/catalog_queries.h"
 #include "app/screens/library/catalogue/catalog_records.h"
-#include "app/screens/video/discs/disc_checks.h"
+#include "app/common/discs/disc_checks.h"
 
 namespace catalogue {
 

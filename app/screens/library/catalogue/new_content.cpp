@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/video/discs/disc_checks.h"
+#include "app/common/discs/disc_checks.h"
 #include "include/mtmkmtv.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"

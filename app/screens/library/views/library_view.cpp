@@ -346,6 +346,18 @@ catalogue::CLibraryCatalog* CLibraryView::GetCatalog(int genre) {
   return genre >= 1 && genre <= 4 ? m_Catalogs[genre - 1].get() : nullptr;
 }
 
+BOOL CLibraryView::IsContentRegistered(int genre, const std::string& name, std::string* folder) {
+  if (genre < 1 || genre > 4 || !folder) return FALSE;
+  CLibraryCategoryWnd* categories = GetCategoryWnd(genre);
+  catalogue::CLibraryCatalog* catalog = GetCatalog(genre);
+  const int id = categories && catalog ? categories->FindItemByText(name) : -1;
+  if (id < 0) return FALSE;
+  const std::vector<catalogue::CCatalogFileLocation> disks = catalog->GetFolderDisks(id);
+  if (disks.empty()) return FALSE;
+  *folder = disks.front().folder;
+  return TRUE;
+}
+
 BOOL CLibraryView::SelectGenre(int genre) {
   if (!m_pGenre || !m_pGenre->SelectGenre(genre)) return FALSE;
   SendMessage(WM_LIBRARY_GENRE, 0, 0);

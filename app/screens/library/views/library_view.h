@@ -69,9 +69,9 @@ class CLibraryCommandSink {
   // A popup menu asked for over `window` (the view or a child) at a screen point.
   virtual BOOL OnLibraryContextMenu(HWND window, CPoint screen) = 0;
   // Gives the list page the actions that change the library (delete, add to disc, details).
-  virtual void FillListCommands(CLibraryListDlg&) {}
+  virtual void FillListCommands(CLibraryListDlg& page) = 0;
   // An item dropped on another category button of the shown genre.
-  virtual void OnLibraryDrop(int /*destination*/, int /*source*/, std::int32_t /*key*/) {}
+  virtual void OnLibraryDrop(int destination, int source, std::int32_t key) = 0;
 };
 
 class CLibraryView : public CView, public catalogue::IMediaLib {
@@ -99,6 +99,9 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   CLibraryCategoryWnd* GetCategoryWnd(int genre = 0);
   CLibraryContentsWnd* GetContentsWnd(int genre = 0);
   catalogue::CLibraryCatalog* GetCatalog(int genre = 0);
+  // The folder of genre 1 to 4's category with that caption, when the category is a registered
+  // folder (a recording's destination); FALSE otherwise.
+  BOOL IsContentRegistered(int genre, const std::string& name, std::string* folder);
   catalogue::CLinkCollection* GetLinks() { return m_LinkCollection.get(); }
   // Writes the links file; a failure is told.
   void SaveLinks();

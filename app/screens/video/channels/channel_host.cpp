@@ -1,7 +1,6 @@
 #include "app/screens/video/channels/channel_host.h"
 
 #include "app/common/kit/lists/focus_by_arrow.h"
-#include "app/screens/guide/views/guide_host.h"
 
 namespace video {
 
@@ -17,6 +16,8 @@ class NoProgramHost : public CChannelHost {
   int MoveFocusByArrow(UINT vk) override { return ::MoveFocusByArrow(vk); }
   CListPanelDlg* ListPageForMode() const override { return nullptr; }
   bool CurrentTitle(int, std::string&) const override { return false; }
+  const chtable::CChannelTable* ChannelTable() const override { return nullptr; }
+  const CTarvoEPGDoc* GuideDocument() const override { return nullptr; }
 };
 
 NoProgramHost gNoProgram;
@@ -24,11 +25,6 @@ CChannelHost* gProgram = nullptr;
 CChannelHost* gBound = nullptr;
 
 }  // namespace
-
-const CTarvoEPGDoc* GuideDocument() {
-  const guide::GuideHost* host = guide::Host();
-  return host ? host->Document() : nullptr;
-}
 
 CChannelHost& ChannelHost() { return gBound ? *gBound : gProgram ? *gProgram : gNoProgram; }
 

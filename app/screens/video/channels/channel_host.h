@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "outside/chtable/channel_table.h"
 #include "platform/base/win_types.h"
 
 class CListPanelDlg;
@@ -29,6 +30,9 @@ class CChannelHost {
   virtual CListPanelDlg* ListPageForMode() const = 0;
   // The title of the programme broadcast now on the channel; empty when there is none.
   virtual bool CurrentTitle(int number, std::string& title) const = 0;
+  // The user's channel table and the program's document (the guide); null without them.
+  virtual const chtable::CChannelTable* ChannelTable() const = 0;
+  virtual const CTarvoEPGDoc* GuideDocument() const = 0;
 
  protected:
   ~CChannelHost() = default;
@@ -41,8 +45,5 @@ CChannelHost& ChannelHost();
 void SetChannelHost(CChannelHost* host);
 // Binds the program's host (the main window, for its lifetime; null: none).
 void SetProgramChannelHost(CChannelHost* host);
-
-// The program's document (the guide), as the guide's host has it. Null without either.
-const CTarvoEPGDoc* GuideDocument();
 
 }  // namespace video

@@ -76,15 +76,15 @@ void CChannelListDlg::Fill() {
   m_Names.clear();
   m_Titles.clear();
   m_RowTexts.clear();
-  guide::GuideHost* app = guide::Host();
-  if (!app) return;
-  std::map<int, std::string> guideNames;
-  if (const CTarvoEPGDoc* doc = video::GuideDocument())
-    guideNames = video::GuideNameTable(guide::GuideChannelNames(doc->m_EpgTable));
-  if (!app->ChannelTable().loaded) return;
   const video::CChannelHost& host = video::ChannelHost();
+  const chtable::CChannelTable* table = host.ChannelTable();
+  if (!table) return;
+  std::map<int, std::string> guideNames;
+  if (const CTarvoEPGDoc* doc = host.GuideDocument())
+    guideNames = video::GuideNameTable(guide::GuideChannelNames(doc->m_EpgTable));
+  if (!table->loaded) return;
   // Each entry goes in front: the last entry of the table comes first.
-  for (const chtable::ChannelTableEntry& e : app->ChannelTable().Entries()) {
+  for (const chtable::ChannelTableEntry& e : table->Entries()) {
     const unsigned number = unsigned(e.number);
     std::string title;
     if (!host.CurrentTitle(e.number, title)) title.clear();
@@ -145,13 +145,13 @@ void CChannelListDlg::SelectCurrentSource() {
 BOOL CChannelListDlg::UpdateProgrammeTitles() {
   CPanelListCtrl* list = GetList();
   if (!list || !list->m_hWnd || list->GetItemCount() == 0) return FALSE;
-  guide::GuideHost* app = guide::Host();
-  if (!app || !app->ChannelTable().loaded) {
+  const video::CChannelHost& host = video::ChannelHost();
+  const chtable::CChannelTable* table = host.ChannelTable();
+  if (!table || !table->loaded) {
     list->DeleteAllItems();
     FillRows();
     return FALSE;
   }
-  const video::CChannelHost& host = video::ChannelHost();
   bool changed = false;
   for (std::size_t i = 0; i < m_Numbers.size(); ++i) {
     std::string title;

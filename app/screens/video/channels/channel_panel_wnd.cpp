@@ -13,8 +13,8 @@ namespace {
 constexpr const char* kClassName = "TarvoChannelPanel";
 
 bool TableLoaded() {
-  guide::GuideHost* app = guide::Host();
-  return app && app->ChannelTable().loaded;
+  const chtable::CChannelTable* table = video::ChannelHost().ChannelTable();
+  return table && table->loaded;
 }
 
 std::vector<DWORD> ColumnWidths(CPanelListCtrl& list) {
@@ -54,14 +54,15 @@ int CChannelPanelWnd::OnCreate(CREATESTRUCT* cs) {
 }
 
 void CChannelPanelWnd::BuildPanels() {
-  const int mode = video::ChannelHost().ScreenMode();
+  const video::CChannelHost& host = video::ChannelHost();
+  const int mode = host.ScreenMode();
   if (mode != 0 && mode != 1) return;
-  guide::GuideHost* app = guide::Host();
-  if (!app) return;
+  const chtable::CChannelTable* table = host.ChannelTable();
+  if (!table) return;
   std::map<int, std::string> names;
-  if (const CTarvoEPGDoc* doc = video::GuideDocument())
+  if (const CTarvoEPGDoc* doc = host.GuideDocument())
     names = video::GuideNameTable(guide::GuideChannelNames(doc->m_EpgTable));
-  for (const chtable::ChannelTableEntry& e : app->ChannelTable().Entries()) {
+  for (const chtable::ChannelTableEntry& e : table->Entries()) {
     chtable::ChannelTableEntry copy = e;
     copy.name = video::GuideNameOr(names, e.number, e.name);
     auto panel = std::make_unique<CChannelPanel>();

@@ -42,7 +42,7 @@ void CChannelView::OnInitialUpdate() {
   if (timer_) KillTimer(kMarkTimer), timer_ = 0;
   ClearChildWindowList();
   const auto* doc = dynamic_cast<const CTarvoEPGDoc*>(GetDocument());
-  guide::GuideHost* app = guide::Host();
+  guide::GuideHost* app = guide::HostOf(doc);
   if (doc == nullptr || app == nullptr) return;
   const guide::CEpgDay* day =
       doc->m_EpgTable.GetDayAt(std::size_t(app->CurrentDay() < 0 ? 0 : app->CurrentDay()));

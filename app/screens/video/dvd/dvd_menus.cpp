@@ -4,7 +4,6 @@
 
 #include "app/screens/video/dvd/cd_audio_player.h"
 #include "app/screens/video/pane/video_container.h"
-#include "app/screens/video/pane/video_view_base.h"
 #include "support/dvdpilot/dvd_languages.h"
 
 namespace video::dvd {
@@ -179,10 +178,9 @@ int CDvdKaraokeMenu::OnCommand(UINT id) {
 // --- screen size ------------------------------------------------------------------------------
 
 int CDvdScreenSizeMenu::BuildItems() {
-  CVideoViewBase* pane = container_ ? container_->CurrentPane() : nullptr;
-  if (!pane) return -1;
+  if (!container_) return -1;
   int allowed = 0, mode = 0;
-  if (pane->GetScreenFit(&allowed, &mode) != 0) return 0;
+  container_->GetScreenFit(&allowed, &mode);
   static constexpr const char* kTexts[4] = {"通常表示", "解像度を1024×768にする", "4:3(ｽｺｰﾌﾟｻｲｽﾞ)", "16:9"};
   for (int i = 0; i < 4; ++i)
     items_.push_back(Item(kTexts[i], kScreenSizeFirst + UINT(i), i == mode, i != 1 || allowed != 0));
@@ -191,8 +189,9 @@ int CDvdScreenSizeMenu::BuildItems() {
 
 int CDvdScreenSizeMenu::OnCommand(UINT id) {
   if (!InRange(id, kScreenSizeFirst, kScreenSizeLast)) return 1;
-  CVideoViewBase* pane = container_ ? container_->CurrentPane() : nullptr;
-  return pane && pane->SetScreenFit(int(id - kScreenSizeFirst)) == 0 ? 1 : 0;
+  if (!container_) return 0;
+  container_->SetScreenFit(int(id - kScreenSizeFirst));
+  return 1;
 }
 
 }  // namespace video::dvd

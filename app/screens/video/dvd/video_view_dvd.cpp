@@ -107,8 +107,7 @@ CVideoViewDVD::CVideoViewDVD() : m_DvdControls(std::make_unique<DvdControls>()) 
 CVideoViewDVD::~CVideoViewDVD() = default;
 
 video::CDvdServices& CVideoViewDVD::Services() {
-  static video::CDvdServices none;
-  return m_Services ? *m_Services : none;
+  return *m_Services;
 }
 
 bool CVideoViewDVD::MiniPlayerOpen() const { return m_pContainer && m_pContainer->IsMiniPlayerOpen(); }
@@ -118,7 +117,7 @@ CWnd* CVideoViewDVD::GetControl(UINT id) const { return m_DvdControls->Control(i
 // --- creation and destruction ------------------------------------------------------------------
 
 int CVideoViewDVD::OnCreate(CREATESTRUCT* cs) {
-  if (CVideoViewBase::OnCreate(cs) == -1) return -1;
+  if (!m_Services || CVideoViewBase::OnCreate(cs) == -1) return -1;
   m_CdPlayer.SetEngine(m_pEngine);
   m_DvdControls->Create(this);
   // 10 points at the screen's 96 dots an inch.
@@ -624,8 +623,8 @@ int CVideoViewDVD::ApplySettings() {
   return 1;
 }
 
-void CVideoViewDVD::OnDeviceChange(WPARAM a, LPARAM b) {
-  if (m_pEngine) m_pEngine->DVD_DeviceChange(a, b);
+int CVideoViewDVD::OnDeviceChange(WPARAM a, LPARAM b) {
+  return m_pEngine ? static_cast<int>(m_pEngine->DVD_DeviceChange(a, b)) : 0;
 }
 
 int CVideoViewDVD::NeedsRecordingSdk() {

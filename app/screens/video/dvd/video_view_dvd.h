@@ -12,30 +12,29 @@
 
 namespace video {
 
-// What the DVD pane asks of the video view beyond the pane container. The defaults answer
-// as a video view without list pages, recording pane or settings would.
+// What the DVD pane asks of the video view beyond the pane container; the video view answers.
 class CDvdServices {
  public:
   virtual ~CDvdServices() = default;
   // The reservation list window's list pages beside the video.
-  virtual void RefreshChapterList() {}
-  virtual void SelectCurrentChapter() {}
-  virtual void ShowListPageForMode() {}
-  virtual void FillListPageOnce() {}
+  virtual void RefreshChapterList() = 0;
+  virtual void SelectCurrentChapter() = 0;
+  virtual void ShowListPageForMode() = 0;
+  virtual void FillListPageOnce() = 0;
   // The recording pane's DVD writer.
-  virtual int IsAnyRecordingToDvd() const { return 0; }
-  virtual void Finalize(BOOL /*eject*/) {}
-  virtual int IsRecordingSdkInitialized() { return -1; }
+  virtual int IsAnyRecordingToDvd() const = 0;
+  virtual void Finalize(BOOL eject) = 0;
+  virtual int IsRecordingSdkInitialized() = 0;
   // The wave-out volume kept while the DVD screen plays.
-  virtual void SaveWaveVolume() {}
+  virtual void SaveWaveVolume() = 0;
   // While set, device-change notices are not passed to the panes.
-  virtual void SetDeviceChangeHold(int) {}
+  virtual void SetDeviceChangeHold(int hold) = 0;
   // The DVD audio output as the engine reports it, applied again.
-  virtual void ReapplyDvdAudioOutput() {}
+  virtual void ReapplyDvdAudioOutput() = 0;
   // The rating index the engine reports (CVideoView::GetDvdRatingCode); -1 when unknown.
-  virtual int GetDvdRatingCode() const { return -1; }
+  virtual int GetDvdRatingCode() const = 0;
   // The application's resolution-switch-allowed value.
-  virtual int ResolutionSwitchAllowed() { return 0; }
+  virtual int ResolutionSwitchAllowed() = 0;
 };
 
 }  // namespace video
@@ -59,6 +58,7 @@ class CVideoViewDVD : public CVideoViewBase {
   CVideoViewDVD();
   ~CVideoViewDVD() override;
 
+  // Set by the video view before creation; the pane is not made without it.
   void SetDvdServices(video::CDvdServices* services) { m_Services = services; }
 
   // --- the pane contract ------------------------------------------------------------------
@@ -92,7 +92,7 @@ class CVideoViewDVD : public CVideoViewBase {
   void UpdateButtons(int fromTimer) override;
   void OnVolumeKey() override;
   void LoadSkin() override;
-  void OnDeviceChange(WPARAM a, LPARAM b) override;
+  int OnDeviceChange(WPARAM a, LPARAM b) override;
   void FillSurfaceMenu(video::SurfaceMenuState* state) override;
 
   // --- the container's DVD operations -------------------------------------------------------

@@ -98,15 +98,6 @@ CVideoViewLib::CVideoViewLib() : m_LibControls(std::make_unique<LibControls>()) 
 
 CVideoViewLib::~CVideoViewLib() = default;
 
-video::CLibServices& CVideoViewLib::Services() {
-  static video::CLibServices none;
-  return m_Services ? *m_Services : none;
-}
-const video::CLibServices& CVideoViewLib::Services() const {
-  static const video::CLibServices none;
-  return m_Services ? *m_Services : none;
-}
-
 bool CVideoViewLib::MiniPlayerOpen() const { return m_pContainer && m_pContainer->IsMiniPlayerOpen(); }
 CWnd* CVideoViewLib::GetControl(UINT id) const { return m_LibControls->Control(id); }
 
@@ -128,7 +119,7 @@ UINT_PTR CVideoViewLib::TimerId(UINT_PTR id) const {
 // --- creation and destruction ---------------------------------------------------------------
 
 int CVideoViewLib::OnCreate(CREATESTRUCT* cs) {
-  if (CVideoViewBase::OnCreate(cs) == -1) return -1;
+  if (!m_Services.Complete() || CVideoViewBase::OnCreate(cs) == -1) return -1;
   m_LibControls->Create(this);
   // 10 points at the screen's 96 dots an inch.
   m_TimeFont.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
@@ -291,7 +282,7 @@ void CVideoViewLib::UpdateButtons(int flag) {
     case lib::kLinks: m_PlayState = lib::kStopped; break;
     case lib::kRecording: RefreshPlayState(flag); break;
     case lib::kPictures: {
-      const int s = Services().SlideShowState();
+      const int s = Slides().SlideShowState();
       if (s >= 1 && s <= 3) m_PlayState = s;
       break;
     }
@@ -302,11 +293,11 @@ void CVideoViewLib::UpdateButtons(int flag) {
     }
   }
   if (m_Kind == lib::kMovie || m_Kind == lib::kSound) {
-    video::CMediaLibCtrl* link = Services().LibraryLink();
+    video::CMediaLibCtrl* link = Library().LibraryLink();
     if (m_Kind == lib::kMovie && link && link->IsOpen() && (before == 2 || before == 3) &&
         m_PlayState == lib::kStopped) {
       if (!(surface && surface->IsFullScreen())) std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      Services().SetLibraryFilter("");
+      Library().SetLibraryFilter("");
     }
     if (m_PlayState == lib::kStopped && m_FromLibrary && before != lib::kStopped) {
       if (m_RepeatMode == 0) m_FromLibrary = 0;
@@ -314,7 +305,7 @@ void CVideoViewLib::UpdateButtons(int flag) {
       else SkipUp();
     }
   }
-  video::CMediaLibCtrl* link = Services().LibraryLink();
+  video::CMediaLibCtrl* link = Library().LibraryLink();
   const bool libraryWindow = link && link->GetLibraryWnd();
   if (m_PlayState == lib::kStopped && !libraryWindow) m_PlayState = lib::kNoContent;
   if (m_pContainer) m_pContainer->UpdateMiniPlayerButtons();
@@ -412,7 +403,7 @@ int CVideoViewLib::ToggleMute() {
     apply(m_pEngine->FILE_GetMute() != 0, [this] { return m_pEngine->FILE_GetMute() == 1; },
           [this](BOOL on) { m_pEngine->FILE_SetMute(on); });
   } else if (m_Kind == lib::kPictures) {
-    Services().SetSlideShowMusicMute(m_Mute);
+    Slides().SetSlideShowMusicMute(m_Mute);
   } else if ((m_Kind == lib::kMovie || m_Kind == lib::kSound) && surface && surface->Player().IsOpen()) {
     apply(surface->IsFileMuted() != 0, [surface] { return surface->IsFileMuted() != 0; },
           [surface](BOOL on) { surface->SetFileMute(on); });
@@ -448,7 +439,7 @@ void CVideoViewLib::Play() {
       if (m_PlayState == lib::kStopped) m_Kind = m_NextKind;
       break;
     case lib::kPictures: {
-      const int s = Services().SlideShowState();
+      const int s = Slides().SlideShowState();
       if (s == 0 || s == 1) m_Kind = m_NextKind;
       break;
     }
@@ -459,7 +450,7 @@ void CVideoViewLib::Play() {
     default: break;
   }
   OnDisplayChange(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-  video::CMediaLibCtrl* link = Services().LibraryLink();
+  video::CMediaLibCtrl* link = Library().LibraryLink();
   switch (m_Kind) {
     case lib::kRecording:
       RefreshPlayState(0);
@@ -475,11 +466,10 @@ void CVideoViewLib::Play() {
       m_FromLibrary = 1;
       break;
     case lib::kPictures:
-      if (Services().SlideShowState() != 2) {
+      if (Slides().SlideShowState() != 2) {
         const std::vector<std::string>* list = link ? link->GetSlideList() : nullptr;
-        Services().SetSlideShowOptions(m_MusicFolder, m_SlideInterval);
-        Services().StartSlideShow(list ? *list : std::vector<std::string>{});
-        Services().SetSlideShowMusicMute(m_Mute);
+        Slides().StartSlideShow(list ? *list : std::vector<std::string>{});
+        Slides().SetSlideShowMusicMute(m_Mute);
       }
       break;
     case lib::kMovie:
@@ -507,7 +497,7 @@ void CVideoViewLib::Pause() {
     m_PauseSpeedIndex = m_SpeedIndex;
     if (m_pEngine->FILE_GetStatus() != kStatusPaused) m_pEngine->FILE_Pause();
   } else if (m_Kind == lib::kPictures) {
-    if (Services().SlideShowState() == 2) Services().PauseSlideShow();
+    if (Slides().SlideShowState() == 2) Slides().PauseSlideShow();
   } else if (m_Kind == lib::kMovie || m_Kind == lib::kSound) {
     if (CVideoBase* s = GetSurface(); s && s->GetFileState() == 2) s->PauseFile();
   }
@@ -516,7 +506,7 @@ void CVideoViewLib::Pause() {
 
 void CVideoViewLib::Stop(int) {
   if (!m_pEngine) return;
-  Services().ShowSurface(FALSE);
+  Program().ShowSurface(FALSE);
   Lock(true);
   if (m_Kind == lib::kRecording) {
     m_ByteStep = 0;
@@ -534,7 +524,7 @@ void CVideoViewLib::Stop(int) {
     m_ResumeSpeed = 0;
     StopPositionTimer();
   } else if (m_Kind == lib::kPictures) {
-    Services().StopSlideShow();
+    Slides().StopSlideShow();
   } else if (m_Kind == lib::kMovie || m_Kind == lib::kSound) {
     if (CVideoBase* s = GetSurface()) s->StopFile();
   }
@@ -542,7 +532,7 @@ void CVideoViewLib::Stop(int) {
   m_FromLibrary = 0;
   Lock(false);
   UpdateButtons(0);
-  Services().ShowSurface(TRUE);
+  Program().ShowSurface(TRUE);
 }
 
 void CVideoViewLib::SetSpeedIndex(int i) {
@@ -569,10 +559,10 @@ void CVideoViewLib::SkipDown() { MoveRow(0); }
 
 void CVideoViewLib::MoveRow(int forward) {
   if (Dubbing()) {
-    Services().ShowError(kBusyText);
+    Program().ShowError(kBusyText);
     return;
   }
-  Services().SelectNextLibraryRow(forward);
+  Library().SelectNextLibraryRow(forward);
   UpdateButtons(0);
 }
 
@@ -584,7 +574,7 @@ void CVideoViewLib::OnRepeatButton() {
 void CVideoViewLib::OnCategoryCommand(UINT id) {
   if (!m_pContainer || !m_pContainer->HasMainView()) return;
   const int genre = int(id - 25000) / 5000 + 1;
-  Services().SelectGenreCategory(int(id - 25000) % 5000, genre);
+  Library().SelectGenreCategory(int(id - 25000) % 5000, genre);
 }
 
 // --- a file -------------------------------------------------------------------------------------
@@ -606,11 +596,11 @@ int CVideoViewLib::PlayFile(const std::string& path, int type) {
   }
   if (!m_pEngine) return 0;
   CWaitCursor wait;
-  Services().ShowSurface(FALSE);
+  Program().ShowSurface(FALSE);
   Lock(true);
   auto failed = [this] {
     Lock(false);
-    Services().ShowSurface(TRUE);
+    Program().ShowSurface(TRUE);
     return 0;
   };
   CSkinSliderCtrl* bar = m_LibControls->seekBar.get();
@@ -633,7 +623,7 @@ int CVideoViewLib::PlayFile(const std::string& path, int type) {
   m_LastFileStatus = -1;  // a new graph: its first notice counts whatever the old one said
   SetFocus();
   Lock(false);
-  Services().ShowSurface(TRUE);
+  Program().ShowSurface(TRUE);
   m_SpeedIndex = 1;
   if (type == 2) {
     if (m_pEngine->FILE_SetSpeed(1.0) != 0) return 0;
@@ -645,7 +635,7 @@ int CVideoViewLib::PlayFile(const std::string& path, int type) {
   }
   StartTimer(kPositionTimer);
   m_ResumeFile = path;
-  const double resume = Services().SelectedResumePosition();
+  const double resume = Library().SelectedResumePosition();
   m_Watched80 = 0;
   m_LastPosition = m_Duration = 0;
   m_pEngine->FILE_SetPosition(resume);
@@ -656,7 +646,7 @@ int CVideoViewLib::PlayFile(const std::string& path, int type) {
 
 void CVideoViewLib::SaveResume() {
   if (m_ResumeFile.empty()) return;
-  Services().SaveResumePosition(m_ResumeFile, m_LastPosition, m_Duration, m_Watched80);
+  Library().SaveResumePosition(m_ResumeFile, m_LastPosition, m_Duration, m_Watched80);
   m_ResumeFile.clear();
 }
 
@@ -892,7 +882,7 @@ BOOL CVideoViewLib::PreTranslateMessage(MSG* msg) {
 int CVideoViewLib::OnLibraryRequest(int type) {
   switch (type) {
     case 1:
-      if (video::CMediaLibCtrl* link = Services().LibraryLink()) link->Close();
+      if (video::CMediaLibCtrl* link = Library().LibraryLink()) link->Close();
       return 1;
     case 9:
       if (CWnd* play = GetControl(kPlayCommand); play && play->m_hWnd) ::SetFocus(play->m_hWnd);
@@ -915,7 +905,7 @@ int CVideoViewLib::OnLibraryRequest(int type) {
     default: break;
   }
   if (Dubbing()) {
-    Services().ShowError(kBusyText);
+    Program().ShowError(kBusyText);
     return 1;
   }
   switch (type) {
@@ -962,7 +952,7 @@ void CVideoViewLib::RunPlayRequest(int type) {
     case 17: m_Kind = lib::kRecording, m_FromLibrary = 0; break;
     default: break;
   }
-  video::CMediaLibCtrl* link = Services().LibraryLink();
+  video::CMediaLibCtrl* link = Library().LibraryLink();
   std::string path, title;
   switch (type) {
     case 2:
@@ -976,7 +966,7 @@ void CVideoViewLib::RunPlayRequest(int type) {
       break;
     case 3:
       if (link) link->GetPlayFileName(path);
-      Services().ShowImage(path);
+      Slides().ShowImage(path);
       break;
     case 15: {
       const int next = m_NextKind;
@@ -1008,42 +998,53 @@ void CVideoViewLib::OnModeChange(int phase) {
       m_Kind = lib::kNone;
       StopPositionTimer();
       KillOwnTimer(kStateTimer);
-      Services().StopSlideShow();
+      Slides().StopSlideShow();
       if (CVideoBase* s = GetSurface()) s->StopFile();
       m_Kind = kind >= lib::kRecording && kind <= lib::kSound ? kind : lib::kLinks;
       MTLCDD_ShowIdle();
       DisableControls();
-      Services().ShowSurface(FALSE);
+      Program().ShowSurface(FALSE);
       if (m_pEngine) m_pEngine->FILE_Stop();
-      if (!Services().IsAnyRecordingToDvd()) Services().Finalize(TRUE);
+      if (!Program().IsAnyRecordingToDvd()) Program().Finalize(TRUE);
       if (m_pEngine) m_pEngine->FILE_End();
       break;
     }
     case 2:
-      Services().RestoreWaveVolume();
+      Program().RestoreWaveVolume();
       m_Speeds[0] = 1.0;
       m_Speeds[1] = settings.m_VCRPlaySpeed2 * 0.1;
       m_Speeds[2] = settings.m_VCRPlaySpeed3 * 0.1;
       StartTimer(kPositionTimer);
       StartTimer(kStateTimer);
-      if (video::CMediaLibCtrl* link = Services().LibraryLink(); link && m_pContainer) link->Open(m_pContainer->ContainerWnd(), 5);
+      if (video::CMediaLibCtrl* link = Library().LibraryLink(); link && m_pContainer) link->Open(m_pContainer->ContainerWnd(), 5);
       if (m_pEngine) m_pEngine->DisplayClear();
       break;
     case 3:
       ApplySettings();
       m_Mute = m_pContainer ? m_pContainer->IsMuted() : 0;
       if (!m_Mute && m_pEngine) m_pEngine->FILE_SetMute(0);
-      Services().ShowListPageForMode();
-      Services().ShowSurface(TRUE);
+      Program().ShowListPageForMode();
+      Program().ShowSurface(TRUE);
       UpdateButtons(0);
       break;
-    case 4: Services().FillListPageOnce(); break;
+    case 4: Program().FillListPageOnce(); break;
     default: break;
   }
 }
 
 void CVideoViewLib::OnSessionChange(int code) {
   if (code == 7) Stop(0);
+}
+
+// The surface's slide show takes each value at once, a running show too.
+void CVideoViewLib::SetSlideInterval(int seconds) {
+  CVideoViewBase::SetSlideInterval(seconds);
+  Slides().SetSlideShowInterval(seconds);
+}
+
+int CVideoViewLib::SetMusicFolder(const std::string& name, int index) {
+  CVideoViewBase::SetMusicFolder(name, index);
+  return Slides().SelectSlideShowMusic(name, index);
 }
 
 int CVideoViewLib::ApplySettings() {
@@ -1059,7 +1060,7 @@ int CVideoViewLib::ApplySettings() {
 void CVideoViewLib::GetVideoRect(RECT* rect, int type) {
   if (!rect) return;
   if (type == 1) {
-    *rect = lib::PictureRect(*rect, m_pContainer && m_pContainer->IsBigVideo(), Services().DisplayAspectCode(),
+    *rect = lib::PictureRect(*rect, m_pContainer && m_pContainer->IsBigVideo(), Program().DisplayAspectCode(),
                              ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
   } else if (type == 2 && m_Kind == lib::kRecording) {
     if (CVideoBase* s = GetSurface()) s->SetFullScreen(TRUE);

@@ -35,7 +35,8 @@ class CVideoViewLib : public CVideoViewBase {
   CVideoViewLib();
   ~CVideoViewLib() override;
 
-  void SetLibServices(video::CLibServices* services) { m_Services = services; }
+  // Set by the video view before creation; the pane is not made without all four.
+  void SetLibServices(const video::LibServices& services) { m_Services = services; }
 
   // --- the pane contract ------------------------------------------------------------------
   void Play() override;
@@ -50,6 +51,8 @@ class CVideoViewLib : public CVideoViewBase {
   void GetVideoRect(RECT* rect, int type) override;
   void SetVideoSize(int cx, int cy) override;
   int ApplySettings() override;
+  void SetSlideInterval(int seconds) override;
+  int SetMusicFolder(const std::string& name, int index) override;
   void UpdateFrontPanel() override;
   int PlayFile(const std::string& path, int type) override;
   void StopRecording() override;
@@ -111,8 +114,12 @@ class CVideoViewLib : public CVideoViewBase {
 
  private:
   struct LibControls;
-  video::CLibServices& Services();
-  const video::CLibServices& Services() const;
+  video::CLibLibrary& Library() { return *m_Services.library; }
+  video::CLibSlideShow& Slides() { return *m_Services.slides; }
+  const video::CLibSlideShow& Slides() const { return *m_Services.slides; }
+  video::CLibProgram& Program() { return *m_Services.program; }
+  const video::CLibProgram& Program() const { return *m_Services.program; }
+  video::CLibDvdWriter& Writer() { return *m_Services.writer; }
   void RefreshPlayState(int flag);
   void StartTimer(UINT_PTR id);
   void KillOwnTimer(UINT_PTR id);
@@ -139,7 +146,7 @@ class CVideoViewLib : public CVideoViewBase {
   void EndDubbing(bool stopped);
 
   std::unique_ptr<LibControls> m_LibControls;
-  video::CLibServices* m_Services = nullptr;
+  video::LibServices m_Services;
   int m_Kind = video_kind_recording, m_NextKind = video_kind_recording;
   int m_FileMode = 0;
   std::string m_TimeText;

@@ -23,37 +23,38 @@ SYSTEMTIME Now() { return plat::GetLocalTime(); }
 
 void CVideoViewLib::StartDubbing(const std::string& path, const std::string& title) {
   const SYSTEMTIME requested = Now();
-  video::CLibServices& s = Services();
-  if (s.LoadRecordingSdk() != 0) return;
-  auto unload = [&s] { s.UnloadRecordingSdk(); };
+  video::CLibDvdWriter& w = Writer();
+  video::CLibProgram& p = Program();
+  if (w.LoadRecordingSdk() != 0) return;
+  auto unload = [&w] { w.UnloadRecordingSdk(); };
   if (!m_pContainer || !m_pContainer->HasMainView()) return unload();
-  auto warn = [&s](const char* text) { s.AskMessage(text, kFormatCaption, MB_OK | MB_ICONWARNING); };
+  auto warn = [&p](const char* text) { p.AskMessage(text, kFormatCaption, MB_OK | MB_ICONWARNING); };
   auto dub = [this, path, title, requested] {
     if (DubToDvd(path, title, requested)) return;
-    Services().AskMessage("DVD-VR変換できません.", "", MB_OK | MB_ICONWARNING);
-    Services().UnloadRecordingSdk();
+    Program().AskMessage("DVD-VR変換できません.", "", MB_OK | MB_ICONWARNING);
+    Writer().UnloadRecordingSdk();
   };
   auto formatted = [this, dub](int mediaType) {
-    if (Services().RunFormat(mediaType) != IDOK) {
-      Services().AskMessage("フォーマットに失敗しました.", kFormatCaption, MB_OK | MB_ICONWARNING);
-      Services().UnloadRecordingSdk();
+    if (Writer().RunFormat(mediaType) != IDOK) {
+      Program().AskMessage("フォーマットに失敗しました.", kFormatCaption, MB_OK | MB_ICONWARNING);
+      Writer().UnloadRecordingSdk();
       return;
     }
     const int drive = settings::CSettingDlg().m_VCRRecFileDrv3;
-    Services().RecheckDvdDrive(drive, [this, dub](int, int) {
-      if (Services().RefreshReservations()) dub();
-      else Services().UnloadRecordingSdk();
+    Writer().RecheckDvdDrive(drive, [this, dub](int, int) {
+      if (Program().RefreshReservations()) dub();
+      else Writer().UnloadRecordingSdk();
     });
   };
   int mediaType = 0;
-  switch (s.CheckDvdRecordingDrive(settings::CSettingDlg().m_VCRRecFileDrv3, &mediaType)) {
+  switch (w.CheckDvdRecordingDrive(settings::CSettingDlg().m_VCRRecFileDrv3, &mediaType)) {
     case -1: warn("メディアを確認してください."); return unload();
     case 1:
       SetDvdMediaType(mediaType);
-      if (s.ConfirmFormat() != IDOK) return unload();
+      if (w.ConfirmFormat() != IDOK) return unload();
       return formatted(mediaType);
     case 2:
-      if (s.AskMessage("ブランクメディアです.\nメディアをフォーマットしますか?", kFormatCaption,
+      if (p.AskMessage("ブランクメディアです.\nメディアをフォーマットしますか?", kFormatCaption,
                        MB_YESNO | MB_ICONWARNING) != IDYES)
         return unload();
       SetDvdMediaType(mediaType);
@@ -64,32 +65,33 @@ void CVideoViewLib::StartDubbing(const std::string& path, const std::string& tit
 }
 
 int CVideoViewLib::DubToDvd(const std::string& path, const std::string& title, const SYSTEMTIME& time) {
-  video::CLibServices& s = Services();
+  video::CLibDvdWriter& w = Writer();
+  video::CLibProgram& p = Program();
   settings::CSettingDlg settings;
   CWaitCursor wait;
-  s.ShowSurface(FALSE);
+  p.ShowSurface(FALSE);
   Lock(true);
-  auto finish = [this, &s](int result) {
+  auto finish = [this, &p](int result) {
     Lock(false);
     UpdateButtons(0);
-    s.ShowSurface(TRUE);
+    p.ShowSurface(TRUE);
     return result;
   };
   if (m_pEngine && m_pEngine->FILE_GetStatus() != kStatusIdle) m_pEngine->FILE_Stop();
   int mediaType = 0;
-  if (!s.IsDvdRamSupported() || !s.HasDvdDrive() || s.CheckDvdRecordingDrive(settings.m_VCRRecFileDrv3, &mediaType) != 0)
+  if (!w.IsDvdRamSupported() || !w.HasDvdDrive() || w.CheckDvdRecordingDrive(settings.m_VCRRecFileDrv3, &mediaType) != 0)
     return finish(0);
   int lpcm = 0, menu = 1;
   if (mediaType != 0) {
     if (settings.m_RecVrLpcm) lpcm = 1, menu = 0;
     const std::string cut = video::CutTitleWithEllipsis(title, video::kMenuTitleLimit, video::kMenuTitleKeep);
-    if (s.SetPvrMenuInformation(menu, plat::Utf8ToCp932(kDiscTitleText).c_str(), plat::Utf8ToCp932(cut).c_str(),
+    if (w.SetPvrMenuInformation(menu, plat::Utf8ToCp932(kDiscTitleText).c_str(), plat::Utf8ToCp932(cut).c_str(),
                                 time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond) == 0)
       return finish(0);
   }
   m_DvdRecordMode = 1;
-  if (!s.IsConsoleSession() || s.IsSessionLocked() ||
-      s.StartFileDvdCopy(plat::Utf8ToCp932(path).c_str(), mediaType, lpcm, m_hWnd) != 0) {
+  if (!p.IsConsoleSession() || p.IsSessionLocked() ||
+      w.StartFileDvdCopy(plat::Utf8ToCp932(path).c_str(), mediaType, lpcm, m_hWnd) != 0) {
     m_DvdRecordMode = 0;  // nothing is being written
     return finish(0);
   }
@@ -106,45 +108,46 @@ int CVideoViewLib::DubToDvd(const std::string& path, const std::string& title, c
 
 void CVideoViewLib::StopRecording() {
   if (!m_Dubbing && !m_Recording) return;
-  video::CLibServices& s = Services();
+  video::CLibDvdWriter& w = Writer();
+  video::CLibProgram& p = Program();
   CWaitCursor wait;
-  s.ShowSurface(FALSE);
+  p.ShowSurface(FALSE);
   Lock(true);
   // The copy runs on the recording tuner's engine: that one is stopped. Should it refuse, the
   // copy is over for this pane all the same (its source has ended or it is told to stop), so
   // the flags are cleared rather than left to refuse every request until a restart; the
   // medium's programme information is then not written.
-  const bool stopped = s.StopFileDvdCopy() == 0;
+  const bool stopped = w.StopFileDvdCopy() == 0;
   EndDubbing(stopped);
   KillOwnTimer(kDiskTimer);
   Lock(false);
-  s.ShowSurface(TRUE);
-  if (s.SlotState(1) == 5) s.StopReservationSlot(0);
+  p.ShowSurface(TRUE);
+  if (p.SlotState(1) == 5) p.StopReservationSlot(0);
 }
 
 void CVideoViewLib::EndDubbing(bool stopped) {
-  video::CLibServices& s = Services();
+  video::CLibDvdWriter& w = Writer();
   if (stopped) {
     if (m_pEngine) m_pEngine->DisplayClear();
     if (m_RecordingToDvd) {
       const std::string cut = video::CutTitleWithEllipsis(m_DubTitle, video::kProgramTitleLimit,
                                                           video::kProgramTitleKeep);
       const SYSTEMTIME& t = m_DubTime;
-      s.SetProgramInfo(plat::Utf8ToCp932(cut).c_str(), t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-      s.LockDevice();
-      s.SetMediaBusy(1);
-    } else if (video::CMediaLibCtrl* link = s.LibraryLink()) {
+      w.SetProgramInfo(plat::Utf8ToCp932(cut).c_str(), t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+      w.LockDevice();
+      Program().SetMediaBusy(1);
+    } else if (video::CMediaLibCtrl* link = Library().LibraryLink()) {
       link->NotifyRecStop(Now());
     }
   }
   m_Recording = m_RecordingToDvd = m_DvdRecordMode = m_Dubbing = 0;
-  s.UnloadRecordingSdk();
+  w.UnloadRecordingSdk();
   UpdateButtons(0);
 }
 
 void CVideoViewLib::OnDiskTick() {
   if (!m_Dubbing) return;
-  const std::int64_t free = std::int64_t(Services().GetRecFreeBlocks()) * 2048;
+  const std::int64_t free = std::int64_t(Writer().GetRecFreeBlocks()) * 2048;
   if (free < m_DiskThreshold && m_pEngine) m_pEngine->DisplayString(plat::Utf8ToCp932(kSpaceLowText).c_str(), 3, 5);
   // Less than a minute's copy left before the next look: the medium would be written full
   // and the title lost, so the copy ends here while it can still be closed.

@@ -260,8 +260,7 @@ void CMiniPlayerWnd::OnSize(UINT type, int cx, int cy) {
   if (surface_ && ::IsWindow(surface_) && !standAlone) {
     ::MoveWindow(surface_, l.picture.left, l.picture.top, l.picture.right - l.picture.left,
                  l.picture.bottom - l.picture.top, TRUE);
-    if (CVideoViewBase* pane = container_->CurrentPane())
-      pane->SetVideoSize(l.picture.right - l.picture.left, l.picture.bottom - l.picture.top);
+    container_->SetVideoSize(l.picture.right - l.picture.left, l.picture.bottom - l.picture.top);
   }
   auto place = [this](UINT id, int x, int y) {
     if (CBButtonEx* b = Button(id)) ::SetWindowPos(b->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

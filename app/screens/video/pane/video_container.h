@@ -51,9 +51,14 @@ class CVideoContainer {
   // Message 50006 for the library pane.
   virtual void ForwardLibraryMessage(WPARAM wParam, LPARAM lParam) = 0;
   // The audio CD player the surfaces' menus read (null until there is one).
-  virtual CCdAudioPlayer* GetCdAudioPlayer() const { return nullptr; }
+  virtual CCdAudioPlayer* GetCdAudioPlayer() const = 0;
   // The library screen's menu: whether the content frame is there, and the category captions.
-  virtual void FillLibraryMenu(video::SurfaceMenuState*) const {}
+  virtual void FillLibraryMenu(video::SurfaceMenuState* state) const = 0;
+  // The current pane's picture size (the mini player's picture), and its screen fit: the
+  // application's panel-fit capability and the fit mode (answers 0), a new mode (answers 0).
+  virtual void SetVideoSize(int cx, int cy) = 0;
+  virtual int GetScreenFit(int* capability, int* mode) = 0;
+  virtual int SetScreenFit(int mode) = 0;
 
   // --- the program ---------------------------------------------------------------------------
   virtual HWND MainFrameWnd() const = 0;

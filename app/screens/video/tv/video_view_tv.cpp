@@ -21,8 +21,6 @@ IMPLEMENT_DYNCREATE(CVideoViewTV, CVideoViewBase)
 
 namespace tv = video::tv;
 
-bool video::CTvServices::IsConsoleSession() const { return settings::IsConsoleSession() != FALSE; }
-
 namespace {
 
 constexpr const char* kNoSignal = "映像信号なし";
@@ -101,7 +99,7 @@ CVideoViewTV::~CVideoViewTV() = default;
 // --- creation and destruction ----------------------------------------------------------------
 
 int CVideoViewTV::OnCreate(CREATESTRUCT* cs) {
-  if (CVideoViewBase::OnCreate(cs) == -1) return -1;
+  if (!m_pServices || CVideoViewBase::OnCreate(cs) == -1) return -1;
   CreateControls();
   // 10 points at the screen's 96 dots an inch.
   m_LagFont.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");

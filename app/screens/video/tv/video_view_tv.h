@@ -43,7 +43,7 @@ class CVideoViewTV : public CVideoViewBase {
   CVideoViewTV();
   ~CVideoViewTV() override;
 
-  // The program's share (set by the video view before creation; null: the defaults).
+  // The program's share, set by the video view before creation; the pane is not made without it.
   void SetTvServices(video::CTvServices* services) { m_pServices = services; }
 
   // --- the pane contract: watching and time shift (tv_watching.cpp) ---------------------------
@@ -213,9 +213,8 @@ class CVideoViewTV : public CVideoViewBase {
   bool IsEngineAudio() const { return m_pEngine && m_pEngine->Audio_IsExecute(); }
 
   video::CTvServices* m_pServices = nullptr;
-  video::CTvServices m_NoServices;
-  video::CTvServices& Services() { return m_pServices ? *m_pServices : m_NoServices; }
-  const video::CTvServices& Services() const { return m_pServices ? *m_pServices : m_NoServices; }
+  video::CTvServices& Services() { return *m_pServices; }
+  const video::CTvServices& Services() const { return *m_pServices; }
 
   // The recording-to-library link is the recording part's (it embeds it where it lives).
   std::string m_LagText;

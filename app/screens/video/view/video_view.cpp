@@ -53,6 +53,7 @@ CVideoView::CVideoView() : libServices_(std::make_unique<video::CVideoViewLibSer
 CVideoView::~CVideoView() = default;
 
 BOOL CVideoView::Create(DWORD style, const RECT& r, CWnd* parent, UINT id) {
+  if (!hosts_.Complete()) return FALSE;
   fw::RegisterWindowClass(kVideoViewClass);
   return CView::CreateEx(0, kVideoViewClass, "", style | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, r, parent, id);
 }
@@ -69,7 +70,7 @@ CVideoViewBase* CVideoView::MakePane(int engineIndex, int kind, int initExtra) {
   CVideoViewBase* pane = made.get();
   if (auto* tv = dynamic_cast<CVideoViewTV*>(pane)) tv->SetTvServices(this);
   if (auto* dvd = dynamic_cast<CVideoViewDVD*>(pane)) dvd->SetDvdServices(this);
-  if (auto* lib = dynamic_cast<CVideoViewLib*>(pane)) lib->SetLibServices(libServices_.get());
+  if (auto* lib = dynamic_cast<CVideoViewLib*>(pane)) lib->SetLibServices(libServices_->Parts());
   pane->SetContainer(this);
   pane->SetEngineIndex(engineIndex);
   pane->SetInitExtra(initExtra);
@@ -88,7 +89,7 @@ CVideoViewBase* CVideoView::MakePane(int engineIndex, int kind, int initExtra) {
 int CVideoView::OnCreate(CREATESTRUCT* cs) {
   if (CView::OnCreate(cs) == -1) return -1;
   auto failed = [this] {
-    if (host_) host_->SetViewCreationFailed();
+    hosts_.app->SetViewCreationFailed();
     return -1;
   };
   const bool tv = settings::IsTvSupported() != FALSE;
@@ -107,7 +108,7 @@ int CVideoView::OnCreate(CREATESTRUCT* cs) {
     mainEngineIndex_ = firstIsMain ? 0 : 1;
     mainTv_->SetViewKind(kMainTv);
     if (secondTv_) secondTv_->SetViewKind(kSecondTv);
-    if (host_) host_->SetTunerCount(tunerCount_);
+    hosts_.app->SetTunerCount(tunerCount_);
     TellSchedulerTunerCount(tunerCount_);
     shownTv_ = partner_ = mainTv_;
   }
@@ -190,12 +191,10 @@ void CVideoView::ShowTvPicture(CVideoViewBase* pane, bool on) {
     return;
   }
   if (engine->TV_IsWatchingTV()) return;
-  int key = -1;
-  if (const chtable::CChannelTable* channels = host_ ? host_->Channels() : nullptr) {
-    key = channels->KeyFromNumber(channels->currentNumber);
-    for (const chtable::ChannelTableEntry& e : channels->Entries())
-      if (key < 0) key = e.key;
-  }
+  const chtable::CChannelTable& channels = hosts_.app->Channels();
+  int key = channels.KeyFromNumber(channels.currentNumber);
+  for (const chtable::ChannelTableEntry& e : channels.Entries())
+    if (key < 0) key = e.key;
   engine->TV_Begin(0);
   if (key >= 0) engine->TV_Pellatune(key);
   engine->TV_StartPreview_NoTS();
@@ -205,29 +204,28 @@ void CVideoView::ShowPane(CVideoViewBase* pane, bool show) {
   if (pane && pane->m_hWnd) ::ShowWindow(pane->m_hWnd, show ? SW_SHOWNA : SW_HIDE);
 }
 
-int CVideoView::CurrentMode() const { return host_ ? host_->CurrentMode() : -1; }
+int CVideoView::CurrentMode() const { return hosts_.frame->CurrentMode(); }
 
 // --- the staged screen-mode change -----------------------------------------------------------
 
 void CVideoView::FillLibraryMenu(video::SurfaceMenuState* s) const {
-  s->hasContentFrame = host_ && host_->LibraryCategories(s->categories);
+  s->hasContentFrame = hosts_.library->LibraryCategories(s->categories);
 }
 
 BOOL CVideoView::RequestMode(int mode, int firstStep) {
-  if (!host_) return FALSE;
   video::ModeRequestFacts facts;
   facts.hasCurrentPane = current_ != nullptr;
-  facts.pendingStep = host_->ModeStep();
+  facts.pendingStep = hosts_.app->PendingModeStep();
   facts.currentMode = CurrentMode();
   facts.backgroundRecording = settings::IsBackgroundRecSupported() != FALSE;
   facts.tunerRecording[0] = IsRecording(1) != 0;
   facts.tunerRecording[1] = IsRecording(2) != 0;
-  facts.slotState[0] = host_->SlotState(1);
-  facts.slotState[1] = host_->SlotState(2);
+  facts.slotState[0] = hosts_.frame->SlotState(1);
+  facts.slotState[1] = hosts_.frame->SlotState(2);
   const video::ModeRequestCheck check = video::CheckModeRequest(mode, facts);
   if (!check.accepted) {
-    if (check.message == video::kMsgRecording) host_->ShowMessage(video::kMsgRecordingText, kExclamation);
-    else if (check.message == video::kMsgArming) host_->ShowMessage(video::kMsgArmingText, kExclamation);
+    if (check.message == video::kMsgRecording) hosts_.frame->ShowMessage(video::kMsgRecordingText, kExclamation);
+    else if (check.message == video::kMsgArming) hosts_.frame->ShowMessage(video::kMsgArmingText, kExclamation);
     return FALSE;
   }
   // Leaving the library screen: the library's notices come to this window again.
@@ -236,19 +234,26 @@ BOOL CVideoView::RequestMode(int mode, int firstStep) {
     libraryLink_.Open(m_hWnd, 5);
   }
   targetMode_ = mode;
-  host_->SetLayout(mode);
-  if (host_->ModeStep() == 0) host_->ModeStep() = firstStep;
-  host_->SetProgramPaneMaximized(0);
+  hosts_.frame->SetLayout(mode);
+  if (hosts_.app->PendingModeStep() == 0) hosts_.app->SetPendingModeStep(firstStep);
+  hosts_.mainView->SetProgramPaneMaximized(0);
   return TRUE;
 }
 
 bool CVideoView::RunIdleModeStep() {
-  if (!host_) return false;
-  int& step = host_->ModeStep();
-  if (!video::RunModeChangeStep(step, [this](int phase) { OnModeChange(phase); })) return false;
-  if (step == 0 && host_->FenFullScreenRequest()) {
+  video::CVideoAppHost& app = *hosts_.app;
+  // The application holds the step while each phase runs; a phase may end the change.
+  int step = app.PendingModeStep();
+  const bool pending = video::RunModeChangeStep(step, [this, &app, &step](int phase) {
+    app.SetPendingModeStep(step);
+    OnModeChange(phase);
+    step = app.PendingModeStep();
+  });
+  app.SetPendingModeStep(step);
+  if (!pending) return false;
+  if (step == 0 && app.FenFullScreenRequested()) {
     SetFullScreen(TRUE);
-    host_->FenFullScreenRequest() = 0;
+    app.ClearFenFullScreenRequest();
   }
   // The next phase runs in the next idle period: a message ends this one even when the phase
   // itself posted nothing.
@@ -257,10 +262,10 @@ bool CVideoView::RunIdleModeStep() {
 }
 
 void CVideoView::OnModeChange(int phase) {
-  if (!current_ || !host_) return;
+  if (!current_) return;
   const int target = targetMode_;
   if (!settings::IsTvSupported() && (target == video::kModeTvLarge || target == video::kModeTv)) {
-    host_->ModeStep() = 0;
+    hosts_.app->SetPendingModeStep(0);
     return;
   }
   switch (phase) {
@@ -317,7 +322,7 @@ void CVideoView::OnModeChange(int phase) {
         SendMessage(WM_VIDEO_LIBRARY_REQUEST, static_cast<WPARAM>(type), 0);
       }
       break;
-    default: host_->ModeStep() = 0; break;
+    default: hosts_.app->SetPendingModeStep(0); break;
   }
 }
 
@@ -338,12 +343,12 @@ void CVideoView::SetDualView(BOOL on) {
 // The overlay and in-use parts of the arrangement belong to the TV pane; until it is here the
 // arrangement chooses the partner, tells the main view and lays the panes out.
 void CVideoView::ArrangeDualView() {
-  if (!host_ || !host_->HasMainView()) return;
+  if (!hosts_.mainView->HasMainView()) return;
   CVideoViewBase* oldPartner = partner_;
   if (tunerCount_ >= 2 && shownTv_) partner_ = shownTv_ == mainTv_ ? secondTv_ : mainTv_;
   else partner_ = shownTv_;
   ArrangeTvOverlay(oldPartner);
-  host_->SetVideoLayout(dualView_ != FALSE);
+  hosts_.mainView->SetVideoLayout(dualView_ != FALSE);
   Layout();
 }
 
@@ -372,7 +377,7 @@ void CVideoView::Layout() {
   if (!m_hWnd) return;
   CRect client;
   GetClientRect(&client);
-  const video::VideoLayout l = host_ ? host_->Layout() : video::VideoLayout{};
+  const video::VideoLayout l = hosts_.mainView->Layout();
   const RECT active = video::ActivePaneRect(client.Width(), client.Height(), l);
   RECT dual;
   CalcVideoRect(&dual, TRUE);
@@ -404,8 +409,8 @@ void CVideoView::Layout() {
 
 void CVideoView::CalcVideoRect(RECT* r, BOOL dual) const {
   if (!r) return;
-  const video::VideoLayout l = host_ ? host_->Layout() : video::VideoLayout{};
-  if (host_ && host_->HasMainView()) *r = video::CalcVideoRect(host_->MainViewRect(), l, dual != FALSE);
+  const video::VideoLayout l = hosts_.mainView->Layout();
+  if (hosts_.mainView->HasMainView()) *r = video::CalcVideoRect(hosts_.mainView->MainViewRect(), l, dual != FALSE);
   else
     *r = video::CalcVideoRectWithoutView(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN), l.sx,
                                          l.sy, dual != FALSE);
@@ -414,14 +419,14 @@ void CVideoView::CalcVideoRect(RECT* r, BOOL dual) const {
 // --- wave-out volume -----------------------------------------------------------------------------
 
 void CVideoView::SaveWaveVolume() {
-  wave_.Save(host_ && host_->SpdifOn(), [this](const std::string& text) {
-    if (host_) host_->ShowMessage(text, kExclamation);
+  wave_.Save(hosts_.app->SpdifOn(), [this](const std::string& text) {
+    hosts_.frame->ShowMessage(text, kExclamation);
   });
 }
 
 void CVideoView::RestoreWaveVolume() {
-  wave_.Restore(host_ && host_->SpdifOn(), [this](const std::string& text) {
-    if (host_) host_->ShowMessage(text, kExclamation);
+  wave_.Restore(hosts_.app->SpdifOn(), [this](const std::string& text) {
+    hosts_.frame->ShowMessage(text, kExclamation);
   });
 }
 
@@ -446,17 +451,17 @@ LRESULT CVideoView::OnContextMenuMessage(WPARAM, LPARAM lp) {
 }
 
 LRESULT CVideoView::OnNcLButtonDown(WPARAM wp, LPARAM lp) {
-  if (host_ && host_->MainFrameWindow()) ::PostMessage(host_->MainFrameWindow(), WM_NCLBUTTONDOWN, wp, lp);
+  if (HWND frame = hosts_.frame->MainFrameWindow()) ::PostMessage(frame, WM_NCLBUTTONDOWN, wp, lp);
   return 0;
 }
 
 void CVideoView::OpenMiniPlayer() {
-  if (!host_ || host_->ModeStep() != 0 || miniPlayerOpen_ || !surface_ || !surface_->m_hWnd) return;
+  if (hosts_.app->PendingModeStep() != 0 || miniPlayerOpen_ || !surface_ || !surface_->m_hWnd) return;
   if (current_ && current_ == shownTv_) {
     for (int tuner : {1, 2}) {
-      const int state = host_->SlotState(tuner);
+      const int state = hosts_.frame->SlotState(tuner);
       if (state != 0 && state != 5) {
-        host_->ShowMessage(video::kMsgArmingText, kExclamation);
+        hosts_.frame->ShowMessage(video::kMsgArmingText, kExclamation);
         return;
       }
     }
@@ -478,7 +483,7 @@ void CVideoView::OpenMiniPlayer() {
   });
   mini_->AttachSurface(surface_->m_hWnd);
   ::ShowWindow(surface_->m_hWnd, SW_SHOW);
-  if (HWND frame = host_->MainFrameWindow()) ::ShowWindow(frame, SW_MINIMIZE);
+  if (HWND frame = hosts_.frame->MainFrameWindow()) ::ShowWindow(frame, SW_MINIMIZE);
   mini_->ShowWindow(SW_SHOW);
   mini_->UpdateButtons();
   mini_->UpdateWindow();
@@ -501,7 +506,7 @@ LRESULT CVideoView::OnMiniPlayerClosed(WPARAM wp, LPARAM) {
   miniPlayerOpen_ = FALSE;
   if (current_) current_->PlaceVideoInPane();
   ArrangeDualView();
-  if (wp && host_ && host_->MainFrameWindow()) ::PostMessage(host_->MainFrameWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (HWND frame = wp ? hosts_.frame->MainFrameWindow() : nullptr) ::PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
   return 0;
 }
 
@@ -523,7 +528,7 @@ LRESULT CVideoView::OnAppCommandMessage(WPARAM wp, LPARAM lp) {
 // Every command that reaches the container goes to the main frame as well. It is handled here
 // once: the frame's routing of that copy to its active view must not come back to this view.
 BOOL CVideoView::OnCommand(WPARAM wp, LPARAM lp) {
-  if (host_ && host_->MainFrameWindow()) ::PostMessage(host_->MainFrameWindow(), WM_COMMAND, wp, lp);
+  if (HWND frame = hosts_.frame->MainFrameWindow()) ::PostMessage(frame, WM_COMMAND, wp, lp);
   // The mini player's buttons name the container: their commands are the current pane's.
   if (miniPlayerOpen_ && lp == LPARAM(m_hWnd) && current_ && current_->m_hWnd) {
     current_->SendMessage(WM_COMMAND, LOWORD(wp), 0);
@@ -623,8 +628,8 @@ int CVideoView::GetTunerCount() const {
 
 int CVideoView::GetChannel(int n) const {
   CAvDeck* engine = EngineOf(PaneOf(n));
-  if (!engine || !host_ || !host_->Channels()) return 0;
-  return static_cast<int>(video::ChannelNumberForEngineChannel(engine->TV_GetChannel(), *host_->Channels()));
+  if (!engine) return 0;
+  return static_cast<int>(video::ChannelNumberForEngineChannel(engine->TV_GetChannel(), hosts_.app->Channels()));
 }
 
 int CVideoView::IsMuted() const { return current_ ? current_->IsMuted() : 0; }
@@ -639,6 +644,11 @@ int CVideoView::GetDvdAudioOutput() const {
   return output;
 }
 
+int CVideoView::SetDvdParentalLevel(int level) {
+  auto* dvd = dynamic_cast<CVideoViewDVD*>(dvd_);
+  return dvd ? dvd->SetParentalLevel(level) : 0;
+}
+
 void CVideoView::SetDvdAudioOutput(int v) {
   if (CAvDeck* engine = EngineOf(dvd_)) engine->DVD_SetAudioOutput(v);
 }
@@ -650,7 +660,7 @@ int CVideoView::GetDvdAudioCapabilities() const {
 
 void CVideoView::CycleDvdAudioOutput() {
   settings::CSettingDlg record;
-  const int next = video::NextDvdAudioOutput(record.m_DVDAudio, host_ && host_->SpdifPresent(),
+  const int next = video::NextDvdAudioOutput(record.m_DVDAudio, hosts_.app->SpdifPresent(),
                                              GetDvdAudioCapabilities());
   SetDvdAudioOutput(next);
   record.m_DVDAudio = next;
@@ -668,7 +678,7 @@ int CVideoView::GetDvdRatingCode() const {
 }
 
 void CVideoView::SetCurrentItemText(const std::string& text) {
-  if (host_) host_->SetCurrentItemText(text);
+  hosts_.library->SetLibraryFilter(text);
 }
 
 BOOL CVideoView::IsPciBoard() const {
@@ -695,6 +705,32 @@ void CVideoView::SetVolume(int v) {
 void CVideoView::SetVoiceMode(int m) {
   if (current_) current_->SetVoiceMode(m);
 }
+// The slide show's values go to the library pane, the one with a slide show, whichever pane
+// shows: it keeps what it was given first, so a change made on another screen would be lost.
+void CVideoView::SetSlideFolder(const std::string& path) {
+  if (library_) library_->SetSlideFolder(path);
+}
+void CVideoView::SetSlideInterval(int seconds) {
+  if (library_) library_->SetSlideInterval(seconds);
+}
+int CVideoView::SetMusicFolder(const std::string& name, int index) {
+  return library_ ? library_->SetMusicFolder(name, index) : 0;
+}
+bool CVideoView::IsTvPaneCurrent() const { return current_ && (current_ == mainTv_ || current_ == secondTv_); }
+void CVideoView::UpdateAudioOutputButton(int output) {
+  if (current_) current_->UpdateAudioOutputButton(output);
+}
+void CVideoView::SetVideoSize(int cx, int cy) {
+  if (current_) current_->SetVideoSize(cx, cy);
+}
+int CVideoView::GetScreenFit(int* capability, int* mode) {
+  if (current_) current_->GetScreenFit(capability, mode);
+  return 0;
+}
+int CVideoView::SetScreenFit(int mode) {
+  if (current_) current_->SetScreenFit(mode);
+  return 0;
+}
 void CVideoView::EnsureMuted() {
   if (current_) current_->EnsureMuted();
 }
@@ -709,7 +745,7 @@ void CVideoView::OnDisplayChange(int cx, int cy) {
 int CVideoView::SelectChannel(DWORD code, int n) {
   CVideoViewBase* pane = PaneOf(n);
   const int answer = pane ? pane->SelectChannel(code) : 0;
-  if (answer && host_) host_->SetProgramPaneMaximized(0);
+  if (answer) hosts_.mainView->SetProgramPaneMaximized(0);
   return answer;
 }
 void CVideoView::SetPreviewMode(int v, int n) {
@@ -745,6 +781,14 @@ void ForTvEngines(CVideoViewBase* main, CVideoViewBase* second, Fn fn) {
 }
 }  // namespace
 
+void CVideoView::SetBufferFolder(const std::string& folder) {
+  for (CVideoViewBase* pane : {mainTv_, secondTv_})
+    if (auto* tv = dynamic_cast<CVideoViewTV*>(pane)) tv->SetBufferFolder(folder);
+}
+void CVideoView::SetRecordFolder(const std::string& folder) {
+  for (CVideoViewBase* pane : {mainTv_, secondTv_})
+    if (auto* tv = dynamic_cast<CVideoViewTV*>(pane)) tv->SetRecordFolder(folder);
+}
 void CVideoView::SetBufferMinutes(int minutes) {
   ForTvEngines(mainTv_, secondTv_, [minutes](CAvDeck* e) { e->TV_SetBufferSizeMins(minutes); });
 }
@@ -789,10 +833,14 @@ void CVideoView::ResetDrivers(int flag) {
     if (pane) pane->ResetDriver();
 }
 
-void CVideoView::OnDeviceChange(WPARAM event, LPARAM data) {
-  if (deviceChangeHold_) return;
-  for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_})
-    if (pane) pane->OnDeviceChange(event, data);
+int CVideoView::OnDeviceChange(WPARAM event, LPARAM data) {
+  if (deviceChangeHold_) return 0;
+  int answer = 0;
+  for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_}) {
+    const int paneAnswer = pane ? pane->OnDeviceChange(event, data) : 0;
+    if (pane == library_) answer = paneAnswer;
+  }
+  return answer;
 }
 
 void CVideoView::OnSessionChange(int code) {
@@ -824,13 +872,13 @@ BOOL CVideoView::IsTvOutAvailable() const {
 // --- what the DVD pane asks ---------------------------------------------------------------------
 
 void CVideoView::RefreshChapterList() {
-  if (host_) host_->RefreshChapterList();
+  hosts_.guide->RefreshChapterList();
 }
 void CVideoView::SelectCurrentChapter() {
-  if (host_) host_->SelectCurrentChapter();
+  hosts_.guide->SelectCurrentChapter();
 }
 void CVideoView::FillListPageOnce() {
-  if (host_) host_->FillListPageOnce();
+  hosts_.guide->FillListPageOnce();
 }
 void CVideoView::ReapplyDvdAudioOutput() {
   const int output = GetDvdAudioOutput();
@@ -877,37 +925,32 @@ void CVideoView::ForwardLibraryMessage(WPARAM wParam, LPARAM lParam) {
 
 // --- what the panes ask of the program ---------------------------------------------------------
 
-HWND CVideoView::MainFrameWnd() const { return host_ ? host_->MainFrameWindow() : nullptr; }
-int CVideoView::PendingStep() const { return host_ ? host_->ModeStep() : 0; }
-BOOL CVideoView::IsFenFullScreenRequested() const { return host_ && host_->FenFullScreenRequest(); }
-BOOL CVideoView::IsFenActive() const { return host_ && host_->IsFenActive(); }
+HWND CVideoView::MainFrameWnd() const { return hosts_.frame->MainFrameWindow(); }
+int CVideoView::PendingStep() const { return hosts_.app->PendingModeStep(); }
+BOOL CVideoView::IsFenFullScreenRequested() const { return hosts_.app->FenFullScreenRequested(); }
+BOOL CVideoView::IsFenActive() const { return hosts_.mainView->IsFenActive(); }
 void CVideoView::ReactivateFenPanel() {
-  if (host_) host_->ReactivateFenPanel();
+  hosts_.mainView->ReactivateFenPanel();
 }
-BOOL CVideoView::HasMainView() const { return host_ && host_->HasMainView(); }
-BOOL CVideoView::IsBigVideo() const { return host_ && host_->Layout().bigVideo; }
+BOOL CVideoView::HasMainView() const { return hosts_.mainView->HasMainView(); }
+BOOL CVideoView::IsBigVideo() const { return hosts_.mainView->Layout().bigVideo; }
 void CVideoView::ToggleBigVideo() {
-  if (host_) host_->ToggleBigVideo();
+  hosts_.mainView->ToggleBigVideo();
 }
-BOOL CVideoView::MainViewRequestMode(int mode, int firstStep) { return host_ && host_->RequestMode(mode, firstStep); }
+BOOL CVideoView::MainViewRequestMode(int mode, int firstStep) { return hosts_.mainView->RequestMode(mode, firstStep); }
 BOOL CVideoView::HasTvSupport() const { return settings::IsTvSupported(); }
-int CVideoView::PanelFitCapability() const { return host_ ? host_->PanelFitCapability() : 0; }
+int CVideoView::PanelFitCapability() const { return hosts_.app->PanelFitCapability(); }
 BOOL CVideoView::IsDspSqueeze() const {
   return settings::GetRegDword(nullptr, settings::kSection, "m_DspSqueeze", 0) != 0;
 }
 int CVideoView::GetChannelCount() const {
-  return host_ && host_->Channels() ? static_cast<int>(host_->Channels()->GetCount()) : 0;
+  return static_cast<int>(hosts_.app->Channels().GetCount());
 }
 void CVideoView::StoreMute(int mute) {
   settings::WriteUserDword(settings::kSection, "m_Mute", static_cast<DWORD>(mute));
 }
-int CVideoView::MoveFocusByArrow(UINT vk) { return host_ ? host_->MoveFocusByArrow(vk) : 0; }
-HBITMAP CVideoView::LoadSkinBitmap(const char* name) const { return host_ ? host_->LoadSkinBitmap(name) : nullptr; }
+int CVideoView::MoveFocusByArrow(UINT vk) { return hosts_.frame->MoveFocusByArrow(vk); }
+HBITMAP CVideoView::LoadSkinBitmap(const char* name) const { return hosts_.app->LoadSkinBitmap(name); }
 void CVideoView::GetVideoColours(COLORREF* background, COLORREF* text) const {
-  if (host_) {
-    host_->GetVideoColours(background, text);
-  } else {
-    *background = 0;
-    *text = 0xFFFFFF;
-  }
+  hosts_.app->GetVideoColours(background, text);
 }

@@ -55,10 +55,11 @@ class CVideoView : public CView,
   CVideoView();
   ~CVideoView() override;
 
-  // The program around the video view; set before Create (the main view).
-  void SetHost(video::CVideoHost* host) { host_ = host; }
-  video::CVideoHost* Host() const { return host_; }
+  // The program around the video view; set before Create (the main window binds its parts).
+  void SetHosts(const video::VideoHosts& hosts) { hosts_ = hosts; }
+  const video::VideoHosts& Hosts() const { return hosts_; }
   // A child with double clicks and the arrow cursor, clipping its siblings and children.
+  // FALSE without every host.
   BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id);
 
   // --- panes -------------------------------------------------------------------------------
@@ -85,9 +86,9 @@ class CVideoView : public CView,
   // --- layout and the other container operations --------------------------------------------
   void SetDualView(BOOL on) override;
   BOOL IsDualView() const override { return dualView_; }
-  void SwitchTuner(int n);
-  void SaveWaveVolume();
-  void RestoreWaveVolume();
+  void SwitchTuner(int n) override;
+  void SaveWaveVolume() override;
+  void RestoreWaveVolume() override;
   // The video area on the screen (dual: the area of the dual view).
   void CalcVideoRect(RECT* r, BOOL dual) const;
   BOOL IsMiniPlayerOpen() const override { return miniPlayerOpen_; }
@@ -127,7 +128,9 @@ class CVideoView : public CView,
   int GetDvdAudioCapabilities() const;
   // Steps the DVD audio output (a second start's "DVDA"), applies and stores it.
   void CycleDvdAudioOutput();
-  int GetDvdRatingCode() const;
+  int GetDvdRatingCode() const override;
+  // The DVD pane's parental level by rating index; 1 when the engine took it, 0 otherwise.
+  int SetDvdParentalLevel(int level);
   void SetCurrentItemText(const std::string& text) override;
   void ForwardLibraryMessage(WPARAM wParam, LPARAM lParam) override;
   BOOL IsPciBoard() const;
@@ -139,6 +142,17 @@ class CVideoView : public CView,
   int PressEnter();
   void SetVolume(int v) override;
   void SetVoiceMode(int m);
+  void UpdateAudioOutputButton(int output);
+  // The slide show's play path, interval and music category (with its id; the answer is the
+  // library pane's).
+  void SetSlideFolder(const std::string& path);
+  void SetSlideInterval(int seconds);
+  int SetMusicFolder(const std::string& name, int index);
+  // The current pane is one of the two TV panes.
+  bool IsTvPaneCurrent() const;
+  void SetVideoSize(int cx, int cy) override;
+  int GetScreenFit(int* capability, int* mode) override;
+  int SetScreenFit(int mode) override;
   void EnsureMuted();
   void FocusBackPane();
   int NeedsRecordingSdk();
@@ -158,6 +172,8 @@ class CVideoView : public CView,
                         int zero, int quality, int flag, int n);
   void SetDvdMediaType(int type, int n);
   // To both TV panes, main first.
+  void SetBufferFolder(const std::string& folder);
+  void SetRecordFolder(const std::string& folder);
   void SetBufferMinutes(int minutes);
   void SetAudioSamplingRate(int index);
   void SetRecLevel(int level);
@@ -169,7 +185,8 @@ class CVideoView : public CView,
   // To every pane: main TV, second TV, DVD, library.
   void SetPlaySpeedValue(int index, double speed);
   void ResetDrivers(int flag);
-  void OnDeviceChange(WPARAM event, LPARAM data);
+  // Answers the library pane's answer.
+  int OnDeviceChange(WPARAM event, LPARAM data);
   // --- what the DVD pane asks (video::CDvdServices) ------------------------------------------
   void RefreshChapterList() override;
   void SelectCurrentChapter() override;
@@ -221,10 +238,10 @@ class CVideoView : public CView,
   int StartFinalize();               // [-1]
   int EndFinalize();                 // [-1]
   int GetFinalizePercentage();       // [0]
-  int IsFinalizeMedium();            // [0]
-  int IsRecordingSdkInitialized();   // [-1, which counts as initialised]
+  int IsFinalizeMedium() override;   // [0]
+  int IsRecordingSdkInitialized() override;  // [-1, which counts as initialised]
   DWORD GetRecFreeBlocks();          // [0]
-  int IsAnyRecordingToDvd() const;
+  int IsAnyRecordingToDvd() const override;
   int IsAnyUsingDvd() const;
   // 0 writable, 1 needs formatting, 2 blank, 3 finalized, -1 no medium; while a pane records
   // to or uses the DVD the engine is not asked and the kept media type is answered.
@@ -240,7 +257,7 @@ class CVideoView : public CView,
   bool AcquireFinalizeMutex();
   // Finalizes a medium that needs it under the finalize mutex; with eject, a finalized medium
   // is ejected and the time stored in m_FEETime.
-  void Finalize(BOOL eject);
+  void Finalize(BOOL eject) override;
   bool IsFinalizing() const { return finalizing_; }
   // The DVD media type (0 -VR, else +VR) of a pane by tuner selector, the current one by default.
   int GetDvdMediaType(int n = 0) const;
@@ -284,6 +301,8 @@ class CVideoView : public CView,
   // --- what the TV panes ask of the program (video_view_tv_panes.cpp) --------------------------
   const chtable::CChannelTable* Channels() const override;
   int DisplayAspectCode() const override;
+  bool IsConsoleSession() const override;
+  bool IsModalOpen() const override;
   void ShowMessage(const std::string& text, UINT icon) override;
   int SlotState(int tuner) const override;
   int StoredMute(bool main) const override { return main ? mainMute_ : secondMute_; }
@@ -304,7 +323,7 @@ class CVideoView : public CView,
   void ShutdownTvPanes(bool finalize = true);
 
   // --- what the TV panes' recording asks (video_view_recording.cpp) -----------------------------
-  video::CTvRecordingServices* RecordingServices() override;
+  video::CTvRecordingServices& RecordingServices() override;
   // The engine index of the recording pane (the TV pane the DVD writer works on).
   int MainEngineIndex() const { return mainEngineIndex_; }
   void SetMainEngineIndex(int index) { mainEngineIndex_ = index; }
@@ -344,7 +363,7 @@ class CVideoView : public CView,
   // The overlay modes of the TV panes after the dual view's arrangement changed the partner.
   void ArrangeTvOverlay(CVideoViewBase* oldPartner);
 
-  video::CVideoHost* host_ = nullptr;
+  video::VideoHosts hosts_;
   PaneFactory paneFactory_;
   int pendingLibraryRequest_ = 0;
   int libraryRequestType_ = 0;

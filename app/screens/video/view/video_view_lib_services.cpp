@@ -6,7 +6,6 @@
 #include "app/screens/video/discs/dialogs/format_confirm_dlg.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_view_base.h"
-#include "app/screens/video/tv/recording/tv_recording_services.h"
 #include "app/screens/video/view/video_view.h"
 #include "platform/framework/message_box.h"
 
@@ -22,22 +21,16 @@ CMediaLibCtrl* CVideoViewLibServices::LibraryLink() {
   return &link_;
 }
 
-double CVideoViewLibServices::SelectedResumePosition() {
-  return view_.Host() ? view_.Host()->LibraryResumePosition() : 0;
-}
+double CVideoViewLibServices::SelectedResumePosition() { return view_.Hosts().library->LibraryResumePosition(); }
 void CVideoViewLibServices::SaveResumePosition(const std::string& path, double position, double duration,
                                                int watched80) {
-  if (view_.Host()) view_.Host()->SaveLibraryResumePosition(path, position, duration, watched80);
+  view_.Hosts().library->SaveLibraryResumePosition(path, position, duration, watched80);
 }
 void CVideoViewLibServices::SelectGenreCategory(int category, int genre) {
-  if (view_.Host()) view_.Host()->SelectLibraryCategory(category, genre);
+  view_.Hosts().library->SelectLibraryCategory(category, genre);
 }
-void CVideoViewLibServices::SelectNextLibraryRow(int forward) {
-  if (view_.Host()) view_.Host()->MoveLibrarySelection(forward);
-}
-void CVideoViewLibServices::SetLibraryFilter(const std::string& text) {
-  if (view_.Host()) view_.Host()->SetLibraryFilter(text);
-}
+void CVideoViewLibServices::SelectNextLibraryRow(int forward) { view_.Hosts().library->MoveLibrarySelection(forward); }
+void CVideoViewLibServices::SetLibraryFilter(const std::string& text) { view_.Hosts().library->SetLibraryFilter(text); }
 CVideoViewLibServices::~CVideoViewLibServices() {
   if (slides_ && slides_->m_hWnd) slides_->DestroyWindow();
 }
@@ -48,11 +41,13 @@ CSlideShowWnd* CVideoViewLibServices::Slides() {
   if (!surface || !surface->m_hWnd) return nullptr;
   if (slides_ && slides_->m_hWnd && ::GetParent(slides_->m_hWnd) == surface->m_hWnd) return slides_.get();
   if (slides_ && slides_->m_hWnd) slides_->DestroyWindow();
-  slides_ = std::make_unique<CSlideShowWnd>(view_.Host() ? view_.Host()->SlideShowMusic() : home::FenMusicMaker{});
+  slides_ = std::make_unique<CSlideShowWnd>(view_.Hosts().library->SlideShowMusic());
   if (!slides_->Create(surface)) {
     slides_.reset();
     return nullptr;
   }
+  if (intervalSeconds_ > 0) slides_->Show().SetInterval(intervalSeconds_ * 1000);
+  slides_->SelectMusic(musicFolder_, musicIndex_);
   return slides_.get();
 }
 
@@ -72,11 +67,14 @@ int CVideoViewLibServices::SlideShowState() const { return slides_ && slides_->m
 void CVideoViewLibServices::SetSlideShowMusicMute(BOOL mute) {
   if (slides_ && slides_->m_hWnd) slides_->SetMusicMute(mute);
 }
-void CVideoViewLibServices::SetSlideShowOptions(const std::string& musicFolder, int seconds) {
-  CSlideShowWnd* slides = Slides();
-  if (!slides) return;
-  slides->SelectMusic(musicFolder, -1);
-  slides->Show().SetInterval(seconds * 1000);
+void CVideoViewLibServices::SetSlideShowInterval(int seconds) {
+  intervalSeconds_ = seconds;
+  if (slides_ && slides_->m_hWnd && seconds > 0) slides_->Show().SetInterval(seconds * 1000);
+}
+int CVideoViewLibServices::SelectSlideShowMusic(const std::string& folder, int index) {
+  musicFolder_ = folder;
+  musicIndex_ = index;
+  return slides_ && slides_->m_hWnd ? slides_->SelectMusic(folder, index) : 0;
 }
 void CVideoViewLibServices::ShowSurface(BOOL show) { view_.ShowVideo(show); }
 int CVideoViewLibServices::DisplayAspectCode() const { return view_.DisplayAspectCode(); }
@@ -89,16 +87,14 @@ void CVideoViewLibServices::ShowError(const std::string& text) { view_.ShowMessa
 int CVideoViewLibServices::AskMessage(const std::string& text, const std::string& caption, UINT style) {
   return ::MessageBox(view_.m_hWnd, text, caption, style);
 }
-bool CVideoViewLibServices::IsConsoleSession() { return !view_.Host() || view_.Host()->IsConsoleSession(); }
+bool CVideoViewLibServices::IsConsoleSession() { return view_.IsConsoleSession(); }
 bool CVideoViewLibServices::IsSessionLocked() { return view_.IsSessionLocked(); }
 int CVideoViewLibServices::SlotState(int slot) const { return view_.SlotState(slot); }
-void CVideoViewLibServices::StopReservationSlot(int tuner) {
-  if (view_.Host()) view_.Host()->StopReservationSlot(tuner);
-}
+void CVideoViewLibServices::StopReservationSlot(int tuner) { view_.Hosts().frame->StopReservationSlot(tuner); }
 bool CVideoViewLibServices::RefreshReservations() {
-  CTvRecordingServices* program = view_.Host() ? view_.Host()->RecordingServices() : nullptr;
-  if (!program || !program->HasReservationList()) return false;
-  program->RefreshReservations();
+  video::CVideoGuideHost& guide = *view_.Hosts().guide;
+  if (!guide.HasReservationList()) return false;
+  guide.RefreshReservations();
   return true;
 }
 void CVideoViewLibServices::SetMediaBusy(int busy) { view_.SetMediaBusy(busy); }

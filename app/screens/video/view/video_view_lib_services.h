@@ -1,6 +1,6 @@
-// What the library pane asks of the video view (video::CLibServices): the library link the
-// view embeds, the surface, the recording pane's DVD writer for the dubbing, and, through the
-// host, the library view and the main frame.
+// What the library pane asks of the video view (video::LibServices): the library link the
+// view embeds, the surface's slide show, the recording pane's DVD writer for the dubbing, and,
+// through the view's hosts, the library view, the main frame and the reservation list.
 #pragma once
 
 #include <memory>
@@ -13,10 +13,11 @@ class CVideoView;
 
 namespace video {
 
-class CVideoViewLibServices : public CLibServices {
+class CVideoViewLibServices : public CLibLibrary, public CLibSlideShow, public CLibProgram, public CLibDvdWriter {
  public:
   explicit CVideoViewLibServices(CVideoView& view) : view_(view) {}
   ~CVideoViewLibServices() override;
+  LibServices Parts() { return {this, this, this, this}; }
 
   // Opened when the library has come since the library screen began.
   CMediaLibCtrl* LibraryLink() override;
@@ -32,7 +33,9 @@ class CVideoViewLibServices : public CLibServices {
   void StopSlideShow() override;
   int SlideShowState() const override;
   void SetSlideShowMusicMute(BOOL mute) override;
-  void SetSlideShowOptions(const std::string& musicFolder, int seconds) override;
+  // Kept here too: a slide show window made later (a new surface) starts with them.
+  void SetSlideShowInterval(int seconds) override;
+  int SelectSlideShowMusic(const std::string& folder, int index) override;
   CSlideShowWnd* SlideShowWindow() const { return slides_.get(); }
   void ShowSurface(BOOL show) override;
   int DisplayAspectCode() const override;
@@ -72,6 +75,9 @@ class CVideoViewLibServices : public CLibServices {
   CVideoView& view_;
   CMediaLibCtrl link_;
   std::unique_ptr<CSlideShowWnd> slides_;
+  int intervalSeconds_ = 0;  // 0: the show's own
+  std::string musicFolder_;
+  int musicIndex_ = -1;
 };
 
 }  // namespace video

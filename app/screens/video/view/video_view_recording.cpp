@@ -9,44 +9,26 @@
 
 namespace video {
 
-CTvRecordingServices* CVideoViewRecording::Program() const {
-  return view_.Host() ? view_.Host()->RecordingServices() : nullptr;
-}
+// --- the program's share: the hosts' -------------------------------------------------------------
 
-// --- the program's share -------------------------------------------------------------------------
-
-bool CVideoViewRecording::HasReservationList() const { return Program() && Program()->HasReservationList(); }
-
+bool CVideoViewRecording::HasReservationList() const { return view_.Hosts().guide->HasReservationList(); }
 int CVideoViewRecording::GetQualityDataRate(int quality) const {
-  return Program() ? Program()->GetQualityDataRate(quality) : CTvRecordingServices::GetQualityDataRate(quality);
+  return view_.Hosts().guide->GetQualityDataRate(quality);
 }
-
 int CVideoViewRecording::IsQualityAvailable(int quality) const {
-  return Program() ? Program()->IsQualityAvailable(quality) : 0;
+  return view_.Hosts().guide->IsQualityAvailable(quality);
 }
-
 bool CVideoViewRecording::HasRecordFolderSpace(const std::string& folder, long long minutes, int quality) const {
-  return Program() ? Program()->HasRecordFolderSpace(folder, minutes, quality) : true;
+  return view_.Hosts().guide->HasRecordFolderSpace(folder, minutes, quality);
 }
-
-void CVideoViewRecording::RefreshReservations() {
-  if (Program()) Program()->RefreshReservations();
-}
-
-void CVideoViewRecording::SetDvdFreeBlocks(DWORD blocks) {
-  if (Program()) Program()->SetDvdFreeBlocks(blocks);
-}
-
+void CVideoViewRecording::RefreshReservations() { view_.Hosts().guide->RefreshReservations(); }
+void CVideoViewRecording::SetDvdFreeBlocks(DWORD blocks) { view_.Hosts().guide->SetDvdFreeBlocks(blocks); }
 std::string CVideoViewRecording::FindCurrentProgram(int channel) const {
-  return Program() ? Program()->FindCurrentProgram(channel) : std::string();
+  return view_.Hosts().frame->FindCurrentProgram(channel);
 }
-
-void CVideoViewRecording::StopReservationSlot(int tunerId) {
-  if (view_.Host()) view_.Host()->StopReservationSlot(tunerId);
-}
-
+void CVideoViewRecording::StopReservationSlot(int tunerId) { view_.Hosts().frame->StopReservationSlot(tunerId); }
 std::optional<std::string> CVideoViewRecording::LibraryCategoryFolder(const std::string& name) const {
-  return Program() ? Program()->LibraryCategoryFolder(name) : std::nullopt;
+  return view_.Hosts().library->LibraryCategoryFolder(name);
 }
 
 // --- the video view's own --------------------------------------------------------------------------
@@ -117,7 +99,7 @@ void CVideoViewRecording::ShowWarning(const std::string& text, const std::string
 
 }  // namespace video
 
-video::CTvRecordingServices* CVideoView::RecordingServices() {
+video::CTvRecordingServices& CVideoView::RecordingServices() {
   if (!recording_) recording_ = std::make_unique<video::CVideoViewRecording>(*this);
-  return recording_.get();
+  return *recording_;
 }

@@ -1,6 +1,6 @@
 // What the TV panes' recording asks of the video view: its DVD writer on the recording pane,
-// the disc dialogs and prompts, the recording drive numbers, and (through the host's
-// RecordingServices) the programme guide's, main frame's and library's answers.
+// the disc dialogs and prompts, the recording drive numbers, and (through its hosts) the
+// programme guide's, main frame's and library's answers.
 #pragma once
 
 #include "app/screens/video/tv/recording/tv_recording_services.h"
@@ -13,7 +13,7 @@ class CVideoViewRecording : public CTvRecordingServices {
  public:
   explicit CVideoViewRecording(CVideoView& view) : view_(view) {}
 
-  // The program's share: the host's.
+  // The program's share: the hosts'.
   bool HasReservationList() const override;
   int GetQualityDataRate(int quality) const override;
   int IsQualityAvailable(int quality) const override;
@@ -51,8 +51,6 @@ class CVideoViewRecording : public CTvRecordingServices {
   void ShowWarning(const std::string& text, const std::string& title) override;
 
  private:
-  CTvRecordingServices* Program() const;
-
   CVideoView& view_;
 };
 

@@ -3,40 +3,23 @@
 #include "app/screens/video/tv/video_view_tv.h"
 #include "app/screens/video/view/video_view.h"
 
-const chtable::CChannelTable* CVideoView::Channels() const { return host_ ? host_->Channels() : nullptr; }
-int CVideoView::DisplayAspectCode() const { return host_ ? host_->DisplayAspectCode() : 0; }
+const chtable::CChannelTable* CVideoView::Channels() const { return &hosts_.app->Channels(); }
+int CVideoView::DisplayAspectCode() const { return hosts_.app->DisplayAspectCode(); }
+bool CVideoView::IsConsoleSession() const { return hosts_.app->IsConsoleSession(); }
 
-void CVideoView::ShowMessage(const std::string& text, UINT icon) {
-  if (host_) host_->ShowMessage(text, icon);
-}
-
-int CVideoView::SlotState(int tuner) const { return host_ ? host_->SlotState(tuner) : 0; }
-int CVideoView::SlotRemoteNumber(int tuner) const { return host_ ? host_->SlotRemoteNumber(tuner) : 0; }
-void CVideoView::NotifyRemoteReservation(int number) {
-  if (host_) host_->NotifyRemoteReservation(number);
-}
-bool CVideoView::IsSessionLocked() const { return host_ && host_->IsSessionLocked(); }
-void CVideoView::CloseEpgClientWindow() {
-  if (host_) host_->CloseEpgClientWindow();
-}
-void CVideoView::ReRegisterRepeating(int slot) {
-  if (host_) host_->ReRegisterRepeating(slot);
-}
-void CVideoView::FindNextReservations() {
-  if (host_) host_->FindNextReservations();
-}
-void CVideoView::RefreshChannelListTitles() {
-  if (host_) host_->RefreshChannelListTitles();
-}
-void CVideoView::HighlightCurrentSource() {
-  if (host_) host_->HighlightCurrentSource();
-}
-void CVideoView::RebuildChannelListPage() {
-  if (host_) host_->RebuildChannelListPage();
-}
-void CVideoView::ShowListPageForMode() {
-  if (host_) host_->ShowListPageForMode();
-}
+void CVideoView::ShowMessage(const std::string& text, UINT icon) { hosts_.frame->ShowMessage(text, icon); }
+int CVideoView::SlotState(int tuner) const { return hosts_.frame->SlotState(tuner); }
+int CVideoView::SlotRemoteNumber(int tuner) const { return hosts_.frame->SlotRemoteNumber(tuner); }
+void CVideoView::NotifyRemoteReservation(int number) { hosts_.frame->NotifyRemoteReservation(number); }
+bool CVideoView::IsSessionLocked() const { return hosts_.frame->IsSessionLocked(); }
+bool CVideoView::IsModalOpen() const { return hosts_.frame->IsModalOpen(); }
+void CVideoView::CloseEpgClientWindow() { hosts_.frame->CloseEpgClientWindow(); }
+void CVideoView::ReRegisterRepeating(int slot) { hosts_.guide->ReRegisterRepeating(slot); }
+void CVideoView::FindNextReservations() { hosts_.guide->FindNextReservations(); }
+void CVideoView::RefreshChannelListTitles() { hosts_.guide->RefreshChannelListTitles(); }
+void CVideoView::HighlightCurrentSource() { hosts_.guide->HighlightCurrentSource(); }
+void CVideoView::RebuildChannelListPage() { hosts_.guide->RebuildChannelListPage(); }
+void CVideoView::ShowListPageForMode() { hosts_.guide->ShowListPageForMode(); }
 
 int CVideoView::RecordingTuner() const {
   // The main TV pane records to DVD (the format and finalize workers use it too).

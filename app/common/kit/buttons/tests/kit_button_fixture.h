@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/common/app/skin_binding.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/wnd.h"
 #include "platform/resources/bmp_file.h"

@@ -5,12 +5,13 @@
 #include <deque>
 
 #include "app/screens/guide/reserve/dvd_media_check.h"
+#include "app/screens/guide/reserve/tests/reserve_fixture.h"
 #include "platform/framework/message_box.h"
 
 namespace guide {
 namespace {
 
-class Drive : public RecorderAccess {
+class Drive : public testing::FakeRecorder {
  public:
   bool NeedsRecordingSdk() override { return true; }
   int LoadRecordingSdk() override { return loaded = true, 0; }

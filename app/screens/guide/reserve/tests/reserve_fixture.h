@@ -33,6 +33,7 @@ class FakeHost : public ReserveHost {
     contentFrame();
     return true;
   }
+  void UpdateAutoStatus() override { ++statusUpdates; }
   void NotifyRemoteReservation(int mail) override { notified.push_back(mail); }
   int Message(const std::string& text, UINT) override {
     messages.push_back(text);
@@ -47,7 +48,7 @@ class FakeHost : public ReserveHost {
   std::map<int, int> slotState;
   std::map<int, EpgReservation*> slotRecord;  // what FillReservationRecord copies
   std::vector<int> started;
-  int contentRefreshes = 0;
+  int contentRefreshes = 0, statusUpdates = 0;
   std::function<void()> contentFrame;  // null: no content frame
   std::vector<int> notified;
   std::vector<std::string> messages;
@@ -66,7 +67,13 @@ class FakeDisks : public DiskSpace {
 class FakeRecorder : public RecorderAccess {
  public:
   bool HasVideoView() const override { return videoView; }
+  int TunerCount() const override { return tuners; }
   int EncoderChipType() const override { return chip; }
+  bool GetVideoInputCount(int* composite, int* svideo) const override {
+    *composite = *svideo = 0;
+    return false;
+  }
+  bool NeedsRecordingSdk() override { return false; }
   int LoadRecordingSdk() override {
     sdkLoaded = true;
     return 0;
@@ -77,14 +84,22 @@ class FakeRecorder : public RecorderAccess {
     return 0;
   }
   bool IsRecordingSdkLoaded() const override { return sdkLoaded; }
+  int CheckDvdRecordingDrive(int, int* mediaType) override {
+    *mediaType = 0;
+    return -1;
+  }
+  void SetDvdMediaType(int) override {}
   bool IsAnyPaneRecording() const override { return recording; }
   int GetDvdFreeBlocks() override { return dvdBlocks; }
+  bool ConfirmFormat() override { return false; }
+  bool RunFormat() override { return false; }
   bool sdkLoaded = false;
   bool recording = false;
   int unloads = 0;
   bool videoView = false;
   int chip = 0;
   int dvdBlocks = 0;
+  int tuners = 2;
 };
 
 // 2030-05-10 (a Friday) at the given time, local.

@@ -6,12 +6,13 @@
 #include <functional>
 #include <thread>
 
+#include "app/screens/guide/reserve/tests/list_wiring.h"
 #include "app/screens/guide/reserve/memo_popup_wnd.h"
 #include "app/screens/guide/reserve/reserve_templates.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/reserve/tests/reserve_fixture.h"
 #include "app/common/app/skin_binding.h"
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "app/common/settings/settings_readers.h"
 #include "include/epgplanlink.h"
 #include "platform/base/text.h"
@@ -82,6 +83,7 @@ class ReserveWindowTest : public plat::testing::WindowTest {
   }
   void MakeList() {
     list_ = new CReservedListWnd();
+    wiring_.Fill(*list_);
     ASSERT_TRUE(list_->Create(WS_VISIBLE, RECT{0, 0, 500, 560}, &parent_));
     list_->SendMessage(WM_APP_SHOW_RESERVATIONS);
     Pump();
@@ -109,6 +111,7 @@ class ReserveWindowTest : public plat::testing::WindowTest {
 
   shell::CSkinBinding skin_;
   CWnd parent_;
+  guide::testing::ListWiring wiring_;
   CReservedListWnd* list_ = nullptr;  // deletes itself with its window
 };
 

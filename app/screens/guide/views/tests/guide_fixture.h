@@ -47,6 +47,8 @@ class TestFrame : public CWnd, public guideview::IGuideContentFrame {
   void MoveAutoReserveConditionDown() override { calls.push_back("down"); }
   void DeleteAutoReserveCondition() override { calls.push_back("delete"); }
   void EditAutoReserveKeywords() override { calls.push_back("words"); }
+  // The grid scrolls itself.
+  bool ScrollProgramTable(int, int) override { return false; }
   int mode = 0;
   CDocument* doc = nullptr;
   std::vector<std::string> calls;

@@ -19,8 +19,8 @@ class IFenMusic {
   virtual void Stop() = 0;
   virtual void Pause() = 0;
   virtual void Resume() = 0;
-  virtual int IsMuted() { return 0; }
-  virtual void SetMute(int) {}
+  virtual int IsMuted() = 0;
+  virtual void SetMute(int mute) = 0;
 };
 
 namespace home {

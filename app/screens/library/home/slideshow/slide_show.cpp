@@ -47,6 +47,12 @@ std::string CSlideShow::Start(const char* list) {
   return Start(paths);
 }
 
+void CSlideShow::SetInterval(int ms) {
+  m_Interval = ms > 0 ? ms : 3000;
+  // The owner's timer of the same id is replaced, so the next picture comes at the new pace.
+  if (m_State == kRunning && m_Owner) ::SetTimer(m_Owner, kTimerId, UINT(m_Interval), nullptr);
+}
+
 void CSlideShow::StartMusicAndTimer() {
   if (m_pMusic) {
     m_pMusic->SelectFolder(m_MusicFolder, m_MusicIndex);

@@ -28,8 +28,8 @@ class CSlideShow {
   void SetOwner(HWND owner) { m_Owner = owner; }
   // The display's colour depth the pictures are decoded for (8 or less: that depth).
   void SetDisplayBits(int bits) { m_DisplayBits = bits; }
-  // The time each picture shows in a running show, from its next start.
-  void SetInterval(int ms) { m_Interval = ms > 0 ? ms : 3000; }
+  // The time each picture shows; a running show goes on at the new pace.
+  void SetInterval(int ms);
 
   std::string ShowImage(const std::string& path);
   // `list`: NUL-terminated paths ended by an empty one.

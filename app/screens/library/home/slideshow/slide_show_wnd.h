@@ -30,7 +30,7 @@ class CSlideShowWnd : public CWnd {
   // The show ends and the window hides; the surface shows again.
   void Stop();
   int State() const { return m_Show.GetState(); }
-  void SelectMusic(const std::string& folder, int index) { m_Show.SelectMusic(folder, index); }
+  int SelectMusic(const std::string& folder, int index) { return m_Show.SelectMusic(folder, index); }
   void SetMusicMute(BOOL mute) { m_Show.SetMusicMute(mute); }
   CSlideShow& Show() { return m_Show; }
 

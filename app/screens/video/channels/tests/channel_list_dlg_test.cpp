@@ -2,6 +2,7 @@
 // first, the guide's names, the titles broadcast now, then the inputs), the code each row
 // tunes, the highlight on the source shown and back after a refused tune, and its place as
 // the TV modes' page.
+#include "app/screens/guide/reserve/tests/list_wiring.h"
 #include "app/screens/video/channels/channel_list_dlg.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ class ChannelListTest : public channelstest::ChannelsTest {
   // The reservation list window in its page face, in screen mode `mode`.
   void MakeWindow() {
     list_ = new CReservedListWnd();
+    wiring_.Fill(*list_);
     list_->hooks().screenMode = [this] { return mode_; };
     ASSERT_TRUE(list_->Create(WS_VISIBLE, RECT{0, 0, 420, 400}, frame_));
     list_->RebuildChannelList();
@@ -51,6 +53,7 @@ class ChannelListTest : public channelstest::ChannelsTest {
   }
 
   int mode_ = 1;
+  guide::testing::ListWiring wiring_;
   CReservedListWnd* list_ = nullptr;  // deletes itself with its window
   CChannelListDlg* page_ = nullptr;
 };
@@ -171,6 +174,7 @@ TEST_F(ChannelListTest, RemoteKeysReachTheVideoView) {
   auto video = std::make_unique<Video>();
   ASSERT_TRUE(video->CreateEx(0, fw::kDialogClass, "video", WS_CHILD | WS_VISIBLE, RECT{500, 0, 800, 200}, frame_, 9));
   list_ = new CReservedListWnd();
+  wiring_.Fill(*list_);
   list_->hooks().screenMode = [] { return 0; };
   list_->hooks().videoView = [v = video.get()] { return static_cast<CWnd*>(v); };
   ASSERT_TRUE(list_->Create(WS_VISIBLE, RECT{0, 0, 420, 400}, frame_));

@@ -1,6 +1,7 @@
 // The channel panel window: panels from the table's last entry down with equal heights, the
 // guide's names, labels of channels and inputs, the highlight following the tuned channel, a
 // click tuning, outside numbers in the guide, and the borrowed list going back to its page.
+#include "app/screens/guide/reserve/tests/list_wiring.h"
 #include "app/screens/video/channels/channel_panel_wnd.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,8 @@ TEST_F(ChannelPanelTest, HighlightFollowsTheChannelAndAClickTunes) {
 // and gives it back to that page, also when the screen mode has changed meanwhile.
 TEST_F(ChannelPanelTest, BorrowedListGoesBackToItsPage) {
   auto* reservations = new CReservedListWnd();
+  guide::testing::ListWiring wiring;
+  wiring.Fill(*reservations);
   int mode = 1;
   reservations->hooks().screenMode = [&] { return mode; };
   ASSERT_TRUE(reservations->Create(WS_VISIBLE, RECT{0, 0, 420, 400}, frame_));

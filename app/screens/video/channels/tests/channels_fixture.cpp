@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 #include "platform/framework/doc_view.h"
 #include "platform/gfx/png.h"
 #include "platform/resources/resources.h"
@@ -15,6 +15,8 @@ void ChannelsTest::SetUp() {
   plat::res::SetProgramResources(&shell::ProgramResources());
   BindDesign("TarvoRes00");
   app_->m_pDoc = doc_.get();
+  host_.table = &app_->m_ChannelTable;
+  host_.doc = doc_.get();
   video::SetChannelHost(&host_);
 }
 

@@ -39,6 +39,8 @@ struct FakeHost : video::CChannelHost {
     title = it->second;
     return true;
   }
+  const chtable::CChannelTable* ChannelTable() const override { return table; }
+  const CTarvoEPGDoc* GuideDocument() const override { return doc; }
 
   int answer = 1;
   int channel = 0;
@@ -48,6 +50,8 @@ struct FakeHost : video::CChannelHost {
   std::map<int, std::string> titles;
   std::vector<std::pair<DWORD, int>> selects;
   std::vector<UINT> arrows;
+  const chtable::CChannelTable* table = nullptr;
+  const CTarvoEPGDoc* doc = nullptr;
 };
 
 class ChannelsTest : public guidetest::GuideViewTest {

@@ -32,6 +32,12 @@ class FakeDvdServices : public video::CDvdServices {
   void ReapplyDvdAudioOutput() override { ++reapplies; }
   int GetDvdRatingCode() const override { return ratingCode; }
   int ResolutionSwitchAllowed() override { return 0; }
+  void ShowListPageForMode() override {}
+  void FillListPageOnce() override {}
+  int IsAnyRecordingToDvd() const override { return 0; }
+  int IsRecordingSdkInitialized() override { return -1; }
+  void SaveWaveVolume() override {}
+  void SetDeviceChangeHold(int) override {}
 };
 
 class DvdPaneTest : public video::testing::PaneTest {

@@ -25,7 +25,7 @@ void LibPaneTest::TearDown() {
 CVideoViewLib* LibPaneTest::MakeLibPane(RECT r) {
   auto* pane = fw::Adopt(std::make_unique<CVideoViewLib>());
   pane->SetContainer(&container_);
-  pane->SetLibServices(&services_);
+  pane->SetLibServices(services_.Parts());
   pane->SetEngineIndex(2);
   if (!pane->Create(WS_VISIBLE, r, CWnd::FromHandle(containerWnd_), 104)) return nullptr;
   pane->SetViewKind(4);

@@ -28,8 +28,9 @@ class FakeLibrary : public catalogue::testing::MediaLibStub {
   std::string file, title;
 };
 
-class FakeLibServices : public CLibServices {
+class FakeLibServices : public CLibLibrary, public CLibSlideShow, public CLibProgram, public CLibDvdWriter {
  public:
+  LibServices Parts() { return {this, this, this, this}; }
   CMediaLibCtrl link;
   double resume = 0;
   std::vector<std::tuple<std::string, double, double, int>> saved;
@@ -44,6 +45,9 @@ class FakeLibServices : public CLibServices {
   DWORD freeBlocks = 2'000'000;
   std::vector<std::string> menuTitles, programTitles;
   HWND copyNotify = nullptr;
+  // The slide show.
+  int slideState = 0, slideInterval = 0, musicAnswer = 0;
+  std::vector<std::string> slideCalls;
 
   CMediaLibCtrl* LibraryLink() override { return &link; }
   double SelectedResumePosition() override { return resume; }
@@ -52,6 +56,32 @@ class FakeLibServices : public CLibServices {
     rowMoves.push_back(forward);
     if (onRowMove) onRowMove(forward);
   }
+  void SelectGenreCategory(int, int) override {}
+  void SetLibraryFilter(const std::string& text) override { filters.push_back(text); }
+  std::vector<std::string> filters;
+
+  void ShowImage(const std::string& path) override { slideCalls.push_back("image " + path); }
+  void StartSlideShow(const std::vector<std::string>& paths) override {
+    slideCalls.push_back("start " + std::to_string(paths.size()));
+  }
+  void PauseSlideShow() override { slideCalls.push_back("pause"); }
+  void StopSlideShow() override { slideCalls.push_back("stop"); }
+  int SlideShowState() const override { return slideState; }
+  void SetSlideShowMusicMute(BOOL) override {}
+  void SetSlideShowInterval(int seconds) override { slideInterval = seconds; }
+  int SelectSlideShowMusic(const std::string& folder, int index) override {
+    slideCalls.push_back("music " + folder + " " + std::to_string(index));
+    return musicAnswer;
+  }
+
+  void ShowSurface(BOOL) override {}
+  int DisplayAspectCode() const override { return 0; }
+  void RestoreWaveVolume() override {}
+  void ShowListPageForMode() override {}
+  void FillListPageOnce() override {}
+  int IsAnyRecordingToDvd() const override { return 0; }
+  int SlotState(int) const override { return 0; }
+  void StopReservationSlot(int) override {}
   void ShowError(const std::string& text) override { errors.push_back(text); }
   int AskMessage(const std::string& text, const std::string&, UINT) override {
     asked.push_back(text);

@@ -29,6 +29,19 @@ class LibPane : public video::testing::LibPaneTest {
   bool Playing() { return Engine()->FILE_GetStatus() == kStatusPlaying; }
 };
 
+// The slide show takes a new interval and music category (with its id) from the pane at once,
+// a running show too; the pane answers the show's answer.
+TEST_F(LibPane, TheSlideShowTakesNewSettingsAtOnce) {
+  CVideoViewLib* p = MakeLibPane();
+  ASSERT_NE(p, nullptr);
+  services_.slideCalls.clear();
+  p->SetSlideInterval(8);
+  EXPECT_EQ(services_.slideInterval, 8);
+  services_.musicAnswer = 1;
+  EXPECT_EQ(p->SetMusicFolder("ミュージック", 12), 1);
+  EXPECT_EQ(services_.slideCalls, (std::vector<std::string>{"music ミュージック 12"}));
+}
+
 TEST_F(LibPane, DurationPositionAndSeekOfARecording) {
   const std::string file = MakeRecording("twenty.mpg", 20);
   ASSERT_NE(MakeLibPane(), nullptr);

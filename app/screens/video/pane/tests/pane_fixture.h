@@ -63,6 +63,20 @@ class FakeContainer : public CVideoContainer {
   void ToggleBlankScreen(int) override {}
   void SetCurrentItemText(const std::string& text) override { itemTexts.push_back(text); }
   void ForwardLibraryMessage(WPARAM, LPARAM) override {}
+  CCdAudioPlayer* GetCdAudioPlayer() const override { return nullptr; }
+  void FillLibraryMenu(video::SurfaceMenuState*) const override {}
+  // The facade's screen operations go to the current pane, as the video view's do.
+  void SetVideoSize(int cx, int cy) override {
+    if (current) current->SetVideoSize(cx, cy);
+  }
+  int GetScreenFit(int* capability, int* mode) override {
+    if (current) current->GetScreenFit(capability, mode);
+    return 0;
+  }
+  int SetScreenFit(int m) override {
+    if (current) current->SetScreenFit(m);
+    return 0;
+  }
   HWND MainFrameWnd() const override { return frame; }
   int ScreenMode() const override { return mode; }
   int PendingStep() const override { return pendingStep; }

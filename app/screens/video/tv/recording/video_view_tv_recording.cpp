@@ -34,12 +34,6 @@ constexpr const char* kFormatFailed = "フォーマットに失敗しました."
 constexpr const char* kBlankMedium = "ブランクメディアです.\nメディアをフォーマットしますか?";
 constexpr std::int64_t kTenYears = 3650;
 
-video::CTvRecordingServices& RecordingServicesOf(video::CTvServices* services) {
-  static video::CTvRecordingServices none;
-  video::CTvRecordingServices* s = services ? services->RecordingServices() : nullptr;
-  return s ? *s : none;
-}
-
 int WarnMinutes(const settings::CSettingDlg& s) { return s.m_VCRRecWarnMin > 0 ? s.m_VCRRecWarnMin : 5; }
 
 }  // namespace
@@ -105,7 +99,7 @@ void CVideoViewTV::OnProgrammeEndTick() {
 // user agrees. After a format the drive is asked again on the video view's timer and
 // `ready` runs then; otherwise it runs at once.
 void CVideoViewTV::PrepareDvdMedium(std::function<void(bool)> ready) {
-  video::CTvRecordingServices& r = RecordingServicesOf(m_pServices);
+  video::CTvRecordingServices& r = Services().RecordingServices();
   const int drive = settings::CSettingDlg().m_VCRRecFileDrv3;
   if (NeedsRecordingSdk()) r.LoadRecordingSdk();
   int type = 0;
@@ -146,7 +140,7 @@ void CVideoViewTV::RecordNow() {
     ToggleProgrammeEnd(channel, now);
     return;
   }
-  video::CTvRecordingServices& r = RecordingServicesOf(m_pServices);
+  video::CTvRecordingServices& r = Services().RecordingServices();
   RecordingPart& rec = Rec();
   const std::string name =
       video::RecordingFileName(nowUnix, video::RecordingSource::FromChannelCode(int(channel)), m_ViewKind, continuation);
@@ -208,7 +202,7 @@ int CVideoViewTV::StartRecording(const std::string& name, const std::string& tit
     UpdateState(false);
     if (m_Recording) return 1;
   }
-  video::CTvRecordingServices& r = RecordingServicesOf(m_pServices);
+  video::CTvRecordingServices& r = Services().RecordingServices();
   const settings::CSettingDlg s;
   ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
   ShowVideoIfActive(false);
@@ -319,7 +313,7 @@ int CVideoViewTV::StartDvdRecording(const std::string&, const std::string& title
     UpdateState(false);
     if (m_Recording) return 1;
   }
-  video::CTvRecordingServices& r = RecordingServicesOf(m_pServices);
+  video::CTvRecordingServices& r = Services().RecordingServices();
   const settings::CSettingDlg s;
   ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
   ShowVideoIfActive(false);
@@ -402,7 +396,7 @@ int CVideoViewTV::StartDvdRecording(const std::string&, const std::string& title
 // information and the medium is locked; a file recording goes to the library.
 void CVideoViewTV::ReportRecordingPiece() {
   if (m_RecordingToDvd) {
-    video::CTvRecordingServices& r = RecordingServicesOf(m_pServices);
+    video::CTvRecordingServices& r = Services().RecordingServices();
     std::string title = m_DvdRecTitle;
     LibraryLink().GetEPG(m_DvdRecChannel, m_DvdRecStart, 0, title);
     r.SetProgramInfo(video::CutTitleWithEllipsis(title, video::kProgramTitleLimit, video::kProgramTitleKeep),
@@ -446,7 +440,7 @@ void CVideoViewTV::StopRecording() {
     UpdateButtons(0);
     if (!m_InUse) OnModeChange(1);
     const int tuner = m_ViewKind == 2 ? 2 : 1;
-    if (Services().SlotState(tuner) == 5) RecordingServicesOf(m_pServices).StopReservationSlot(tuner == 1 ? 1 : 128);
+    if (Services().SlotState(tuner) == 5) Services().RecordingServices().StopReservationSlot(tuner == 1 ? 1 : 128);
   } else if (m_Recording) {
     RestartWatchAfterFailedStop(programmeEnd);
   }
@@ -489,7 +483,7 @@ void CVideoViewTV::OnDiskSpaceTick() {
     return;
   }
   if (m_RecordingToDvd) {
-    video::CTvRecordingServices& r = RecordingServicesOf(m_pServices);
+    video::CTvRecordingServices& r = Services().RecordingServices();
     const DWORD blocks = r.GetRecFreeBlocks();
     r.SetDvdFreeBlocks(blocks);
     if (std::int64_t(blocks) * 2048 < m_FreeSpaceThreshold) Display(kLowDiskSpace, 3, 5);
@@ -514,7 +508,7 @@ void CVideoViewTV::Eject() {
     Services().ShowMessage(kPreparing, MB_ICONEXCLAMATION);
   } else {
     if (Services().IsFinalizeMedium()) Services().Finalize(false);
-    RecordingServicesOf(m_pServices).OpenTray(settings::CSettingDlg().m_VCRRecFileDrv3);
+    Services().RecordingServices().OpenTray(settings::CSettingDlg().m_VCRRecFileDrv3);
   }
   UpdateButtons(0);
 }

@@ -8,6 +8,7 @@
 
 #include "app/screens/video/pane/tests/pane_fixture.h"
 #include "app/screens/video/pane/video_base.h"
+#include "app/screens/video/tv/tests/fake_tv_services.h"
 #include "app/screens/video/tv/tv_rules.h"
 #include "app/screens/video/tv/video_view_tv.h"
 #include "platform/media/clock.h"
@@ -19,25 +20,7 @@ namespace {
 
 namespace tv = video::tv;
 
-class FakeTvServices : public video::CTvServices {
- public:
-  chtable::CChannelTable channels;
-  std::vector<std::string> messages;
-  bool finalizeMedium = false;
-  std::function<void()> onFinalize;
-  int finalizes = 0;
-
-  const chtable::CChannelTable* Channels() const override { return &channels; }
-  bool console = true;
-  bool IsConsoleSession() const override { return console; }
-  void ShowMessage(const std::string& text, UINT) override { messages.push_back(text); }
-  int IsFinalizeMedium() override { return finalizeMedium; }
-  void Finalize(BOOL) override {
-    ++finalizes;
-    if (onFinalize) onFinalize();
-    finalizeMedium = false;
-  }
-};
+using FakeTvServices = video::testing::FakeTvServices;
 
 // The pane with its recording flag reachable, as a recording would set it.
 class TestTvPane : public CVideoViewTV {

@@ -16,6 +16,7 @@
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/guide/reserve/dvd_media_check.h"
 #include "app/screens/video/view/video_view.h"
+#include "app/screens/video/view/tests/fake_video_hosts.h"
 #include "app/screens/video/view/video_view_recorder_access.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
@@ -40,14 +41,7 @@ class DvdStatePane : public CVideoViewBase {
   }
 };
 
-class Host : public video::CVideoHost {
- public:
-  int& ModeStep() override { return step; }
-  int& FenFullScreenRequest() override { return fen; }
-  void ShowMessage(const std::string&, UINT) override {}
-  bool HasMainView() const override { return true; }
-  int step = 0, fen = 0;
-};
+using Host = video::testing::FakeVideoHosts;
 
 constexpr int kDrive = 'D' - 'A';
 constexpr int kOtherDrive = 'E' - 'A';
@@ -73,7 +67,7 @@ class DvdMediaTest : public plat::testing::WindowTest {
       ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_TvSupport", 0), 0);
     }
     view_ = new CVideoView;
-    view_->SetHost(&host_);
+    view_->SetHosts(host_.Hosts());
     view_->SetPaneFactory([](int, int) { return std::make_unique<DvdStatePane>(); });
     ASSERT_TRUE(view_->Create(WS_VISIBLE, RECT{23, 48, 549, 404}, CWnd::FromHandle(parent_), 0));
     Pump();

@@ -7,6 +7,7 @@
 
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/view/video_view.h"
+#include "app/screens/video/view/tests/fake_video_hosts.h"
 #include "platform/framework/dialog.h"
 #include "platform/testing/window_fixture.h"
 
@@ -26,18 +27,7 @@ class RecordingPane : public CVideoViewBase {
   std::vector<int>* updated_;
 };
 
-class Host : public video::CVideoHost {
- public:
-  int& ModeStep() override { return step; }
-  int& FenFullScreenRequest() override { return fen; }
-  int CurrentMode() const override { return 5; }
-  int SlotState(int tuner) const override { return slots[tuner == 2 ? 1 : 0]; }
-  void ShowMessage(const std::string&, UINT) override {}
-  bool HasMainView() const override { return true; }
-  RECT MainViewRect() const override { return {0, 0, 1024, 768}; }
-  int step = 0, fen = 0;
-  int slots[2] = {0, 0};
-};
+using Host = video::testing::FakeVideoHosts;
 
 class FreePaneTest : public plat::testing::WindowTest {
  protected:
@@ -46,7 +36,8 @@ class FreePaneTest : public plat::testing::WindowTest {
     fw::RegisterFrameworkClasses();
     parent_ = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, 0, nullptr);
     view_ = new CVideoView;
-    view_->SetHost(&host_);
+    host_.mode = 5;  // the Fen screen, where the strip asks
+    view_->SetHosts(host_.Hosts());
     view_->SetPaneFactory([this](int, int) { return std::make_unique<RecordingPane>(&updated_); });
     ASSERT_TRUE(view_->Create(WS_VISIBLE, RECT{23, 48, 549, 404}, CWnd::FromHandle(parent_), 0));
     Pump();

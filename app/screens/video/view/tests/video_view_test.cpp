@@ -16,6 +16,7 @@
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
 #include "app/screens/video/view/mode_change.h"
+#include "app/screens/video/view/tests/fake_video_hosts.h"
 #include "app/screens/video/view/video_view_lib_services.h"
 #include "platform/registry/registry.h"
 #include "platform/framework/dialog.h"
@@ -39,35 +40,7 @@ class LogPane : public CVideoViewBase {
   std::vector<std::string>* log_;
 };
 
-class TestHost : public video::CVideoHost {
- public:
-  int& ModeStep() override { return step; }
-  int& FenFullScreenRequest() override { return fenFullScreen; }
-  HWND MainFrameWindow() const override { return frame; }
-  int CurrentMode() const override { return mode; }
-  void SetLayout(int m) override { mode = m; }
-  int SlotState(int tuner) const override { return slots[tuner == 2 ? 1 : 0]; }
-  void ShowMessage(const std::string& text, UINT) override { messages.push_back(text); }
-  bool HasMainView() const override { return true; }
-  RECT MainViewRect() const override { return {0, 0, 1024, 768}; }
-  bool RequestMode(int m, int firstStep) override { return view && view->RequestMode(m, firstStep); }
-  int DisplayAspectCode() const override { return aspect; }
-  bool LibraryCategories(std::vector<std::string> (&out)[4]) const override {
-    for (int g = 0; g < 4; ++g) out[g] = categories[g];
-    return contentFrame;
-  }
-
-  home::FenMusicMaker SlideShowMusic() override { return music; }
-
-  std::vector<std::string> categories[4];
-  home::FenMusicMaker music;
-  bool contentFrame = false;
-  int step = 0, fenFullScreen = 0, mode = 1, aspect = 0;
-  int slots[2] = {0, 0};
-  HWND frame = nullptr;
-  CVideoView* view = nullptr;
-  std::vector<std::string> messages;
-};
+using TestHost = video::testing::FakeVideoHosts;
 
 class VideoViewTest : public plat::testing::WindowTest {
  protected:
@@ -87,7 +60,7 @@ class VideoViewTest : public plat::testing::WindowTest {
   void Make(CVideoView* view = nullptr, bool logPanes = true) {
     view_ = view ? view : new CVideoView;
     host_.view = view_;
-    view_->SetHost(&host_);
+    view_->SetHosts(host_.Hosts());
     if (logPanes) view_->SetPaneFactory([this](int, int) { return std::make_unique<LogPane>(&log_); });
     ASSERT_TRUE(view_->Create(WS_VISIBLE, RECT{23, 48, 549, 404}, CWnd::FromHandle(parent_), 0));
     Pump();
@@ -419,7 +392,10 @@ TEST_F(VideoViewTest, FacadeOperationsReachThePanesTheirSelectorsName) {
     int IsRecordingToProgrammeEnd() override { return GetViewKind() == 2 ? 1 : 0; }
     int NeedsRecordingSdk() override { return GetViewKind() == 1 ? 1 : 0; }
     void ScheduleDriverReset(int ms) override { log_->push_back(Kind() + "reset " + std::to_string(ms)); }
-    void OnDeviceChange(WPARAM event, LPARAM) override { log_->push_back(Kind() + "device " + std::to_string(event)); }
+    int OnDeviceChange(WPARAM event, LPARAM) override {
+      log_->push_back(Kind() + "device " + std::to_string(event));
+      return 10 + GetViewKind();
+    }
   };
   MakeOf<CallPane>();
   const SYSTEMTIME t{};
@@ -428,7 +404,7 @@ TEST_F(VideoViewTest, FacadeOperationsReachThePanesTheirSelectorsName) {
   EXPECT_EQ(view_->StartDvdRecording("b", "", t, 1, 0, 8, 1, 1), 1);
   EXPECT_EQ(view_->StartRecording("c", "", t, t, 1, 0, 0, "", 0, 0, 0, 1, 0), 1);  // the current pane
   view_->ScheduleDriverReset(3000);
-  view_->OnDeviceChange(7, 0);
+  EXPECT_EQ(view_->OnDeviceChange(7, 0), 14) << "the library pane's answer";
   EXPECT_EQ(log_, (Log{"2:rec a q2", "1:dvd b q8", "1:rec c q0", "1:reset 3000", "2:reset 3000", "1:device 7",
                        "2:device 7", "3:device 7", "4:device 7"}));
   EXPECT_EQ(view_->IsRecordingToProgrammeEnd(2), 1);
@@ -631,14 +607,21 @@ TEST_F(VideoViewTest, PicturesShowOverTheLibraryPanesSurfaceWithTheirMusic) {
   EXPECT_EQ(services.SlideShowState(), 0);
   EXPECT_EQ(services.SlideShowWindow(), nullptr);
 
-  services.SetSlideShowOptions("ミュージック", 5);
+  // Before the window is there the values are kept for it.
+  services.SetSlideShowInterval(5);
+  EXPECT_EQ(services.SelectSlideShowMusic("ミュージック", 3), 0) << "no show to answer";
   services.StartSlideShow(paths);
   CSlideShowWnd* slides = services.SlideShowWindow();
   ASSERT_NE(slides, nullptr);
   EXPECT_EQ(::GetParent(slides->m_hWnd), view_->GetChildView(CVideoView::kLibrary)->GetSurface()->m_hWnd);
   EXPECT_EQ(services.SlideShowState(), 2);
   EXPECT_EQ(slides->Show().Interval(), 5000);
-  EXPECT_EQ(music, (std::vector<std::string>{"select ミュージック -1", "play"}));
+  EXPECT_EQ(music, (std::vector<std::string>{"select ミュージック 3", "play"}));
+  // A running show takes new values at once; the music answer is the player's.
+  services.SetSlideShowInterval(9);
+  EXPECT_EQ(slides->Show().Interval(), 9000);
+  EXPECT_EQ(services.SelectSlideShowMusic("クラシック", 4), 1);
+  EXPECT_EQ(music.back(), "select クラシック 4");
   services.PauseSlideShow();
   EXPECT_EQ(services.SlideShowState(), 3);
   EXPECT_EQ(music.back(), "pause");

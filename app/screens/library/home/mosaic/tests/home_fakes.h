@@ -39,6 +39,9 @@ class LoggingMusic : public IFenMusic {
   void Stop() override { log_->push_back("stop"); }
   void Pause() override { log_->push_back("pause"); }
   void Resume() override { log_->push_back("resume"); }
+  int IsMuted() override { return muted; }
+  void SetMute(int mute) override { muted = mute; }
+  int muted = 0;
 
  private:
   std::vector<std::string>* log_;

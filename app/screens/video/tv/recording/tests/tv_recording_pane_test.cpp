@@ -19,7 +19,7 @@
 #include "include/mtmkmtv.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/pane/tests/pane_fixture.h"
-#include "app/screens/video/tv/recording/tv_recording_services.h"
+#include "app/screens/video/tv/tests/fake_tv_services.h"
 #include "app/screens/video/tv/video_view_tv.h"
 #include "platform/base/text.h"
 #include "platform/base/time.h"
@@ -41,78 +41,7 @@ std::string Shell(const std::string& cmd) {
   return out;
 }
 
-// The program around the pane: the channel table, the error box, the slots, and the video
-// view's DVD operations handed straight to the pane's engine as the recording pane.
-class FakeServices : public video::CTvServices, public video::CTvRecordingServices {
- public:
-  chtable::CChannelTable channels;
-  std::vector<std::string> messages;
-  int slotState = 0;
-  CAvDeck* engine = nullptr;
-  std::vector<std::string> menuTitles, programTitles;
-  int locks = 0, busy = 0, mutexes = 0;
-
-  // CTvServices
-  const chtable::CChannelTable* Channels() const override { return &channels; }
-  bool IsConsoleSession() const override { return true; }
-  void ShowMessage(const std::string& text, UINT) override { messages.push_back(text); }
-  int SlotState(int) const override { return slotState; }
-  bool AnyTunerRecordsToDvd() const override { return false; }
-  void ReRegisterRepeating(int slot) override { reRegistered.push_back(slot); }
-  video::CTvRecordingServices* RecordingServices() override { return this; }
-  std::vector<int> reRegistered, slotsStopped;
-
-  // CTvRecordingServices
-  bool HasRecordingDrive() const override { return true; }
-  int MainEngineIndex() const override { return 0; }
-  int CheckDvdRecordingDrive(int drive, int* type) override { return engine->TV_ChkVRRecodingDrive(drive, type); }
-  int LoadRecordingSdk() override { return engine->TV_LoadRecordingSDK(); }
-  int UnloadRecordingSdk() override { return engine->TV_UnLoadRecordingSDK(); }
-  int IsRecordingSdkInitialized() override { return engine->TV_IsInitializeRecordingSDK(); }
-  int SetPvrMenuInformation(int flag, const std::string& text, const std::string& title, const SYSTEMTIME& t) override {
-    menuTitles.push_back(title);
-    return engine->TV_SetPVRMenuInformation(flag, plat::Utf8ToCp932(text).c_str(), plat::Utf8ToCp932(title).c_str(),
-                                            t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-  }
-  int StartDvdCapture(const std::string& path, WORD kbps, int res, bool flag, int level, int type, int lpcm) override {
-    return engine->TV_StartCaptureDR(path.c_str(), kbps, res, flag, level, type, lpcm);
-  }
-  int StartDvdCaptureNoTs(const std::string& path, WORD kbps, int res, bool flag, int level, int type,
-                          int lpcm) override {
-    return engine->TV_StartCaptureDRNoTs(path.c_str(), kbps, res, flag, level, type, lpcm);
-  }
-  int SetProgramInfo(const std::string& title, const SYSTEMTIME& t) override {
-    programTitles.push_back(title);
-    return engine->TV_SetProgramInfo(plat::Utf8ToCp932(title).c_str(), t.wYear, t.wMonth, t.wDay, t.wHour,
-                                     t.wMinute, t.wSecond);
-  }
-  void StopReservationSlot(int tunerId) override { slotsStopped.push_back(tunerId); }
-  int LockDevice() override {
-    ++locks;
-    return engine->TV_LockDevice();
-  }
-  void AcquireFinalizeMutex() override { ++mutexes; }
-  std::vector<int> trays;
-  int OpenTray(int drive) override {
-    trays.push_back(drive);
-    return 0;
-  }
-  void SetMediaBusy() override { ++busy; }
-  // The blank-medium question, the format and the drive check after it.
-  int yesNo = IDNO;
-  std::function<int()> format;
-  std::vector<std::string> questions;
-  int AskYesNo(const std::string& text, const std::string&) override {
-    questions.push_back(text);
-    return yesNo;
-  }
-  int RunFormat() override { return format ? format() : IDCANCEL; }
-  void RecheckDvdDrive(int drive, std::function<void(int, int)> done) override {
-    int type = 0;
-    const int answer = CheckDvdRecordingDrive(drive, &type);
-    done(answer, type);
-  }
-};
+using FakeServices = video::testing::FakeTvServices;
 
 // The library as the link sees it: keeps what it was asked to file, and files it in a
 // recordings catalogue when given one.

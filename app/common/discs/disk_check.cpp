@@ -2,7 +2,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/screens/video/discs/disc_checks.h"
+#include "app/common/discs/disc_checks.h"
 #include "platform/base/time.h"
 #include "platform/base/win_error.h"
 #include "platform/fs/drives.h"

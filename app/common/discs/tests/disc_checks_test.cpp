@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "app/screens/video/discs/disc_checks.h"
+#include "app/common/discs/disc_checks.h"
 #include "platform/base/machine_root.h"
 #include "platform/base/time.h"
 #include "platform/fs/drives.h"

@@ -3,7 +3,7 @@
 // process.
 #include <cstring>
 
-#include "app/screens/video/discs/disc_checks.h"
+#include "app/common/discs/disc_checks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "app/screens/video/discs/disc_checks.h"
+#include "app/common/discs/disc_checks.h"
 #include "platform/base/text.h"
 #include "platform/fs/paths.h"
 

@@ -1,4 +1,4 @@
-#include "app/main_window/program/program_resources.h"
+#include "app/main_window/resources/program_resources.h"
 
 #include <cstring>
 #include <iterator>

@@ -67,6 +67,10 @@ class Fd {
   int fd_;
 };
 
+// Runs the test's fault hook, if one is set (fault_hook.h): before every step that changes
+// the disk.
+void FaultPoint();
+
 // The whole of `bytes`, through short writes and interruptions.
 bool WriteAll(int fd, std::string_view bytes);
 // The rest of `from` into `to`.

@@ -202,6 +202,48 @@ TEST_P(LoaderCancelTest, CancelDuringADownloadEndsTheRunTellsTheMainProgramOnceA
   EXPECT_LT(filled & 0xFF0000, empty & 0xFF0000) << std::hex << filled << " " << empty;
 }
 
+// A hostile page (it comes over plain HTTP) never takes the loader or its download down:
+// one nested 50,000 deep (it overflowed the renderer's stack), or one whose tables would
+// take gigabytes, shows a plain notice, and the download runs.
+class LoaderHostilePageTest : public LoaderProgramTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Pages, LoaderHostilePageTest, ::testing::Values(0, 1));
+
+TEST_P(LoaderHostilePageTest, TheDownloadRunsWhateverThePageDoes) {
+  std::string page;
+  if (GetParam() == 0) {
+    for (int i = 0; i < 50000; ++i) page += "<div>";
+    page += "deep";
+  } else {
+    page = "<table>";
+    for (int i = 0; i < 1000; ++i) page += "<tr><td colspan=65534>a</td></tr>";
+    page += "</table>";
+  }
+  std::atomic<bool> stalled{false};
+  dltest::ScriptedServer server([&](const std::string& p) -> std::optional<std::string> {
+    if (p == "/index.html") return dltest::Response(200, page);
+    if (p == "/data/") return dltest::Response(200, "<a href=\"0005/\">0005/</a><a href=\"a.ept\">a</a>");
+    if (p == "/data/0005/") return dltest::Response(200, "<a href=\"0005240501.ept\">f</a>");
+    if (p == "/data/0005/0005240501.ept") return dltest::Response(200, "EPG");
+    stalled = true;
+    return std::nullopt;  // a.ept: the transfer hangs until it is cancelled
+  });
+  SetHost(server.port());
+  const std::string name = "hostile" + std::to_string(GetParam());
+  const pid_t pid = Start(name, "wait class=MTEPGVBI 20000\n"
+                                "wait class=Static title=\"data\\\\0005\\\\0005240501.ept\" 60000\n"
+                                "shot " + path(name + ".png") + "\nclick id=1003\n");
+  EXPECT_EQ(Finish(pid), 0) << Err(name);
+  EXPECT_TRUE(stalled);
+  EXPECT_EQ(notices_, 1);
+  gfx::Canvas shot;
+  ASSERT_TRUE(gfx::ReadPng(path(name + ".png"), shot));
+  int ink = 0;
+  for (int y = 8; y < 36; ++y)
+    for (int x = 8; x < 230; ++x) ink += (shot.at(x, y) & 0xFFFFFF) < 0x404040;
+  EXPECT_GT(ink, 20) << "the notice";
+}
+
 // A press on a link of the page opens it when it stays on the service; a link to another
 // server (here another port of the same host) is not followed: the press after it is.
 TEST_F(LoaderProgramTest, LinksAreFollowedOnlyOnTheService) {

@@ -134,6 +134,22 @@ TEST_F(DiscTest, ScansFilterByExtensionAndThumbnailSize) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"f_qvn", "g_qvn.1mav"}));
 }
 
+// A file under a temporary name (a turn, a copy or a move under way, or one a crash cut
+// short) is no content, whatever the pattern; a user's own hidden file still is.
+TEST_F(DiscTest, ScansPassOverFilesBeingWritten) {
+  for (const char* name : {"rec_pmn.mpg", ".rec_pmn.mpg.tmpAb12Cd", ".a.jpg.tmp000000", ".hidden.jpg"})
+    Put(std::string("C:\\W\\") + name, 1);
+  const struct {
+    const char* pattern;
+    std::vector<std::string> names;
+  } cases[] = {{"*_pmn*", {"rec_pmn.mpg"}}, {"*", {".hidden.jpg", "rec_pmn.mpg"}}, {"*.jpg", {".hidden.jpg"}}};
+  for (const auto& c : cases) {
+    std::vector<plat::fs::FindEntry> list;
+    ScanFolderFiles(c.pattern, "C:\\W", list);
+    EXPECT_EQ(Names(list), c.names) << c.pattern;
+  }
+}
+
 TEST_F(DiscTest, ThumbnailsOfARecordingFormOneGroup) {
   Put("C:\\T\\rec_qvn", 5000);
   Put("C:\\T\\REC_QVN.2MAV", 10);

@@ -148,9 +148,7 @@ void CReservedListWnd::MakeChildren() {
   const int w = std::max(1, lists_[0].GetTextWidth("W"));
   readWidths_.clear();
   for (int c = 0; c < kColumns; ++c) {
-    readWidths_.push_back(static_cast<int>(settings::GetRegDword(nullptr, settings::kSection, WidthName(c).c_str(),
-                                                                 static_cast<DWORD>(WideEnoughForHeading(
-                                                                     lists_[0], c, kDefaultWs[c] * w)))));
+    readWidths_.push_back(settings::GetColumnWidth(WidthName(c), WideEnoughForHeading(lists_[0], c, kDefaultWs[c] * w)));
   }
   for (CListCtrl& list : lists_) {
     for (int c = 0; c < kColumns; ++c) list.InsertColumn(c, kHeadings[c], LVCFMT_CENTER, readWidths_[c]);

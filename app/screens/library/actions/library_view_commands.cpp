@@ -280,8 +280,15 @@ void CLibraryCommands::OnDeleteFolder() {
   const bool withFiles = dlg.m_Choice == 1;
   catalogue::CCatalogNode node;
   if (!catalog->NodeQuery().GetNode(id, &node)) return;
-  if (node.kind == catalogue::kNodeDrive || node.kind == catalogue::kNodeNetwork) {
-    bool complete = true;
+  const bool drive = node.kind == catalogue::kNodeDrive || node.kind == catalogue::kNodeNetwork;
+  if (!drive && !catalog->CheckFolderMedia(id, withFiles, true, true)) return;
+  // Saved before any file goes, as for a content.
+  bool complete = true;
+  const auto removal = catalog->RemoveAndSave([&] {
+    if (!drive) {
+      complete = catalog->DeleteFolder(id, withFiles) >= 0;
+      return;
+    }
     std::vector<std::int32_t> children;
     catalogue::CCatalogNode child;
     for (std::int32_t c = catalog->NodeQuery().FindFirstChild(node.name, &child); c >= 0;
@@ -297,15 +304,13 @@ void CLibraryCommands::OnDeleteFolder() {
       complete = catalog->NodeQuery().RemoveSubtree(node.name, keys, &contentCount, disks, &diskCount, changers,
                                                     &changerCount) >= 0;
     }
-    if (!complete) Say(view_.m_hWnd, "一部の情報は削除できませんでした.");
-  } else {
-    if (!catalog->CheckFolderMedia(id, withFiles, true, true)) return;
-    if (catalog->DeleteFolder(id, withFiles) < 0) {
-      Say(view_.m_hWnd, "この情報は削除できませんでした.");
-      return;
-    }
+  });
+  if (!removal.saved || (!drive && !complete)) {
+    Say(view_.m_hWnd, kNotRemoved);
+    if (removal.saved) Reload();  // the contents that went are gone from the view too
+    return;
   }
-  catalog->Save();
+  if (!complete || removal.filesStayed > 0) Say(view_.m_hWnd, "一部の情報は削除できませんでした.");
   category->RemoveButton(category->IndexOfId(id));
   category->SelectItemByIndex(0);
   Reload();
@@ -347,8 +352,16 @@ BOOL CLibraryCommands::DeleteContent(std::int32_t key, bool ask) {
   if (category >= 0 && !catalog->CheckFolderMedia(category, withFiles, true, true)) return FALSE;
   // Every file of the content, not only the first: each one would be deleted.
   if (withFiles && !FilesFree(FilesOf(key))) return FALSE;
-  if (catalog->DeleteContent(key, withFiles) < 0) return FALSE;
-  catalog->Save();
+  // Saved before any file goes: a catalogue that cannot be saved keeps the content and
+  // its files, never records of files that are gone.
+  int answer = -1;
+  const auto removal = catalog->RemoveAndSave([&] { answer = catalog->DeleteContent(key, withFiles); });
+  if (!removal.saved) {
+    CLibraryView::ShowError(kNotRemoved);
+    return FALSE;
+  }
+  if (answer < 0) return FALSE;
+  if (removal.filesStayed > 0) CLibraryView::ShowError(kFilesStayed);
   for (int i = 0; i < contents->GetCount(); ++i)
     if (contents->GetEntry(i)->key == key) contents->RemoveEntry(i);
   return TRUE;
@@ -441,7 +454,10 @@ int CLibraryCommands::RotateImage(std::int32_t key, bool right) {
   settings::GetWorkFolder(work);
   const bool keep = settings::GetRegDword(nullptr, settings::kSection, "m_Pic_SaveOrg", 1) != 0;
   const TurnResult r = TurnPicture(*catalog, key, e->path, right, keep, work + "\\image");
-  if (!r.changed) return 0;
+  if (!r.changed) {
+    CLibraryView::ShowError(kTurnFailed);
+    return 0;
+  }
   catalog->Save();
   // Loaded again, the item shows the turned picture under its new name.
   Reload();
@@ -581,7 +597,6 @@ void CLibraryCommands::OnLibraryDrop(int destination, int source, std::int32_t k
     if (const std::string text = MoveMessage(result.outcome); !text.empty()) CLibraryView::ShowError(text);
     return;
   }
-  catalog->Save();
   if (CLibraryContentsWnd* contents = Contents())
     for (int i = 0; i < contents->GetCount(); ++i)
       if (contents->GetEntry(i)->key == key) contents->RemoveEntry(i);

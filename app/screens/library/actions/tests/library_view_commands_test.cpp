@@ -8,6 +8,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "app/common/kit/popups/name_edit_dlg.h"
 #include "app/screens/library/actions/library_dialogs.h"
+#include "app/screens/library/actions/picture_turn.h"
 #include "app/screens/library/views/link_windows.h"
 #include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "platform/framework/dialog.h"
@@ -83,6 +84,15 @@ class ViewCommandsTest : public plat::testing::WindowTest {
     while (w->IsLoading()) w->LoadStep();
     return w;
   }
+  // Shows the category `folder` of genre `genre` (its catalogue `catalog`): its contents, loaded.
+  CLibraryContentsWnd* ShowCategory(int genre, catalogue::CLibraryCatalog* catalog, std::int32_t folder) {
+    EXPECT_TRUE(view_->SelectGenre(genre));
+    CLibraryCategoryWnd* category = view_->GetCategoryWnd();
+    category->FillFromCatalogue(catalog, TRUE);
+    category->SelectItem(folder);
+    view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+    return Loaded();
+  }
   HWND parent_ = nullptr;
   CLibraryView* view_ = nullptr;
   CLibraryCommands* commands_ = nullptr;
@@ -118,6 +128,49 @@ TEST_F(ViewCommandsTest, ARightClickOnARecordingOffersItsCommandsAndTheDeleteBut
   EXPECT_FALSE(plat::fs::Exists("C:\\Rec\\ニュース.mpg"));
   EXPECT_TRUE(view_->GetCatalog()->Contents().empty());
   EXPECT_TRUE(errors_.empty());
+}
+
+// Deleting with files when the catalogue cannot be saved (another program saved it since):
+// said, and nothing deleted, so the saved catalogue never names files that are gone.
+TEST_F(ViewCommandsTest, ADeletionThatCannotBeSavedSaysSoAndKeepsTheFiles) {
+  auto request = Recording("C:\\Rec", "ニュース");
+  view_->RegistoryNewContent(&request);
+  CLibraryContentsWnd* contents = Loaded();
+  ASSERT_EQ(contents->GetCount(), 1);
+  catalogue::CLibraryCatalog* catalog = view_->GetCatalog();
+  const std::string saved = *plat::fs::ReadFile(catalog->Path());
+  ASSERT_TRUE(plat::fs::WriteFileAtomic(catalog->Path(), saved + "\n"));  // another program's save
+  contents->SelectIndex(0);
+  DeleteWithFiles();
+  view_->SendMessage(WM_COMMAND, 15, 0);
+  ASSERT_FALSE(errors_.empty());
+  EXPECT_EQ(errors_.back(), kNotRemoved);
+  EXPECT_TRUE(plat::fs::Exists(request.files[0]));
+  EXPECT_EQ(contents->GetCount(), 1);
+  ASSERT_EQ(catalog->Contents().size(), 1u);
+  EXPECT_EQ(catalog->GetContentFiles(catalog->Contents()[0].key).size(), 1u);
+}
+
+// A turn that fails (the file is no picture) says so and changes nothing.
+TEST_F(ViewCommandsTest, AFailedTurnSaysSo) {
+  catalogue::CLibraryCatalog* images = view_->GetCatalog(3);
+  ASSERT_NE(images, nullptr);
+  plat::fs::CreateDirectories("C:\\Pics");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Pics\\broken.jpg", "not a picture"));
+  const std::int32_t folder = images->AddFolder("C:\\Pics", "ローカルディスク", "Pics");
+  catalogue::CCatalogContent content;
+  content.title = "broken";
+  content.fileName = "broken.jpg";
+  content.fileCount = 1;
+  ASSERT_GE(images->RegisterContent({"C:\\Pics\\broken.jpg"}, content, {}, folder), 0);
+  CLibraryContentsWnd* contents = ShowCategory(3, images, folder);
+  ASSERT_EQ(contents->GetCount(), 1);
+  contents->SelectIndex(0);
+  errors_.clear();
+  view_->SendMessage(WM_COMMAND, 18, 0);  // 右回転
+  EXPECT_EQ(errors_, std::vector<std::string>{kTurnFailed});
+  EXPECT_EQ(*plat::fs::ReadFile("C:\\Pics\\broken.jpg"), "not a picture");
+  EXPECT_EQ(plat::fs::FindFiles("C:\\Pics\\*").size(), 1u);
 }
 
 TEST_F(ViewCommandsTest, ARecordingThatCannotBeFiledIsReported) {
@@ -232,12 +285,8 @@ TEST_F(ViewCommandsTest, DraggingAnItemOntoAnotherCategoryMovesIt) {
   content.title = "trip";
   content.fileCount = 1;
   ASSERT_GE(films->RegisterContent({"C:\\Films\\trip.mpg"}, content, {}, from), 0);
-  ASSERT_TRUE(view_->SelectGenre(2));
+  CLibraryContentsWnd* contents = ShowCategory(2, films, from);
   CLibraryCategoryWnd* category = view_->GetCategoryWnd();
-  category->FillFromCatalogue(films, TRUE);
-  category->SelectItem(from);
-  view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
-  CLibraryContentsWnd* contents = Loaded();
   ASSERT_EQ(contents->GetCount(), 1);
   Pump();
   HWND picture = contents->Item(0)->Image().m_hWnd;

@@ -22,6 +22,7 @@ CAvDeck::CAvDeck(HINSTANCE, HWND notify, HWND video) : d_(new Impl) {
 CAvDeck::~CAvDeck() {
   Term();
   DVD_End();  // the DVD stack stays loaded: its windows' classes live as long as the process
+  d_->ReleasePilot();
   delete d_;
 }
 

@@ -78,8 +78,9 @@ struct CAvDeck::Impl {
 
   // --- DVD playback: the DVD stack's facade (DvdPilot) for DVD-Video; the audio CD's tracks
   // through the playback graph, one title whose chapters are the tracks ---
-  void* pilot = nullptr;  // the facade, made by the library's CreateDvdPilot
+  void* pilot = nullptr;  // the facade, made by the library's CreateDvdPilot on first need
   void* pilotLib = nullptr;
+  bool pilotBegun = false;  // a DVD-Video session runs on the facade
   struct Title {
     std::vector<std::string> chapters;  // host paths
     std::vector<double> lengths;        // seconds
@@ -88,9 +89,7 @@ struct CAvDeck::Impl {
   char dvdDrive = 0;
   int dvdTitle = -1, dvdChapter = -1;  // 0-based while playing
   int dvdState = 0;
-  int dvdAudioOutput = 1;
-  int parentalLevel = 8;
-  std::string parentalPassword;
+  void ReleasePilot();  // ends the facade (the deck's end)
 
   std::atomic<bool> quit{false};
   std::thread worker;

@@ -523,6 +523,38 @@ TEST_F(AvDeckTest, DvdFolderGoesBlankFormattedRecordedFinalizedAndOut) {
   expect({"ejected", -1, 0, 0});
 }
 
+// A pressed DVD-Video disc cannot be recorded on: the medium check says there is no usable
+// medium, a format or a copy never starts, and its files stay. Ejecting it marks the drive
+// empty and leaves the rest of the drive's entry (its relative folder) as it was.
+TEST_F(AvDeckTest, APressedDiscIsNeverWrittenAndItsEjectChangesOnlyTheMediumFlag) {
+  const std::string key = "System\\Drives\\D";
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, key, "Path", "drives/d"), 0);
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, key, "Type", 5), 0);
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, key, "FileSystem", "UDF"), 0);
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, key, "ReadOnly", 1), 0);
+  plat::testing::WriteFile(path("drives/d/VIDEO_TS/VIDEO_TS.IFO"), "ifo");
+  Clip(path("drives/c/Lib/clip.mpg"), 5);
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  const int drive = 'D' - 'A';
+  int type = -1;
+  EXPECT_EQ(d.TV_ChkVRRecodingDrive(drive, &type), 3);
+  EXPECT_EQ(d.TV_GetFreeBlocks(drive), 0u);
+  EXPECT_NE(d.TV_StartFormat(0), 0);
+  EXPECT_NE(d.TV_StartFileDRPreview("C:\\Lib\\clip.mpg", 0, 0), 0);
+  EXPECT_NE(d.TV_StartFinalize(), 0);
+  EXPECT_TRUE(std::filesystem::exists(path("drives/d/VIDEO_TS/VIDEO_TS.IFO")));
+  EXPECT_FALSE(std::filesystem::exists(path("drives/d/DVD_RTAV")));
+
+  ASSERT_EQ(d.TV_OpenTray(drive), 0);
+  EXPECT_EQ(d.TV_ChkVRRecodingDrive(drive, &type), -1);
+  std::string stored;
+  ASSERT_TRUE(plat::RegReadString(HKEY_LOCAL_MACHINE, key, "Path", &stored));
+  EXPECT_EQ(stored, "drives/d");
+  DWORD readOnly = 0;
+  ASSERT_TRUE(plat::RegReadDword(HKEY_LOCAL_MACHINE, key, "ReadOnly", &readOnly));
+  EXPECT_EQ(readOnly, 1u);
+}
+
 // The copy of a file to the medium runs on the recording tuner's instance; the end of its
 // source goes to the window that asked for it (the library pane), not to the tuner's pane.
 TEST_F(AvDeckTest, FileCopyToTheMediumReportsToTheWindowThatAskedForIt) {
@@ -623,7 +655,7 @@ TEST_F(AvDeckTest, AudioCdPlaysItsTracksAsChaptersOfOneTitle) {
   WriteWav(path("cd/Track02.wav"), 2);
   WriteWav(path("cd/Track01.wav"), 1);
   CAvDeck& d = Deck(kAvDeckKindDvd, 3);
-  EXPECT_EQ(d.DVD_Begin(0), -1) << "no DVD-Video in any drive";
+  ASSERT_EQ(d.DVD_Begin(0), 0) << "no DVD-Video in any drive: the CD, whatever the flag";
   ASSERT_EQ(d.DVD_Begin(1), 0);
   EXPECT_EQ(d.DVD_GetCurrentState(), 1);
   EXPECT_EQ(d.DVD_GetActiveDrive(), 'E');
@@ -695,6 +727,71 @@ TEST_F(AvDeckTest, DvdVideoPlaysThroughTheDvdStack) {
   EXPECT_EQ(d.DVD_Eject('d'), 0);
   EXPECT_TRUE(d.DVD_IsDriveDoorOpen());
   EXPECT_EQ(d.DVD_Begin(0), -1);
+}
+
+// With an audio CD in one drive and a DVD-Video disc in another, the DVD plays, as the DVD
+// stack's drive order has it; the flag the pane passes (an audio CD is present) does not
+// choose the CD.
+TEST_F(AvDeckTest, ADvdVideoDiscComesBeforeAnAudioCd) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  plat::fs::DriveInfo dvd;
+  dvd.letter = 'D';
+  dvd.kind = plat::fs::DriveKind::Optical;
+  dvd.hostFolder = DVD_TEST_DISC;
+  dvd.fileSystem = "UDF";
+  ASSERT_TRUE(plat::fs::SetDrive(dvd));
+  plat::fs::DriveInfo cd = dvd;
+  cd.letter = 'E';
+  cd.hostFolder = path("cd");
+  cd.fileSystem = "CDFS";
+  cd.label = "Audio CD";
+  ASSERT_TRUE(plat::fs::SetDrive(cd));
+  WriteWav(path("cd/Track01.wav"), 1);
+  CAvDeck& d = Deck(kAvDeckKindDvd, 3);
+  ASSERT_EQ(d.DVD_Begin(1), 0);
+  EXPECT_EQ(d.DVD_GetActiveDrive(), 'D');
+  EXPECT_EQ(d.DVD_GetNumTitles(), 2);
+  EXPECT_EQ(d.DVD_End(), 0);
+}
+
+// The DVD audio output, the audio capabilities and the parental settings are the DVD
+// stack's: the output reaches the disc's session, the capabilities are the stack's own
+// answer also with no disc playing, and the level and password hold across decks, guarded by
+// the password, which never comes out.
+TEST_F(AvDeckTest, DvdOutputAndParentalSettingsAreTheDvdStacks) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  plat::fs::DriveInfo info;
+  info.letter = 'D';
+  info.kind = plat::fs::DriveKind::Optical;
+  info.hostFolder = DVD_TEST_DISC;
+  info.fileSystem = "UDF";
+  ASSERT_TRUE(plat::fs::SetDrive(info));
+  CAvDeck& d = Deck(kAvDeckKindDvd, 3);
+  EXPECT_EQ(d.DVD_GetAudioCapabilities(), 4023);  // no S/PDIF on this machine
+  int output = 0;
+  EXPECT_NE(d.DVD_SetAudioOutput(8), 0) << "no disc session to play it";
+  ASSERT_EQ(d.DVD_Begin(0), 0);
+  ASSERT_EQ(d.DVD_SetAudioOutput(8), 0);
+  ASSERT_EQ(d.DVD_GetAudioOutput(&output), 0);
+  EXPECT_EQ(output, 8);
+  ASSERT_EQ(d.DVD_SetAudioOutput(1), 0);
+  ASSERT_EQ(d.DVD_GetAudioOutput(&output), 0);
+  EXPECT_EQ(output, 1);
+  ASSERT_EQ(d.DVD_SetParentalPassword("1234"), 0);
+  EXPECT_NE(d.DVD_SetParentalLevel(3), 0);
+  ASSERT_EQ(d.DVD_End(), 0);
+
+  CAvDeck& other = Deck(kAvDeckKindDvd, 3);
+  int level = 0;
+  char held[256] = {};
+  WORD country = 0;
+  ASSERT_EQ(other.DVD_GetParentalSettings(&level, held, &country), 0);
+  EXPECT_EQ(level, 8);
+  EXPECT_STREQ(held, "********");
+  ASSERT_EQ(other.DVD_SetParentalPassword("1234"), 0);
+  ASSERT_EQ(other.DVD_SetParentalLevel(3), 0);
+  ASSERT_EQ(d.DVD_GetParentalSettings(&level, held, &country), 0);
+  EXPECT_EQ(level, 3);
 }
 
 TEST_F(AvDeckTest, LivePictureIsPaintedAndStillImagesComeFromAWorkerAtTheSameTime) {

@@ -66,6 +66,7 @@ void CAvDeck::Pump() {
   d_->PumpTv(now);
   d_->PumpFile();
   d_->PumpDvd();
+  d_->ShowTextsAlone(now);
 }
 
 // The simulated board: a PCI card with TV out and two tuners.

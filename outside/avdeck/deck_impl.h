@@ -61,6 +61,7 @@ struct CAvDeck::Impl {
   std::unique_ptr<media::VideoWindow> previewRenderer;
   std::string slots[4];
   std::int64_t slotUntil[4] = {};
+  bool textsAlone = false;  // the window shows on-screen texts over black (nothing else plays)
 
   // --- DVD media (shared state lives in disc.cpp) ---
   bool sdkLoaded = false;
@@ -110,4 +111,6 @@ struct CAvDeck::Impl {
   void PumpFile();
   void PumpDvd();
   void ShowPicture(std::int64_t now);
+  void DrawTexts(gfx::Canvas& picture, std::int64_t now);
+  void ShowTextsAlone(std::int64_t now);
 };

@@ -275,6 +275,27 @@ TEST_F(AvDeckTest, OnScreenTextsShowInTheirSlotsUntilDueOrCleared) {
   for (int slot = 1; slot <= 3; ++slot) EXPECT_FALSE(shown(slot)) << slot;
 }
 
+// An engine with nothing to show (a library engine while another copies its file to DVD, or
+// after) still shows its texts, over black, until they are due.
+TEST_F(AvDeckTest, OnScreenTextsShowAlsoWhenNothingPlays) {
+  CAvDeck& d = Deck(kAvDeckKindLibrary, 2);
+  auto green = [&] {
+    Advance(d, 200);
+    Notices();  // paints
+    gfx::Canvas shot;
+    EXPECT_TRUE(plat::ui::CaptureWindow(video_, shot));
+    int n = 0;
+    for (int y = 4; y < 30; ++y)
+      for (int x = 170; x < 312; ++x) n += (shot.at(x, y) & 0xFFFFFF) == 0x00FF00u;
+    return n;
+  };
+  EXPECT_EQ(green(), 0);
+  d.DisplayString("\x92\xe2\x8e\x7e", 2, 3);  // "停止" in CP932, for 3 s
+  EXPECT_GT(green(), 20);
+  Advance(d, 3000);
+  EXPECT_EQ(green(), 0);
+}
+
 // The channel strip's live window: a 94x94 window of its own shows the card at its shape
 // (black above and below) as a preview without time shift.
 TEST_F(AvDeckTest, PreviewInASmallWindowShowsTheCardThere) {

@@ -95,6 +95,27 @@ class AvDeckTest : public plat::testing::MachineRootTest {
     info.fileSystem = "UDF";
     ASSERT_TRUE(plat::fs::SetDrive(info));
   }
+  // The authored DVD-Video test disc in D: (its sound on the dummy driver).
+  void TestDiscInD() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    plat::fs::DriveInfo info;
+    info.letter = 'D';
+    info.kind = plat::fs::DriveKind::Optical;
+    info.hostFolder = DVD_TEST_DISC;
+    info.fileSystem = "UDF";
+    info.label = "TEST_DVD";
+    ASSERT_TRUE(plat::fs::SetDrive(info));
+  }
+  // An audio CD in E: (its tracks are the test's to write into path("cd")).
+  void AudioCdInE() {
+    plat::fs::DriveInfo info;
+    info.letter = 'E';
+    info.kind = plat::fs::DriveKind::Optical;
+    info.hostFolder = path("cd");
+    info.fileSystem = "CDFS";
+    info.label = "Audio CD";
+    ASSERT_TRUE(plat::fs::SetDrive(info));
+  }
   std::string Clip(const std::string& file, int pictures) {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     media::MpegWriter w;
@@ -666,13 +687,7 @@ void WriteWav(const std::string& file, int seconds) {
 }
 
 TEST_F(AvDeckTest, AudioCdPlaysItsTracksAsChaptersOfOneTitle) {
-  plat::fs::DriveInfo info;
-  info.letter = 'E';
-  info.kind = plat::fs::DriveKind::Optical;
-  info.hostFolder = path("cd");
-  info.fileSystem = "CDFS";
-  info.label = "Audio CD";
-  ASSERT_TRUE(plat::fs::SetDrive(info));
+  AudioCdInE();
   WriteWav(path("cd/Track02.wav"), 2);
   WriteWav(path("cd/Track01.wav"), 1);
   CAvDeck& d = Deck(kAvDeckKindDvd, 3);
@@ -706,14 +721,7 @@ TEST_F(AvDeckTest, AudioCdPlaysItsTracksAsChaptersOfOneTitle) {
 
 // DVD-Video through the DVD stack on the authored disc.
 TEST_F(AvDeckTest, DvdVideoPlaysThroughTheDvdStack) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  plat::fs::DriveInfo info;
-  info.letter = 'D';
-  info.kind = plat::fs::DriveKind::Optical;
-  info.hostFolder = DVD_TEST_DISC;
-  info.fileSystem = "UDF";
-  info.label = "TEST_DVD";
-  ASSERT_TRUE(plat::fs::SetDrive(info));
+  TestDiscInD();
   CAvDeck& d = Deck(kAvDeckKindDvd, 3);
   ASSERT_EQ(d.DVD_Begin(0), 0);
   EXPECT_EQ(d.DVD_GetDecodeEngineType(), 1);
@@ -754,19 +762,8 @@ TEST_F(AvDeckTest, DvdVideoPlaysThroughTheDvdStack) {
 // stack's drive order has it; the flag the pane passes (an audio CD is present) does not
 // choose the CD.
 TEST_F(AvDeckTest, ADvdVideoDiscComesBeforeAnAudioCd) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  plat::fs::DriveInfo dvd;
-  dvd.letter = 'D';
-  dvd.kind = plat::fs::DriveKind::Optical;
-  dvd.hostFolder = DVD_TEST_DISC;
-  dvd.fileSystem = "UDF";
-  ASSERT_TRUE(plat::fs::SetDrive(dvd));
-  plat::fs::DriveInfo cd = dvd;
-  cd.letter = 'E';
-  cd.hostFolder = path("cd");
-  cd.fileSystem = "CDFS";
-  cd.label = "Audio CD";
-  ASSERT_TRUE(plat::fs::SetDrive(cd));
+  TestDiscInD();
+  AudioCdInE();
   WriteWav(path("cd/Track01.wav"), 1);
   CAvDeck& d = Deck(kAvDeckKindDvd, 3);
   ASSERT_EQ(d.DVD_Begin(1), 0);
@@ -780,13 +777,7 @@ TEST_F(AvDeckTest, ADvdVideoDiscComesBeforeAnAudioCd) {
 // answer also with no disc playing, and the level and password hold across decks, guarded by
 // the password, which never comes out.
 TEST_F(AvDeckTest, DvdOutputAndParentalSettingsAreTheDvdStacks) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  plat::fs::DriveInfo info;
-  info.letter = 'D';
-  info.kind = plat::fs::DriveKind::Optical;
-  info.hostFolder = DVD_TEST_DISC;
-  info.fileSystem = "UDF";
-  ASSERT_TRUE(plat::fs::SetDrive(info));
+  TestDiscInD();
   CAvDeck& d = Deck(kAvDeckKindDvd, 3);
   EXPECT_EQ(d.DVD_GetAudioCapabilities(), 4023);  // no S/PDIF on this machine
   int output = 0;

@@ -511,31 +511,29 @@ TEST_F(DvdPaneTest, TheCdRepeatsATrackOrTheWholeDisc) {
   ASSERT_NE(p, nullptr);
   ::KillTimer(p->m_hWnd, V::kStateTimer);  // the test gives the ticks
   CAvDeck* e = p->GetEngine();
-  auto endOfTrack = [&] { media::AdvanceTestClockMs(1500); };
+  // A tick, the track's end by itself (the engine moves on to `ended`), and the next tick.
+  auto runOut = [&](const std::function<bool()>& ended) {
+    p->OnStateTick();
+    media::AdvanceTestClockMs(1500);
+    ASSERT_TRUE(WaitFor(ended));
+    p->OnStateTick();
+  };
+  auto nextTrack = [&] { return e->DVD_GetChapter() == 2; };
 
   Command(p, video::kRepeatTrack);
   EXPECT_EQ(p->CdPlayer()->RepeatMode(), 1);
   Command(p, V::kPlayCommand);
-  p->OnStateTick();
-  endOfTrack();
-  ASSERT_TRUE(WaitFor([&] { return e->DVD_GetChapter() == 2; }));
-  p->OnStateTick();
+  runOut(nextTrack);
   EXPECT_EQ(e->DVD_GetChapter(), 1);
 
   Command(p, video::kRepeatAll);
   Command(p, dvd::kTrackFirst + 1);  // the last track, chosen by the user
-  p->OnStateTick();
-  endOfTrack();
-  ASSERT_TRUE(WaitFor([&] { return e->DVD_GetCurrentState() == 1; }));
-  p->OnStateTick();
+  runOut([&] { return e->DVD_GetCurrentState() == 1; });
   EXPECT_EQ(e->DVD_GetChapter(), 1);
   EXPECT_EQ(e->DVD_GetCurrentState(), 2);
 
   Command(p, video::kRepeatNone);
-  p->OnStateTick();
-  endOfTrack();
-  ASSERT_TRUE(WaitFor([&] { return e->DVD_GetChapter() == 2; }));
-  p->OnStateTick();
+  runOut(nextTrack);
   EXPECT_EQ(e->DVD_GetChapter(), 2);
 }
 

@@ -87,6 +87,22 @@ std::string Host(std::string_view path) {
   return host;
 }
 
+// The host path for a change to `path`; "" with ERROR_WRITE_PROTECT when the path lies on a
+// drive whose medium cannot be written (a pressed disc), as the other platform answers.
+std::string WritableHost(std::string_view path) {
+  // A host path names its drive through the drive table too.
+  std::string absolute = detail::AbsolutePath(path);
+  if (!detail::HasDriveLetter(absolute)) absolute = ToSystemPath(absolute);
+  if (detail::HasDriveLetter(absolute)) {
+    std::optional<DriveInfo> drive = GetDrive(absolute[0]);
+    if (drive && drive->readOnly) {
+      Fail(ERROR_WRITE_PROTECT);
+      return {};
+    }
+  }
+  return Host(path);
+}
+
 bool StatHost(std::string_view path, struct stat* st) {
   std::string host = Host(path);
   if (host.empty()) return false;
@@ -306,15 +322,15 @@ std::optional<std::int64_t> FileTime(std::string_view path) {
 bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
   std::string src = Host(from);
   if (src.empty()) return false;
-  std::string dst = Host(to);
+  std::string dst = WritableHost(to);
   if (dst.empty()) return false;
   return CopyHostFile(src, dst, failIfExists);
 }
 
 bool MoveFile(std::string_view from, std::string_view to) {
-  std::string src = Host(from);
+  std::string src = WritableHost(from);
   if (src.empty()) return false;
-  std::string dst = Host(to);
+  std::string dst = WritableHost(to);
   if (dst.empty()) return false;
   // A new spelling of the same name ("a.txt" to "A.TXT") is found as the file itself;
   // the move then only changes the case.
@@ -353,7 +369,7 @@ bool LinkOrCopyFile(std::string_view from, std::string_view to) {
 }
 
 bool DeleteFile(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   detail::FaultPoint();
   if (::unlink(host.c_str()) != 0) return FailErrno(errno);
@@ -361,14 +377,14 @@ bool DeleteFile(std::string_view path) {
 }
 
 bool CreateDirectory(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   if (::mkdir(host.c_str(), 0777) != 0) return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : detail::FsError(errno));
   return true;
 }
 
 bool CreateDirectories(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(host, ec);
@@ -377,14 +393,14 @@ bool CreateDirectories(std::string_view path) {
 }
 
 bool RemoveDirectory(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   if (::rmdir(host.c_str()) != 0) return FailErrno(errno);
   return true;
 }
 
 bool RemoveTree(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   struct stat st;
   if (::lstat(host.c_str(), &st) != 0) return FailErrno(errno);
@@ -426,13 +442,13 @@ std::optional<std::string> ReadFile(std::string_view path, std::size_t maxBytes)
 }
 
 bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   return ReplaceThroughTemporary(host, 0666, [&](int fd) { return WriteAll(fd, bytes); });
 }
 
 int RemoveStaleTemporaries(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return 0;
   std::string folder = FolderOf(host);
   std::string prefix = TemporaryPrefix(host);
@@ -529,7 +545,7 @@ std::optional<ContentMatch> CompareContents(std::string_view part, std::string_v
 }
 
 bool AppendToFile(std::string_view path, std::string_view bytes) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   Fd fd(::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
   if (!fd.ok()) return FailErrno(errno);
@@ -552,7 +568,7 @@ bool FillOrRemove(Fd& fd, const std::string& host, std::string_view bytes) {
 }  // namespace
 
 bool WriteFile(std::string_view path, std::string_view bytes) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!fd.ok()) return FailErrno(errno);
@@ -560,7 +576,7 @@ bool WriteFile(std::string_view path, std::string_view bytes) {
 }
 
 bool CreateNewFile(std::string_view path, std::string_view bytes) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   // O_EXCL: a link at the name fails too, it is never followed.
   Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -572,7 +588,7 @@ bool CreateNewFile(std::string_view path, std::string_view bytes) {
 }
 
 bool WriteFileStart(std::string_view path, std::string_view bytes) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   // Opened without truncation or appending: the writes start at the file's start.
   Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));

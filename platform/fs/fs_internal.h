@@ -82,5 +82,7 @@ void KeepWriteTime(int fd, const struct stat& src);
 std::vector<DriveInfo> LoadStoredDrives();
 LONG StoreDrive(const DriveInfo& drive);
 LONG EraseDrive(char letter);
+// Writes the stored drive's "Media" value alone; ERROR_FILE_NOT_FOUND for a drive not stored.
+LONG StoreDriveMedia(char letter, bool present);
 
 }  // namespace plat::fs::detail

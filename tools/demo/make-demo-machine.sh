@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make-demo-machine ROOT: a machine root for trying the program. Drive C: fixed, D: an
-# optical drive holding a DVD-Video disc, E: a removable card with camera pictures; a model with
+# optical drive holding a pressed (read-only) DVD-Video disc, E: a removable card with camera
+# pictures, G: the DVD writer with a blank DVD-RAM; a model with
 # TV, two tuners, the Fen screen, the ring window and DVD recording; a channel table from
 # the channel set-up program and a week of EPG data from today.
 set -euo pipefail
@@ -11,20 +12,22 @@ root="$(cd "$root" && pwd)"
 export TARVO_MACHINE_ROOT="$root"
 # The demo's user administers the demo machine.
 id -gn > "$root/admin-group"
-mkdir -p "$root/drives/c" "$root/drives/d/VIDEO_TS" "$root/drives/e/DCIM/100DEMO" "$root/drives/e/DCIM/101CAMRA"
+mkdir -p "$root/drives/c" "$root/drives/d/VIDEO_TS" "$root/drives/e/DCIM/100DEMO" "$root/drives/e/DCIM/101CAMRA" \
+  "$root/drives/g"
 
 shared='C:\Users\Public\Documents\TarvoFen View'
 settings='HKLM\Software\MORVANE\Tarvo Wendlemarch\Settings'
 user_settings='HKCU\Software\MORVANE\TarvoFenView\Settings'
 T=$'\t'
 {
-  for d in "C${T}drives/c${T}3${T}NTFS${T}Local Disk" "D${T}drives/d${T}5${T}UDF${T}DEMO_DVD" \
-           "E${T}drives/e${T}2${T}FAT32${T}CARD"; do
-    IFS=$'\t' read -r letter path type fs label <<< "$d"
+  for d in "C${T}drives/c${T}3${T}NTFS${T}Local Disk${T}0" "D${T}drives/d${T}5${T}UDF${T}DEMO_DVD${T}1" \
+           "E${T}drives/e${T}2${T}FAT32${T}CARD${T}0" "G${T}drives/g${T}5${T}UDF${T}DVDRAM${T}0"; do
+    IFS=$'\t' read -r letter path type fs label readonly <<< "$d"
     key="HKLM\\System\\Drives\\$letter"
     printf '%s\tPath\tsz\t%s\n%s\tType\tdword\t%s\n' "$key" "$path" "$key" "$type"
     printf '%s\tFileSystem\tsz\t%s\n%s\tLabel\tsz\t%s\n' "$key" "$fs" "$key" "$label"
     printf '%s\tMedia\tdword\t1\n%s\tSerial\tdword\t%d\n' "$key" "$key" "$((0x1000 + ${#letter}))"
+    printf '%s\tReadOnly\tdword\t%s\n' "$key" "$readonly"
   done
   # The model: TV with two tuners (background recording), Fen screen, ring window, DVD recording.
   for v in m_TvSupport:1 m_FenSupport:1 m_FenTvSupport:1 m_FenTV:1 m_RingSupport:1 m_BKRecNoSupport:0 \
@@ -49,7 +52,9 @@ T=$'\t'
   printf '%s\tm_FenMusicFolder\tsz\tミュージック\n%s\tm_LibMusicFolder\tsz\tミュージック\n' "$settings" "$settings"
   printf '%s\tm_NightResDLLName\tsz\tTarvoRes01.DLL\n' "$user_settings"
   printf '%s\tm_MidnightResDLLName\tsz\tTarvoRes02.DLL\n' "$user_settings"
-  printf 'HKLM\\System\\MTGTBIOS\tRecordDrive1\tdword\t3\n'
+  # The DVD writer is G: (drive number 6).
+  printf 'HKLM\\System\\MTGTBIOS\tRecordDrive1\tdword\t6\n'
+  printf '%s\tm_VCRRecFileDrv3\tdword\t6\n' "$settings"
   printf 'HKLM\\System\\MTGTBIOS\tResolutionSwitch\tdword\t1\n'
   printf 'HKLM\\Software\\MORVANE\\Vistrum\\Channel\tInstall Path\tsz\t%s\\Channel\\\n' "$shared"
   printf 'HKLM\\Software\\MORVANE\\Vistrum\\EPG\tEPG data\tsz\t%s\\EPG\\\n' "$shared"

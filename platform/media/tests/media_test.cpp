@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/media/clock.h"
 #include "platform/media/filter_graph.h"
 #include "platform/media/media_reader.h"
 #include "platform/media/mpeg_writer.h"
 #include "platform/media/test_card.h"
+#include "platform/media/video_window.h"
 #include "platform/testing/machine_root_fixture.h"
 
 namespace {
@@ -172,6 +175,41 @@ TEST_F(MediaTest, PausedGraphHoldsItsPictureAndRunningMovesIt) {
   g.Tick();
   EXPECT_FALSE(std::equal(first.data(), first.data() + 176 * 120, window.picture().data()));
   g.SetVideoWindow(nullptr);
+  DestroyWindow(owner);
+}
+
+// The picture's window passes the mouse to its owner, and answers which pixel of the picture
+// lies under a point of the window (the picture is fitted to the window, keeping its shape).
+TEST_F(MediaTest, ThePictureWindowHandsTheMouseToItsOwner) {
+  WNDCLASS wc;
+  wc.lpszClassName = "MediaTestOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindowEx(0, "MediaTestOwner", "", WS_VISIBLE, 0, 0, 400, 300, nullptr, 0, nullptr);
+  std::vector<std::pair<UINT, LPARAM>> got;
+  SetWindowProc(owner, [&](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+    if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONUP) got.emplace_back(msg, l);
+    return DefWindowProc(h, msg, w, l);
+  });
+  {
+    media::VideoWindow window(owner);
+    POINT p{};
+    EXPECT_FALSE(window.PicturePoint({200, 150}, &p));  // no picture yet
+    window.SetPicture(gfx::Canvas(200, 100));
+    window.FitToOwner();
+    SendMessage(window.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(30, 60));
+    SendMessage(window.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, LPARAM>>{{WM_MOUSEMOVE, MAKELPARAM(30, 60)},
+                                                         {WM_LBUTTONDOWN, MAKELPARAM(200, 150)}}));
+    // 200 x 100 shown as 400 x 200 from y = 50.
+    ASSERT_TRUE(window.PicturePoint({200, 150}, &p));
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 50);
+    ASSERT_TRUE(window.PicturePoint({399, 249}, &p));
+    EXPECT_EQ(p.x, 199);
+    EXPECT_EQ(p.y, 99);
+    EXPECT_FALSE(window.PicturePoint({200, 20}, &p));  // the black bar above it
+  }
+  SetWindowProc(owner, nullptr);
   DestroyWindow(owner);
 }
 

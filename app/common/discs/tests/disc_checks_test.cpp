@@ -8,6 +8,7 @@
 #include "app/common/discs/disc_checks.h"
 #include "platform/base/machine_root.h"
 #include "platform/base/time.h"
+#include "platform/base/win_error.h"
 #include "platform/fs/drives.h"
 #include "platform/fs/paths.h"
 #include "platform/testing/machine_root_fixture.h"
@@ -81,6 +82,26 @@ TEST_F(DiscTest, WriteTestNeverTouchesAFileOfTheSameName) {
     EXPECT_EQ(MNDiskCheck("C:\\Busy", kDiskCheckWritable, &serial, false), kDiskWriteProtected);
     ::chmod(plat::fs::ToHostPath("C:\\Busy").c_str(), 0755);
   }
+}
+
+// A pressed DVD-Video disc answers as write-protected, with the system's text for it.
+TEST_F(DiscTest, APressedDiscIsWriteProtected) {
+  plat::fs::DriveInfo d;
+  d.letter = 'D';
+  d.kind = plat::fs::DriveKind::Optical;
+  d.hostFolder = path("drives/d");
+  d.fileSystem = "UDF";
+  d.serial = 7;
+  d.readOnly = true;
+  ASSERT_TRUE(plat::fs::SetDrive(d));
+  std::int32_t serial = 7;
+  std::vector<std::string> shown;
+  SetDiscErrorReporter([&](const std::string& text) { shown.push_back(text); });
+  EXPECT_EQ(MNDiskCheck("D:\\", kDiskCheckWritable | kDiskCheckSerial, &serial, true), kDiskWriteProtected);
+  SetDiscErrorReporter(nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{plat::ErrorText(ERROR_WRITE_PROTECT)});
+  EXPECT_TRUE(plat::fs::FindFiles("D:\\*").empty());
+  EXPECT_EQ(MNDiskCheck("D:\\", kDiskCheckSerial, &serial, false), kDiskOk);  // reading it is fine
 }
 
 TEST_F(DiscTest, DrivesAreClassifiedAndTheChangerFoundThroughItsDriver) {

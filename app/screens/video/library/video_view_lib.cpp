@@ -327,7 +327,9 @@ void CVideoViewLib::UpdateButtons(int flag) {
     c.Show(kUpCommand, libraryWindow);
     c.Show(kDownCommand, libraryWindow);
     c.Show(kPlayCommand, true);
-    c.Show(kStopCommand, s != lib::kStopped);
+    // A copy to DVD runs on the recording tuner while this pane's own player stands still:
+    // Stop is what ends it.
+    c.Show(kStopCommand, s != lib::kStopped || Dubbing());
     const bool transport = s != lib::kStopped && m_Kind == lib::kRecording && m_FileMode != lib::kByteMode;
     for (UINT id : {kSpeed1Command, kSpeed2Command, kSpeed3Command, kFastForwardCommand, kRewindCommand})
       c.Show(id, transport);

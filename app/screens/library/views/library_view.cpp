@@ -4,6 +4,7 @@
 
 #include "app/common/app/skin_binding.h"
 #include "app/common/app/skin_bitmap.h"
+#include "app/common/kit/popups/desktop_notice.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/catalogue/new_content.h"
 #include "app/screens/library/home/panel/fen_panel.h"
@@ -13,7 +14,6 @@
 #include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
-#include "platform/process/desktop_open.h"
 
 IMPLEMENT_DYNCREATE(CLibraryView, CView)
 
@@ -165,11 +165,11 @@ std::function<void(const std::string&)>& ErrorSink() {
 
 // An address ("http://...": a ":" past the second character) goes as it stands; a path on
 // this machine ("C:\...", relative) by its host path, and so does anything the opener
-// would take for an option.
+// would take for an option. A desktop without a program for it is told.
 bool OpenWithDesktop(const std::string& path) {
   const std::size_t colon = path.find(':');
   const bool address = colon != std::string::npos && colon > 1 && path.front() != '-';
-  return plat::OpenWithDesktop(address ? path : plat::fs::ToHostPath(path));
+  return kit::OpenLinkOnDesktop(address ? path : plat::fs::ToHostPath(path));
 }
 
 std::function<bool(const std::string&)>& ShellOpener() {

@@ -73,8 +73,8 @@ BOOL CLibraryCategoryWnd::AddButton(UINT id, const std::string& caption) {
   if (!b->Create(caption, WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, id)) return FALSE;
   b->SetImages("CATEGORY_BTN_U", "CATEGORY_BTN_D", "CATEGORY_BTN_F", "CATEGORY_BTN_U");
   b->SetImages2("CATEGORY_BTN_D", "CATEGORY_BTN_D", "CATEGORY_BTN_D", "CATEGORY_BTN_D");
-  // The checked face is the design's accent: white reads on all of them.
-  b->SetTextAndColours(m_Text, RGB(255, 255, 255), m_Focus);
+  // The design draws its category faces for these colours (the checked one too).
+  b->SetTextAndColours(m_Text, m_Text, m_Focus);
   b->SetHover(TRUE);
   m_Buttons.push_back(std::move(b));
   Layout();

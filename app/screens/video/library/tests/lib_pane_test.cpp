@@ -241,6 +241,22 @@ TEST_F(LibPane, GenreNoticesStopBeforeAChangeAndRequestsOutsideTheScreen) {
   EXPECT_EQ(container_.queued.back(), 2);
 }
 
+// The repeat button stands in the right column with the volume and mute buttons, inside the
+// pane's frame, in both sizes of the video.
+TEST_F(LibPane, TheRepeatButtonStaysInsideTheRightColumn) {
+  ASSERT_NE(MakeLibPane(), nullptr);
+  for (const BOOL big : {FALSE, TRUE}) {
+    container_.bigVideo = big;
+    lib_->SendMessage(WM_SIZE, 0, MAKELPARAM(846, 496));
+    CRect repeat, volume;
+    lib_->GetControl(CVideoViewLib::kRepeatCommand)->GetWindowRect(&repeat);
+    ASSERT_NE(::GetDlgItem(lib_->m_hWnd, CVideoViewBase::kVolumeCommand), nullptr);
+    ::GetWindowRect(::GetDlgItem(lib_->m_hWnd, CVideoViewBase::kVolumeCommand), &volume);
+    EXPECT_GE(repeat.left, volume.left) << big;
+    EXPECT_LE(repeat.right, volume.right) << big;
+  }
+}
+
 // Movies and sounds play on the surface's player, which takes the system's form of a path:
 // a library path with Japanese in it still plays.
 TEST_F(LibPane, MoviesAndSoundsWithJapaneseNamesPlayOnTheSurface) {

@@ -257,6 +257,29 @@ TEST_F(LibPane, TheRepeatButtonStaysInsideTheRightColumn) {
   }
 }
 
+// The library's slide show fills the large video it asked for; stopped, it gives the screen
+// back to the library (the large video off). A single picture, or a show replaced by
+// another request, leaves the layout as it is.
+TEST_F(LibPane, AStoppedSlideShowGivesTheScreenBackToTheLibrary) {
+  ASSERT_NE(MakeLibPane(), nullptr);
+  container_.mode = 4;
+  container_.bigVideo = TRUE;
+  lib_->OnLibraryRequest(15);
+  EXPECT_EQ(container_.bigToggles, 0);
+  lib_->Stop(0);
+  EXPECT_EQ(container_.bigToggles, 1);
+  lib_->Stop(0);
+  EXPECT_EQ(container_.bigToggles, 1) << "once";
+  lib_->OnLibraryRequest(3);
+  lib_->Stop(0);
+  EXPECT_EQ(container_.bigToggles, 1) << "a picture on its own";
+  lib_->OnLibraryRequest(15);
+  lib_->OnLibraryRequest(15);  // the show started again: still the large video
+  EXPECT_EQ(container_.bigToggles, 1);
+  lib_->Stop(0);
+  EXPECT_EQ(container_.bigToggles, 2);
+}
+
 // Movies and sounds play on the surface's player, which takes the system's form of a path:
 // a library path with Japanese in it still plays.
 TEST_F(LibPane, MoviesAndSoundsWithJapaneseNamesPlayOnTheSurface) {

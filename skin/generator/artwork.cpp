@@ -68,15 +68,16 @@ Color Readable(Color face, Color text, float ratio, bool light) {
 }
 
 // Faces the program writes its own text on, in a COLORDEF colour per state: the date bar's days
-// (normal colour, the highlight colour when focused or hovered) and the channel row (one colour, a
-// fixed grey when disabled). Each face takes the side of its text colour that reads; the focused
-// face takes the other side from the normal one, so it still stands out where the text colour is
-// the same.
-bool WritesText(const Item& it) { return it.name.starts_with("DATE_BTN_") || it.name.starts_with("PROG_CH_BTN_"); }
+// and the library's category names (normal colour, the highlight colour when focused or
+// hovered) and the channel row (one colour, a fixed grey when disabled). Each face takes the side of its text colour that reads; the focused face takes
+// the other side from the normal one, so it still stands out where the text colour is the same.
+bool WritesText(const Item& it) {
+  return it.name.starts_with("DATE_BTN_") || it.name.starts_with("CATEGORY_BTN_") || it.name.starts_with("PROG_CH_BTN_");
+}
 
 Color WrittenText(const Item& it, const Design& d, State st) {
-  const bool date = it.name.starts_with("DATE_BTN_");
-  if (date) return Color::Hex(d.colordef[4][st == State::Focus ? 3 : 2]);
+  if (it.name.starts_with("DATE_BTN_") || it.name.starts_with("CATEGORY_BTN_"))
+    return Color::Hex(d.colordef[4][st == State::Focus ? 3 : 2]);
   return st == State::Disabled ? Color::Hex(0xA5A5A5) : Color::Hex(d.colordef[5][3]);
 }
 

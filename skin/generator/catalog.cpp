@@ -62,9 +62,10 @@ const Stem kFourStates[] = {
     {"LIB_BTN_TVOUT", 80, 24, K::Button, "TV出力", G::Tv},
     {"LIB_DOWN_BTN", 194, 14, K::Button, "", G::Down},
     {"LIB_LEFT_BTN", 13, 20, K::Button, "", G::Left},
-    {"LIB_REPEAT_1_BTN", 56, 26, K::Button, "1曲", G::None},
-    {"LIB_REPEAT_ALL_BTN", 56, 26, K::Button, "全曲", G::None},
-    {"LIB_REPEAT_NO_BTN", 56, 26, K::Button, "通常", G::None},
+    // As wide as the other buttons of the library pane's right column, inside its frame.
+    {"LIB_REPEAT_1_BTN", 40, 26, K::Button, "1曲", G::None},
+    {"LIB_REPEAT_ALL_BTN", 40, 26, K::Button, "全曲", G::None},
+    {"LIB_REPEAT_NO_BTN", 40, 26, K::Button, "通常", G::None},
     {"LIB_RIGHT_BTN", 13, 20, K::Button, "", G::Right},
     {"LIB_UP_BTN", 194, 12, K::Button, "", G::Up},
     {"LIST_BTN", 80, 24, K::Button, "リスト", G::None},

@@ -184,6 +184,10 @@ const TextOnFace kTextOnFaces[] = {
     {"DATE_BTN_F", 3, 4, kFromTable, 4.5},
     {"DATE_BTN_D", 2, 4, kFromTable, 4.5},
     {"DATE_BTN_X", 2, 4, kFromTable, 4.5},
+    // The library's category names: the same colours as the days.
+    {"CATEGORY_BTN_U", 2, 4, kFromTable, 4.5},
+    {"CATEGORY_BTN_F", 3, 4, kFromTable, 4.5},
+    {"CATEGORY_BTN_D", 2, 4, kFromTable, 4.5},
     // The channel row: one text colour in every state but the disabled grey. The focused face
     // must also stand apart from the others, so it takes the other side of the text colour and a
     // lower, large-text minimum.

@@ -58,6 +58,19 @@ Art kTelevision = {
     "",
 };
 
+// The library items' marks for a design without its own (13 x 13, laid with AND over the
+// picture: the white letter and corners let it through): unwatched, renewed, expiring.
+using Mark = const char* const[13];
+Mark kNewMark = {".rrrrrrrrrrr.", "rrrrrrrrrrrrr", "rrrorrrrrorrr", "rrroorrrrorrr", "rrrororrrorrr",
+                 "rrrorrorrorrr", "rrrorrrororrr", "rrrorrrroorrr", "rrrorrrrrorrr", "rrrorrrrrorrr",
+                 "rrrrrrrrrrrrr", "rrrrrrrrrrrrr", ".rrrrrrrrrrr."};
+Mark kRenewalMark = {".bbbbbbbbbbb.", "bbbbbbbbbbbbb", "bbbooooobbbbb", "bbbobbbbobbbb", "bbbobbbbobbbb",
+                     "bbbooooobbbbb", "bbbobbobbbbbb", "bbbobbbobbbbb", "bbbobbbbobbbb", "bbbobbbbbobbb",
+                     "bbbbbbbbbbbbb", "bbbbbbbbbbbbb", ".bbbbbbbbbbb."};
+Mark kExpiryMark = {".nnnnnnnnnnn.", "nnnnnnnnnnnnn", "nnnoooooonnnn", "nnnonnnnnnnnn", "nnnonnnnnnnnn",
+                    "nnnooooonnnnn", "nnnonnnnnnnnn", "nnnonnnnnnnnn", "nnnonnnnnnnnn", "nnnoooooonnnn",
+                    "nnnnnnnnnnnnn", "nnnnnnnnnnnnn", ".nnnnnnnnnnn."};
+
 char At(const Art& art, int x, int y) { return x < static_cast<int>(std::strlen(art[y])) ? art[y][x] : ' '; }
 
 DWORD ColourOf(char c) {
@@ -65,26 +78,30 @@ DWORD ColourOf(char c) {
     case 'o': return 0xFFFFFF;
     case 'b': return 0x2050C0;
     case 'g': return 0xB0B0B0;
+    case 'r': return 0xC83028;
+    case 'n': return 0xD97306;
+    case '.': return 0xFFFFFF;
     default: return 0x000000;
   }
 }
 bool Opaque(char c) { return c == '#' || c == 'o' || c == 'b' || c == 'g'; }
 
-// A 32 x 32 packed DIB of 24 bits, bottom-up; `rgb` gives each pixel (0xRRGGBB).
+// A square packed DIB of 24 bits (32 x 32 unless told), bottom-up; `rgb` gives each pixel
+// (0xRRGGBB).
 template <typename F>
-std::vector<BYTE> Dib(F&& rgb) {
-  constexpr int kSize = 32, kStride = kSize * 3;
-  std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + kStride * kSize);
+std::vector<BYTE> Dib(F&& rgb, int size = 32) {
+  const int stride = (size * 3 + 3) / 4 * 4;
+  std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + std::size_t(stride) * size);
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
-  header.biWidth = kSize;
-  header.biHeight = kSize;
+  header.biWidth = size;
+  header.biHeight = size;
   header.biPlanes = 1;
   header.biBitCount = 24;
   std::memcpy(dib.data(), &header, sizeof header);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      BYTE* p = dib.data() + sizeof header + (kSize - 1 - y) * kStride + x * 3;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      BYTE* p = dib.data() + sizeof header + (size - 1 - y) * stride + x * 3;
       const DWORD v = rgb(x, y);
       p[0] = BYTE(v), p[1] = BYTE(v >> 8), p[2] = BYTE(v >> 16);
     }
@@ -105,6 +122,11 @@ const plat::res::Table& ProgramResources() {
   // Made once and kept for the life of the process, as a module's resources are.
   static const auto* table = [] {
     static const Picture hand(kHand), television(kTelevision);
+    const auto mark = [](const Mark& art) { return Dib([&](int x, int y) { return ColourOf(art[y][x]); }, 13); };
+    static const std::vector<BYTE> marks[3] = {mark(kNewMark), mark(kRenewalMark), mark(kExpiryMark)};
+    static const plat::res::BitmapEntry bitmaps[] = {{nullptr, kUnwatchedMarkId, marks[0].data(), marks[0].size()},
+                                                     {nullptr, kRenewalMarkId, marks[1].data(), marks[1].size()},
+                                                     {nullptr, kExpiryMarkId, marks[2].data(), marks[2].size()}};
     static const plat::res::CursorEntry cursors[] = {
         {kHandCursorId, hand.colours.data(), hand.colours.size(), hand.mask.data(), hand.mask.size(), 0, 0}};
     static const plat::res::IconEntry icons[] = {{kProgramIconId, television.colours.data(), television.colours.size(),
@@ -115,7 +137,8 @@ const plat::res::Table& ProgramResources() {
         {6200, "Ch01"}, {6201, "Ch02"}, {6202, "Ch03"}, {6203, "Ch04"}, {6204, "Ch05"}, {6205, "Ch06"},
         {6206, "Ch07"}, {6207, "Ch08"}, {6208, "Ch09"}, {6209, "Ch10"}, {6210, "Ch11"}, {6211, "Ch12"},
         {6501, "ListCancel"}};
-    return new plat::res::Table{"TarvoFenView", nullptr, 0, strings, std::size(strings), icons, 1, cursors, 1};
+    return new plat::res::Table{"TarvoFenView", bitmaps, std::size(bitmaps), strings, std::size(strings), icons, 1,
+                                cursors, 1};
   }();
   return *table;
 }

@@ -152,6 +152,7 @@ int ImportPhotos(const std::vector<ImportEntry>& entries, const PhotoImportSetti
     if (settings.deleteOriginals) plat::fs::DeleteFile(HostOf(e.source));
     ++imported;
     progress.imported = imported;
+    if (ui.stepped) ui.stepped();
   }
   return imported;
 }

@@ -64,6 +64,8 @@ struct PhotoImportUi {
   std::function<void(const std::string& text)> tell;
   // Copies a file without overwriting (tests make it fail).
   std::function<bool(const std::string& from, const std::string& to)> copy;
+  // One more picture imported (the count is in the progress; posted, the worker goes on).
+  std::function<void()> stepped;
 };
 
 struct PhotoImportProgress {

@@ -289,6 +289,23 @@ TEST_F(CardTest, TheDialogFilesOnItsThreadAndClosesOnlyWhenTheWorkerEnds) {
   ExpectNothingLost(entries);
 }
 
+// The bar moves with each picture: when a picture is being filed, the ones before it show.
+TEST_F(CardTest, TheBarStepsWithEachPicture) {
+  std::vector<ImportEntry> entries;
+  ASSERT_TRUE(ScanCameraCard(card_.string(), settings_, catalog_, entries));
+  fs::create_directories(settings_.copyPath);
+  CPhotoImportDlg* shown = nullptr;
+  std::vector<int> bars;
+  catalog_.onRegister = [&] {
+    // The worker posted its step before it asked for this filing: the dialog has taken it.
+    if (shown) bars.push_back(shown->BarPosition());
+  };
+  CPhotoImportDlg dlg(nullptr, entries, settings_, catalog_);
+  shown = &dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(bars, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
 }  // namespace
 }  // namespace home
 

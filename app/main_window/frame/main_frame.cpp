@@ -123,11 +123,16 @@ void CMainFrame::RunStartTasks() {
     int mode = request == 0 ? 1 : request;
     const shell::ModelFlags& m = app_->m_Model;
     if (mode < 1 || mode > 5 || (mode == 1 && !m.tv) || (mode == 5 && !m.fen)) mode = m_StoredMode;
+    // "LIB" with a drive: the camera card's pictures are filed before the library shows.
+    const int drive = app_->m_Request.libraryDrive;
+    const int driveIndex = mode == 4 && drive >= 'A' && drive <= 'Z' ? drive - 'A' : -1;
+    if (driveIndex >= 0) RunCameraImport(driveIndex);
     if (CModeControlBar* bar = m_pView->ModeControlBar()) {
       // Music resumes on the Fen screen unless the program only came up behind the ring.
       const int resume = (app_->m_Request.startedAtLogon && m.ring) ? 0 : 1;
       bar->SwitchMode(mode, 1, resume);
       ApplyRequestLayout(request);
+      if (driveIndex >= 0) ShowImportedPictures();
       // A reserved recording about to start under silent recording starts without sound.
       if (video->IsBlankScreenEnabled() && IsTunerBusyWithin(2)) video->EnsureMuted();
     }
@@ -244,21 +249,31 @@ LRESULT CMainFrame::OnModeRequest(WPARAM wParam, LPARAM lParam) {
     if (m.ring && !m_RingWnd.IsActive()) PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   }
-  // A drive's camera import needs the content frame (the import itself comes with the
-  // library's parts); the switch to the library goes on without it.
-  if (request->driveIndex >= 0 && (!m_pView->m_pProgramWnd || !m_pView->m_pProgramWnd->m_hWnd)) return 0;
+  // A drive's camera import needs the content frame; it runs before the switch, so the
+  // library comes up with the pictures filed.
+  const bool withDrive = mode == 4 && request->driveIndex >= 0;
+  if (withDrive) {
+    if (!m_pView->m_pProgramWnd || !m_pView->m_pProgramWnd->m_hWnd) return 0;
+    RunCameraImport(request->driveIndex);
+  }
   bar->SwitchMode(mode, 1, 1);
   ApplyRequestLayout(int(wParam));
+  if (withDrive) ShowImportedPictures();
   if (m_RingWnd.IsActive()) m_RingWnd.RestoreFrame();
   if (mode == 1 || mode == 2 || mode == 4 || mode == 5) FocusVideoView();
-  if (mode == 4 && request->driveIndex >= 0) RunCameraImport(request->driveIndex);
   return 0;
 }
 
 void CMainFrame::RunCameraImport(int driveIndex) {
-  CLibraryView* library = m_pView->m_pProgramWnd ? m_pView->m_pProgramWnd->Library() : nullptr;
+  CLibraryView* library = m_pView && m_pView->m_pProgramWnd ? m_pView->m_pProgramWnd->Library() : nullptr;
   catalogue::CLibraryCatalog* images = library ? library->GetCatalog(catalogue::kGenreImages) : nullptr;
-  if (!images || driveIndex < 0 || driveIndex > 25) return;
+  if (driveIndex < 0 || driveIndex > 25) return;
+  // Without the still-image catalogue nothing can be filed: the user hears so, and the switch
+  // to the library goes on.
+  if (!images) {
+    AfxMessageBox(kMsgImportFailed, MB_OK);
+    return;
+  }
   home::CPhotoCatalog catalog(*images);
   const home::PhotoImportSettings settings = home::PhotoImportSettings::Read();
   std::vector<home::ImportEntry> entries;
@@ -268,9 +283,17 @@ void CMainFrame::RunCameraImport(int driveIndex) {
     return;
   }
   CPhotoImportDlg dlg(this, std::move(entries), settings, catalog);
-  dlg.DoModal();
+  if (dlg.DoModal() != IDOK) {
+    AfxMessageBox(kMsgImportFailed, MB_OK);
+    return;
+  }
   // The import filed into the catalogue alone: the library shows what it filed.
   libactions::RebuildImageTree(*library);
+}
+
+void CMainFrame::ShowImportedPictures() {
+  // The still-image genre; an index past the end opens its first category.
+  if (m_pView) m_pView->SelectLibraryCategory(kImportedPicturesIndex, catalogue::kGenreImages);
 }
 
 // The home screen's channel strip asks for TV on a channel (lParam its number).
@@ -515,10 +538,14 @@ LRESULT CMainFrame::OnSessionChange(WPARAM wParam, LPARAM) {
   if (sessionNoticesOff_) return Default();
   if (wParam == 7) m_SessionLocked = 1;
   if (wParam == 8) m_SessionLocked = 0;
-  if (!app_->m_NotReady)
-    if (CVideoView* video = Video()) video->OnSessionChange(int(wParam));
-  if (m_pView)
-    if (CFenPanelWnd* fen = m_pView->FenPanel()) fen->OnSessionChange(int(wParam), m_RingWnd.m_hWnd || m_RingWnd.IsActive());
+  // The home screen, while it shows, takes the notice (its music and tiles stop or go on);
+  // otherwise the video view's panes do. Not before the program is ready.
+  if (!app_->m_NotReady) {
+    if (CFenPanelWnd* fen = m_pView ? m_pView->FenPanel() : nullptr)
+      fen->OnSessionChange(int(wParam), m_RingWnd.m_hWnd || m_RingWnd.IsActive());
+    else if (CVideoView* video = Video())
+      video->OnSessionChange(int(wParam));
+  }
   return Default();
 }
 

@@ -89,6 +89,10 @@ class CMainFrame : public CFrameWnd {
   std::function<bool()> m_FinalizePending;
   static constexpr const char* kMsgFinalizeBeforeSessionEnd =
       "ディスクのファイナライズが済んでいません.\nプログラムを終了してファイナライズしてから, もう一度終了してください.";
+  // A camera import that could not file the pictures, and the still-image category shown after
+  // an import (past the end: the first).
+  static constexpr const char* kMsgImportFailed = "静止画のライブラリへの登録に失敗しました.";
+  static constexpr int kImportedPicturesIndex = 35000;
   // Set while the user's session is locked (read when a DVD recording starts).
   int m_SessionLocked = 0;
 
@@ -141,7 +145,10 @@ class CMainFrame : public CFrameWnd {
   LRESULT OnNotYet(WPARAM wParam, LPARAM lParam);
   LRESULT OnOpenFenContent(WPARAM wParam, LPARAM lParam);
   // A camera card's pictures into the library (a start or notice for mode 4 with a drive).
+  // A failed import says so in a plain box; the switch to the library goes on.
   void RunCameraImport(int driveIndex);
+  // After an import, on the start and on a request: the library's still-image categories.
+  void ShowImportedPictures();
   // The close's question for each armed slot; false when the user keeps a reservation.
   bool AskToGiveUpArmedSlots();
   class SlotHost;

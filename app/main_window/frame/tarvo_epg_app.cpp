@@ -322,10 +322,13 @@ BOOL CTarvoEPGApp::PreTranslateMessage(MSG* msg) {
   return CWinApp::PreTranslateMessage(msg);
 }
 
-std::string CTarvoEPGApp::ChannelSetupProgram() const {
+std::string CTarvoEPGApp::ChannelSetupName() const {
   // A bare file name in the program folder: the first run runs as an administrator.
-  const std::string name =
-      settings::GetRegString(settings::kMachineKey, settings::kSection, "m_ProgPellatune", "Pellatune.exe");
+  return settings::GetRegString(settings::kMachineKey, settings::kSection, "m_ProgPellatune", "Pellatune.exe");
+}
+
+std::string CTarvoEPGApp::ChannelSetupProgram() const {
+  const std::string name = ChannelSetupName();
   return name.empty() ? std::string() : plat::FindProgram(name);
 }
 
@@ -343,6 +346,8 @@ void CTarvoEPGApp::RunChannelSetup() {
 BOOL CTarvoEPGApp::StartChannelSetup() {
   if (!m_ChannelSetupAtExit) return TRUE;
   m_ChannelSetupAtExit = 0;
+  // No program named: nothing to start, which is no failure.
+  if (ChannelSetupName().empty()) return TRUE;
   const std::string program = ChannelSetupProgram();
   HANDLE process = program.empty() ? nullptr : plat::StartProcess({program});
   if (!process) return FALSE;

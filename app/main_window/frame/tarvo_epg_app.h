@@ -124,6 +124,7 @@ class CTarvoEPGApp : public CWinApp, public guide::GuideHost, public CContentHos
   int m_ChannelSetupAtExit = 0;
   int m_StartFinished = 0;
   int m_FirstLibraryEntry = 0;
+  std::string ChannelSetupName() const;
   std::string ChannelSetupProgram() const;
   void CloseMainFrame();
   shell::InstanceMutex instance_;

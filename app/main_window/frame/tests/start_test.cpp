@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -137,6 +138,23 @@ TEST_F(StartTest, ADamagedMachineHiveIsNamedNotTakenForAFirstRun) {
   EXPECT_EQ(err.find("管理者"), std::string::npos) << "not the first-run message: " << err;
   app.ExitInstance();
   EXPECT_EQ(plat::testing::ReadFile(hive), "this is not a database\n");
+}
+
+// The channel set-up asked for at the end: with no program named there is nothing to start,
+// which is no failure; a named program that is not there is one.
+TEST_F(StartTest, TheChannelSetupAtTheEndFailsOnlyForAMissingProgram) {
+  struct Case {
+    const char* name;
+    bool asked;
+    BOOL answer;
+  } cases[] = {{"", true, TRUE}, {"NoSuchSetup.exe", true, FALSE}, {"NoSuchSetup.exe", false, TRUE}};
+  CTarvoEPGApp app;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.name << "\" asked " << c.asked);
+    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_ProgPellatune", c.name), ERROR_SUCCESS);
+    if (c.asked) app.RequestChannelSetupAtExit();
+    EXPECT_EQ(app.StartChannelSetup(), c.answer);
+  }
 }
 
 // A window of the main view that cannot be made ends the start: the half-made main window is
@@ -663,6 +681,37 @@ TEST_F(StartTest, TheRingsMenuRestoresOrEnds) {
     }
     app.ExitInstance();
   }
+}
+
+// "LIB E:" at a first start: the program files the demo card's pictures before it shows the
+// library, which comes up on its still images with the category the import made.
+TEST_F(StartTest, ALibraryStartWithADriveImportsTheCardAndShowsThePictures) {
+  const std::string demo = BuildDir() + "/bin/make-demo-machine '" + root() + "' >/dev/null";
+  ASSERT_EQ(std::system(demo.c_str()), 0);
+  plat::testing::WriteFile(path("steps.txt"), "wait class=TarvoFenView 60000\ntree " + path("tree.json") + "\nquit\n");
+  plat::testing::WriteFile(path("lsan.supp"), "leak:libfontconfig\n");
+  ::setenv("LSAN_OPTIONS", ("suppressions=" + path("lsan.supp")).c_str(), 1);
+  ::setenv("TARVO_UI_SCRIPT", path("steps.txt").c_str(), 1);
+  const int code = SecondStart::RunWhilePumping({BuildDir() + "/bin/TarvoFenView", "LIB", "E:"});
+  ::unsetenv("TARVO_UI_SCRIPT");
+  ::unsetenv("LSAN_OPTIONS");
+  ASSERT_EQ(code, 0);
+  // The import's category (its day, or its month) shows among the still-image categories.
+  // One window a line: a visible button named by a date ("2026年12月18日" or "2026年12月").
+  std::istringstream tree(plat::testing::ReadFile(path("tree.json")));
+  bool shown = false;
+  for (std::string line; std::getline(tree, line);) {
+    const std::string::size_type text = line.find(R"("class": "Button", "text": ")");
+    shown |= text != std::string::npos && line.find("年", text) != std::string::npos &&
+             line.find("月", text) != std::string::npos && line.find(R"("visible": true)") != std::string::npos;
+  }
+  EXPECT_TRUE(shown) << "no category of the import among the still images";
+  std::vector<std::string> copies;  // "YYYYMMDDhhmmss_0001.JPG"
+  for (const auto& f : std::filesystem::recursive_directory_iterator(root() + "/drives/c")) {
+    const std::string name = f.path().filename().string();
+    if (name.size() == 23 && name[14] == '_' && name.ends_with(".JPG")) copies.push_back(f.path());
+  }
+  EXPECT_GE(copies.size(), 2u) << "the card's pictures were copied";
 }
 
 // The demo machine's user has a design for each time of day; the frame's timer switches to

@@ -19,6 +19,7 @@
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/frame/tests/book_once.h"
+#include "app/screens/library/home/fen/fen_panel_wnd.h"
 #include "app/screens/guide/reserve/owned_reservation.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/video/pane/video_view_base.h"
@@ -213,6 +214,27 @@ TEST_F(SystemEventsTest, SessionLockSetsTheFlagEvenBeforeReady) {
     EXPECT_EQ(frame_->m_SessionLocked, c.locked);
     EXPECT_EQ(TakeLog(), c.calls);
   }
+}
+
+// While the home screen shows, a session notice is the panel's (its tiles and music stop on a
+// lock), not the video view's; before the program is ready nobody is told.
+TEST_F(SystemEventsTest, TheHomeScreenTakesTheSessionNoticesOnceReady) {
+  Start();
+  ASSERT_TRUE(view_->OpenFenScreen());
+  CFenPanelWnd* fen = view_->FenPanel();
+  ASSERT_NE(fen, nullptr);
+  fen->EnableTimers(TRUE);
+  ASSERT_TRUE(fen->Animating());
+  TakeLog();
+  app_->m_NotReady = 1;
+  Send(WM_WTSSESSION_CHANGE, 7);
+  EXPECT_EQ(frame_->m_SessionLocked, 1);
+  EXPECT_TRUE(fen->Animating()) << "the panel was told before the program was ready";
+  app_->m_NotReady = 0;
+  Send(WM_WTSSESSION_CHANGE, 7);
+  EXPECT_FALSE(fen->Animating());
+  EXPECT_EQ(TakeLog(), Log{}) << "the video view was told while the home screen shows";
+  view_->CloseFenScreen();
 }
 
 // Devices, media keys and the screen size reach the panes.

@@ -15,6 +15,8 @@
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/resources/program_resources.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
+#include "app/screens/library/catalogue/library_catalog.h"
+#include "app/screens/library/views/library_view.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
 #include "app/screens/video/pane/video_view_base.h"
@@ -122,6 +124,49 @@ TEST_F(VideoRequestsTest, SecondStartsLibraryDriveAndDvdAudio) {
   const int after = settings::CSettingDlg().m_DVDAudio;
   EXPECT_NE(after, before);
   EXPECT_EQ(after, video::NextDvdAudioOutput(before, app_.SpdifPresent(), video_->GetDvdAudioCapabilities()));
+}
+
+// The import dialog's look while it is up: the mode the frame was in, and that it showed.
+struct ImportSeen {
+  bool shown = false;
+  int mode = -1;
+};
+CMainFrame* gImportFrame = nullptr;
+ImportSeen gImportSeen;
+void LookForTheImport(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!FindWindow(nullptr, "デジカメ連携")) return;
+  KillTimer(nullptr, id);
+  gImportSeen = {true, gImportFrame->m_CurrentMode};
+}
+
+int ContentsOf(catalogue::CLibraryCatalog& catalog) {
+  int n = 0;
+  for (const catalogue::CCatalogNode& node : catalog.Nodes()) n += node.contentKey >= 0;
+  return n;
+}
+
+// "LIB E:" to the running program: the camera card's pictures are filed while the frame is
+// still on its screen, then the library shows its still images.
+TEST_F(VideoRequestsTest, ALibraryRequestWithADriveImportsFirstThenShowsThePictures) {
+  ASSERT_NE(frame_->m_CurrentMode, 4);
+  const int before = frame_->m_CurrentMode;
+  CLibraryView* library = app_.m_pView->LibraryView();
+  ASSERT_NE(library, nullptr);
+  catalogue::CLibraryCatalog* images = library->GetCatalog(catalogue::kGenreImages);
+  ASSERT_NE(images, nullptr);
+  const int filed = ContentsOf(*images);
+  gImportFrame = frame_;
+  gImportSeen = {};
+  const UINT_PTR look = SetTimer(nullptr, 0, 0, &LookForTheImport);
+  SendMessage(frame_->m_hWnd, shell::WM_APP_MODE_REQUEST, 4, 'E');
+  KillTimer(nullptr, look);
+  Settle();
+  EXPECT_TRUE(gImportSeen.shown);
+  EXPECT_EQ(gImportSeen.mode, before) << "the import ran after the switch";
+  // The demo card's pictures (two pairs may share a second and a number: one of each is filed).
+  EXPECT_GE(ContentsOf(*images), filed + 2);
+  EXPECT_EQ(frame_->m_CurrentMode, 4);
+  EXPECT_EQ(library->GetSelectedGenre(), catalogue::kGenreImages);
 }
 
 // The DVD screen plays the demo machine's disc in D: with the chapter page beside the video.

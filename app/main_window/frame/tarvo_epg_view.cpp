@@ -96,6 +96,10 @@ void CTarvoEPGView::OnInitialUpdate() {
   }
   m_pVideoView = raw;
   m_pReservedList = MakeReservedList();
+  if (!m_pReservedList) {
+    app_->m_ViewCreationFailed = 1;
+    return;
+  }
   m_pProgramWnd = MakeContentFrame(m_pReservedList, true);
   BindSlideShow();
   m_pModeBarWnd = m_pProgramWnd ? MakeTabBar(m_pProgramWnd) : nullptr;

@@ -161,22 +161,25 @@ TEST_F(StartTest, TheChannelSetupAtTheEndFailsOnlyForAMissingProgram) {
 // sized to nothing (not shown behind the message) and the user is told.
 TEST_F(StartTest, AViewThatCannotBeMadeEndsTheStartBehindAnEmptyWindow) {
   MachineSetUp();
-  CTarvoEPGView::startFault = [](CTarvoEPGView::ContentWindow w) { return w == CTarvoEPGView::ContentWindow::TabBar; };
-  CTarvoEPGApp app;
-  {
-    shelltest::BoxAnswer answer;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(app.InitInstance());
-    testing::internal::GetCapturedStderr();
+  for (const auto failing : {CTarvoEPGView::ContentWindow::TabBar, CTarvoEPGView::ContentWindow::ReservedList}) {
+    SCOPED_TRACE(testing::Message() << "window " << int(failing));
+    CTarvoEPGView::startFault = [failing](CTarvoEPGView::ContentWindow w) { return w == failing; };
+    CTarvoEPGApp app;
+    {
+      shelltest::BoxAnswer answer;
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(app.InitInstance());
+      testing::internal::GetCapturedStderr();
+    }
+    CTarvoEPGView::startFault = nullptr;
+    EXPECT_EQ(shelltest::Seen().text, "アプリケーションの開始に失敗しました.");
+    ASSERT_NE(shelltest::Seen().owner, nullptr);
+    const RECT r = shelltest::Seen().ownerRect;
+    EXPECT_EQ(r.right - r.left, 0);
+    EXPECT_EQ(r.bottom - r.top, 0);
+    app.ExitInstance();
+    Pump();
   }
-  CTarvoEPGView::startFault = nullptr;
-  EXPECT_EQ(shelltest::Seen().text, "アプリケーションの開始に失敗しました.");
-  ASSERT_NE(shelltest::Seen().owner, nullptr);
-  const RECT r = shelltest::Seen().ownerRect;
-  EXPECT_EQ(r.right - r.left, 0);
-  EXPECT_EQ(r.bottom - r.top, 0);
-  app.ExitInstance();
-  Pump();
 }
 
 TEST_F(StartTest, TheProgramFolderBecomesTheCurrentFolder) {

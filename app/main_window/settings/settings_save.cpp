@@ -116,12 +116,11 @@ void SaveSettings(CSheetRecord& record, const SheetValues& pageValues, CSettings
 
   // 9-12: recording.
   t.SetRecordFolder(p.m_VCRRecFileDir);
-  bool recordingNotice = false;
+  // Each changed place says that a running recording keeps the old one.
   auto recordChange = [&](auto& field, const auto& value) {
     if (field == value) return;
     field = value;
-    if (!recordingNotice && t.IsRecording()) notice("録画ファイルの保存フォルダの変更は, 次回録画時に有効になります.");
-    recordingNotice = recordingNotice || t.IsRecording();
+    if (t.IsRecording()) notice("録画ファイルの保存フォルダの変更は, 次回録画時に有効になります.");
   };
   recordChange(r.m_VCRRecFileDir, p.m_VCRRecFileDir);
   recordChange(r.m_VCRRecFileDir2, p.m_VCRRecFileDir2);

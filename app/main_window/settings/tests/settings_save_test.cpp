@@ -132,6 +132,31 @@ TEST_F(SettingsSaveTest, NoticesOnlyForChangesThatWaitAndOnlyOnce) {
   EXPECT_TRUE(notices.empty());
 }
 
+// While a recording runs, each changed recording place (first folder, second folder, DVD-RAM
+// drive) gets its notice; without a recording none does.
+TEST_F(SettingsSaveTest, EachChangedRecordingPlaceSaysItWaitsForTheNextRecording) {
+  struct Case {
+    bool recording;
+    bool first, second, drive;
+    std::size_t notices;
+  } cases[] = {{true, true, true, true, 3}, {true, false, true, false, 1}, {true, true, false, true, 2},
+               {false, true, true, true, 0}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << round);
+    target.recording = c.recording;
+    const std::string tag = std::to_string(++round);
+    notices.clear();
+    Save([&](SheetValues& v) {
+      if (c.first) v.v.m_VCRRecFileDir = "C:\\Rec" + tag;
+      if (c.second) v.v.m_VCRRecFileDir2 = "C:\\Second" + tag;
+      if (c.drive) v.v.m_VCRRecFileDrv3 = 6 + round;  // a drive number
+    });
+    EXPECT_EQ(notices.size(), c.notices);
+    for (const std::string& n : notices) EXPECT_EQ(n, "録画ファイルの保存フォルダの変更は, 次回録画時に有効になります.");
+  }
+}
+
 TEST_F(SettingsSaveTest, TheMailPasswordIsNeverInAHiveFile) {
   const std::string password = "Geheim-Passwort-42";
   Save([&](SheetValues& v) {

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -691,24 +692,24 @@ TEST_F(StartTest, TheRingsMenuRestoresOrEnds) {
 TEST_F(StartTest, ALibraryStartWithADriveImportsTheCardAndShowsThePictures) {
   const std::string demo = BuildDir() + "/bin/make-demo-machine '" + root() + "' >/dev/null";
   ASSERT_EQ(std::system(demo.c_str()), 0);
-  plat::testing::WriteFile(path("steps.txt"), "wait class=TarvoFenView 60000\ntree " + path("tree.json") + "\nquit\n");
+  // The import files a picture under the day it was taken: the category button the library
+  // shows once the start has imported and switched (the script's steps also run inside the
+  // import's dialog, so nothing earlier tells that the start is over).
+  struct stat card{};
+  ASSERT_EQ(::stat((root() + "/drives/e/DCIM/101CAMRA/DSCF0001.JPG").c_str(), &card), 0);
+  std::tm day{};
+  localtime_r(&card.st_mtime, &day);
+  char category[64];
+  std::strftime(category, sizeof category, "%Y年%m月%d日", &day);
+  plat::testing::WriteFile(path("steps.txt"),
+                           std::string("wait class=Button title=") + category + " 120000\nquit\n");
   plat::testing::WriteFile(path("lsan.supp"), "leak:libfontconfig\n");
   ::setenv("LSAN_OPTIONS", ("suppressions=" + path("lsan.supp")).c_str(), 1);
   ::setenv("TARVO_UI_SCRIPT", path("steps.txt").c_str(), 1);
   const int code = SecondStart::RunWhilePumping({BuildDir() + "/bin/TarvoFenView", "LIB", "E:"});
   ::unsetenv("TARVO_UI_SCRIPT");
   ::unsetenv("LSAN_OPTIONS");
-  ASSERT_EQ(code, 0);
-  // The import's category (its day, or its month) shows among the still-image categories.
-  // One window a line: a visible button named by a date ("2026年12月18日" or "2026年12月").
-  std::istringstream tree(plat::testing::ReadFile(path("tree.json")));
-  bool shown = false;
-  for (std::string line; std::getline(tree, line);) {
-    const std::string::size_type text = line.find(R"("class": "Button", "text": ")");
-    shown |= text != std::string::npos && line.find("年", text) != std::string::npos &&
-             line.find("月", text) != std::string::npos && line.find(R"("visible": true)") != std::string::npos;
-  }
-  EXPECT_TRUE(shown) << "no category of the import among the still images";
+  EXPECT_EQ(code, 0) << "no still-image category " << category << " came up";
   std::vector<std::string> copies;  // "YYYYMMDDhhmmss_0001.JPG"
   for (const auto& f : std::filesystem::recursive_directory_iterator(root() + "/drives/c")) {
     const std::string name = f.path().filename().string();

@@ -25,6 +25,7 @@
 #include "app/main_window/settings/fen_lib_pages.h"
 #include "app/main_window/settings/settings_sheet.h"
 #include "app/main_window/settings/settings_target.h"
+#include "app/main_window/settings/tv_pages.h"
 #include "app/screens/guide/reserve/auto_condition_views.h"
 #include "app/screens/guide/reserve/reserve_record_dlg.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
@@ -196,6 +197,49 @@ TEST_F(HostAnswersTest, TheLibraryScreenTakesTheSheetsValues) {
   EXPECT_EQ(slides->Show().Interval(), 7000);
   EXPECT_EQ(slides->State(), CSlideShow::kRunning);
 
+}
+
+// The TV page's channel set-up, confirmed, closes the sheet; the opener then asks the frame to
+// close and the application starts the set-up at its end (here a program that is not there).
+TEST_F(HostAnswersTest, TheAcceptedChannelSetupClosesTheProgram) {
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_ProgPellatune", "NoSuchSetup.exe"),
+            ERROR_SUCCESS);
+  sheet::CSettingsSheet* shown = nullptr;
+  bool asked = false;
+  kit::testing::StartSteps({
+      [&] {
+        shown = dynamic_cast<sheet::CSettingsSheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+        return shown && ::IsWindowVisible(shown->m_hWnd);
+      },
+      [&] {
+        CPropertyPage* tv = shown->PageOf(sheet::kTv);
+        EXPECT_NE(tv, nullptr);
+        if (!tv) {
+          shown->PressButton(IDCANCEL);
+          return true;
+        }
+        shown->SetActivePage(tv);
+        HWND button = ::GetDlgItem(tv->m_hWnd, sheet::CSettingTVDlg::kChannelSetup);
+        EXPECT_TRUE(::IsWindowEnabled(button));
+        ::PostMessage(tv->m_hWnd, WM_COMMAND, MAKELONG(sheet::CSettingTVDlg::kChannelSetup, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(button));
+        return true;
+      },
+      [&] {
+        // The question whether to end the program: OK.
+        HWND box = ::GetActiveWindow();
+        if (!box || box == shown->m_hWnd || !::GetDlgItem(box, 0xFFFF)) return false;
+        asked = true;
+        ::SendMessage(box, WM_COMMAND, IDOK, 0);
+        return true;
+      },
+  });
+  view_->SendMessage(CTarvoEPGView::WM_APP_SETTINGS, 0, 0);
+  ASSERT_NE(shown, nullptr) << "no sheet";
+  EXPECT_TRUE(asked);
+  MSG close;
+  EXPECT_TRUE(::PeekMessage(&close, app_->MainFrame()->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the frame is not closed";
+  EXPECT_FALSE(app_->StartChannelSetup()) << "the set-up was not asked for";
 }
 
 // The sheet's DVD output reaches the DVD pane's engine and its output button on the DVD

@@ -238,8 +238,9 @@ TEST_P(LoaderHostilePageTest, TheDownloadRunsWhateverThePageDoes) {
   });
   SetHost(server.port());
   const std::string name = "hostile" + std::to_string(GetParam());
+  // The status line says the download runs once the first file is fetched.
   const pid_t pid = Start(name, "wait class=MTEPGVBI 20000\n"
-                                "wait class=Static title=\"data\\\\0005\\\\0005240501.ept\" 60000\n"
+                                "wait class=Static title=ＥＰＧデータをダウンロードしています 60000\n"
                                 "shot " + path(name + ".png") + "\nclick id=1003\n");
   EXPECT_EQ(Finish(pid), 0) << Err(name);
   EXPECT_TRUE(stalled);

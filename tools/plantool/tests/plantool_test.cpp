@@ -1,50 +1,22 @@
 // plantool end to end: the program is a second process over the same store.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "include/epgplanlink.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/run_program.h"
 
 namespace {
-
-struct Result {
-  int exitCode = -1;
-  std::string out;
-};
 
 class PlantoolTest : public plat::testing::MachineRootTest {
  protected:
   // Runs plantool with `args` (environment inherited: the test's machine root).
-  Result Run(std::vector<std::string> args) {
-    const std::string program = BuildDir() + "/bin/plantool";
-    args.insert(args.begin(), program);
-    int pipeFds[2];
-    EXPECT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::dup2(pipeFds[1], 1);
-      ::close(pipeFds[0]);
-      ::close(pipeFds[1]);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    Result r;
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+  plat::testing::ProgramRun Run(std::vector<std::string> args) {
+    args.insert(args.begin(), BuildDir() + "/bin/plantool");
+    return plat::testing::RunProgram(std::move(args));
   }
 
   void SetUp() override {
@@ -71,7 +43,7 @@ TEST_F(PlantoolTest, AddsListsAndDeletesReservations) {
             0);
   EXPECT_EQ(Run({"add", "8", "2099-05-07 21:30", "2099-05-07 21:30:30", "--quality", "-2", "--title", "メモ"}).exitCode,
             0);
-  const Result overlap = Run({"add", "1", "2099-05-14 21:30", "2099-05-14 23:00", "--title", "x"});
+  const auto overlap = Run({"add", "1", "2099-05-14 21:30", "2099-05-14 23:00", "--title", "x"});
   EXPECT_EQ(overlap.exitCode, 1) << "the weekly one is there";
   EXPECT_EQ(Run({"add", "1", "2099-05-07", "2099-05-07 23:00"}).exitCode, 2);
 

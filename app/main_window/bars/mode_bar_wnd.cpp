@@ -181,7 +181,6 @@ void CModeBarWnd::OnSlideShow() {
   host_.FocusVideoView();
 }
 
-// The settings sheet comes with its own part; until then the button only hands the focus back.
 void CModeBarWnd::OnSettings() {
   // A staged screen change must finish before its settings can change.
   if (!host_.IsModeChangePending()) host_.OpenSettings();

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/common/app/start_request.h"
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/common/kit/popups/tests/dialog_steps.h"
 #include "app/common/settings/settings_readers.h"
@@ -236,6 +237,26 @@ TEST_F(HostAnswersTest, TheSheetsEngineValuesReachThePanes) {
   EXPECT_TRUE(plat::fs::IsDirectory("C:\\新しいバッファ\\Buffer1"));
   EXPECT_TRUE(plat::fs::IsDirectory("C:\\新しいバッファ\\Buffer2"));
   EXPECT_TRUE(plat::fs::IsDirectory("C:\\新しい録画"));
+}
+
+// A second start's "DVDA" steps the DVD output on the DVD screen: the indicator follows what
+// the engine then plays (from the mono mix to the swapped channels, a stereo output).
+TEST_F(HostAnswersTest, ASecondStartsDvdAudioStepShowsOnTheIndicator) {
+  SwitchTo(2);
+  auto* dvd = dynamic_cast<CVideoViewDVD*>(view_->VideoView()->GetChildView(CVideoView::kDvd));
+  ASSERT_NE(dvd, nullptr);
+  auto* button = dynamic_cast<CBButtonEx2*>(dvd->GetControl(CVideoViewDVD::kAudioOutputCommand));
+  ASSERT_NE(button, nullptr);
+  {
+    settings::CSettingDlg record;
+    record.m_DVDAudio = CAvDeck::DVD_AudioOutput_StereoMono;
+    record.StoreSettings();
+  }
+  view_->VideoView()->SetDvdAudioOutput(CAvDeck::DVD_AudioOutput_StereoMono);
+  ASSERT_EQ(button->m_Mode, 0) << "mono";
+  app_->MainFrame()->SendMessage(shell::WM_APP_DVD_AUDIO, 0, 0);
+  EXPECT_EQ(dvd->GetAudioOutput(), CAvDeck::DVD_AudioOutput_StereoSwap);
+  EXPECT_EQ(button->m_Mode, 1);
 }
 
 // A parental level changed behind the password reaches the DVD stack on any screen, right

@@ -650,8 +650,10 @@ int CVideoView::SetDvdParentalLevel(int level) {
   return dvd ? dvd->SetParentalLevel(level) : 0;
 }
 
+// The DVD pane's indicator then shows what the engine plays (also after a second start's step).
 void CVideoView::SetDvdAudioOutput(int v) {
   if (CAvDeck* engine = EngineOf(dvd_)) engine->DVD_SetAudioOutput(v);
+  if (dvd_ && dvd_->m_hWnd) dvd_->UpdateAudioOutputButton(0);
 }
 
 int CVideoView::GetDvdAudioCapabilities() const {

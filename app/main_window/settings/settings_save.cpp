@@ -156,15 +156,12 @@ void SaveSettings(CSheetRecord& record, const SheetValues& pageValues, CSettings
   // 15-17: DVD.
   t.SetDvdAudioOutput(p.m_DVDAudio);
   r.m_DVDAudio = p.m_DVDAudio;
-  if (p.m_DVDRating != r.m_DVDRating) {
-    if (t.ScreenMode() == 2) {
-      if (t.SetDvdParentalLevel(p.m_DVDRating)) {
-        const int read = t.GetDvdRatingCode();
-        r.m_DVDRating = read >= 0 ? read : p.m_DVDRating;
-      }
-    } else {
-      r.m_DVDRating = p.m_DVDRating;
-    }
+  // The DVD stack keeps the level for the user on every screen, and a password it holds
+  // allows only the next change: the level goes to it now, after the page's check, never
+  // later. The record follows what the stack took.
+  if (p.m_DVDRating != r.m_DVDRating && t.SetDvdParentalLevel(p.m_DVDRating)) {
+    const int read = t.GetDvdRatingCode();
+    r.m_DVDRating = read >= 0 ? read : p.m_DVDRating;
   }
   r.m_CDDriveNo = p.m_CDDriveNo;
   r.m_DVDDriveNo = p.m_DVDDriveNo;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/common/app/start_request.h"
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/common/kit/popups/tests/dialog_steps.h"
 #include "app/common/settings/settings_readers.h"
@@ -23,6 +24,7 @@
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/settings/fen_lib_pages.h"
+#include "app/main_window/settings/settings_save.h"
 #include "app/main_window/settings/settings_sheet.h"
 #include "app/main_window/settings/settings_target.h"
 #include "app/main_window/settings/tv_pages.h"
@@ -40,6 +42,8 @@
 #include "platform/base/time.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/list_view.h"
+#include "platform/devices/device_events.h"
+#include "platform/fs/drives.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
@@ -261,6 +265,12 @@ TEST_F(HostAnswersTest, TheSheetsEngineValuesReachThePanes) {
   EXPECT_EQ(dvd->GetAudioOutput(), CAvDeck::DVD_AudioOutput_StereoMono);
   target->SetDvdAudioOutput(CAvDeck::DVD_AudioOutput_Stereo);
   EXPECT_EQ(button()->m_Mode, 1) << "stereo";
+  // The indicator shows what the stack plays, not what was asked: surround is no output this
+  // stack changes to, so the mono mix chosen before goes on.
+  target->SetDvdAudioOutput(CAvDeck::DVD_AudioOutput_StereoMono);
+  target->SetDvdAudioOutput(CAvDeck::DVD_AudioOutput_Surround);
+  EXPECT_EQ(dvd->GetAudioOutput(), CAvDeck::DVD_AudioOutput_StereoMono);
+  EXPECT_EQ(button()->m_Mode, 0) << "still the mono mix";
 
   for (int rating : {1, 4}) {
     ASSERT_TRUE(target->SetDvdParentalLevel(rating));
@@ -272,6 +282,93 @@ TEST_F(HostAnswersTest, TheSheetsEngineValuesReachThePanes) {
   EXPECT_TRUE(plat::fs::IsDirectory("C:\\新しいバッファ\\Buffer1"));
   EXPECT_TRUE(plat::fs::IsDirectory("C:\\新しいバッファ\\Buffer2"));
   EXPECT_TRUE(plat::fs::IsDirectory("C:\\新しい録画"));
+}
+
+// A second start's "DVDA" steps the DVD output on the DVD screen: the indicator follows what
+// the engine then plays (from the mono mix to the swapped channels, a stereo output).
+TEST_F(HostAnswersTest, ASecondStartsDvdAudioStepShowsOnTheIndicator) {
+  SwitchTo(2);
+  auto* dvd = dynamic_cast<CVideoViewDVD*>(view_->VideoView()->GetChildView(CVideoView::kDvd));
+  ASSERT_NE(dvd, nullptr);
+  auto* button = dynamic_cast<CBButtonEx2*>(dvd->GetControl(CVideoViewDVD::kAudioOutputCommand));
+  ASSERT_NE(button, nullptr);
+  {
+    settings::CSettingDlg record;
+    record.m_DVDAudio = CAvDeck::DVD_AudioOutput_StereoMono;
+    record.StoreSettings();
+  }
+  view_->VideoView()->SetDvdAudioOutput(CAvDeck::DVD_AudioOutput_StereoMono);
+  ASSERT_EQ(button->m_Mode, 0) << "mono";
+  app_->MainFrame()->SendMessage(shell::WM_APP_DVD_AUDIO, 0, 0);
+  EXPECT_EQ(dvd->GetAudioOutput(), CAvDeck::DVD_AudioOutput_StereoSwap);
+  EXPECT_EQ(button->m_Mode, 1);
+}
+
+// A parental level changed behind the password reaches the DVD stack on any screen, right
+// after the page's check allowed it; the DVD screen's begin then finds the stored level the
+// stack's. A change the check did not allow is refused and the stored level stays.
+TEST_F(HostAnswersTest, AParentalLevelBehindThePasswordIsTheStacksOnEveryScreen) {
+  ASSERT_NE(app_->MainFrame()->m_CurrentMode, 2);
+  const std::unique_ptr<sheet::CSettingsTarget> target = view_->MakeSettingsTarget();
+  const discs::ParentalPasswordAccess password = target->ParentalPassword();
+  ASSERT_EQ(password.set("4321"), 0);
+  auto save = [&target](int rating) {
+    sheet::CSheetRecord record;
+    sheet::SheetValues values = sheet::ValuesOf(record);
+    values.libTypes = record.FileTypes();
+    values.v.m_DVDRating = rating;
+    sheet::SaveSettings(record, values, *target, {});
+  };
+  const int before = settings::CSettingDlg().m_DVDRating;
+  ASSERT_NE(before, 1);
+  ASSERT_EQ(password.check("4321"), 1);
+  save(1);
+  EXPECT_EQ(target->GetDvdRatingCode(), 1);
+  EXPECT_EQ(settings::CSettingDlg().m_DVDRating, 1);
+  SwitchTo(2);
+  EXPECT_EQ(target->GetDvdRatingCode(), 1);
+  EXPECT_EQ(settings::CSettingDlg().m_DVDRating, 1) << "the DVD screen's begin keeps it";
+
+  save(4);  // no check before it
+  EXPECT_EQ(target->GetDvdRatingCode(), 1);
+  EXPECT_EQ(settings::CSettingDlg().m_DVDRating, 1);
+}
+
+// A disc put in after an eject, or into the drive that was empty when the DVD screen began,
+// plays: its arrival reaches the frame (as the drive table's watcher sends it), the frame the
+// video view and the DVD pane begins the engine's session again. A DVD recording's media-busy
+// flag does not keep the arrival away: the DVD screen's begin took the flag and cleared it.
+TEST_F(HostAnswersTest, ADiscPutInOnTheDvdScreenPlays) {
+  CVideoView* video = view_->VideoView();
+  struct Case {
+    bool emptyAtBegin;
+    int busyBefore;
+  } const cases[] = {{false, 0}, {true, 0}, {false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.emptyAtBegin) + std::to_string(c.busyBefore));
+    if (app_->MainFrame()->m_CurrentMode == 2) SwitchTo(1);
+    if (c.emptyAtBegin) {
+      ASSERT_TRUE(plat::fs::SetDriveMedia('D', false));
+    }
+    video->SetMediaBusy(c.busyBefore);
+    SwitchTo(2);
+    EXPECT_EQ(video->IsAudioCdMode(), 0) << "the flag is cleared by the session's begin";
+    auto* dvd = dynamic_cast<CVideoViewDVD*>(video->GetChildView(CVideoView::kDvd));
+    ASSERT_NE(dvd, nullptr);
+    if (!c.emptyAtBegin) dvd->SendMessage(WM_COMMAND, CVideoViewDVD::kEjectCommand, 0);
+    dvd->UpdateButtons(0);
+    ASSERT_EQ(dvd->GetPlayState(), 0);
+    ASSERT_FALSE(plat::fs::GetDrive('D')->mediaPresent);
+
+    ASSERT_TRUE(plat::fs::SetDriveMedia('D', true));
+    plat::devices::DeviceBroadcastVolume volume;
+    volume.dbcv_unitmask = 1u << ('D' - 'A');
+    volume.dbcv_flags = plat::devices::kVolumeMedia;
+    app_->MainFrame()->SendMessage(WM_DEVICECHANGE, plat::devices::kDeviceArrival, reinterpret_cast<LPARAM>(&volume));
+    EXPECT_NE(dvd->GetPlayState(), 0) << "the disc came";
+    dvd->SendMessage(WM_COMMAND, CVideoViewDVD::kPlayCommand, 0);
+    EXPECT_EQ(dvd->GetEngine()->DVD_GetCurrentState(), CAvDeck::DVD_State_Still) << "the disc's menu";
+  }
 }
 
 // Reservations and the library's recording categories: the reservation dialog offers them as

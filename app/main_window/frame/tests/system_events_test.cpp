@@ -50,7 +50,7 @@ class LogPane : public CVideoViewBase {
   void StopIfPlaying() override { Add("stop"); }
   void ResetDriver() override { Add("reset"); }
   void ScheduleDriverReset(int ms) override { Add("reset-in-" + std::to_string(ms)); }
-  int OnDeviceChange(WPARAM event, LPARAM data) override {
+  LRESULT OnDeviceChange(WPARAM event, LPARAM data) override {
     Add("device-" + std::to_string(event) + "-" + std::to_string(data));
     return 0;
   }

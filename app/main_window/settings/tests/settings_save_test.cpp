@@ -194,7 +194,9 @@ TEST_F(SettingsSaveTest, StartAtLogonIsQuotedAndWrittenOnlyWhenTheChoiceChanged)
   EXPECT_FALSE(std::filesystem::exists(path("autostart/TarvoFenView.desktop")));
 }
 
-TEST_F(SettingsSaveTest, ParentalLevelThroughTheEngineOnlyOnTheDvdScreen) {
+// The level goes to the DVD stack on every screen: its password allows only the change that
+// follows the page's check.
+TEST_F(SettingsSaveTest, ParentalLevelThroughTheEngineOnEveryScreen) {
   struct Case {
     int mode;
     bool accepted;
@@ -204,7 +206,8 @@ TEST_F(SettingsSaveTest, ParentalLevelThroughTheEngineOnlyOnTheDvdScreen) {
       {2, true, 3, 3},    // the engine's own reading wins
       {2, true, -1, 4},   // unknown reading: the page's level
       {2, false, 3, 5},   // refused: the record keeps its level (default 5)
-      {1, true, 3, 4},    // other screens: the page's level, the engine not asked
+      {1, true, 3, 3},    // other screens alike
+      {1, false, 3, 5},
   };
   for (const Case& c : cases) {
     settings::SetRegDword(kMachineKey, "m_DVDRating", 5);
@@ -214,7 +217,7 @@ TEST_F(SettingsSaveTest, ParentalLevelThroughTheEngineOnlyOnTheDvdScreen) {
     target.ratingRead = c.readBack;
     Save([](SheetValues& v) { v.v.m_DVDRating = 4; });
     EXPECT_EQ(settings::GetRegDword(kMachineKey, nullptr, "m_DVDRating", 99), DWORD(c.stored)) << c.mode;
-    EXPECT_EQ(target.HasPrefix("parental"), c.mode == 2) << c.mode;
+    EXPECT_TRUE(target.HasPrefix("parental")) << c.mode;
   }
 }
 

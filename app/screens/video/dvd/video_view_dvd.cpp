@@ -51,6 +51,8 @@ constexpr int kSeekBarMax = 200, kSeekBarPage = 10;
 
 constexpr auto Blit = video::BlitBitmap;
 
+constexpr WPARAM kDeviceArrival = 0x8000;  // a drive or a medium came
+
 bool Intersects(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -328,10 +330,10 @@ void CVideoViewDVD::UpdateFrontPanel() {
   SendFrontPanel();
 }
 
-// The indicator shows the output in use: its first (mono) set for the mono mix, else its
-// second (stereo) set. A value of 0 asks the engine.
-void CVideoViewDVD::UpdateAudioOutputButton(int value) {
-  const int output = value ? value : GetAudioOutput();
+// The indicator shows the output the engine plays, whatever was asked of it: its first (mono)
+// set for the mono mix, else its second (stereo) set.
+void CVideoViewDVD::UpdateAudioOutputButton(int) {
+  const int output = GetAudioOutput();
   const bool mono = output == CAvDeck::DVD_AudioOutput_StereoMono;
   m_DvdControls->SetMode(kAudioOutputCommand, mono ? 0 : 1);
 }
@@ -378,16 +380,16 @@ void CVideoViewDVD::Pause() {
   UpdateButtons(0);
 }
 
+// The video is hidden through the video view meanwhile, so that its idle picture shows.
 void CVideoViewDVD::Stop(int) {
   if (!m_pEngine) return;
   m_UserMoved = true;
-  const bool shown = m_pVideo && m_pVideo->m_hWnd && ::IsWindowVisible(m_pVideo->m_hWnd);
-  if (shown) ::ShowWindow(m_pVideo->m_hWnd, SW_HIDE);
+  Services().ShowVideo(FALSE);
   if (m_pContainer) ::LockWindowUpdate(m_pContainer->MainFrameWnd());
   m_pEngine->DVD_Stop();
   ::LockWindowUpdate(nullptr);
   UpdateButtons(0);
-  if (shown) ::ShowWindow(m_pVideo->m_hWnd, SW_SHOWNA);
+  Services().ShowVideo(TRUE);
 }
 
 void CVideoViewDVD::SkipUp() {
@@ -447,12 +449,11 @@ char CVideoViewDVD::EjectDrive() const {
 
 void CVideoViewDVD::Eject() {
   if (!m_pEngine) return;
-  const bool shown = m_pVideo && m_pVideo->m_hWnd && ::IsWindowVisible(m_pVideo->m_hWnd);
-  if (shown) ::ShowWindow(m_pVideo->m_hWnd, SW_HIDE);
+  Services().ShowVideo(FALSE);
   if (m_pContainer) ::LockWindowUpdate(m_pContainer->MainFrameWnd());
   m_pEngine->DVD_Eject(EjectDrive());
   ::LockWindowUpdate(nullptr);
-  if (shown) ::ShowWindow(m_pVideo->m_hWnd, SW_SHOWNA);
+  Services().ShowVideo(TRUE);
   UpdateButtons(0);
 }
 
@@ -663,8 +664,18 @@ int CVideoViewDVD::ApplySettings() {
   return 1;
 }
 
-int CVideoViewDVD::OnDeviceChange(WPARAM a, LPARAM b) {
-  return m_pEngine ? static_cast<int>(m_pEngine->DVD_DeviceChange(a, b)) : 0;
+// A session without a disc (ejected, or begun on an empty drive) plays nothing: a disc that
+// arrives while the DVD screen shows starts it again.
+LRESULT CVideoViewDVD::OnDeviceChange(WPARAM a, LPARAM b) {
+  const LRESULT answer = m_pEngine ? m_pEngine->DVD_DeviceChange(a, b) : 0;
+  std::string root = "D:\\";
+  if (a == kDeviceArrival && m_pEngine && m_OnScreen && m_PlayState == dvd::kNoDisc &&
+      settings::FindOpticalDrive(root) >= 0) {
+    m_pEngine->DVD_End();
+    BeginSession();
+    UpdateButtons(0);
+  }
+  return answer;
 }
 
 int CVideoViewDVD::NeedsRecordingSdk() {
@@ -678,6 +689,23 @@ void CVideoViewDVD::OnSessionChange(int code) {
 
 // --- mode changes ------------------------------------------------------------------------------------------
 
+// An audio CD in a drive sets the media-busy flag before the engine begins (a TV pane or a
+// dubbing may have set it already); the session takes the flag and the flag is cleared.
+void CVideoViewDVD::BeginSession() {
+  std::string root = "D:\\";
+  const bool audioCd = settings::FindAudioCdDrive(root) >= 0;
+  if (audioCd) Services().SetMediaBusy(1);
+  const int busy = Services().IsAudioCdMode();
+  if (m_pEngine) m_pEngine->DVD_Begin(busy);
+  if (audioCd) m_CdPlayer.Open(root[0]);
+  if (busy) {
+    Services().RefreshChapterList();
+    Services().SelectCurrentChapter();
+  }
+  Services().SetMediaBusy(0);
+  ApplySettings();
+}
+
 void CVideoViewDVD::OnModeChange(int phase) {
   switch (phase) {
     case 0: SetFocus(); break;
@@ -690,6 +718,7 @@ void CVideoViewDVD::OnModeChange(int phase) {
       m_PlayState = dvd::kNoDisc;
       ApplyControlStates(m_PlayState);
       m_PositionText.clear();
+      m_OnScreen = false;
       if (m_pVideo && m_pVideo->m_hWnd) ::ShowWindow(m_pVideo->m_hWnd, SW_HIDE);
       m_CdPlayer.Close();
       if (m_pEngine) {
@@ -699,23 +728,13 @@ void CVideoViewDVD::OnModeChange(int phase) {
       }
       break;
     }
-    case 2: {
+    case 2:
       Services().SaveWaveVolume();
-      std::string root = "D:\\";
-      const bool audioCd = settings::FindAudioCdDrive(root) >= 0;
-      if (audioCd) Services().SetDeviceChangeHold(1);
-      if (m_pVideo && m_pVideo->m_hWnd) ::ShowWindow(m_pVideo->m_hWnd, SW_HIDE);
-      if (m_pEngine) m_pEngine->DVD_Begin(audioCd ? 1 : 0);
-      if (audioCd) {
-        m_CdPlayer.Open(root[0]);
-        Services().RefreshChapterList();
-        Services().SelectCurrentChapter();
-      }
-      Services().SetDeviceChangeHold(0);
-      ApplySettings();
+      m_OnScreen = true;
+      Services().ShowVideo(FALSE);
+      BeginSession();
       StartTimer(kStateTimer);
       break;
-    }
     case 3:
       StartTimer(kPositionTimer);
       if (m_pEngine) {
@@ -723,8 +742,7 @@ void CVideoViewDVD::OnModeChange(int phase) {
         m_LastChapter = m_pEngine->DVD_GetChapter();
       }
       Services().ShowListPageForMode();
-      if (m_pVideo && m_pVideo->m_hWnd && !(m_pContainer && m_pContainer->IsVideoHidden()))
-        ::ShowWindow(m_pVideo->m_hWnd, SW_SHOWNA);
+      Services().ShowVideo(TRUE);
       UpdateButtons(0);
       break;
     case 4:

@@ -27,8 +27,14 @@ class CDvdServices {
   virtual int IsRecordingSdkInitialized() = 0;
   // The wave-out volume kept while the DVD screen plays.
   virtual void SaveWaveVolume() = 0;
-  // While set, device-change notices are not passed to the panes.
-  virtual void SetDeviceChangeHold(int hold) = 0;
+  // The video view's one media-busy flag: set while a drive is held (an audio CD as the DVD
+  // session begins, a DVD recording or dubbing that locked the device); while it is set the
+  // main frame passes no device arrival or removal to the panes. The session's start takes it
+  // and clears it.
+  virtual void SetMediaBusy(int busy) = 0;
+  virtual int IsAudioCdMode() const = 0;
+  // Shows or hides the current surface; while it is hidden the pane draws its idle picture.
+  virtual void ShowVideo(BOOL show) = 0;
   // The DVD audio output as the engine reports it, applied again.
   virtual void ReapplyDvdAudioOutput() = 0;
   // The rating index the engine reports (CVideoView::GetDvdRatingCode); -1 when unknown.
@@ -93,7 +99,8 @@ class CVideoViewDVD : public CVideoViewBase {
   void UpdateButtons(int fromTimer) override;
   void OnVolumeKey() override;
   void LoadSkin() override;
-  int OnDeviceChange(WPARAM a, LPARAM b) override;
+  // The engine's answer; a disc that arrives while the DVD screen has none starts the session again.
+  LRESULT OnDeviceChange(WPARAM a, LPARAM b) override;
   void FillSurfaceMenu(video::SurfaceMenuState* state) override;
 
   // --- the container's DVD operations -------------------------------------------------------
@@ -143,6 +150,8 @@ class CVideoViewDVD : public CVideoViewBase {
   struct DvdControls;
   video::CDvdServices& Services();
   void RefreshState();
+  // Begins the engine's DVD session with the media-busy flag and applies the settings.
+  void BeginSession();
   void ApplyControlStates(int oldState);
   void StartTimer(UINT_PTR id);
   void StopTimer(UINT_PTR id);
@@ -181,6 +190,7 @@ class CVideoViewDVD : public CVideoViewBase {
   UINT_PTR m_StateTimer = 0, m_PositionTimer = 0;
   int m_LastScroll = 255;
   bool m_InUpdate = false, m_InVolume = false, m_InTimer = false;
+  bool m_OnScreen = false;  // the DVD screen shows this pane (from its begin to its leave)
   BOOL m_AudioCd = FALSE;
   int m_CdTrack = 0;          // the CD's track playing at the last tick, 0 when none
   bool m_UserMoved = false;   // the user moved or stopped since the last tick

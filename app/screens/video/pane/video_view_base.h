@@ -169,7 +169,7 @@ class CVideoViewBase : public CView {
   virtual int OnLibraryRequest(int type);
   virtual void ResetDriver() {}
   virtual void ScheduleDriverReset(int) {}
-  virtual int OnDeviceChange(WPARAM, LPARAM) { return 0; }
+  virtual LRESULT OnDeviceChange(WPARAM, LPARAM) { return 0; }
   // Fills the DVD submenus of the surface's context menu (the DVD pane).
   virtual void FillSurfaceMenu(video::SurfaceMenuState*) {}
 

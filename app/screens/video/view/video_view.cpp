@@ -275,6 +275,7 @@ void CVideoView::OnModeChange(int phase) {
       if ((target == 2 || target == 3 || target == 4) && dualView_ && current_ == shownTv_ && partner_ &&
           partner_ != current_ && !partner_->IsRecording())
         partner_->Stop(0);
+      if (target == video::kModeFen) TakePartnerOutOfUse();
       current_->OnModeChange(1);
       MTLCDD_ShowIdle();
       break;
@@ -466,7 +467,7 @@ void CVideoView::OpenMiniPlayer() {
       }
     }
   }
-  if (dualView_ && partner_ && partner_ != current_) PutTvPaneInUse(partner_, false);
+  TakePartnerOutOfUse();
   miniPlayerOpen_ = TRUE;
   mini_ = new CMiniPlayerWnd(this);
   if (!mini_->Create(0, nullptr)) {
@@ -649,8 +650,10 @@ int CVideoView::SetDvdParentalLevel(int level) {
   return dvd ? dvd->SetParentalLevel(level) : 0;
 }
 
+// The DVD pane's indicator then shows what the engine plays (also after a second start's step).
 void CVideoView::SetDvdAudioOutput(int v) {
   if (CAvDeck* engine = EngineOf(dvd_)) engine->DVD_SetAudioOutput(v);
+  if (dvd_ && dvd_->m_hWnd) dvd_->UpdateAudioOutputButton(0);
 }
 
 int CVideoView::GetDvdAudioCapabilities() const {
@@ -833,11 +836,10 @@ void CVideoView::ResetDrivers(int flag) {
     if (pane) pane->ResetDriver();
 }
 
-int CVideoView::OnDeviceChange(WPARAM event, LPARAM data) {
-  if (deviceChangeHold_) return 0;
-  int answer = 0;
+LRESULT CVideoView::OnDeviceChange(WPARAM event, LPARAM data) {
+  LRESULT answer = 0;
   for (CVideoViewBase* pane : {mainTv_, secondTv_, dvd_, library_}) {
-    const int paneAnswer = pane ? pane->OnDeviceChange(event, data) : 0;
+    const LRESULT paneAnswer = pane ? pane->OnDeviceChange(event, data) : 0;
     if (pane == library_) answer = paneAnswer;
   }
   return answer;

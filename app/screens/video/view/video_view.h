@@ -106,7 +106,7 @@ class CVideoView : public CView,
   void ToggleFullScreen();
   void SetFullScreen(BOOL on);
   void PlaceVideoInPane();
-  void ShowVideo(BOOL show);
+  void ShowVideo(BOOL show) override;
   BOOL IsVideoHidden() const override { return videoHidden_; }
   void SetVideoHidden(BOOL hidden) override { videoHidden_ = hidden; }
   LRESULT OnAppCommand(int command);
@@ -185,14 +185,12 @@ class CVideoView : public CView,
   // To every pane: main TV, second TV, DVD, library.
   void SetPlaySpeedValue(int index, double speed);
   void ResetDrivers(int flag);
-  // Answers the library pane's answer.
-  int OnDeviceChange(WPARAM event, LPARAM data);
+  // Every pane gets the event; the answer is the library pane's.
+  LRESULT OnDeviceChange(WPARAM event, LPARAM data);
   // --- what the DVD pane asks (video::CDvdServices) ------------------------------------------
   void RefreshChapterList() override;
   void SelectCurrentChapter() override;
   void FillListPageOnce() override;
-  void SetDeviceChangeHold(int hold) override { deviceChangeHold_ = hold; }
-  int DeviceChangeHold() const { return deviceChangeHold_; }
   void ReapplyDvdAudioOutput() override;
   int ResolutionSwitchAllowed() override;
   CCdAudioPlayer* GetCdAudioPlayer() const override;
@@ -213,11 +211,12 @@ class CVideoView : public CView,
   // The library pane hands the position of what it played last to the library (the close and
   // the end of the session).
   void FlushLastPlayed();
-  int IsAudioCdMode() const { return mediaBusy_; }
+  // The media-busy flag (the main frame passes no device arrival or removal while it is set).
+  int IsAudioCdMode() const override { return mediaBusy_; }
   // The TV pane the home screen's channel strip may stop and retune: the main one, else the
   // second, that records nothing (each examined pane's buttons are updated first); null when none.
   CVideoViewBase* GetFreeTvPane();
-  void SetMediaBusy(int busy) { mediaBusy_ = busy; }
+  void SetMediaBusy(int busy) override { mediaBusy_ = busy; }
 
   // --- DVD media: the recording pane's writer (dvd_media.cpp) --------------------------------
   // The recording pane is the main TV pane while its window exists. Without it each call
@@ -360,6 +359,9 @@ class CVideoView : public CView,
   // A TV pane put in or out of use; a pane of another class (the tests') shows its engine's
   // live picture instead.
   void PutTvPaneInUse(CVideoViewBase* pane, bool on);
+  // The dual view's partner out of use while the dual view is on (before the mini player opens
+  // and before the home screen).
+  void TakePartnerOutOfUse();
   // The overlay modes of the TV panes after the dual view's arrangement changed the partner.
   void ArrangeTvOverlay(CVideoViewBase* oldPartner);
 
@@ -375,7 +377,6 @@ class CVideoView : public CView,
   CVideoViewBase* secondTv_ = nullptr;
   CVideoViewBase* partner_ = nullptr;
   CVideoViewBase* dvd_ = nullptr;
-  int deviceChangeHold_ = 0;
   CVideoViewBase* library_ = nullptr;
   CVideoViewBase* current_ = nullptr;
   video::WaveVolume wave_;

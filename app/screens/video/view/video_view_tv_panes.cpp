@@ -40,6 +40,12 @@ void CVideoView::PutTvPaneInUse(CVideoViewBase* pane, bool on) {
   else ShowTvPicture(pane, on);
 }
 
+void CVideoView::TakePartnerOutOfUse() {
+  if (!dualView_ || !partner_ || partner_ == current_) return;
+  auto* tv = dynamic_cast<CVideoViewTV*>(partner_);
+  if (!tv || tv->IsInUse()) PutTvPaneInUse(partner_, false);
+}
+
 void CVideoView::ArrangeTvOverlay(CVideoViewBase* oldPartner) {
   auto* shown = dynamic_cast<CVideoViewTV*>(shownTv_);
   auto* partner = dynamic_cast<CVideoViewTV*>(partner_);

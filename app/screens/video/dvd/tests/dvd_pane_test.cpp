@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/common/settings/setting_dlg.h"
@@ -43,7 +45,13 @@ class FakeDvdServices : public video::CDvdServices {
   int IsAnyRecordingToDvd() const override { return 0; }
   int IsRecordingSdkInitialized() override { return -1; }
   void SaveWaveVolume() override {}
-  void SetDeviceChangeHold(int) override {}
+  // The media-busy flag and every value it was set to; "hide" and "show" of the video.
+  int busy = 0;
+  std::vector<int> busyValues;
+  std::vector<std::string> video;
+  void SetMediaBusy(int b) override { busyValues.push_back(busy = b); }
+  int IsAudioCdMode() const override { return busy; }
+  void ShowVideo(BOOL show) override { video.push_back(show ? "show" : "hide"); }
 };
 
 class DvdPaneTest : public video::testing::PaneTest {
@@ -312,6 +320,88 @@ TEST_F(DvdPaneTest, AnEjectedDiscLeavesOnlyTheEjectButton) {
   auto drive = plat::fs::GetDrive('D');
   ASSERT_TRUE(drive);
   EXPECT_FALSE(drive->mediaPresent);
+}
+
+// Stop, eject and the screen's begin hide the video through the video view, so that its idle
+// picture shows meanwhile; the screen's start and the end of stop and eject show it again.
+TEST_F(DvdPaneTest, StopEjectAndTheScreensBeginHideTheVideoThroughTheView) {
+  CVideoViewDVD* p = MakeDvdPane();
+  ASSERT_NE(p, nullptr);
+  using Steps = std::vector<std::string>;
+  EXPECT_EQ(services_.video, (Steps{"hide", "show"})) << "begin, start";
+  services_.video.clear();
+  Command(p, dvd::kTitleFirst);
+  Command(p, V::kStopCommand);
+  EXPECT_EQ(services_.video, (Steps{"hide", "show"}));
+  services_.video.clear();
+  Command(p, V::kEjectCommand);
+  EXPECT_EQ(services_.video, (Steps{"hide", "show"}));
+}
+
+// The session's begin takes the media-busy flag and clears it: set by an audio CD in a drive,
+// or earlier by a DVD recording.
+TEST_F(DvdPaneTest, TheSessionsBeginTakesTheMediaBusyFlagAndClearsIt) {
+  struct Case {
+    bool audioCd;
+    int busyBefore;
+    std::vector<int> values;
+  } const cases[] = {
+      {false, 0, {0}},
+      {false, 1, {0}},
+      {true, 0, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    if (c.audioCd) PutAudioCd({3});
+    services_ = {};
+    services_.busy = c.busyBefore;
+    CVideoViewDVD* p = MakeDvdPane();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(services_.busy, 0) << c.audioCd << c.busyBefore;
+    EXPECT_EQ(services_.busyValues, c.values) << c.audioCd << c.busyBefore;
+    p->OnModeChange(1);
+    p->DestroyWindow();
+    Pump();
+  }
+}
+
+// A disc put in after an eject, or into the drive that was empty when the DVD screen began,
+// plays: its arrival starts the engine's session again. Off the DVD screen nothing starts.
+TEST_F(DvdPaneTest, ADiscThatArrivesOnTheDvdScreenPlays) {
+  for (bool emptyAtBegin : {false, true}) {
+    if (emptyAtBegin) {
+      ASSERT_TRUE(plat::fs::SetDriveMedia('D', false));
+    }
+    CVideoViewDVD* p = MakeDvdPane();
+    ASSERT_NE(p, nullptr);
+    CAvDeck* e = p->GetEngine();
+    if (!emptyAtBegin) {
+      Command(p, dvd::kTitleFirst);
+      Command(p, V::kEjectCommand);
+    }
+    ASSERT_EQ(p->GetPlayState(), dvd::kNoDisc) << emptyAtBegin;
+    EXPECT_NE(e->DVD_Play(), 0) << "no session: nothing to play";
+    // Another medium's arrival or a removal while the drive is empty start nothing.
+    EXPECT_EQ(p->OnDeviceChange(0x8000, 0), 0);
+    EXPECT_EQ(p->GetPlayState(), dvd::kNoDisc);
+
+    ASSERT_TRUE(plat::fs::SetDriveMedia('D', true));
+    p->OnDeviceChange(0x8004, 0);
+    EXPECT_EQ(p->GetPlayState(), dvd::kNoDisc) << "a removal starts nothing";
+    p->OnDeviceChange(0x8000, 0);
+    EXPECT_EQ(p->GetPlayState(), dvd::kStopped) << emptyAtBegin;
+    Command(p, V::kPlayCommand);
+    EXPECT_EQ(e->DVD_GetCurrentState(), CAvDeck::DVD_State_Still) << "the disc's menu";
+    EXPECT_NE(p->GetPlayState(), dvd::kNoDisc);
+
+    // Left: a disc that arrives then is the next screen's.
+    p->OnModeChange(1);
+    Command(p, V::kEjectCommand);
+    ASSERT_TRUE(plat::fs::SetDriveMedia('D', true));
+    p->OnDeviceChange(0x8000, 0);
+    EXPECT_EQ(e->DVD_GetCurrentState(), 0) << "no session begun off the DVD screen";
+    p->DestroyWindow();
+    Pump();
+  }
 }
 
 TEST_F(DvdPaneTest, AudioOutputIndicatorShowsTheOutputInUse) {

@@ -392,7 +392,7 @@ TEST_F(VideoViewTest, FacadeOperationsReachThePanesTheirSelectorsName) {
     int IsRecordingToProgrammeEnd() override { return GetViewKind() == 2 ? 1 : 0; }
     int NeedsRecordingSdk() override { return GetViewKind() == 1 ? 1 : 0; }
     void ScheduleDriverReset(int ms) override { log_->push_back(Kind() + "reset " + std::to_string(ms)); }
-    int OnDeviceChange(WPARAM event, LPARAM) override {
+    LRESULT OnDeviceChange(WPARAM event, LPARAM) override {
       log_->push_back(Kind() + "device " + std::to_string(event));
       return 10 + GetViewKind();
     }
@@ -514,6 +514,27 @@ TEST_F(VideoViewTest, TheViewsOwnTvPanesStartInAChangeToTvAndEndBeforeTheWindows
   EXPECT_EQ(view_->SelectChannel(1, 1), 0);
   view_->ShutdownTvPanes();
   EXPECT_FALSE(main->GetEngine()->TV_IsWatchingTV());
+}
+
+// Leaving for the home screen takes the dual view's partner out of use first, as opening the
+// mini player does; the shown pane stays in use.
+TEST_F(VideoViewTest, LeavingForTheHomeScreenTakesTheDualViewsPartnerOutOfUse) {
+  Make(nullptr, false);
+  auto* main = dynamic_cast<CVideoViewTV*>(view_->GetChildView(1));
+  auto* second = dynamic_cast<CVideoViewTV*>(view_->GetChildView(2));
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(second, nullptr);
+  host_.mode = 5;
+  ASSERT_TRUE(view_->RequestMode(1, 1));
+  for (int i = 0; i < 8 && view_->RunIdleModeStep(); ++i) Pump();
+  view_->SetDualView(TRUE);
+  ASSERT_TRUE(second->IsInUse());
+  ASSERT_TRUE(view_->RequestMode(5, 1));
+  view_->RunIdleModeStep();  // phase 1, leave
+  EXPECT_FALSE(second->IsInUse());
+  EXPECT_TRUE(main->IsInUse());
+  for (int i = 0; i < 8 && view_->RunIdleModeStep(); ++i) Pump();
+  view_->ShutdownTvPanes();
 }
 
 }  // namespace

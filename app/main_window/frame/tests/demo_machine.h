@@ -1,0 +1,15 @@
+// The demo machine for the tests of the started program: a copy of the one made once per build
+// and day (ctest makes it before these tests; a test run by hand makes it the first time).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace shelltest {
+
+// Fills the machine root `root` with the demo machine; `pump` runs while it is made or copied,
+// so that the test's windows stay answered however long a busy machine takes. Answers whether
+// the machine is there.
+bool CopyDemoMachine(const std::string& buildDir, const std::string& root, const std::function<void()>& pump = {});
+
+}  // namespace shelltest

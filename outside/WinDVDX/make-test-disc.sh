@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make-test-disc DEST: authors a small DVD-Video disc into DEST (DEST/VIDEO_TS): a menu with
-# two buttons (title 1, title 2) and two titles of 3 s at 352x288 PAL, each with two sound
+# two buttons (title 1, title 2; white frames, the selected one filled yellow) and two titles of 3 s at 352x288 PAL, each with two sound
 # streams (Japanese, English) and one Japanese sub-picture stream. Title 1 shows 100% colour
 # bars in three chapters (0, 1, 2 s), title 2 a plain blue picture in two chapters (0, 1.5 s).
 set -euo pipefail
@@ -17,6 +17,9 @@ ff -f lavfi -i "$clear[bg];color=c=white:s=120x20,format=rgba[box];[bg][box]over
   -frames:v 1 sub.png
 ff -f lavfi -i "$clear[bg];color=c=yellow:s=100x40,format=rgba,split[b1][b2];[bg][b1]overlay=60:100:format=rgb[one];[one][b2]overlay=200:100:format=rgb" \
   -frames:v 1 highlight.png
+# The buttons as the menu shows them unselected: white frames 4 pixels wide.
+frame() { echo "between(X,$1,$(($1 + 99)))*between(Y,100,139)*not(between(X,$(($1 + 4)),$(($1 + 95)))*between(Y,104,135))"; }
+ff -f lavfi -i "$clear,geq=r=255:g=255:b=255:a='255*($(frame 60)+$(frame 200))'" -frames:v 1 buttons.png
 
 title() {  # title NAME VIDEO-SOURCE
   ff -f lavfi -i "$2" -f lavfi -i sine=frequency=440:sample_rate=48000 \
@@ -35,7 +38,7 @@ ff -f lavfi -i "color=c=gray:size=$size:rate=25" -f lavfi -i anullsrc=r=48000:cl
   -target pal-dvd -s $size -g 5 -b:v 1000k menu-raw.mpg
 cat > menu.xml <<'XML'
 <subpictures><stream>
- <spu start="00:00:00.00" force="yes" highlight="highlight.png" select="highlight.png">
+ <spu start="00:00:00.00" force="yes" image="buttons.png" highlight="highlight.png" select="highlight.png">
   <button name="b1" x0="60" y0="100" x1="160" y1="140" right="b2"/>
   <button name="b2" x0="200" y0="100" x1="300" y1="140" left="b1"/>
  </spu>

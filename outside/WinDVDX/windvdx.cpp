@@ -15,6 +15,11 @@ extern "C" {
 #include <memory>
 #include <set>
 
+#include "outside/WinDVDX/channel_mode.h"
+#include "outside/WinDVDX/disc_open.h"
+#include "outside/WinDVDX/language_names.h"
+#include "outside/WinDVDX/pack_reader.h"
+#include "outside/WinDVDX/subpicture.h"
 #include "platform/fs/drives.h"
 #include "platform/media/audio_out.h"
 #include "platform/media/video_window.h"
@@ -38,18 +43,6 @@ enum Method : long {
 
 // Disc states answered by query 3.
 enum DiscState { kNoDisc = -1, kPlaying = 0, kRewinding = 1, kForwarding = 2, kStill = 3, kStopped = 4 };
-
-const char* LanguageName(uint16_t code) {
-  static const struct { const char* code; const char* name; } kNames[] = {
-      {"ja", "Japanese"}, {"en", "English"}, {"fr", "French"},   {"de", "German"},  {"es", "Spanish"},
-      {"it", "Italian"},  {"zh", "Chinese"}, {"ko", "Korean"},   {"nl", "Dutch"},   {"pt", "Portuguese"},
-      {"ru", "Russian"},  {"sv", "Swedish"}, {"ml", "Malayalam"}, {"ms", "Malay"},  {"vi", "Vietnamese"},
-  };
-  char c[3] = {char(code >> 8), char(code & 0xFF), 0};
-  for (const auto& n : kNames)
-    if (std::strcmp(n.code, c) == 0) return n.name;
-  return "Unknown";
-}
 
 int GenerationFromRegistry() {
   std::string version;
@@ -125,12 +118,12 @@ class DvdControl final : public Control {
       case kListTitles: ListTitles(); break;
       // The title is this stand-in's addition: 0 or none lists the current title's chapters.
       case kListChapters: ListChapters(int16_t(arg(0))); break;
-      case kListAngles: Raise(6, {{1, ""}}); break;
+      case kListAngles: for (int32_t i = 0; i < AngleCount(); ++i) Raise(6, {{i + 1, ""}}); break;
       case kListAudio: for (auto& n : AudioNames()) Raise(5, {{0, n}}); break;
       case kListSubpictures: for (auto& n : SubpictureNames()) Raise(4, {{0, n}}); break;
       case kSetAudio: SetAudio(int16_t(arg(0))); break;
       case kSetSubpicture: SetSubpicture(int16_t(arg(0))); break;
-      case kSetAngle: if (arg(0) == 1) Raise(14, {{1, ""}}); break;
+      case kSetAngle: SetAngle(int32_t(arg(0))); break;
       case kQuery: answer = Query(int16_t(arg(0))); break;
       case kKey: answer = Key(arg(0)); break;
       case kButtonUp: case kButtonDown: case kButtonLeft: case kButtonRight:
@@ -221,14 +214,11 @@ class DvdControl final : public Control {
     if (nav_) return true;
     auto d = plat::fs::GetDrive(letter_);
     if (!d || d->kind != plat::fs::DriveKind::Optical || !d->mediaPresent || opened_.count(letter_)) return false;
+    // A disc without VIDEO_TS.IFO is no DVD-Video (an audio CD, data): nothing to say.
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::path(d->hostFolder) / "VIDEO_TS" / "VIDEO_TS.IFO", ec))
       return false;
-    if (dvdnav_open(&nav_, d->hostFolder.c_str()) != DVDNAV_STATUS_OK) {
-      if (nav_) dvdnav_close(nav_);
-      nav_ = nullptr;
-      return false;
-    }
+    if (!(nav_ = OpenNavigation(letter_, d->hostFolder, &said_[letter_]))) return false;
     dvdnav_set_readahead_flag(nav_, 1);
     dvdnav_set_PGC_positioning_flag(nav_, 1);
     state_ = kStopped;
@@ -245,6 +235,8 @@ class DvdControl final : public Control {
     state_ = kNoDisc;
     paused_ = false;
     title_ = chapter_ = 0;
+    angle_ = 0;
+    haveClut_ = false;
     audioOut_.Close();
   }
 
@@ -279,10 +271,8 @@ class DvdControl final : public Control {
     CloseDisc();
     opened_.insert(letter_);
     auto d = plat::fs::GetDrive(letter_);
-    if (d && d->kind == plat::fs::DriveKind::Optical) {
-      d->mediaPresent = false;
-      plat::fs::SetDrive(*d);  // kept in the control alone when the drive table is not ours to write
-    }
+    // The medium flag alone; kept in the control when the drive table is not ours to write.
+    if (d && d->kind == plat::fs::DriveKind::Optical) plat::fs::SetDriveMedia(letter_, false);
     if (video_) video_->Clear();
   }
 
@@ -382,6 +372,35 @@ class DvdControl final : public Control {
     }
   }
 
+  int32_t AngleCount() {
+    int32_t angle = 0, angles = 0;
+    if (!nav_ || dvdnav_get_angle_info(nav_, &angle, &angles) != DVDNAV_STATUS_OK) return 1;
+    return std::max(angles, int32_t(1));
+  }
+
+  void SetAngle(int32_t angle) {
+    if (!nav_ || angle < 1 || angle > AngleCount() || angle == angle_) return;
+    if (dvdnav_angle_change(nav_, angle) != DVDNAV_STATUS_OK) return;
+    angle_ = angle;
+    Raise(14, {{angle, ""}});
+  }
+
+  // The mouse over a menu: the button under it is selected, a click activates it. A user's
+  // pause keeps the menu as it is.
+  void OnMouse(UINT message, LPARAM where) {
+    if (!nav_ || !video_ || paused_) return;
+    pci_t* pci = dvdnav_get_current_nav_pci(nav_);
+    POINT p{};
+    if (!pci || pci->hli.hl_gi.btn_ns == 0 || !video_->PicturePoint({GET_X_LPARAM(where), GET_Y_LPARAM(where)}, &p))
+      return;
+    if (message == WM_MOUSEMOVE) {
+      if (dvdnav_mouse_select(nav_, pci, p.x, p.y) == DVDNAV_STATUS_OK) Compose();
+    } else if (dvdnav_mouse_activate(nav_, pci, p.x, p.y) == DVDNAV_STATUS_OK) {
+      state_ = kPlaying;
+      Jump(DVDNAV_STATUS_OK);
+    }
+  }
+
   long Key(long vk) {
     switch (vk) {
       case 38: return Button(kButtonUp);
@@ -401,7 +420,9 @@ class DvdControl final : public Control {
                         : which == kButtonDown ? dvdnav_lower_button_select(nav_, pci)
                         : which == kButtonLeft ? dvdnav_left_button_select(nav_, pci)
                                                : dvdnav_right_button_select(nav_, pci);
-    return s == DVDNAV_STATUS_OK ? 1 : 0;
+    if (s != DVDNAV_STATUS_OK) return 0;
+    Compose();  // the highlight moved
+    return 1;
   }
 
   long Activate() {
@@ -440,6 +461,19 @@ class DvdControl final : public Control {
         }
         case DVDNAV_WAIT: dvdnav_wait_skip(nav_); break;
         case DVDNAV_HOP_CHANNEL: ResetDecoders(); break;
+        case DVDNAV_SPU_CLUT_CHANGE: {
+          // Sixteen 32-bit entries: the sub-pictures from here on are decoded in them. The
+          // navigation repeats the table at each program chain it enters; only a new one
+          // makes new decoders (the units shown so far stay).
+          ColourTable table;
+          std::memcpy(table.data(), buf, sizeof(uint32_t) * table.size());
+          if (haveClut_ && table == clut_) break;
+          clut_ = table;
+          haveClut_ = true;
+          CloseSubpictureDecoders();
+          break;
+        }
+        case DVDNAV_HIGHLIGHT: Compose(); break;
         case DVDNAV_CELL_CHANGE: Located(); break;
         case DVDNAV_STOP:
           FlushVideo();
@@ -473,30 +507,25 @@ class DvdControl final : public Control {
       chapter_ = p;
       Raise(1, {{p, ""}});
     }
+    int32_t angle = 0, angles = 0;
+    if (dvdnav_get_angle_info(nav_, &angle, &angles) == DVDNAV_STATUS_OK && angle != angle_) {
+      angle_ = angle;
+      Raise(14, {{angle, ""}});
+    }
   }
 
   // One 2048-byte pack of the program stream: MPEG-2 video and the selected AC-3 stream.
   void Demux(const uint8_t* p, int len) {
-    if (len < 14 || p[0] || p[1] || p[2] != 1 || p[3] != 0xBA) return;
-    int i = 14 + (p[13] & 7);
-    while (i + 6 <= len) {
-      if (p[i] || p[i + 1] || p[i + 2] != 1) return;
-      int id = p[i + 3];
-      int size = (p[i + 4] << 8) | p[i + 5];
-      int end = std::min(len, i + 6 + size);
-      if (id == 0xE0 || id == 0xBD) {
-        int payload = i + 9 + p[i + 8];
-        if (payload < end) {
-          if (id == 0xE0) {
-            DecodeVideo(p + payload, end - payload);
-          } else if (p[payload] == 0x80 + audio_ && payload + 4 < end) {
-            DecodeAudio(p + payload + 4, end - payload - 4);
-          } else if ((p[payload] & 0xE0) == 0x20 && payload + 1 < end) {
-            DecodeSubpicture(p[payload] & 0x1F, p + payload + 1, end - payload - 1);
-          }
-        }
+    for (const PesPayload& pes : ReadPack(p, std::size_t(std::max(len, 0)))) {
+      const uint8_t* data = pes.data;
+      const int size = int(pes.size);
+      if (pes.streamId == 0xE0) {
+        DecodeVideo(data, size);
+      } else if (data[0] == 0x80 + audio_ && size > 4) {
+        DecodeAudio(data + 4, size - 4);
+      } else if ((data[0] & 0xE0) == 0x20 && size > 1) {
+        DecodeSubpicture(data[0] & 0x1F, data + 1, size - 1);
       }
-      i = end;
     }
   }
 
@@ -578,39 +607,50 @@ class DvdControl final : public Control {
     }
   }
 
-  // The last picture with the selected sub-picture stream's bitmaps over it.
+  // The last picture with the shown sub-picture stream over it: in a menu the stream the
+  // navigation names (the buttons), in a title the one the user chose; the selected button
+  // in the disc's highlight colours.
   void Compose() {
     if (!video_ || frame_.empty()) return;
-    auto it = subpictures_.find(subpicture_);
-    if (subpicture_ < 0 || it == subpictures_.end() || it->second.rects.empty()) {
+    ButtonHighlight highlight;
+    const bool lit = CurrentHighlight(&highlight);
+    auto it = subpictures_.find(ShownSubpicture());
+    if (it == subpictures_.end() || it->second.units.empty()) {
       video_->SetPicture(frame_);
       return;
     }
     gfx::Canvas canvas = frame_;
-    for (const Overlay& o : it->second.rects)
-      for (int y = 0; y < o.h; ++y) {
-        if (o.y + y < 0 || o.y + y >= canvas.height()) continue;
-        for (int x = 0; x < o.w; ++x) {
-          if (o.x + x < 0 || o.x + x >= canvas.width()) continue;
-          uint32_t src = o.argb[std::size_t(y) * o.w + x];
-          uint32_t a = src >> 24;
-          if (a == 0) continue;
-          uint32_t& d = canvas.row(o.y + y)[o.x + x];
-          uint32_t out = 0xFF000000u;
-          for (int shift : {0, 8, 16}) {
-            uint32_t c = (((src >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a)) / 255;
-            out |= c << shift;
-          }
-          d = out;
-        }
-      }
+    for (const SubPictureUnit& u : it->second.units) DrawSubPicture(canvas, u, clut_, lit ? &highlight : nullptr);
     video_->SetPicture(canvas);
   }
 
+  bool InMenu() const { return nav_ && (title_ == 0 || dvdnav_is_domain_vts(nav_) == 0); }
+
+  int ShownSubpicture() const {
+    if (!InMenu()) return subpicture_;
+    const int8_t active = dvdnav_get_active_spu_stream(nav_);
+    return active < 0 ? 0 : active & 0x1F;
+  }
+
+  // The selected button of the current navigation packet, when it has one to show.
+  bool CurrentHighlight(ButtonHighlight* out) {
+    pci_t* pci = nav_ ? dvdnav_get_current_nav_pci(nav_) : nullptr;
+    if (!pci || !pci->hli.hl_gi.hli_ss || pci->hli.hl_gi.btn_ns == 0) return false;
+    int32_t button = 0;
+    if (dvdnav_get_current_highlight(nav_, &button) != DVDNAV_STATUS_OK || button < 1 ||
+        button > pci->hli.hl_gi.btn_ns)
+      return false;
+    dvdnav_highlight_area_t area{};
+    if (dvdnav_get_highlight_area(pci, button, 0, &area) != DVDNAV_STATUS_OK) return false;
+    *out = HighlightOf(area.palette, area.sx, area.sy, area.ex, area.ey);
+    return true;
+  }
+
   // Sub-picture units of every stream are decoded, so switching shows the current one at once.
+  // The decoder takes the disc's colour table once the navigation has handed it over.
   void DecodeSubpicture(int stream, const uint8_t* data, int size) {
     Subpicture& sp = subpictures_[stream];
-    if (!OpenDecoder(AV_CODEC_ID_DVD_SUBTITLE, &sp.ctx, &sp.parser)) return;
+    if (!sp.ctx && !OpenSubpictureDecoder(&sp)) return;
     while (size > 0) {
       uint8_t* out = nullptr;
       int outSize = 0;
@@ -626,22 +666,41 @@ class DvdControl final : public Control {
       int got = 0;
       int rc = avcodec_decode_subtitle2(sp.ctx, &sub, &got, pkt);
       if (rc >= 0 && got) {
-        sp.rects.clear();
+        sp.units.clear();
         for (unsigned r = 0; r < sub.num_rects; ++r) {
           const AVSubtitleRect* rect = sub.rects[r];
           if (rect->type != SUBTITLE_BITMAP || rect->w <= 0 || rect->h <= 0) continue;
-          Overlay o{rect->x, rect->y, rect->w, rect->h, std::vector<uint32_t>(std::size_t(rect->w) * rect->h)};
-          const uint32_t* palette = reinterpret_cast<const uint32_t*>(rect->data[1]);
+          SubPictureUnit u;
+          u.x = rect->x, u.y = rect->y, u.width = rect->w, u.height = rect->h;
+          u.pixels.resize(std::size_t(rect->w) * rect->h);
           for (int y = 0; y < rect->h; ++y)
-            for (int x = 0; x < rect->w; ++x)
-              o.argb[std::size_t(y) * rect->w + x] = palette[rect->data[0][y * rect->linesize[0] + x]];
-          sp.rects.push_back(std::move(o));
+            for (int x = 0; x < rect->w; ++x) u.pixels[std::size_t(y) * rect->w + x] = rect->data[0][y * rect->linesize[0] + x] & 3;
+          const uint32_t* palette = reinterpret_cast<const uint32_t*>(rect->data[1]);
+          for (int v = 0; v < 4 && v < rect->nb_colors; ++v) u.argb[v] = palette[v];
+          sp.units.push_back(std::move(u));
         }
         avsubtitle_free(&sub);
-        if (stream == subpicture_) Compose();
+        if (stream == ShownSubpicture()) Compose();
       }
       av_packet_free(&pkt);
     }
+  }
+
+  struct Subpicture;
+  bool OpenSubpictureDecoder(Subpicture* sp) {
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE);
+    if (!codec) return false;
+    sp->ctx = avcodec_alloc_context3(codec);
+    sp->parser = av_parser_init(AV_CODEC_ID_DVD_SUBTITLE);
+    AVDictionary* options = nullptr;
+    if (haveClut_) av_dict_set(&options, "palette", DecoderPalette(clut_).c_str(), 0);
+    const bool ok = sp->ctx && sp->parser && avcodec_open2(sp->ctx, codec, &options) >= 0;
+    av_dict_free(&options);
+    if (ok) return true;
+    if (sp->parser) av_parser_close(sp->parser);
+    sp->parser = nullptr;
+    avcodec_free_context(&sp->ctx);
+    return false;
   }
 
   void DecodeAudio(const uint8_t* data, int size) {
@@ -666,7 +725,9 @@ class DvdControl final : public Control {
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(pcm.data())};
     int frames = swr_convert(swr_, out, int(pcm.size() / 2), const_cast<const uint8_t**>(f->extended_data),
                              f->nb_samples);
-    if (frames > 0) audioOut_.Queue(pcm.data(), frames);
+    if (frames <= 0) return;
+    ApplyChannelMode(pcm.data(), frames, channelMode_);  // the output the host chose
+    audioOut_.Queue(pcm.data(), frames);
   }
 
   void ResetAudio() {
@@ -676,11 +737,16 @@ class DvdControl final : public Control {
     swr_free(&swr_);
   }
 
-  void ClearSubpictures() {
+  void CloseSubpictureDecoders() {
     for (auto& [stream, sp] : subpictures_) {
       if (sp.parser) av_parser_close(sp.parser);
+      sp.parser = nullptr;
       avcodec_free_context(&sp.ctx);
     }
+  }
+
+  void ClearSubpictures() {
+    CloseSubpictureDecoders();
     subpictures_.clear();
   }
 
@@ -704,6 +770,10 @@ class DvdControl final : public Control {
       case WM_RBUTTONUP:
         Raise(15, {});
         return 0;
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+        OnMouse(m, l);
+        return 0;
       default: return DefWindowProc(h, m, w, l);
     }
   }
@@ -717,6 +787,7 @@ class DvdControl final : public Control {
   dvdnav_t* nav_ = nullptr;
   char letter_ = 'D';
   std::set<char> opened_;  // drives whose tray this control opened
+  std::map<char, std::string> said_;  // what was said about a drive's disc that cannot be played
   int state_ = kNoDisc;
   bool paused_ = false;
   int title_ = 0, chapter_ = 0;
@@ -727,15 +798,14 @@ class DvdControl final : public Control {
   long karaoke_ = 0, audioOutput_ = 0, parentalLevel_ = 8, channelMode_ = 0, mixMode_ = 0, startFlag_ = 0;
   bool captionsOff_ = true;
   std::string password_;
-  struct Overlay {
-    int x, y, w, h;
-    std::vector<uint32_t> argb;
-  };
   struct Subpicture {
     AVCodecContext* ctx = nullptr;
     AVCodecParserContext* parser = nullptr;
-    std::vector<Overlay> rects;  // the unit last decoded
+    std::vector<SubPictureUnit> units;  // the unit last decoded
   };
+  ColourTable clut_{};  // the disc's colour table of the current program chain
+  bool haveClut_ = false;
+  int32_t angle_ = 0;  // the angle last reported (event 14)
   std::map<int, Subpicture> subpictures_;
   gfx::Canvas frame_;  // the last picture as decoded
   AVCodecContext* vctx_ = nullptr;

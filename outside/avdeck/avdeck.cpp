@@ -22,6 +22,7 @@ CAvDeck::CAvDeck(HINSTANCE, HWND notify, HWND video) : d_(new Impl) {
 CAvDeck::~CAvDeck() {
   Term();
   DVD_End();  // the DVD stack stays loaded: its windows' classes live as long as the process
+  d_->ReleasePilot();
   delete d_;
 }
 
@@ -65,6 +66,7 @@ void CAvDeck::Pump() {
   d_->PumpTv(now);
   d_->PumpFile();
   d_->PumpDvd();
+  d_->ShowTextsAlone(now);
 }
 
 // The simulated board: a PCI card with TV out and two tuners.

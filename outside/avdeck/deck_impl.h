@@ -61,6 +61,7 @@ struct CAvDeck::Impl {
   std::unique_ptr<media::VideoWindow> previewRenderer;
   std::string slots[4];
   std::int64_t slotUntil[4] = {};
+  bool textsAlone = false;  // the window shows on-screen texts over black (nothing else plays)
 
   // --- DVD media (shared state lives in disc.cpp) ---
   bool sdkLoaded = false;
@@ -78,8 +79,9 @@ struct CAvDeck::Impl {
 
   // --- DVD playback: the DVD stack's facade (DvdPilot) for DVD-Video; the audio CD's tracks
   // through the playback graph, one title whose chapters are the tracks ---
-  void* pilot = nullptr;  // the facade, made by the library's CreateDvdPilot
+  void* pilot = nullptr;  // the facade, made by the library's CreateDvdPilot on first need
   void* pilotLib = nullptr;
+  bool pilotBegun = false;  // a DVD-Video session runs on the facade
   struct Title {
     std::vector<std::string> chapters;  // host paths
     std::vector<double> lengths;        // seconds
@@ -88,9 +90,7 @@ struct CAvDeck::Impl {
   char dvdDrive = 0;
   int dvdTitle = -1, dvdChapter = -1;  // 0-based while playing
   int dvdState = 0;
-  int dvdAudioOutput = 1;
-  int parentalLevel = 8;
-  std::string parentalPassword;
+  void ReleasePilot();  // ends the facade (the deck's end)
 
   std::atomic<bool> quit{false};
   std::thread worker;
@@ -111,4 +111,6 @@ struct CAvDeck::Impl {
   void PumpFile();
   void PumpDvd();
   void ShowPicture(std::int64_t now);
+  void DrawTexts(gfx::Canvas& picture, std::int64_t now);
+  void ShowTextsAlone(std::int64_t now);
 };

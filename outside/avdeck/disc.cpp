@@ -60,7 +60,7 @@ int Progress(DiscJob::Op op) {
 int StartJob(DiscJob::Op op, int drive, int type) {
   if (drive < 0) return -1;
   const avdeck::Medium m = avdeck::ReadMedium(drive);
-  if (m.state == MediumState::kNone) return -1;
+  if (m.state == MediumState::kNone || m.state == MediumState::kPressed) return -1;
   if (op == DiscJob::kFinalize && m.state != MediumState::kRecorded && m.state != MediumState::kFormatted) return -1;
   std::lock_guard lock(WriterMutex());
   if (Job().op != DiscJob::kNone) return -1;
@@ -97,7 +97,8 @@ int CAvDeck::TV_ChkVRRecodingDrive(int drive, int* mediaType) {
     case MediumState::kNone: return -1;
     case MediumState::kBlank: return 2;
     case MediumState::kForeign: return 1;
-    case MediumState::kFinalized: return 3;
+    case MediumState::kFinalized:
+    case MediumState::kPressed: return 3;  // nothing can be recorded on it
     default: return 0;
   }
 }

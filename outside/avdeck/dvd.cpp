@@ -1,5 +1,6 @@
 // DVD playback. DVD-Video goes through the DVD stack's facade (DvdPilot, loaded by name) on
-// the deck's video window. An audio CD is an optical drive with the file system "CDFS" and
+// the deck's video window; so do the DVD audio output, the audio capabilities and the
+// parental level and password, which are the stack's (the password never comes out of it). An audio CD is an optical drive with the file system "CDFS" and
 // the label "Audio CD" holding its tracks as sound files (".wav" or ".flac", in name order);
 // it plays as one title whose chapters are the tracks. The pane polls; no notices.
 #include <algorithm>
@@ -53,34 +54,55 @@ bool LoadAudioCd(Impl& d) {
 // The facade's members are exported by their linker names (the library exports the class);
 // each is called with the facade as its first argument. A missing member answers `none`.
 template <class R, class... A>
-R Pilot(const Impl& d, const char* member, R none, A... args) {
-  if (!d.pilot || !d.pilotLib) return none;
+R Call(const Impl& d, const char* member, R none, A... args) {
   auto fn = reinterpret_cast<R (*)(void*, A...)>(plat::GetProcAddress(d.pilotLib, member));
   return fn ? fn(d.pilot, args...) : none;
 }
 constexpr DWORD kFail = 0xFFFFFFFFu;
 int Answer(DWORD r) { return r == 0 ? 0 : -1; }
 
-void EndPilot(Impl& d) {
-  if (!d.pilot) return;
-  if (d.window) ::ShowWindow(d.window->hwnd(), SW_SHOWNA);
-  Pilot(d, "_ZN9CDvdPilot3EndEv", kFail);
-  using Destroy = void (*)(void*);
-  if (auto destroy = reinterpret_cast<Destroy>(plat::GetProcAddress(d.pilotLib, "DestroyDvdPilot"))) destroy(d.pilot);
-  d.pilot = nullptr;
-}
-
-// The facade on the deck's video window, begun on the disc; false when the stack is missing
-// or finds no disc.
-bool BeginPilot(Impl& d) {
-  if (!d.video) return false;
+// The facade, made and initialised on first need and kept for the deck's life; false when
+// the stack is missing.
+bool EnsurePilot(Impl& d) {
+  if (d.pilot) return true;
   if (!d.pilotLib) d.pilotLib = plat::LoadLibrary("DvdPilot.dll");
   if (!d.pilotLib) return false;
   using Create = void* (*)(HINSTANCE, HWND, HWND);  // the library is never unloaded (its window classes)
   auto create = reinterpret_cast<Create>(plat::GetProcAddress(d.pilotLib, "CreateDvdPilot"));
   if (!create || !(d.pilot = create(nullptr, d.video, d.video))) return false;
-  if (Pilot(d, "_ZN9CDvdPilot4InitEv", 0) != 1 || Pilot(d, "_ZN9CDvdPilot5BeginEi", kFail, 0) != 0 ||
-      Pilot(d, "_ZN9CDvdPilot15IsDriveDoorOpenEv", true) || int(Pilot(d, "_ZN9CDvdPilot12GetNumTitlesEv", kFail)) <= 0) {
+  if (Call(d, "_ZN9CDvdPilot4InitEv", 0) != 1) {
+    d.ReleasePilot();
+    return false;
+  }
+  return true;
+}
+
+// A call into a running DVD-Video session.
+template <class R, class... A>
+R Pilot(const Impl& d, const char* member, R none, A... args) {
+  return d.pilot && d.pilotBegun ? Call(d, member, none, args...) : none;
+}
+
+// A call to the stack that needs no session (settings kept by the stack).
+template <class R, class... A>
+R Stack(Impl& d, const char* member, R none, A... args) {
+  return EnsurePilot(d) ? Call(d, member, none, args...) : none;
+}
+
+void EndPilot(Impl& d) {
+  if (!d.pilotBegun) return;
+  if (d.window) ::ShowWindow(d.window->hwnd(), SW_SHOWNA);
+  Call(d, "_ZN9CDvdPilot3EndEv", kFail);
+  d.pilotBegun = false;
+}
+
+// The facade begun on the deck's video window and the disc; false when the stack is missing
+// or finds no disc.
+bool BeginPilot(Impl& d) {
+  if (!d.video || !EnsurePilot(d)) return false;
+  if (Call(d, "_ZN9CDvdPilot5BeginEi", kFail, 0) != 0) return false;
+  d.pilotBegun = true;
+  if (Pilot(d, "_ZN9CDvdPilot15IsDriveDoorOpenEv", true) || int(Pilot(d, "_ZN9CDvdPilot12GetNumTitlesEv", kFail)) <= 0) {
     EndPilot(d);
     return false;
   }
@@ -126,22 +148,32 @@ void Impl::PumpDvd() {
   }
 }
 
+void Impl::ReleasePilot() {
+  if (!pilot) return;
+  using Destroy = void (*)(void*);
+  if (auto destroy = reinterpret_cast<Destroy>(plat::GetProcAddress(pilotLib, "DestroyDvdPilot"))) destroy(pilot);
+  pilot = nullptr;
+  pilotBegun = false;
+}
+
 // The pilot's member by its short name and parameter code.
 #define PILOT(ret, name, none, ...) Pilot<ret>(*d_, "_ZN9CDvdPilot" name, none, ##__VA_ARGS__)
 
-int CAvDeck::DVD_Begin(int audioCd) {
+// A DVD-Video disc comes first, as the stack prefers its drives; an audio CD plays when no
+// DVD-Video disc can. The pane's flag (the media-busy flag, set while an audio CD is in a
+// drive) does not choose between them.
+int CAvDeck::DVD_Begin(int) {
   Lock l(d_->mu);
   EndPilot(*d_);
   d_->graph.reset();
   d_->titles.clear();
   d_->dvdTitle = d_->dvdChapter = -1;
   d_->dvdDrive = 0;
-  if (audioCd) {
-    d_->dvdState = LoadAudioCd(*d_) ? kDvdStopped : kDvdNone;
-    return d_->dvdState == kDvdNone ? -1 : 0;
-  }
   d_->dvdState = kDvdNone;
-  return BeginPilot(*d_) ? 0 : -1;
+  if (BeginPilot(*d_)) return 0;
+  if (!LoadAudioCd(*d_)) return -1;
+  d_->dvdState = kDvdStopped;
+  return 0;
 }
 int CAvDeck::DVD_End() {
   Lock l(d_->mu);
@@ -154,7 +186,7 @@ int CAvDeck::DVD_End() {
 }
 int CAvDeck::DVD_Stop() {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "4StopEv", kFail));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "4StopEv", kFail));
   if (d_->dvdState == kDvdNone) return -1;
   d_->graph.reset();
   d_->dvdState = kDvdStopped;
@@ -163,7 +195,7 @@ int CAvDeck::DVD_Stop() {
 }
 int CAvDeck::DVD_Play() {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "4PlayEv", kFail));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "4PlayEv", kFail));
   if (d_->dvdState == kDvdNone) return -1;
   if (!d_->graph) return PlayChapter(*d_, 0, 0, 0) ? 0 : -1;
   d_->graph->SetRate(1.0);
@@ -173,7 +205,7 @@ int CAvDeck::DVD_Play() {
 }
 int CAvDeck::DVD_Pause() {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "5PauseEv", kFail));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "5PauseEv", kFail));
   if (!d_->graph) return -1;
   d_->graph->Pause();
   d_->dvdState = kDvdPaused;
@@ -181,7 +213,7 @@ int CAvDeck::DVD_Pause() {
 }
 int CAvDeck::DVD_FastForward() {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "11FastForwardEv", kFail));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "11FastForwardEv", kFail));
   if (!d_->graph) return -1;
   d_->graph->SetRate(2.0);
   d_->graph->Run();
@@ -190,7 +222,7 @@ int CAvDeck::DVD_FastForward() {
 }
 int CAvDeck::DVD_FastRewind() {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "10FastRewindEv", kFail));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "10FastRewindEv", kFail));
   if (!d_->graph) return -1;
   d_->graph->SetRate(-2.0);
   d_->graph->Run();
@@ -199,17 +231,17 @@ int CAvDeck::DVD_FastRewind() {
 }
 int CAvDeck::DVD_GetCurrentState() {
   Lock l(d_->mu);
-  if (d_->pilot) return int(PILOT(CAvDeck::DVDStates_e, "15GetCurrentStateEv", DVD_State_Unknown));
+  if (d_->pilotBegun) return int(PILOT(CAvDeck::DVDStates_e, "15GetCurrentStateEv", DVD_State_Unknown));
   return d_->dvdState;
 }
 int CAvDeck::DVD_GetDecodeEngineType() {
   Lock l(d_->mu);
-  return d_->pilot ? int(PILOT(CAvDeck::DVDEngineType, "19GetDecodeEngineTypeEv", DVD_Engine_None)) : 1;
+  return d_->pilotBegun ? int(PILOT(CAvDeck::DVDEngineType, "19GetDecodeEngineTypeEv", DVD_Engine_None)) : 1;
 }
 // True when the drive holds no disc (an open tray counts as empty).
 bool CAvDeck::DVD_IsDriveDoorOpen() {
   Lock l(d_->mu);
-  if (d_->pilot) return PILOT(bool, "15IsDriveDoorOpenEv", true);
+  if (d_->pilotBegun) return PILOT(bool, "15IsDriveDoorOpenEv", true);
   auto info = plat::fs::GetDrive(d_->dvdDrive ? d_->dvdDrive : 'D');
   return !info || !info->mediaPresent;
 }
@@ -217,7 +249,7 @@ bool CAvDeck::DVD_IsDriveDoorOpen() {
 int CAvDeck::DVD_GetLength(int* seconds) {
   Lock l(d_->mu);
   if (!seconds) return -1;
-  if (d_->pilot) {
+  if (d_->pilotBegun) {
     long s = 0;
     if (PILOT(DWORD, "9GetLengthERl", kFail, &s) != 0) return -1;
     *seconds = int(s);
@@ -232,7 +264,7 @@ int CAvDeck::DVD_GetLength(int* seconds) {
 int CAvDeck::DVD_GetPosition(int* seconds) {
   Lock l(d_->mu);
   if (!seconds) return -1;
-  if (d_->pilot) {
+  if (d_->pilotBegun) {
     long s = 0;
     if (PILOT(DWORD, "11GetPositionERl", kFail, &s) != 0) return -1;
     *seconds = int(s);
@@ -244,49 +276,49 @@ int CAvDeck::DVD_GetPosition(int* seconds) {
 }
 int CAvDeck::DVD_GetTitle() {
   Lock l(d_->mu);
-  if (d_->pilot) return int(PILOT(DWORD, "8GetTitleEv", kFail));
+  if (d_->pilotBegun) return int(PILOT(DWORD, "8GetTitleEv", kFail));
   return d_->dvdTitle < 0 ? -1 : d_->dvdTitle + 1;
 }
 int CAvDeck::DVD_GetChapter() {
   Lock l(d_->mu);
-  if (d_->pilot) return int(PILOT(DWORD, "10GetChapterEv", kFail));
+  if (d_->pilotBegun) return int(PILOT(DWORD, "10GetChapterEv", kFail));
   return d_->dvdChapter < 0 ? -1 : d_->dvdChapter + 1;
 }
 int CAvDeck::DVD_GetNumTitles() {
   Lock l(d_->mu);
-  if (d_->pilot) return int(PILOT(DWORD, "12GetNumTitlesEv", kFail));
+  if (d_->pilotBegun) return int(PILOT(DWORD, "12GetNumTitlesEv", kFail));
   return d_->titles.empty() ? -1 : int(d_->titles.size());
 }
 int CAvDeck::DVD_GetNumChapters(int title) {
   Lock l(d_->mu);
-  if (d_->pilot) return int(PILOT(DWORD, "14GetNumChaptersEj", kFail, DWORD(title < 0 ? 0 : title)));
+  if (d_->pilotBegun) return int(PILOT(DWORD, "14GetNumChaptersEj", kFail, DWORD(title < 0 ? 0 : title)));
   const int t = title < 0 ? d_->dvdTitle : title - 1;
   if (t < 0 || t >= int(d_->titles.size())) return -1;
   return int(d_->titles[std::size_t(t)].chapters.size());
 }
 int CAvDeck::DVD_SetTitle(int title) {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "8SetTitleEj", kFail, DWORD(title)));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "8SetTitleEj", kFail, DWORD(title)));
   return PlayChapter(*d_, title - 1, 0, 0) ? 0 : -1;
 }
 int CAvDeck::DVD_SetChapter(int chapter) {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "10SetChapterEj", kFail, DWORD(chapter)));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "10SetChapterEj", kFail, DWORD(chapter)));
   return PlayChapter(*d_, std::max(d_->dvdTitle, 0), chapter - 1, 0) ? 0 : -1;
 }
 int CAvDeck::DVD_PrevChapter() {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "11PrevChapterEv", kFail));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "11PrevChapterEv", kFail));
   return PlayChapter(*d_, d_->dvdTitle, std::max(d_->dvdChapter - 1, 0), 0) ? 0 : -1;
 }
 int CAvDeck::DVD_NextChapter() {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "11NextChapterEv", kFail));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "11NextChapterEv", kFail));
   return PlayChapter(*d_, d_->dvdTitle, d_->dvdChapter + 1, 0) ? 0 : -1;
 }
 int CAvDeck::DVD_TimeShift(int seconds, int title) {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "9TimeShiftEjj", kFail, DWORD(std::max(0, seconds)), DWORD(title)));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "9TimeShiftEjj", kFail, DWORD(std::max(0, seconds)), DWORD(title)));
   if (d_->dvdTitle < 0) return -1;
   const auto& lengths = d_->titles[std::size_t(d_->dvdTitle)].lengths;
   double s = std::max(0, seconds);
@@ -301,12 +333,12 @@ int CAvDeck::DVD_TimeShift(int seconds, int title) {
 // every user operation allowed.
 int CAvDeck::DVD_SetAngle(int angle) {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "8SetAngleEj", kFail, DWORD(angle)));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "8SetAngleEj", kFail, DWORD(angle)));
   return angle == 1 ? 0 : -1;
 }
 int CAvDeck::DVD_GetAngle(int* count, int* current) {
   Lock l(d_->mu);
-  if (d_->pilot) {
+  if (d_->pilotBegun) {
     DWORD n = 0, c = 0;
     if (PILOT(DWORD, "8GetAngleEPjS0_", kFail, &n, &c) != 0) return -1;
     if (count) *count = int(n);
@@ -319,7 +351,7 @@ int CAvDeck::DVD_GetAngle(int* count, int* current) {
 }
 int CAvDeck::DVD_GetCurrentUOPS(ULONG* uops) {
   Lock l(d_->mu);
-  if (d_->pilot) {
+  if (d_->pilotBegun) {
     CAvDeck::DVD_UOP_u u{};
     if (PILOT(DWORD, "14GetCurrentUOPSERN7CAvDeck9DVD_UOP_uE", kFail, &u) != 0) return -1;
     if (uops) *uops = ULONG(u.value);
@@ -330,42 +362,42 @@ int CAvDeck::DVD_GetCurrentUOPS(ULONG* uops) {
 }
 int CAvDeck::DVD_TitleMenu() {
   Lock l(d_->mu);
-  return d_->pilot ? Answer(PILOT(DWORD, "9TitleMenuEv", kFail)) : -1;
+  return d_->pilotBegun ? Answer(PILOT(DWORD, "9TitleMenuEv", kFail)) : -1;
 }
 int CAvDeck::DVD_Menu() {
   Lock l(d_->mu);
-  return d_->pilot ? Answer(PILOT(DWORD, "4MenuEv", kFail)) : -1;
+  return d_->pilotBegun ? Answer(PILOT(DWORD, "4MenuEv", kFail)) : -1;
 }
 int CAvDeck::DVD_ChapterMenu() {
   Lock l(d_->mu);
-  return d_->pilot ? Answer(PILOT(DWORD, "11ChapterMenuEv", kFail)) : -1;
+  return d_->pilotBegun ? Answer(PILOT(DWORD, "11ChapterMenuEv", kFail)) : -1;
 }
 int CAvDeck::DVD_AngleMenu() {
   Lock l(d_->mu);
-  return d_->pilot ? Answer(PILOT(DWORD, "9AngleMenuEv", kFail)) : -1;
+  return d_->pilotBegun ? Answer(PILOT(DWORD, "9AngleMenuEv", kFail)) : -1;
 }
 int CAvDeck::DVD_SelectButton(int direction) {
   Lock l(d_->mu);
-  return d_->pilot ? Answer(PILOT(DWORD, "12SelectButtonEN7CAvDeck12DVDButtons_eE", kFail, DVDButtons_e(direction)))
+  return d_->pilotBegun ? Answer(PILOT(DWORD, "12SelectButtonEN7CAvDeck12DVDButtons_eE", kFail, DVDButtons_e(direction)))
                    : -1;
 }
 int CAvDeck::DVD_ActivateSelectedButton() {
   Lock l(d_->mu);
-  return d_->pilot ? Answer(PILOT(DWORD, "22ActivateSelectedButtonEv", kFail)) : -1;
+  return d_->pilotBegun ? Answer(PILOT(DWORD, "22ActivateSelectedButtonEv", kFail)) : -1;
 }
 int CAvDeck::DVD_MouseMove(int x, int y) {
   Lock l(d_->mu);
-  if (d_->pilot) PILOT(int, "9MouseMoveE5POINT", 0, POINT{x, y});
+  if (d_->pilotBegun) PILOT(int, "9MouseMoveE5POINT", 0, POINT{x, y});
   return 0;
 }
 int CAvDeck::DVD_MouseClick(int x, int y) {
   Lock l(d_->mu);
-  if (d_->pilot) PILOT(int, "10MouseClickE5POINT", 0, POINT{x, y});
+  if (d_->pilotBegun) PILOT(int, "10MouseClickE5POINT", 0, POINT{x, y});
   return 0;
 }
 int CAvDeck::DVD_GetAudioStream(int* count, int* current) {
   Lock l(d_->mu);
-  if (d_->pilot) {
+  if (d_->pilotBegun) {
     DWORD n = 0, c = 0;
     if (PILOT(DWORD, "14GetAudioStreamEPjS0_", kFail, &n, &c) != 0) return -1;
     if (count) *count = int(n);
@@ -378,7 +410,7 @@ int CAvDeck::DVD_GetAudioStream(int* count, int* current) {
 }
 int CAvDeck::DVD_SetAudioStream(int index) {
   Lock l(d_->mu);
-  if (d_->pilot) return Answer(PILOT(DWORD, "14SetAudioStreamEj", kFail, DWORD(index)));
+  if (d_->pilotBegun) return Answer(PILOT(DWORD, "14SetAudioStreamEj", kFail, DWORD(index)));
   return index == 0 ? 0 : -1;
 }
 // The stack answers a language identifier; one without a primary language (0x0400: the name
@@ -386,7 +418,7 @@ int CAvDeck::DVD_SetAudioStream(int index) {
 int CAvDeck::DVD_GetAudioLanguage(int* valid, DWORD* lcid, int index) {
   Lock l(d_->mu);
   DWORD id = 0, spare = 0;
-  const bool ok = d_->pilot && PILOT(DWORD, "16GetAudioLanguageEPjS0_j", kFail, &id, &spare, DWORD(index)) == 0;
+  const bool ok = d_->pilotBegun && PILOT(DWORD, "16GetAudioLanguageEPjS0_j", kFail, &id, &spare, DWORD(index)) == 0;
   if (valid) *valid = ok && (id & 0x3FF) != 0;
   if (lcid) *lcid = ok ? id : 0;
   return ok ? 0 : -1;
@@ -395,7 +427,7 @@ int CAvDeck::DVD_GetSubpicture(int* count, int* current, int* off) {
   Lock l(d_->mu);
   DWORD n = 0, c = 0;
   bool isOff = true;
-  if (d_->pilot && PILOT(DWORD, "13GetSubpictureEPjS0_Pb", kFail, &n, &c, &isOff) != 0) return -1;
+  if (d_->pilotBegun && PILOT(DWORD, "13GetSubpictureEPjS0_Pb", kFail, &n, &c, &isOff) != 0) return -1;
   if (count) *count = int(n);
   if (current) *current = int(c);
   if (off) *off = isOff;
@@ -403,14 +435,14 @@ int CAvDeck::DVD_GetSubpicture(int* count, int* current, int* off) {
 }
 int CAvDeck::DVD_SetSubpicture(int index, bool on) {
   Lock l(d_->mu);
-  return d_->pilot ? Answer(PILOT(DWORD, "13SetSubpictureEjb", kFail, DWORD(index), on)) : -1;
+  return d_->pilotBegun ? Answer(PILOT(DWORD, "13SetSubpictureEjb", kFail, DWORD(index), on)) : -1;
 }
 int CAvDeck::DVD_GetSubpictureLanguage(int* valid, DWORD* lcid, int* flag, int index) {
   Lock l(d_->mu);
   DWORD id = 0, spare = 0;
   bool f = false;
   const bool ok =
-      d_->pilot && PILOT(DWORD, "21GetSubpictureLanguageEPjS0_Pbj", kFail, &id, &spare, &f, DWORD(index)) == 0;
+      d_->pilotBegun && PILOT(DWORD, "21GetSubpictureLanguageEPjS0_Pbj", kFail, &id, &spare, &f, DWORD(index)) == 0;
   if (valid) *valid = ok && (id & 0x3FF) != 0;
   if (lcid) *lcid = ok ? id : 0;
   if (flag) *flag = f;
@@ -419,31 +451,31 @@ int CAvDeck::DVD_GetSubpictureLanguage(int* valid, DWORD* lcid, int* flag, int i
 int CAvDeck::DVD_GetKaraokeMode(int* count, int* current) {
   Lock l(d_->mu);
   DWORD n = 0, c = 0;
-  if (d_->pilot && PILOT(DWORD, "14GetKaraokeModeEPjS0_", kFail, &n, &c) != 0) return -1;
+  if (d_->pilotBegun && PILOT(DWORD, "14GetKaraokeModeEPjS0_", kFail, &n, &c) != 0) return -1;
   if (count) *count = int(n);
   if (current) *current = int(c);
   return 0;
 }
 int CAvDeck::DVD_SetKaraokeMode(int index) {
   Lock l(d_->mu);
-  return d_->pilot ? Answer(PILOT(DWORD, "14SetKaraokeModeEj", kFail, DWORD(index))) : -1;
+  return d_->pilotBegun ? Answer(PILOT(DWORD, "14SetKaraokeModeEj", kFail, DWORD(index))) : -1;
 }
 int CAvDeck::DVD_GetClosedCaptionService() {
   Lock l(d_->mu);
-  return d_->pilot ? int(PILOT(CAvDeck::CC_Service_e, "23GetClosedCaptionServiceEv", CC_Service_e{})) : 0;
+  return d_->pilotBegun ? int(PILOT(CAvDeck::CC_Service_e, "23GetClosedCaptionServiceEv", CC_Service_e{})) : 0;
 }
 bool CAvDeck::DVD_IsClosedCaptionsEnabled() {
   Lock l(d_->mu);
-  return d_->pilot && PILOT(bool, "23IsClosedCaptionsEnabledEv", false);
+  return d_->pilotBegun && PILOT(bool, "23IsClosedCaptionsEnabledEv", false);
 }
 int CAvDeck::DVD_EnableClosedCaptions(bool on) {
   Lock l(d_->mu);
-  return d_->pilot ? Answer(PILOT(DWORD, "20EnableClosedCaptionsEb", kFail, on)) : -1;
+  return d_->pilotBegun ? Answer(PILOT(DWORD, "20EnableClosedCaptionsEb", kFail, on)) : -1;
 }
 void CAvDeck::DVD_SetWndSize(int cx, int cy) {
   {
     Lock l(d_->mu);
-    if (d_->pilot) PILOT(int, "10SetWndSizeEii", 0, cx, cy);
+    if (d_->pilotBegun) PILOT(int, "10SetWndSizeEii", 0, cx, cy);
   }
   TV_SetWndSize(cx, cy);
 }
@@ -453,43 +485,53 @@ int CAvDeck::DVD_Eject(char letter) {
 }
 char CAvDeck::DVD_GetActiveDrive() {
   Lock l(d_->mu);
-  if (d_->pilot) return PILOT(char, "14GetActiveDriveEv", d_->dvdDrive);
+  if (d_->pilotBegun) return PILOT(char, "14GetActiveDriveEv", d_->dvdDrive);
   return d_->dvdDrive;
 }
 LRESULT CAvDeck::DVD_DeviceChange(WPARAM wParam, LPARAM lParam) {
   Lock l(d_->mu);
-  return d_->pilot ? LRESULT(PILOT(DWORD, "12DeviceChangeEjj", DWORD(0), DWORD(wParam), DWORD(lParam))) : 0;
+  return d_->pilotBegun ? LRESULT(PILOT(DWORD, "12DeviceChangeEjj", DWORD(0), DWORD(wParam), DWORD(lParam))) : 0;
 }
+// The DVD audio output is the session's: the stack's control plays it; without a session
+// there is nothing to set (the pane gives it again when the DVD screen begins).
 int CAvDeck::DVD_GetAudioOutput(int* output) {
   Lock l(d_->mu);
-  if (output) *output = d_->dvdAudioOutput;
+  CAvDeck::DVD_AudioOutput_e value = DVD_AudioOutput_None;
+  if (PILOT(DWORD, "14GetAudioOutputERN7CAvDeck17DVD_AudioOutput_eE", kFail, &value) != 0) return -1;
+  if (output) *output = int(value);
   return 0;
 }
 int CAvDeck::DVD_SetAudioOutput(int output) {
   Lock l(d_->mu);
   if (output < 1 || output > 16) return -1;
-  d_->dvdAudioOutput = output;
-  return 0;
+  return Answer(PILOT(DWORD, "14SetAudioOutputEN7CAvDeck17DVD_AudioOutput_eE", kFail, DVD_AudioOutput_e(output)));
 }
-int CAvDeck::DVD_GetAudioCapabilities() { return 0x1C00; }
+// The outputs the stack can give, also when no disc plays.
+int CAvDeck::DVD_GetAudioCapabilities() {
+  Lock l(d_->mu);
+  return int(Stack(*d_, "_ZN9CDvdPilot20GetAudioCapabilitiesEv", DWORD(0)));
+}
+// The parental level and password are the stack's, kept for the user and guarded by the
+// password; the password buffer never receives the password (a mask while there is one).
 int CAvDeck::DVD_SetParentalLevel(int level) {
   Lock l(d_->mu);
   if (level < 1 || level > 8) return -1;
-  d_->parentalLevel = level;
-  return 0;
+  return Answer(Stack(*d_, "_ZN9CDvdPilot16SetParentalLevelEj", kFail, DWORD(level)));
 }
 int CAvDeck::DVD_GetParentalSettings(int* level, char* password256, WORD* country) {
   Lock l(d_->mu);
-  if (level) *level = d_->parentalLevel;
-  if (password256) {
-    std::strncpy(password256, d_->parentalPassword.c_str(), 255);
-    password256[255] = 0;
-  }
-  if (country) *country = 0x4A50;  // "JP"
+  DWORD value = 0;
+  USHORT code = 0;
+  char held[256] = {};
+  if (Stack(*d_, "_ZN9CDvdPilot19GetParentalSettingsERjPcRt", kFail, &value, held, &code) != 0) return -1;
+  held[255] = 0;
+  if (level) *level = int(value);
+  if (password256) std::memcpy(password256, held, sizeof held);
+  if (country) *country = code;
   return 0;
 }
 int CAvDeck::DVD_SetParentalPassword(const char* password) {
   Lock l(d_->mu);
-  d_->parentalPassword = password ? std::string(password).substr(0, 255) : "";
-  return 0;
+  if (!password) return -1;
+  return Answer(Stack(*d_, "_ZN9CDvdPilot19SetParentalPasswordEPKc", kFail, password));
 }

@@ -19,6 +19,10 @@ Medium ReadMedium(int drive) {
   if (!info || info->kind != plat::fs::DriveKind::Optical || !info->mediaPresent) return m;
   m.letter = info->letter;
   m.root = info->hostFolder;
+  if (info->readOnly) {
+    m.state = MediumState::kPressed;
+    return m;
+  }
   std::error_code ec;
   std::ifstream in(m.root + "/" + kStateFile);
   std::string word;
@@ -33,14 +37,16 @@ Medium ReadMedium(int drive) {
 }
 
 bool WriteMedium(const Medium& m, MediumState state, int type) {
-  if (m.root.empty() || state < MediumState::kFormatted) return false;
+  if (m.root.empty() || state < MediumState::kFormatted || state > MediumState::kFinalized ||
+      m.state == MediumState::kPressed)
+    return false;
   std::ofstream out(m.root + "/" + kStateFile, std::ios::trunc);
   out << kNames[int(state)] << ' ' << type << '\n';
   return bool(out.flush());
 }
 
 DWORD FreeBlocks(const Medium& m) {
-  if (m.state == MediumState::kNone || m.state == MediumState::kFinalized) return 0;
+  if (m.state == MediumState::kNone || m.state == MediumState::kFinalized || m.state == MediumState::kPressed) return 0;
   std::uint64_t used = 0;
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(m.root, ec);
@@ -52,8 +58,7 @@ DWORD FreeBlocks(const Medium& m) {
 bool EjectMedium(int drive) {
   auto info = plat::fs::GetDrive(char('A' + drive));
   if (!info || info->kind != plat::fs::DriveKind::Optical) return false;
-  info->mediaPresent = false;
-  return plat::fs::SetDrive(*info);
+  return plat::fs::SetDriveMedia(info->letter, false);
 }
 
 }  // namespace avdeck

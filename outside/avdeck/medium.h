@@ -3,6 +3,7 @@
 //   no file, empty folder    blank
 //   no file, other entries   data of some other kind (needs formatting)
 //   ".avdeck-medium"         "formatted|recorded|finalized <type>" (type 0 -VR, 1 +VR)
+// A drive marked read-only holds a pressed disc (DVD-Video, CD): never written, never formatted.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace avdeck {
 
-enum class MediumState { kNone, kBlank, kForeign, kFormatted, kRecorded, kFinalized };
+enum class MediumState { kNone, kBlank, kForeign, kFormatted, kRecorded, kFinalized, kPressed };
 
 inline constexpr DWORD kMediumBlocks = 2295104;  // 4.7 GB in 2048-byte blocks
 

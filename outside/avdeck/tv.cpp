@@ -78,6 +78,12 @@ void Impl::ShowPicture(std::int64_t now) {
   gfx::Canvas& pic = shownPicture;
   if (pic.empty()) pic.Resize(320, 240);
   shownCard.Draw(pic, tuned, at, plat::UnixNow() - std::int64_t(behind));
+  DrawTexts(pic, now);
+  if (window) window->SetPicture(pic);
+  if (previewRenderer) previewRenderer->SetPicture(pic);
+}
+
+void Impl::DrawTexts(gfx::Canvas& pic, std::int64_t now) {
   for (int slot = 1; slot <= 3; ++slot) {
     if (slots[slot].empty() || (slotUntil[slot] && now >= slotUntil[slot])) continue;
     if (!slotFont) slotFont.reset(CreateFont(-18, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "MS PGothic"));
@@ -85,13 +91,31 @@ void Impl::ShowPicture(std::int64_t now) {
     HGDIOBJ old = SelectObject(&dc, slotFont.get());
     SetBkMode(&dc, TRANSPARENT);
     SetTextColor(&dc, RGB(0, 255, 0));
-    RECT r{8, 6, 312, 234};
+    RECT r{8, 6, pic.width() - 8, pic.height() - 6};
     const UINT align = slot == 1 ? DT_LEFT : slot == 2 ? DT_RIGHT : DT_LEFT | DT_BOTTOM;
     DrawText(&dc, slots[slot].c_str(), -1, &r, align | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(&dc, old);
   }
-  if (window) window->SetPicture(pic);
-  if (previewRenderer) previewRenderer->SetPicture(pic);
+}
+
+// An engine whose window shows nothing else (no live picture, recording, file or disc
+// playing: a library engine while a copy to DVD runs, or after it) still shows its
+// on-screen texts, over black, and clears them when they run out.
+void Impl::ShowTextsAlone(std::int64_t now) {
+  if (!window || (session && live != Live::kNone) || recording || graph || pilotBegun) {
+    textsAlone = false;
+    return;
+  }
+  bool any = false;
+  for (int slot = 1; slot <= 3; ++slot)
+    any = any || (!slots[slot].empty() && (!slotUntil[slot] || now < slotUntil[slot]));
+  if (!any && !textsAlone) return;
+  if (now - lastPictureMs < 100) return;
+  lastPictureMs = now;
+  gfx::Canvas pic(320, 240);
+  DrawTexts(pic, now);
+  window->SetPicture(pic);
+  textsAlone = any;
 }
 
 void Impl::PumpTv(std::int64_t now) {

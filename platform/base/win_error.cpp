@@ -20,6 +20,7 @@ std::string ErrorText(LONG code) {
     case ERROR_NOT_ENOUGH_MEMORY: return "Not enough memory resources are available to process this command.";
     case ERROR_INVALID_DATA: return "The data is invalid.";
     case ERROR_OUTOFMEMORY: return "Not enough storage is available to complete this operation.";
+    case ERROR_WRITE_PROTECT: return "The media is write protected.";
     case ERROR_NOT_READY: return "The device is not ready.";
     case ERROR_WRITE_FAULT: return "The system cannot write to the specified device.";
     case ERROR_READ_FAULT: return "The system cannot read from the specified device.";

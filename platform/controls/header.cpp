@@ -13,7 +13,7 @@ int Header::InsertItem(int index, const HDITEM& in) {
   if (index < 0 || index > int(items_.size())) index = int(items_.size());
   Item item;
   if (in.mask & HDI_TEXT) item.text = in.pszText ? in.pszText : "";
-  if (in.mask & HDI_WIDTH) item.width = std::max(0, in.cxy);
+  if (in.mask & HDI_WIDTH) item.width = ClampItemWidth(in.cxy);
   if (in.mask & HDI_FORMAT) item.format = in.fmt;
   if (in.mask & HDI_LPARAM) item.data = in.lParam;
   if (in.mask & HDI_IMAGE) item.image = in.iImage;
@@ -62,7 +62,7 @@ bool Header::SetItem(int index, const HDITEM& in) {
   if (NotifyItem(HDN_ITEMCHANGING, index, &asked)) return false;
   Item& it = items_[index];
   if (in.mask & HDI_TEXT) it.text = in.pszText ? in.pszText : "";
-  if (in.mask & HDI_WIDTH) it.width = std::max(0, in.cxy);
+  if (in.mask & HDI_WIDTH) it.width = ClampItemWidth(in.cxy);
   if (in.mask & HDI_FORMAT) it.format = in.fmt;
   if (in.mask & HDI_LPARAM) it.data = in.lParam;
   if (in.mask & HDI_IMAGE) it.image = in.iImage;
@@ -76,8 +76,8 @@ bool Header::GetItemRect(int index, RECT* r) const {
   RECT client;
   GetClientRect(hwnd(), &client);
   int x = 0;
-  for (int i = 0; i < index; ++i) x += items_[i].width;
-  *r = {x, 0, x + items_[index].width, client.bottom};
+  for (int i = 0; i < index; ++i) x = Advance(x, items_[i].width);
+  *r = {x, 0, Advance(x, items_[index].width), client.bottom};
   return true;
 }
 
@@ -95,7 +95,7 @@ int Header::HitTest(HDHITTESTINFO* hit) const {
   // so that a column shrunk to nothing can still be widened again.
   int x = 0;
   for (int i = 0; i < int(items_.size()); ++i) {
-    x += items_[i].width;
+    x = Advance(x, items_[i].width);
     if (std::abs(p.x - x) <= kDividerSlop) {
       hit->iItem = i;
       hit->flags = HHT_ONDIVIDER;
@@ -103,8 +103,8 @@ int Header::HitTest(HDHITTESTINFO* hit) const {
   }
   if (hit->iItem >= 0) return hit->iItem;
   x = 0;
-  for (int i = 0; i < int(items_.size()); x += items_[i].width, ++i) {
-    if (p.x >= x && p.x < x + items_[i].width) {
+  for (int i = 0; i < int(items_.size()); x = Advance(x, items_[i].width), ++i) {
+    if (p.x >= x && p.x < Advance(x, items_[i].width)) {
       hit->iItem = i;
       hit->flags = HHT_ONHEADER;
       return i;
@@ -268,7 +268,7 @@ void Header::Paint(HDC dc, const RECT& client) {
   theme::Fill(dc, client, theme::kHeader);
   int x = client.left;
   for (int i = 0; i < int(items_.size()); ++i) {
-    RECT cell{x, client.top, x + items_[i].width, client.bottom};
+    RECT cell{x, client.top, Advance(x, items_[i].width), client.bottom};
     x = cell.right;
     if (Width(cell) > 0) PaintItem(dc, i, cell);
   }

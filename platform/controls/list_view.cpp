@@ -123,7 +123,7 @@ int ListView::GetColumnCount() const {
 
 int ListView::ColumnLeft(int column) const {
   int x = 0;
-  for (int c = 0; c < column; ++c) x += GetColumnWidth(c);
+  for (int c = 0; c < column; ++c) x = Advance(x, GetColumnWidth(c));
   return x;
 }
 
@@ -135,7 +135,7 @@ int ListView::InsertColumn(int index, const std::string& text, int format, int w
   HDITEM item;
   item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
   item.pszText = const_cast<char*>(text.c_str());
-  item.cxy = width;
+  item.cxy = ClampItemWidth(width);
   item.fmt = format | HDF_STRING;
   index = h->InsertItem(index, item);
   for (Item& it : items_)
@@ -164,7 +164,7 @@ bool ListView::SetColumnWidth(int index, int width) {
   Header* h = Columns();
   HDITEM item;
   item.mask = HDI_WIDTH;
-  item.cxy = std::max(0, width);
+  item.cxy = ClampItemWidth(width);
   return h && h->SetItem(index, item);  // the header's HDN_ITEMCHANGED repaints the rows
 }
 
@@ -425,7 +425,7 @@ bool ListView::GetSubItemRect(int index, int subItem, int code, RECT* r) const {
   if (subItem < 0 || subItem >= GetColumnCount() || !GetItemRect(index, r, LVIR_BOUNDS)) return false;
   if (subItem == 0) return code == LVIR_BOUNDS || GetItemRect(index, r, code);  // column 0's bounds are the row's
   r->left += ColumnLeft(subItem);
-  r->right = r->left + GetColumnWidth(subItem);
+  r->right = Advance(r->left, GetColumnWidth(subItem));
   return true;
 }
 
@@ -442,8 +442,8 @@ int ListView::HitTest(ListHit& hit) const {
   hit.iItem = index;
   int x = -scrollX_;
   for (int c = 0; c < GetColumnCount(); ++c) {
-    if (hit.pt.x >= x && hit.pt.x < x + GetColumnWidth(c)) hit.iSubItem = c;
-    x += GetColumnWidth(c);
+    if (hit.pt.x >= x && hit.pt.x < Advance(x, GetColumnWidth(c))) hit.iSubItem = c;
+    x = Advance(x, GetColumnWidth(c));
   }
   // Anywhere but the state image and the picture is the label (of the row or a cell).
   RECT icon;
@@ -648,7 +648,7 @@ void ListView::PaintRow(HDC dc, int index, const RECT& row, bool customItems) {
   PaintImages(dc, index, row);
   int x = row.left;
   for (int c = 0; c < GetColumnCount(); ++c) {
-    RECT cell{x, row.top, x + GetColumnWidth(c), row.bottom};
+    RECT cell{x, row.top, Advance(x, GetColumnWidth(c)), row.bottom};
     x = cell.right;
     RECT t = Inflated(cell, -6, 0);
     if (c == 0) {

@@ -1,7 +1,8 @@
 // The stored drive table: one key per letter under the machine hive's "System\Drives".
 // "Path" is the host folder (relative to the machine root unless it begins with "/"),
-// "Type" the drive kind, "FileSystem", "Label", "Serial", and "Media" 0 for an empty
-// removable or optical drive.
+// "Type" the drive kind, "FileSystem", "Label", "Serial", "Media" 0 for an empty
+// removable or optical drive, and "ReadOnly" 1 for a medium that cannot be written (a
+// pressed DVD-Video disc or CD).
 #include <algorithm>
 #include <vector>
 
@@ -61,6 +62,7 @@ std::optional<DriveInfo> LoadDrive(char letter) {
   ReadString(key.get(), "Label", &d.label);
   if (ReadDword(key.get(), "Serial", &value)) d.serial = value;
   if (ReadDword(key.get(), "Media", &value)) d.mediaPresent = value != 0;
+  if (ReadDword(key.get(), "ReadOnly", &value)) d.readOnly = value != 0;
   return d;
 }
 
@@ -76,7 +78,15 @@ LONG StoreDrive(const DriveInfo& d) {
   if ((rc = WriteString(k, "FileSystem", d.fileSystem)) != ERROR_SUCCESS) return rc;
   if ((rc = WriteString(k, "Label", d.label)) != ERROR_SUCCESS) return rc;
   if ((rc = WriteDword(k, "Serial", d.serial)) != ERROR_SUCCESS) return rc;
+  if ((rc = WriteDword(k, "ReadOnly", d.readOnly ? 1 : 0)) != ERROR_SUCCESS) return rc;
   return WriteDword(k, "Media", d.mediaPresent ? 1 : 0);
+}
+
+LONG StoreDriveMedia(char letter, bool present) {
+  plat::RegKey key;
+  LONG rc = key.open(HKEY_LOCAL_MACHINE, KeyOf(letter), KEY_ALL_ACCESS);
+  if (rc != ERROR_SUCCESS) return rc;
+  return WriteDword(key.get(), "Media", present ? 1 : 0);
 }
 
 LONG EraseDrive(char letter) { return plat::RegDeleteTree(HKEY_LOCAL_MACHINE, KeyOf(letter)); }

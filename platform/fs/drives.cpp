@@ -99,6 +99,15 @@ bool SetDrive(const DriveInfo& drive) {
   return true;
 }
 
+bool SetDriveMedia(char letter, bool present) {
+  letter = NormalLetter(letter);
+  if (!letter) return detail::Fail(ERROR_INVALID_PARAMETER);
+  LONG rc = detail::StoreDriveMedia(letter, present);
+  ForgetTable();
+  if (rc != ERROR_SUCCESS) return detail::Fail(rc);
+  return true;
+}
+
 bool RemoveDrive(char letter) {
   if (!plat::IsAdministrator()) return detail::Fail(ERROR_ACCESS_DENIED);
   letter = NormalLetter(letter);

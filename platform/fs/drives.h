@@ -30,6 +30,7 @@ struct DriveInfo {
   std::string label;
   DWORD serial = 0;
   bool mediaPresent = true;  // removable and optical drives may be empty
+  bool readOnly = false;     // the medium cannot be written (a pressed disc)
 };
 
 // Bit n set for each defined drive letter 'A'+n, as GetLogicalDrives answers.
@@ -38,6 +39,10 @@ std::optional<DriveInfo> GetDrive(char letter);
 // Defines or replaces a drive (administrator only; false otherwise). The host folder is
 // created when missing.
 bool SetDrive(const DriveInfo& drive);
+// A medium put into or taken out of a defined drive: the drive's stored medium flag alone
+// changes, never its folder or anything else (false for a drive that is not stored, or when
+// the table may not be written).
+bool SetDriveMedia(char letter, bool present);
 bool RemoveDrive(char letter);
 
 // GetDriveType of a root such as "C:\" (DriveKind::NoRootDir for an undefined letter).

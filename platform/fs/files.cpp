@@ -8,13 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "platform/base/win_error.h"
+#include "platform/fs/fault_hook.h"
 #include "platform/fs/fs_internal.h"
 #include "platform/fs/paths.h"
 
@@ -23,14 +26,26 @@ namespace plat::fs {
 using detail::CopyContents;
 using detail::Fail;
 using detail::FailErrno;
+using detail::FaultPoint;
 using detail::Fd;
 using detail::KeepWriteTime;
 using detail::WriteAll;
 
+namespace {
+std::atomic<FaultHook> gFaultHook{nullptr};
+}  // namespace
+
+void SetFaultHook(FaultHook hook) { gFaultHook.store(hook); }
+
 namespace detail {
+
+void FaultPoint() {
+  if (FaultHook hook = gFaultHook.load(std::memory_order_relaxed)) hook();
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
+    FaultPoint();
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -72,6 +87,22 @@ std::string Host(std::string_view path) {
   return host;
 }
 
+// The host path for a change to `path`; "" with ERROR_WRITE_PROTECT when the path lies on a
+// drive whose medium cannot be written (a pressed disc), as the other platform answers.
+std::string WritableHost(std::string_view path) {
+  // A host path names its drive through the drive table too.
+  std::string absolute = detail::AbsolutePath(path);
+  if (!detail::HasDriveLetter(absolute)) absolute = ToSystemPath(absolute);
+  if (detail::HasDriveLetter(absolute)) {
+    std::optional<DriveInfo> drive = GetDrive(absolute[0]);
+    if (drive && drive->readOnly) {
+      Fail(ERROR_WRITE_PROTECT);
+      return {};
+    }
+  }
+  return Host(path);
+}
+
 bool StatHost(std::string_view path, struct stat* st) {
   std::string host = Host(path);
   if (host.empty()) return false;
@@ -91,13 +122,47 @@ bool LstatHost(std::string_view path, struct stat* st) {
 std::string TemporaryPrefix(const std::string& host) { return "." + FileNameOf(host) + ".tmp"; }
 constexpr std::size_t kTemporaryRandom = 6;
 
+// A new temporary beside the host path `host`; its descriptor, and its host path in `temp`.
+Fd MakeTemporary(const std::string& host, std::string* temp) {
+  *temp = JoinPath(FolderOf(host), TemporaryPrefix(host) + std::string(kTemporaryRandom, 'X'));
+  return Fd(::mkostemp(temp->data(), O_CLOEXEC));
+}
+
+// Makes a rename in `folder` durable.
+void SyncFolder(const std::string& folder) {
+  FaultPoint();
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.ok()) ::fsync(dir.get());
+}
+
+// Puts the flushed file `temp` at `to` when nothing is there (a link counts too), in one
+// step; false with errno set (EEXIST when something is there). `temp` is gone on success.
+bool PlaceWithoutReplacing(const std::string& temp, const std::string& to) {
+  FaultPoint();
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // Without no-replace renames a hard link refuses an existing name just as well.
+  if (::link(temp.c_str(), to.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return true;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  // A file system with neither (a camera card's FAT): check, then rename.
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(temp.c_str(), to.c_str()) == 0;
+}
+
 // Puts a new file in place of `host` whole or not at all: `fill` writes a temporary beside
 // it, which is flushed and renamed over `host`. The new file keeps the mode of the one it
 // replaces; a new one gets `newMode` under the umask.
 bool ReplaceThroughTemporary(const std::string& host, mode_t newMode, const std::function<bool(int)>& fill) {
   std::string folder = FolderOf(host);
-  std::string temp = JoinPath(folder, TemporaryPrefix(host) + std::string(kTemporaryRandom, 'X'));
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  std::string temp;
+  Fd fd = MakeTemporary(host, &temp);
   if (!fd.ok()) return FailErrno(errno);
   struct stat old;
   mode_t mode;
@@ -108,12 +173,15 @@ bool ReplaceThroughTemporary(const std::string& host, mode_t newMode, const std:
     ::umask(mask);
     mode = newMode & ~mask;
   }
-  bool ok = fill(fd.get()) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
+  bool ok = fill(fd.get()) && ::fchmod(fd.get(), mode) == 0;
+  if (ok) FaultPoint();
+  ok = ok && ::fsync(fd.get()) == 0;
   int err = errno;
   if (ok) {
     ok = fd.close();
     err = errno;
   }
+  if (ok) FaultPoint();
   if (ok && ::rename(temp.c_str(), host.c_str()) != 0) {
     ok = false;
     err = errno;
@@ -123,8 +191,7 @@ bool ReplaceThroughTemporary(const std::string& host, mode_t newMode, const std:
     return FailErrno(err);
   }
   // The rename itself is durable once the folder is flushed.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.ok()) ::fsync(dir.get());
+  SyncFolder(folder);
   return true;
 }
 
@@ -165,20 +232,26 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool exclusive
     if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) return Fail(ERROR_SHARING_VIOLATION);
   }
   if (!exclusive) return ReplaceHostFile(in.get(), src, to);
-  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, src.st_mode & 07777));
+  // The new file appears whole or not at all: it is filled under a temporary name beside
+  // it, flushed, and only then given its name, so a crash part-way never leaves a part of
+  // it under that name (the caller may delete the source once this answers).
+  std::string temp;
+  Fd out = MakeTemporary(to, &temp);
   if (!out.ok()) return FailErrno(errno);
-  // The file is this copy's own: a failed copy removes it.
-  if (!CopyContents(in.get(), out.get())) {
-    int err = errno;
-    ::unlink(to.c_str());
-    return FailErrno(err);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(out.get(), src.st_mode & 07777 & ~mask) == 0 && CopyContents(in.get(), out.get());
+  if (ok) {
+    KeepWriteTime(out.get(), src);
+    FaultPoint();
+    ok = ::fsync(out.get()) == 0 && out.close() && PlaceWithoutReplacing(temp, to);
   }
-  KeepWriteTime(out.get(), src);
-  if (!out.close()) {
+  if (!ok) {
     int err = errno;
-    ::unlink(to.c_str());
-    return FailErrno(err);
+    ::unlink(temp.c_str());
+    return err == EEXIST ? Fail(ERROR_FILE_EXISTS) : FailErrno(err);
   }
+  SyncFolder(FolderOf(to));
   return true;
 }
 
@@ -201,6 +274,7 @@ bool MoveAcross(const std::string& from, const std::string& to) {
   } else if (!CopyHostFile(from, to, true)) {
     return false;
   }
+  FaultPoint();
   std::filesystem::remove_all(from, ec);
   if (ec) return FailErrno(ec.value());
   return true;
@@ -248,19 +322,20 @@ std::optional<std::int64_t> FileTime(std::string_view path) {
 bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
   std::string src = Host(from);
   if (src.empty()) return false;
-  std::string dst = Host(to);
+  std::string dst = WritableHost(to);
   if (dst.empty()) return false;
   return CopyHostFile(src, dst, failIfExists);
 }
 
 bool MoveFile(std::string_view from, std::string_view to) {
-  std::string src = Host(from);
+  std::string src = WritableHost(from);
   if (src.empty()) return false;
-  std::string dst = Host(to);
+  std::string dst = WritableHost(to);
   if (dst.empty()) return false;
   // A new spelling of the same name ("a.txt" to "A.TXT") is found as the file itself;
   // the move then only changes the case.
   if (dst == src) dst = JoinPath(FolderOf(src), FileNameOf(to));
+  detail::FaultPoint();
   if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
   int err = errno;
   if (err == EINVAL || err == ENOSYS) {
@@ -276,22 +351,40 @@ bool MoveFile(std::string_view from, std::string_view to) {
   return MoveAcross(src, dst);
 }
 
+bool LinkOrCopyFile(std::string_view from, std::string_view to) {
+  std::string src = Host(from);
+  if (src.empty()) return false;
+  std::string dst = Host(to);
+  if (dst.empty()) return false;
+  FaultPoint();
+  if (::link(src.c_str(), dst.c_str()) == 0) {
+    SyncFolder(FolderOf(dst));
+    return true;
+  }
+  const int err = errno;
+  if (err == EEXIST) return Fail(ERROR_FILE_EXISTS);
+  // Another file system, or one without second names (FAT): a copy.
+  if (err != EXDEV && err != EPERM && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS) return FailErrno(err);
+  return CopyHostFile(src, dst, true);
+}
+
 bool DeleteFile(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
+  detail::FaultPoint();
   if (::unlink(host.c_str()) != 0) return FailErrno(errno);
   return true;
 }
 
 bool CreateDirectory(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   if (::mkdir(host.c_str(), 0777) != 0) return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : detail::FsError(errno));
   return true;
 }
 
 bool CreateDirectories(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(host, ec);
@@ -300,14 +393,14 @@ bool CreateDirectories(std::string_view path) {
 }
 
 bool RemoveDirectory(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   if (::rmdir(host.c_str()) != 0) return FailErrno(errno);
   return true;
 }
 
 bool RemoveTree(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   struct stat st;
   if (::lstat(host.c_str(), &st) != 0) return FailErrno(errno);
@@ -349,13 +442,13 @@ std::optional<std::string> ReadFile(std::string_view path, std::size_t maxBytes)
 }
 
 bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   return ReplaceThroughTemporary(host, 0666, [&](int fd) { return WriteAll(fd, bytes); });
 }
 
 int RemoveStaleTemporaries(std::string_view path) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return 0;
   std::string folder = FolderOf(host);
   std::string prefix = TemporaryPrefix(host);
@@ -369,8 +462,90 @@ int RemoveStaleTemporaries(std::string_view path) {
   return removed;
 }
 
-bool AppendToFile(std::string_view path, std::string_view bytes) {
+bool IsTemporaryName(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp";
+  if (name.size() < 2 + kMark.size() + kTemporaryRandom || name[0] != '.') return false;
+  const std::string_view random = name.substr(name.size() - kTemporaryRandom);
+  return name.substr(name.size() - kTemporaryRandom - kMark.size(), kMark.size()) == kMark &&
+         std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::string CreateTemporaryBeside(std::string_view path) {
   std::string host = Host(path);
+  if (host.empty()) return {};
+  std::string temp;
+  Fd fd = MakeTemporary(host, &temp);
+  if (!fd.ok()) {
+    FailErrno(errno);
+    return {};
+  }
+  // The same folder in the caller's own spelling.
+  const std::string folder = FolderOf(path);
+  return folder.empty() ? FileNameOf(temp) : JoinPath(folder, FileNameOf(temp));
+}
+
+bool CommitTemporary(std::string_view temporary, std::string_view path, bool replace) {
+  std::string temp = Host(temporary);
+  if (temp.empty()) return false;
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  Fd fd(::open(temp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd.ok()) return FailErrno(errno);
+  FaultPoint();
+  bool ok = ::fsync(fd.get()) == 0 && fd.close();
+  if (ok) {
+    if (replace) {
+      FaultPoint();
+      ok = ::rename(temp.c_str(), host.c_str()) == 0;
+    } else {
+      ok = PlaceWithoutReplacing(temp, host);
+    }
+  }
+  if (!ok) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return err == EEXIST ? Fail(ERROR_ALREADY_EXISTS) : FailErrno(err);
+  }
+  SyncFolder(FolderOf(host));
+  return true;
+}
+
+std::optional<ContentMatch> CompareContents(std::string_view part, std::string_view whole) {
+  std::string a = Host(part), b = Host(whole);
+  if (a.empty() || b.empty()) return std::nullopt;
+  Fd fa(::open(a.c_str(), O_RDONLY | O_CLOEXEC)), fb(::open(b.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fa.ok() || !fb.ok()) {
+    FailErrno(errno);
+    return std::nullopt;
+  }
+  // Reads up to `want` bytes, fewer only at the file's end; -1 on an error.
+  auto fill = [](int fd, char* buf, std::size_t want) -> ssize_t {
+    std::size_t got = 0;
+    while (got < want) {
+      ssize_t n = ::read(fd, buf + got, want - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return -1;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+  };
+  std::vector<char> x(65536), y(65536);
+  for (;;) {
+    const ssize_t n = fill(fa.get(), x.data(), x.size()), m = fill(fb.get(), y.data(), y.size());
+    if (n < 0 || m < 0) {
+      FailErrno(errno);
+      return std::nullopt;
+    }
+    if (std::memcmp(x.data(), y.data(), static_cast<std::size_t>(std::min(n, m))) != 0) return ContentMatch::kDifferent;
+    if (n < m) return ContentMatch::kLeadingPart;
+    if (n > m) return ContentMatch::kDifferent;
+    if (n == 0) return ContentMatch::kSame;
+  }
+}
+
+bool AppendToFile(std::string_view path, std::string_view bytes) {
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   Fd fd(::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
   if (!fd.ok()) return FailErrno(errno);
@@ -393,7 +568,7 @@ bool FillOrRemove(Fd& fd, const std::string& host, std::string_view bytes) {
 }  // namespace
 
 bool WriteFile(std::string_view path, std::string_view bytes) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!fd.ok()) return FailErrno(errno);
@@ -401,7 +576,7 @@ bool WriteFile(std::string_view path, std::string_view bytes) {
 }
 
 bool CreateNewFile(std::string_view path, std::string_view bytes) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   // O_EXCL: a link at the name fails too, it is never followed.
   Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -413,7 +588,7 @@ bool CreateNewFile(std::string_view path, std::string_view bytes) {
 }
 
 bool WriteFileStart(std::string_view path, std::string_view bytes) {
-  std::string host = Host(path);
+  std::string host = WritableHost(path);
   if (host.empty()) return false;
   // Opened without truncation or appending: the writes start at the file's start.
   Fd fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));

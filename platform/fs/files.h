@@ -21,9 +21,19 @@ std::optional<std::uint64_t> FileSize(std::string_view path);
 // Seconds since 1970 of the last write.
 std::optional<std::int64_t> FileTime(std::string_view path);
 
+// With `failIfExists` the new file is written under a temporary name beside the target,
+// flushed and only then given its name (never over an existing one): a crash part-way
+// leaves no part of it under that name.
 bool CopyFile(std::string_view from, std::string_view to, bool failIfExists);
-// Moves or renames a file or folder, across drives too; fails when the target exists.
+// Moves or renames a file or folder, across drives too; fails when the target exists. A
+// file moved to another file system is copied as CopyFile copies, and its source deleted
+// only after the copy is flushed under its name.
 bool MoveFile(std::string_view from, std::string_view to);
+// Puts the file `from` at `to` as well, never over anything there (ERROR_FILE_EXISTS): a
+// second name of the same file when both lie on one file system, else a copy made as
+// CopyFile(from, to, true) makes it. Either way `to` is whole and flushed when this answers,
+// so the caller may then delete `from`.
+bool LinkOrCopyFile(std::string_view from, std::string_view to);
 bool DeleteFile(std::string_view path);
 // One level: fails when the parent is missing or the folder exists (ERROR_ALREADY_EXISTS).
 bool CreateDirectory(std::string_view path);
@@ -43,6 +53,24 @@ bool WriteFileAtomic(std::string_view path, std::string_view bytes);
 // those, by their exact name pattern); the number deleted. A write running at the same
 // time in another process then fails and keeps the old file.
 int RemoveStaleTemporaries(std::string_view path);
+// Whether a file name is such a temporary (".<name>.tmp" and six letters or digits); a
+// listing of media files passes them over.
+bool IsTemporaryName(std::string_view name);
+// A new empty file beside `path` under a temporary name of that form, for a caller that
+// fills it (another library may write it) and then puts it in place with CommitTemporary;
+// its path, in the same spelling as `path`'s folder, or "" on failure.
+// RemoveStaleTemporaries(path) deletes one that a killed caller left.
+std::string CreateTemporaryBeside(std::string_view path);
+// Puts a filled temporary at `path`: flushed, renamed (over an existing file only with
+// `replace`, else an existing `path` fails with ERROR_ALREADY_EXISTS) and the rename
+// flushed, so after a crash `path` holds the old file or the whole new one. A failure
+// removes the temporary.
+bool CommitTemporary(std::string_view temporary, std::string_view path, bool replace);
+// How the bytes of file `part` stand to those of file `whole`: the same, a leading part
+// of them (a copy cut short, or an empty file), or different; nullopt when one cannot be
+// read. Read piece by piece, so any size will do.
+enum class ContentMatch { kSame, kLeadingPart, kDifferent };
+std::optional<ContentMatch> CompareContents(std::string_view part, std::string_view whole);
 bool AppendToFile(std::string_view path, std::string_view bytes);
 // Makes or empties the file and writes `bytes`; a write that fails part-way removes the
 // file, so no part of it stays.

@@ -67,6 +67,10 @@ class Fd {
   int fd_;
 };
 
+// Runs the test's fault hook, if one is set (fault_hook.h): before every step that changes
+// the disk.
+void FaultPoint();
+
 // The whole of `bytes`, through short writes and interruptions.
 bool WriteAll(int fd, std::string_view bytes);
 // The rest of `from` into `to`.
@@ -78,5 +82,7 @@ void KeepWriteTime(int fd, const struct stat& src);
 std::vector<DriveInfo> LoadStoredDrives();
 LONG StoreDrive(const DriveInfo& drive);
 LONG EraseDrive(char letter);
+// Writes the stored drive's "Media" value alone; ERROR_FILE_NOT_FOUND for a drive not stored.
+LONG StoreDriveMedia(char letter, bool present);
 
 }  // namespace plat::fs::detail

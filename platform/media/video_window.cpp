@@ -24,6 +24,15 @@ VideoWindow::VideoWindow(HWND owner) : owner_(owner) {
         return 0;
       case WM_ERASEBKGND: return 1;
       case WM_PAINT: Paint(); return 0;
+      // The picture takes no input of its own: the mouse goes to its owner (whose client
+      // area it covers at the same place), as a video renderer's message drain does.
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_LBUTTONDBLCLK:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_RBUTTONDBLCLK: return SendMessage(owner_, msg, w, l);
     }
     return DefWindowProc(h, msg, w, l);
   });
@@ -58,6 +67,31 @@ void VideoWindow::FitToOwner() {
   if (o.right != mine.right || o.bottom != mine.bottom) MoveWindow(hwnd_, 0, 0, o.right, o.bottom, TRUE);
 }
 
+namespace {
+// Where the picture is shown in a window: the largest size of its shape, centred.
+RECT FitRect(const RECT& window, int width, int height) {
+  int w = window.right, h = int(std::int64_t(window.right) * height / width);
+  if (h > window.bottom) {
+    h = window.bottom;
+    w = int(std::int64_t(window.bottom) * width / height);
+  }
+  const int x = (window.right - w) / 2, y = (window.bottom - h) / 2;
+  return {x, y, x + w, y + h};
+}
+}  // namespace
+
+bool VideoWindow::PicturePoint(POINT window, POINT* picture) const {
+  RECT r{};
+  GetClientRect(hwnd_, &r);
+  std::lock_guard lock(mu_);
+  if (picture_.empty() || r.right <= 0 || r.bottom <= 0) return false;
+  const RECT fit = FitRect(r, picture_.width(), picture_.height());
+  if (window.x < fit.left || window.x >= fit.right || window.y < fit.top || window.y >= fit.bottom) return false;
+  picture->x = LONG(std::int64_t(window.x - fit.left) * picture_.width() / (fit.right - fit.left));
+  picture->y = LONG(std::int64_t(window.y - fit.top) * picture_.height() / (fit.bottom - fit.top));
+  return true;
+}
+
 void VideoWindow::Paint() {
   PAINTSTRUCT ps;
   HDC hdc = BeginPaint(hwnd_, &ps);
@@ -68,12 +102,7 @@ void VideoWindow::Paint() {
   DeleteObject(black);
   std::lock_guard lock(mu_);
   if (!picture_.empty() && r.right > 0 && r.bottom > 0) {
-    // Fit: the largest size of the picture's shape inside the window, centred.
-    int w = r.right, h = int(std::int64_t(r.right) * picture_.height() / picture_.width());
-    if (h > r.bottom) {
-      h = r.bottom;
-      w = int(std::int64_t(r.bottom) * picture_.width() / picture_.height());
-    }
+    const RECT fit = FitRect(r, picture_.width(), picture_.height());
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bmi.bmiHeader.biWidth = picture_.width();
@@ -81,7 +110,8 @@ void VideoWindow::Paint() {
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
     SetStretchBltMode(hdc, HALFTONE);
-    StretchDIBits(hdc, (r.right - w) / 2, (r.bottom - h) / 2, w, h, 0, 0, picture_.width(), picture_.height(),
+    StretchDIBits(hdc, fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top, 0, 0, picture_.width(),
+                  picture_.height(),
                   picture_.data(), &bmi, DIB_RGB_COLORS, SRCCOPY);
   }
   EndPaint(hwnd_, &ps);

@@ -1,6 +1,7 @@
 // The renderer's window: a child of its owner that always fills the owner's client area and
 // shows the newest picture scaled into it, keeping the picture's shape (black bars around).
-// Pictures may be handed over from any thread; the window repaints on its own thread.
+// Pictures may be handed over from any thread; the window repaints on its own thread. Mouse
+// input over the picture goes to the owner.
 #pragma once
 
 #include <mutex>
@@ -23,6 +24,8 @@ class VideoWindow {
   // Follows the owner's size (the owner calls it on WM_SIZE; SetPicture does it too).
   void FitToOwner();
   gfx::Canvas picture() const;
+  // The picture's pixel under a point of the window; false outside the picture (or without one).
+  bool PicturePoint(POINT window, POINT* picture) const;
 
  private:
   void Paint();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
+#include <utility>
 
 #include "platform/fs/files.h"
 #include "platform/process/process.h"
@@ -23,21 +25,34 @@ std::string DesktopTool(const std::string& name) {
   return {};
 }
 
-bool Start(const std::vector<std::string>& argv) {
+bool Start(const std::vector<std::string>& argv, DesktopOpenEnded ended) {
   if (argv.empty() || argv[0].empty()) return false;
-  HANDLE process = StartProcess(argv);
+  StartOptions options;
+  options.quiet = true;
+  HANDLE process = StartProcess(argv, options);
   if (!process) return false;
-  CloseHandle(process);
+  if (!ended) {
+    CloseHandle(process);
+    return true;
+  }
+  // The opener may stay until the program it started ends: waited for aside.
+  std::thread([process, ended = std::move(ended)] {
+    WaitForSingleObject(process, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    ended(code == 0);
+  }).detach();
   return true;
 }
 
 }  // namespace
 
-bool OpenWithDesktop(const std::string& target) {
+bool OpenWithDesktop(const std::string& target, DesktopOpenEnded ended) {
   if (target.empty()) return false;
-  return Start({DesktopTool("xdg-open"), target});
+  return Start({DesktopTool("xdg-open"), target}, std::move(ended));
 }
 
-bool OpenMailProgram() { return Start({DesktopTool("xdg-email")}); }
+bool OpenMailProgram(DesktopOpenEnded ended) { return Start({DesktopTool("xdg-email")}, std::move(ended)); }
 
 }  // namespace plat

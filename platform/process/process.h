@@ -16,6 +16,7 @@ struct StartOptions {
   bool show = true;              // shown normally or hidden: kept for callers, no effect here
   bool wait = false;             // return only once the program has ended
   bool newProcessGroup = false;  // the program leads a process group of its own
+  bool quiet = false;            // its output and errors go nowhere (not to the terminal)
 };
 
 // Starts argv[0] (a host path; no search of PATH) with argv[1..] as its arguments, each

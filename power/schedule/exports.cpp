@@ -61,8 +61,11 @@ WAKEUP_EXPORT void* CreateScheduleClass(int, void* settingsBlock) {
 WAKEUP_EXPORT int GetCountSchedule(int* count, const OleDate* after) {
   if (!Object()) return 0;
   SYSTEMTIME t{};
-  bool have = after != nullptr && ToTime(*after, &t);
-  return Object()->CountAfter(count, have ? &t : nullptr, after != nullptr && after->dt == 0.0);
+  if (after == nullptr) return Object()->CountAfter(count, nullptr, false);
+  if (after->dt == 0.0) return Object()->CountAfter(count, &t, true);
+  // A date that cannot be converted is an error, never "count them all".
+  if (!ToTime(*after, &t)) return 0;
+  return Object()->CountAfter(count, &t, false);
 }
 
 WAKEUP_EXPORT int GetCountScheduleEx(int* count, const OleDate* after) { return GetCountSchedule(count, after); }
@@ -94,8 +97,10 @@ WAKEUP_EXPORT int DoForFunction(OleDate now, int, int* endPhaseMode) {
 }
 
 WAKEUP_EXPORT int IsEnoughTimeCanShutdown(OleDate now) {
+  if (!Object()) return 1;
+  // A time that cannot be converted says nothing about the next recording: never a yes.
   SYSTEMTIME t;
-  if (!Object() || !ToTime(now, &t)) return 1;
+  if (!ToTime(now, &t)) return 0;
   return Object()->CanShutdownNow(t);
 }
 

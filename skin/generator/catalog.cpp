@@ -62,9 +62,10 @@ const Stem kFourStates[] = {
     {"LIB_BTN_TVOUT", 80, 24, K::Button, "TV出力", G::Tv},
     {"LIB_DOWN_BTN", 194, 14, K::Button, "", G::Down},
     {"LIB_LEFT_BTN", 13, 20, K::Button, "", G::Left},
-    {"LIB_REPEAT_1_BTN", 56, 26, K::Button, "1曲", G::None},
-    {"LIB_REPEAT_ALL_BTN", 56, 26, K::Button, "全曲", G::None},
-    {"LIB_REPEAT_NO_BTN", 56, 26, K::Button, "通常", G::None},
+    // As wide as the other buttons of the library pane's right column, inside its frame.
+    {"LIB_REPEAT_1_BTN", 40, 26, K::Button, "1曲", G::None},
+    {"LIB_REPEAT_ALL_BTN", 40, 26, K::Button, "全曲", G::None},
+    {"LIB_REPEAT_NO_BTN", 40, 26, K::Button, "通常", G::None},
     {"LIB_RIGHT_BTN", 13, 20, K::Button, "", G::Right},
     {"LIB_UP_BTN", 194, 12, K::Button, "", G::Up},
     {"LIST_BTN", 80, 24, K::Button, "リスト", G::None},
@@ -145,10 +146,11 @@ const Stem kThreeStates[] = {
 
 // Mode buttons with a second image set.
 const Stem kSixStates[] = {
+    // The condition pickers' modes: genre, performer, teletext mark and free keyword.
     {"MODE_G", 90, 28, K::Button, "ジャンル", G::None},
-    {"MODE_K", 90, 28, K::Button, "キーワード", G::None},
-    {"MODE_T", 90, 28, K::Button, "時間帯", G::None},
-    {"MODE_W", 90, 28, K::Button, "週間", G::None},
+    {"MODE_K", 90, 28, K::Button, "出演者", G::None},
+    {"MODE_T", 90, 28, K::Button, "文字多重", G::None},
+    {"MODE_W", 90, 28, K::Button, "キーワード", G::None},
 };
 
 const Stem kSingles[] = {
@@ -159,7 +161,8 @@ const Stem kSingles[] = {
     {"CNT_MODE_BACK", 240, 40, K::Panel, "", G::None},
     {"EPG_AUTO_ARROW", 16, 16, K::Mark, "", G::Right},
     {"EPG_AUTO_DOWN", 16, 16, K::Mark, "", G::Down},
-    {"EPG_AUTO_TITLE", 200, 24, K::Panel, "おまかせ番組", G::None},
+    // Above the condition list, whose heading line is at y = 17: drawn at y = 1.
+    {"EPG_AUTO_TITLE", 200, 16, K::Panel, "おまかせ番組", G::None},
     {"EPG_AUTO_UP", 16, 16, K::Mark, "", G::Up},
     {"EPG_TITLE", 240, 32, K::Panel, "番組表", G::None},
     {"FEN_ITEM_BASE", 96, 96, K::Tile, "", G::None},
@@ -198,9 +201,9 @@ const Stem kSingles[] = {
     {"MINI_BOTTOM", 320, 38, K::Frame, "B", G::None},
     {"MODECTRL_BACK", 480, 40, K::Panel, "", G::None},
     {"MODE_BACK_BOTTOM", 480, 8, K::Line, "H", G::None},
-    {"MODE_K_BACK", 200, 24, K::Panel, "キーワード", G::None},
-    {"MODE_T_BACK", 200, 24, K::Panel, "時間帯", G::None},
-    {"MODE_W_BACK", 200, 24, K::Panel, "週間", G::None},
+    {"MODE_K_BACK", 200, 24, K::Panel, "出演者", G::None},
+    {"MODE_T_BACK", 200, 24, K::Panel, "文字多重", G::None},
+    {"MODE_W_BACK", 200, 24, K::Panel, "キーワード", G::None},
     {"QVN-B-SP", 504, 310, K::Splash, "", G::None},
     {"RECORD_BTN_REC", 40, 32, K::Mark, "REC", G::Record},
     {"RECORD_BTN_REC2", 40, 32, K::Mark, "REC2", G::Record},

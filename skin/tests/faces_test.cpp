@@ -184,6 +184,10 @@ const TextOnFace kTextOnFaces[] = {
     {"DATE_BTN_F", 3, 4, kFromTable, 4.5},
     {"DATE_BTN_D", 2, 4, kFromTable, 4.5},
     {"DATE_BTN_X", 2, 4, kFromTable, 4.5},
+    // The library's category names: the same colours as the days.
+    {"CATEGORY_BTN_U", 2, 4, kFromTable, 4.5},
+    {"CATEGORY_BTN_F", 3, 4, kFromTable, 4.5},
+    {"CATEGORY_BTN_D", 2, 4, kFromTable, 4.5},
     // The channel row: one text colour in every state but the disabled grey. The focused face
     // must also stand apart from the others, so it takes the other side of the text colour and a
     // lower, large-text minimum.
@@ -318,6 +322,8 @@ const Box kBoxes[] = {
     {"SLIDE_BTN", 88, 32, false},
     {"MODE_CONFIG", 88, 32, false},
     {"WEND_LOGO", 0, 40, true},
+    // The condition list's title at y = 1, above the list's heading line at y = 17.
+    {"EPG_AUTO_TITLE", 0, 16, true},
 };
 
 TEST_F(FacesTest, FacesFitTheBoxesTheirWindowsGiveThem) {

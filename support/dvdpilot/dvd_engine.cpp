@@ -1,6 +1,7 @@
 #include "support/dvdpilot/dvd_engine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/fs/drives.h"
 #include "platform/registry/registry.h"
@@ -163,6 +164,7 @@ DWORD CWinDvdxEngine::Begin(int flag) {
   }
   host_ = host;
   flag_ = flag != 0;
+  host_->SetNumber(dvd::kParentalLevel, dvd::ControlParentalLevel(parental_.Level()));
   return 0;
 }
 
@@ -349,40 +351,42 @@ DWORD CWinDvdxEngine::GetSubpictureLanguage(DWORD* a, DWORD* b, bool* flag, DWOR
 
 bool CWinDvdxEngine::IsSubpictureEnabled() { return host_ && host_->currentSubpicture() != 0; }
 
-// The password stays inside: the buffer gets an empty text.
+// The level and the password are the engine's own for the user (ParentalStore), so they hold
+// across discs and answer when no disc plays; the control is given the level. The password
+// never comes out: the buffer gets a row of stars while there is one, else an empty text.
 DWORD CWinDvdxEngine::GetParentalSettings(DWORD& level, char* password, USHORT&) {
-  if (password) password[0] = '\0';
-  if (!host_) return kDvdFail;
-  long control = host_->GetNumber(dvd::kParentalLevel);
-  level = dvd::ParentalLevelOf(control);
-  return control >= 0 ? 0 : kDvdFail;
+  if (password) std::strcpy(password, parental_.HasPassword() ? dvd::kPasswordMask : "");
+  level = parental_.Level();
+  return 0;
 }
 
-// While the disc has a password the level changes only after SetParentalPassword was given that
-// password; the password itself is never cleared for the change.
+// While there is a password the level changes only after SetParentalPassword was given it
+// (one change per giving).
 DWORD CWinDvdxEngine::SetParentalLevel(DWORD level) {
-  if (!host_) return kDvdFail;
-  bool locked = !host_->GetText(dvd::kParentalPassword).empty();
-  if (locked && !unlocked_) return kDvdFail;
+  if (parental_.HasPassword() && !unlocked_) return kDvdFail;
   unlocked_ = false;
-  long want = dvd::ControlParentalLevel(level);
-  host_->SetNumber(dvd::kParentalLevel, want);
-  return host_->GetNumber(dvd::kParentalLevel) == want ? 0 : kDvdFail;
+  const long control = dvd::ControlParentalLevel(level);
+  if (!parental_.SetLevel(dvd::ParentalLevelOf(control))) return kDvdFail;
+  if (host_) host_->SetNumber(dvd::kParentalLevel, control);
+  return 0;
 }
 
 // Without a password this sets it. With one, the right password allows the next change (of
-// the level, or of the password itself); a wrong one is refused.
+// the level, or of the password: a further call with another text then sets that one); a
+// wrong one is refused.
 DWORD CWinDvdxEngine::SetParentalPassword(const char* password) {
-  if (!host_ || !password) return kDvdFail;
-  std::string current = host_->GetText(dvd::kParentalPassword);
-  if (current.empty() || unlocked_) {
-    host_->SetText(dvd::kParentalPassword, password);
+  if (!password) return kDvdFail;
+  if (!parental_.HasPassword()) {
     unlocked_ = false;
+    return parental_.SetPassword(password) ? 0 : kDvdFail;
+  }
+  if (parental_.Matches(password)) {
+    unlocked_ = true;
     return 0;
   }
-  if (current != password) return kDvdFail;
-  unlocked_ = true;
-  return 0;
+  if (!unlocked_) return kDvdFail;
+  unlocked_ = false;
+  return parental_.SetPassword(password) ? 0 : kDvdFail;
 }
 
 CAvDeck::DVDStates_e CWinDvdxEngine::GetCurrentState() {

@@ -6,6 +6,7 @@
 
 #include "include/avdeck.h"
 #include "platform/base/win_types.h"
+#include "support/dvdpilot/parental_store.h"
 
 namespace dvd {
 class CDvdHostWnd;
@@ -59,7 +60,7 @@ class CDvdEngine {
   virtual DWORD GetSubpictureLanguage(DWORD*, DWORD*, bool*, DWORD) { return kDvdFail; }  // 35
   virtual DWORD ToggleSubpicture() { return 0; }                              // 36
   virtual bool IsSubpictureEnabled() { return false; }                        // 37
-  // The password buffer receives an empty text: the password never leaves the engine.
+  // The password never leaves the engine (CWinDvdxEngine: a mask while there is one).
   virtual DWORD GetParentalSettings(DWORD&, char*, USHORT&) { return kDvdFail; }  // 38
   virtual DWORD SetParentalLevel(DWORD) { return 0; }                         // 39
   virtual DWORD SetParentalPassword(const char*) { return 0; }                // 40
@@ -100,6 +101,8 @@ namespace dvd {
 // Query 7 (paused) and query 3 (disc state) to the player state.
 CAvDeck::DVDStates_e StateOf(long paused, long discState);
 long ControlParentalLevel(DWORD level);  // 1->1, 3->2, 4->3, 6->4, 7->5, other 0
+// What the password buffer holds while there is a password: never the password itself.
+inline constexpr const char* kPasswordMask = "********";
 DWORD ParentalLevelOf(long controlLevel);  // 1->1, 2->3, 3->4, 4->6, 5->7, other 8
 // Audio output: the control's mode (property 5), channel mode (13) and mix mode (15).
 struct AudioProperties {
@@ -194,5 +197,6 @@ class CWinDvdxEngine : public CDvdEngine {
   auto OnDrive(char drive, Fn fn);
 
   dvd::CDvdHostWnd* host_ = nullptr;
+  dvd::ParentalStore parental_;
   bool unlocked_ = false;  // the right password was given for the next parental change
 };

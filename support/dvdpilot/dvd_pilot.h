@@ -59,9 +59,10 @@ class DVDPILOT_API CDvdPilot {
   DWORD GetSubpictureLanguage(DWORD* a, DWORD* b, bool* flag, DWORD n);
   DWORD ToggleSubpicture();
   bool IsSubpictureEnabled();
-  // The password buffer receives an empty text; the password is checked inside the engine.
+  // The password never comes out: the buffer receives a mask while there is one, else an
+  // empty text; it is checked inside the engine.
   DWORD GetParentalSettings(DWORD& level, char* password, USHORT& country);
-  // Refused (-1) while the disc has a password that SetParentalPassword has not been given.
+  // Refused (-1) while there is a password that SetParentalPassword has not been given.
   DWORD SetParentalLevel(DWORD level);
   DWORD SetParentalPassword(const char* password);
   DWORD SetParentalCountry(USHORT country);

@@ -40,8 +40,9 @@ HRESULT CSoundRateChangeFilter::QueryInterface(const IID& iid, void** out) {
 
 HRESULT CSoundRateChangeFilter::CheckInputType(const MediaType& mt) {
   const WAVEFORMATEX* w = mt.wave();
+  // Times are reckoned from the rate and the frame size: a type without either is no sound.
   if (!(mt.majortype == MEDIATYPE_Audio) || !w || w->wFormatTag != 1 ||
-      (w->wBitsPerSample != 8 && w->wBitsPerSample != 16))
+      (w->wBitsPerSample != 8 && w->wBitsPerSample != 16) || w->nSamplesPerSec == 0 || w->nChannels == 0)
     return VFW_E_TYPE_NOT_ACCEPTED;
   return S_OK;
 }

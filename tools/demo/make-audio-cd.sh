@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # make-audio-cd ROOT [LETTER]: puts an audio CD into optical drive LETTER (default F) of the
 # machine root ROOT: three tracks made by sox (tones of 4, 5 and 6 s, 44.1 kHz stereo WAV),
-# the drive reporting the file system "CDFS" and the label "Audio CD". With an audio CD in a
-# drive, the DVD screen plays the CD.
+# the drive reporting the file system "CDFS" and the label "Audio CD", read-only as a pressed
+# CD is. With an audio CD in a drive and no DVD-Video disc in another, the DVD screen plays
+# the CD.
 set -euo pipefail
 root="${1:?usage: make-audio-cd ROOT [LETTER]}"
 letter="${2:-F}"
@@ -20,5 +21,6 @@ done
 key="HKLM\\System\\Drives\\$letter"
 T=$'\t'
 printf '%s\n' "$key${T}Path${T}sz${T}$folder" "$key${T}Type${T}dword${T}5" "$key${T}FileSystem${T}sz${T}CDFS" \
-  "$key${T}Label${T}sz${T}Audio CD" "$key${T}Media${T}dword${T}1" "$key${T}Serial${T}dword${T}4660" | "$bin/reg" import -
+  "$key${T}Label${T}sz${T}Audio CD" "$key${T}Media${T}dword${T}1" "$key${T}Serial${T}dword${T}4660" \
+  "$key${T}ReadOnly${T}dword${T}1" | "$bin/reg" import -
 echo "make-audio-cd: audio CD in $letter: of $root"

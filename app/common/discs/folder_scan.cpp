@@ -5,6 +5,7 @@
 
 #include "app/common/discs/disc_checks.h"
 #include "platform/base/text.h"
+#include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
 namespace {
@@ -41,6 +42,9 @@ int ScanFolderFiles(std::string_view pattern, std::string_view folder, std::vect
   int taken = 0;
   for (plat::fs::FindEntry& entry : plat::fs::FindFiles(plat::fs::JoinPath(folder, pattern))) {
     if (entry.isDirectory || entry.name == "." || entry.name == "..") continue;
+    // A file being written (a turn, a copy or a move under way, or one a crash cut short) is
+    // no content.
+    if (plat::fs::IsTemporaryName(entry.name)) continue;
     if (plat::Utf8ToCp932(entry.name).size() >= 256) continue;
     std::size_t dot = entry.name.rfind('.');
     if (qvn) {

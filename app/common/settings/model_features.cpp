@@ -2,6 +2,8 @@
 // key takes effect without a restart.
 #include "app/common/settings/settings_readers.h"
 
+#include <algorithm>
+
 namespace settings {
 namespace {
 
@@ -28,5 +30,11 @@ BOOL IsBackgroundRecSupported() { return Machine("m_BKRecNoSupport", 0) == 0; }
 DWORD GetMaxBitrate() { return Machine("m_MaxBitrate", 8); }
 
 int GetLibAutoDelete() { return static_cast<int>(GetRegDword(nullptr, kSection, "m_Lib_AutoDelete", 0)); }
+
+int GetColumnWidth(const std::string& name, int fallback) {
+  const DWORD stored = GetRegDword(nullptr, kSection, name.c_str(), static_cast<DWORD>(fallback));
+  if (stored > 0x7FFFFFFFu) return fallback;
+  return static_cast<int>(std::min<DWORD>(stored, kMaxColumnWidth));
+}
 
 }  // namespace settings

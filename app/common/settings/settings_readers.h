@@ -74,6 +74,11 @@ BOOL IsBackgroundRecSupported();  // m_BKRecNoSupport == 0
 DWORD GetMaxBitrate();            // m_MaxBitrate, default 8
 // The per-user m_Lib_AutoDelete (default 0), from the profile only.
 int GetLibAutoDelete();
+// A list column's stored width (per-user `name` of "Settings", as m_ColumnWidth%d): at most
+// kMaxColumnWidth pixels, so that a damaged value cannot make a list's sums overflow;
+// `fallback` when missing or negative.
+inline constexpr int kMaxColumnWidth = 4096;
+int GetColumnWidth(const std::string& name, int fallback);
 
 // --- Folders ---------------------------------------------------------------------------
 // The program's folder without a trailing separator; when the program's own path cannot

@@ -1,9 +1,9 @@
 #include "app/main_window/bars/mode_bar_wnd.h"
 
 #include "app/common/app/skin_bitmap.h"
+#include "app/common/kit/popups/desktop_notice.h"
 #include "app/common/settings/settings_readers.h"
 #include "platform/framework/window_class.h"
-#include "platform/process/desktop_open.h"
 #include "platform/process/process.h"
 
 namespace {
@@ -21,8 +21,8 @@ constexpr const char* kDisabled[7] = {nullptr, nullptr, nullptr, nullptr, "NULL"
 }  // namespace
 
 CModeBarWnd::CModeBarWnd(CModeBarHost& host, int layout) : host_(host), layout_(layout) {
-  openBrowser = [] { return plat::OpenWithDesktop(kBrowserAddress); };
-  openMail = [] { return plat::OpenMailProgram(); };
+  openBrowser = [] { return kit::OpenLinkOnDesktop(kBrowserAddress); };
+  openMail = [] { return kit::OpenMailOnDesktop(); };
   MapCommand(kGuideTab, [this] { OnTab(kGuideTab); });
   MapCommand(kLibraryTab, [this] { OnTab(kLibraryTab); });
   // Started without a look at the result: what the desktop opens is its business.

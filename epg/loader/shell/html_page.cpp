@@ -4,8 +4,10 @@
 #include <litehtml/url.h>
 
 #include <cctype>
+#include <optional>
 #include <vector>
 
+#include "epg/loader/shell/page_bounds.h"
 #include "platform/base/text.h"
 
 namespace loader {
@@ -96,13 +98,13 @@ class HtmlPage::Container : public litehtml::document_container {
     DeleteDC(measure_);
   }
 
-  void Load(const std::string& utf8, const std::string& url) {
+  void Load(const std::string& utf8, const std::string& url, bool shown) {
     document_.reset();
     url_ = url;
     base_ = url;
     title_.clear();
     width_ = 0;
-    document_ = litehtml::document::createFromUTF8(utf8.c_str(), this, &context_);
+    if (shown) document_ = litehtml::document::createFromUTF8(utf8.c_str(), this, &context_);
   }
 
   litehtml::document::ptr document_;
@@ -248,7 +250,9 @@ HtmlPage::HtmlPage() : container_(std::make_unique<Container>()) {}
 HtmlPage::~HtmlPage() = default;
 
 void HtmlPage::Load(const std::string& bytes, const std::string& url) {
-  container_->Load(plat::IsValidUtf8(bytes) ? bytes : plat::Cp932ToUtf8(bytes), url);
+  // Only a page within the bounds reaches the renderer; any other is not loaded.
+  const std::optional<std::string> page = BoundedPage(plat::IsValidUtf8(bytes) ? bytes : plat::Cp932ToUtf8(bytes));
+  container_->Load(page ? *page : std::string(), url, page.has_value());
 }
 
 bool HtmlPage::Loaded() const { return container_->document_ != nullptr; }

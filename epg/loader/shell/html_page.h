@@ -19,7 +19,9 @@ class HtmlPage {
   HtmlPage& operator=(const HtmlPage&) = delete;
 
   // The page's bytes (UTF-8, or CP932 when they are not UTF-8) and the URL it came from.
+  // A page beyond the renderer's bounds (page_bounds.h) is not loaded.
   void Load(const std::string& bytes, const std::string& url);
+  // Whether a page is loaded and can be shown.
   bool Loaded() const;
   // Lays the page out `width` pixels wide; answers its height.
   int Layout(int width);

@@ -1,6 +1,7 @@
 #include "epg/loader/shell/loader_windows.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "epg/loader/download/download_settings.h"
 #include "epg/loader/shell/loader_rules.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kCompany = "MORVANE";
 constexpr const char* kSection = "Settings";
 constexpr UINT_PTR kStatusTimer = 1, kAwakeTimer = 2, kCancelTimer = 3;
+constexpr const char* kCannotShow = "ページを表示できません";
 
 DWORD LoaderDword(const char* name) {
   DWORD v = 0;
@@ -75,51 +77,65 @@ IMPLEMENT_DYNCREATE(CMTEPGVBI2Doc, CDocument)
 
 // --- page fetch ------------------------------------------------------------------------------------
 
+long CPageFetch::HttpFetch(const std::string& url, HANDLE stop, std::string& bytes) {
+  epgdl::CEpgDownloader http;
+  http.stopEvent = stop;
+  // A page behind a password is an answer too (it loaded, showing nothing).
+  bool refused = false;
+  http.passwordPrompt = [&refused](std::string&, std::string&) { return refused = true, false; };
+  epgdl::EpgBody body;
+  long status = 0;
+  if (http.Connect(url) && http.HttpGet("")) {
+    http.ReadBody(body);
+    status = body.status;
+  } else if (refused) {
+    status = 401;
+  }
+  http.Close();
+  bytes = std::move(body.bytes);
+  return status;
+}
+
+CPageFetch::CPageFetch(Fetcher fetch, DWORD stopWaitMs) : fetch_(std::move(fetch)), stopWaitMs_(stopWaitMs) {}
+
 void CPageFetch::Start(const std::string& url, HWND notify, UINT message) {
   Stop();
   thread_ = std::make_unique<plat::Thread>();
+  answer_ = std::make_shared<Answer>();
   HANDLE stop = thread_->StopEvent();
-  thread_->Start([this, url, notify, message, stop] {
-    epgdl::CEpgDownloader http;
-    http.stopEvent = stop;
-    // A page behind a password is an answer too (it loaded, showing nothing).
-    bool refused = false;
-    http.passwordPrompt = [&refused](std::string&, std::string&) { return refused = true, false; };
-    epgdl::EpgBody body;
-    long status = 0;
-    if (http.Connect(url) && http.HttpGet("")) {
-      http.ReadBody(body);
-      status = body.status;
-    } else if (refused) {
-      status = 401;
-    }
-    http.Close();
+  thread_->Start([answer = answer_, fetch = fetch_, url, notify, message, stop] {
+    std::string bytes;
+    const long status = fetch(url, stop, bytes);
     {
-      std::lock_guard lock(mu_);
-      url_ = url;
-      bytes_ = std::move(body.bytes);
-      status_ = status;
+      std::lock_guard lock(answer->mu);
+      answer->url = url;
+      answer->bytes = std::move(bytes);
+      answer->status = status;
     }
     if (plat::WaitForSingleObject(stop, 0) != WAIT_OBJECT_0 && IsWindow(notify)) PostMessage(notify, message, 0, 0);
   });
 }
 
 long CPageFetch::Take(std::string& bytes, std::string& url) {
-  std::lock_guard lock(mu_);
-  bytes = std::move(bytes_);
-  url = url_;
-  return status_;
+  if (!answer_) return 0;
+  std::lock_guard lock(answer_->mu);
+  bytes = std::move(answer_->bytes);
+  url = answer_->url;
+  return answer_->status;
 }
 
 void CPageFetch::Stop() {
   if (!thread_) return;
   thread_->RequestStop();
-  // The stop abandons the transfer; a fetch that still does not end is left to the process's end.
-  if (!thread_->Join(kStopWaitMs)) {
+  // The stop abandons the transfer; a fetch that still does not end is left to the process's
+  // end, with its own answer and its thread object (whose stop event it still reads).
+  if (!thread_->Join(stopWaitMs_)) {
     std::fprintf(stderr, "MTEPGVBI: the page's fetch did not end\n");
-    (void)thread_.release();
+    static auto* abandoned = new std::vector<std::unique_ptr<plat::Thread>>;  // the window's thread only
+    abandoned->push_back(std::move(thread_));
   }
   thread_.reset();
+  answer_.reset();
 }
 
 // --- page view -------------------------------------------------------------------------------------
@@ -144,12 +160,14 @@ LRESULT CMTEPGVBI2View::OnPageFetched(WPARAM, LPARAM) {
   const long status = fetch_.Take(bytes, url);
   if (status == 0) {
     // No answer: nothing loaded, the worker waits (or the tray icon opens the gate).
-    message_ = "ページを表示できません";
+    message_ = kCannotShow;
     Invalidate();
     return 0;
   }
-  message_.clear();
   page_.Load(bytes, url);
+  // A page that cannot be shown is an answer all the same: the download goes on, under a
+  // plain notice.
+  message_ = page_.Loaded() ? "" : kCannotShow;
   SetWindowText(page_.Title());  // the page shown, for whoever asks the window
   Relayout();
   ScrollToPosition(CPoint(0, 0));
@@ -286,8 +304,10 @@ void CStatusDialogBar::OnTimer(UINT_PTR id) {
     }
   }
   if (!worker_) return;
-  const std::string current = worker_->Downloader().CurrentFile();
-  SetDlgItemText(kIdcStatus, current.empty() ? fw::LoadString(kIdsConnecting) : current);
+  // What the run is doing, in words: connecting until a file is fetched, then downloading (the
+  // files' names on the service tell the user nothing; the bars show how far it is).
+  const bool fetching = !worker_->Downloader().CurrentFile().empty();
+  SetDlgItemText(kIdcStatus, fw::LoadString(fetching ? kIdsRunningTitle : kIdsConnecting));
   UpdateProgress();
 }
 
@@ -320,9 +340,10 @@ void CStatusDialogBar::FinishRun() {
   ::EnableWindow(::GetDlgItem(m_hWnd, kIdcDone), TRUE);
   CWnd* frame = GetParent();
   if (!closeWhenFinished_) {
+    // The end is said in the window too, not only in its title.
     if (frame) frame->SetWindowText(fw::LoadString(kIdsDoneTitle));
     if (worker_) worker_->Downloader().SetCurrentFile(" ");
-    SetDlgItemText(kIdcStatus, " ");
+    SetDlgItemText(kIdcStatus, fw::LoadString(kIdsDoneTitle));
   }
   if (worker_) UpdateProgress();
   StopWorker();
@@ -338,11 +359,15 @@ void CStatusDialogBar::OnCancelButton() {
   closeWhenFinished_ = true;
   if (known_ && !finished_) {
     // The run ends after its current file; its end (kDownloadFinishedMessage) closes the
-    // window. The window keeps answering meanwhile.
-    if (cancelling_) return;
+    // window. The window keeps answering meanwhile, and the button stays: pressed again, the
+    // current file's transfer is abandoned at once.
+    if (cancelling_) {
+      if (cancelTimer_) KillTimer(kCancelTimer), cancelTimer_ = 0;
+      worker_->RequestStop();
+      return;
+    }
     cancelling_ = true;
     worker_->Downloader().cancel = true;
-    ::EnableWindow(::GetDlgItem(m_hWnd, kIdcCancel), FALSE);
     cancelTimer_ = SetTimer(kCancelTimer, kCancelGraceMs);
     return;
   }
@@ -447,8 +472,11 @@ void CVBIFrameWnd::OnClose() {
 void CVBIFrameWnd::OnDestroy() {
   m_trayIcon.Delete();
   m_wndStatusBar.StopWorker();
+  // The place it has when neither maximised nor minimised.
+  WINDOWPLACEMENT placement;
   CRect r;
-  GetWindowRect(&r);
+  if (::GetWindowPlacement(m_hWnd, &placement)) r = placement.rcNormalPosition;
+  else GetWindowRect(&r);
   if (CWinApp* app = AfxGetApp()) {
     app->WriteProfileInt(kSection, "WindowX", r.left);
     app->WriteProfileInt(kSection, "WindowY", r.top);

@@ -2,6 +2,7 @@
 // its tray icon, and the status bar that owns the download worker.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +53,12 @@ class CMTEPGVBI2Doc : public CDocument {
 // Fetches one page on a thread of its own, so the window never waits for the network.
 class CPageFetch {
  public:
+  // One fetch: the HTTP status (0 when no answer came) and the page's bytes; it gives up
+  // when `stop` is set.
+  using Fetcher = std::function<long(const std::string& url, HANDLE stop, std::string& bytes)>;
+  static long HttpFetch(const std::string& url, HANDLE stop, std::string& bytes);
+
+  explicit CPageFetch(Fetcher fetch = &CPageFetch::HttpFetch, DWORD stopWaitMs = loader::kStopWaitMs);
   ~CPageFetch() { Stop(); }
   // Posts `message` to `notify` when the answer is in (or the fetch failed).
   void Start(const std::string& url, HWND notify, UINT message);
@@ -60,9 +67,16 @@ class CPageFetch {
   void Stop();
 
  private:
-  std::mutex mu_;
-  std::string url_, bytes_;
-  long status_ = 0;
+  // The answer of one fetch, shared with its thread: a fetch that outlives its stop writes
+  // into its own answer, never into a view that is gone nor into a later fetch's.
+  struct Answer {
+    std::mutex mu;
+    std::string url, bytes;
+    long status = 0;
+  };
+  Fetcher fetch_;
+  DWORD stopWaitMs_;
+  std::shared_ptr<Answer> answer_;
   std::unique_ptr<plat::Thread> thread_;
 };
 

@@ -95,6 +95,27 @@ class AvDeckTest : public plat::testing::MachineRootTest {
     info.fileSystem = "UDF";
     ASSERT_TRUE(plat::fs::SetDrive(info));
   }
+  // The authored DVD-Video test disc in D: (its sound on the dummy driver).
+  void TestDiscInD() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    plat::fs::DriveInfo info;
+    info.letter = 'D';
+    info.kind = plat::fs::DriveKind::Optical;
+    info.hostFolder = DVD_TEST_DISC;
+    info.fileSystem = "UDF";
+    info.label = "TEST_DVD";
+    ASSERT_TRUE(plat::fs::SetDrive(info));
+  }
+  // An audio CD in E: (its tracks are the test's to write into path("cd")).
+  void AudioCdInE() {
+    plat::fs::DriveInfo info;
+    info.letter = 'E';
+    info.kind = plat::fs::DriveKind::Optical;
+    info.hostFolder = path("cd");
+    info.fileSystem = "CDFS";
+    info.label = "Audio CD";
+    ASSERT_TRUE(plat::fs::SetDrive(info));
+  }
   std::string Clip(const std::string& file, int pictures) {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     media::MpegWriter w;
@@ -273,6 +294,27 @@ TEST_F(AvDeckTest, OnScreenTextsShowInTheirSlotsUntilDueOrCleared) {
   d.DisplayString("34", 3, 0);
   d.DisplayClear();
   for (int slot = 1; slot <= 3; ++slot) EXPECT_FALSE(shown(slot)) << slot;
+}
+
+// An engine with nothing to show (a library engine while another copies its file to DVD, or
+// after) still shows its texts, over black, until they are due.
+TEST_F(AvDeckTest, OnScreenTextsShowAlsoWhenNothingPlays) {
+  CAvDeck& d = Deck(kAvDeckKindLibrary, 2);
+  auto green = [&] {
+    Advance(d, 200);
+    Notices();  // paints
+    gfx::Canvas shot;
+    EXPECT_TRUE(plat::ui::CaptureWindow(video_, shot));
+    int n = 0;
+    for (int y = 4; y < 30; ++y)
+      for (int x = 170; x < 312; ++x) n += (shot.at(x, y) & 0xFFFFFF) == 0x00FF00u;
+    return n;
+  };
+  EXPECT_EQ(green(), 0);
+  d.DisplayString("\x92\xe2\x8e\x7e", 2, 3);  // "停止" in CP932, for 3 s
+  EXPECT_GT(green(), 20);
+  Advance(d, 3000);
+  EXPECT_EQ(green(), 0);
 }
 
 // The channel strip's live window: a 94x94 window of its own shows the card at its shape
@@ -523,6 +565,38 @@ TEST_F(AvDeckTest, DvdFolderGoesBlankFormattedRecordedFinalizedAndOut) {
   expect({"ejected", -1, 0, 0});
 }
 
+// A pressed DVD-Video disc cannot be recorded on: the medium check says there is no usable
+// medium, a format or a copy never starts, and its files stay. Ejecting it marks the drive
+// empty and leaves the rest of the drive's entry (its relative folder) as it was.
+TEST_F(AvDeckTest, APressedDiscIsNeverWrittenAndItsEjectChangesOnlyTheMediumFlag) {
+  const std::string key = "System\\Drives\\D";
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, key, "Path", "drives/d"), 0);
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, key, "Type", 5), 0);
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, key, "FileSystem", "UDF"), 0);
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, key, "ReadOnly", 1), 0);
+  plat::testing::WriteFile(path("drives/d/VIDEO_TS/VIDEO_TS.IFO"), "ifo");
+  Clip(path("drives/c/Lib/clip.mpg"), 5);
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  const int drive = 'D' - 'A';
+  int type = -1;
+  EXPECT_EQ(d.TV_ChkVRRecodingDrive(drive, &type), 3);
+  EXPECT_EQ(d.TV_GetFreeBlocks(drive), 0u);
+  EXPECT_NE(d.TV_StartFormat(0), 0);
+  EXPECT_NE(d.TV_StartFileDRPreview("C:\\Lib\\clip.mpg", 0, 0), 0);
+  EXPECT_NE(d.TV_StartFinalize(), 0);
+  EXPECT_TRUE(std::filesystem::exists(path("drives/d/VIDEO_TS/VIDEO_TS.IFO")));
+  EXPECT_FALSE(std::filesystem::exists(path("drives/d/DVD_RTAV")));
+
+  ASSERT_EQ(d.TV_OpenTray(drive), 0);
+  EXPECT_EQ(d.TV_ChkVRRecodingDrive(drive, &type), -1);
+  std::string stored;
+  ASSERT_TRUE(plat::RegReadString(HKEY_LOCAL_MACHINE, key, "Path", &stored));
+  EXPECT_EQ(stored, "drives/d");
+  DWORD readOnly = 0;
+  ASSERT_TRUE(plat::RegReadDword(HKEY_LOCAL_MACHINE, key, "ReadOnly", &readOnly));
+  EXPECT_EQ(readOnly, 1u);
+}
+
 // The copy of a file to the medium runs on the recording tuner's instance; the end of its
 // source goes to the window that asked for it (the library pane), not to the tuner's pane.
 TEST_F(AvDeckTest, FileCopyToTheMediumReportsToTheWindowThatAskedForIt) {
@@ -613,17 +687,11 @@ void WriteWav(const std::string& file, int seconds) {
 }
 
 TEST_F(AvDeckTest, AudioCdPlaysItsTracksAsChaptersOfOneTitle) {
-  plat::fs::DriveInfo info;
-  info.letter = 'E';
-  info.kind = plat::fs::DriveKind::Optical;
-  info.hostFolder = path("cd");
-  info.fileSystem = "CDFS";
-  info.label = "Audio CD";
-  ASSERT_TRUE(plat::fs::SetDrive(info));
+  AudioCdInE();
   WriteWav(path("cd/Track02.wav"), 2);
   WriteWav(path("cd/Track01.wav"), 1);
   CAvDeck& d = Deck(kAvDeckKindDvd, 3);
-  EXPECT_EQ(d.DVD_Begin(0), -1) << "no DVD-Video in any drive";
+  ASSERT_EQ(d.DVD_Begin(0), 0) << "no DVD-Video in any drive: the CD, whatever the flag";
   ASSERT_EQ(d.DVD_Begin(1), 0);
   EXPECT_EQ(d.DVD_GetCurrentState(), 1);
   EXPECT_EQ(d.DVD_GetActiveDrive(), 'E');
@@ -653,14 +721,7 @@ TEST_F(AvDeckTest, AudioCdPlaysItsTracksAsChaptersOfOneTitle) {
 
 // DVD-Video through the DVD stack on the authored disc.
 TEST_F(AvDeckTest, DvdVideoPlaysThroughTheDvdStack) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  plat::fs::DriveInfo info;
-  info.letter = 'D';
-  info.kind = plat::fs::DriveKind::Optical;
-  info.hostFolder = DVD_TEST_DISC;
-  info.fileSystem = "UDF";
-  info.label = "TEST_DVD";
-  ASSERT_TRUE(plat::fs::SetDrive(info));
+  TestDiscInD();
   CAvDeck& d = Deck(kAvDeckKindDvd, 3);
   ASSERT_EQ(d.DVD_Begin(0), 0);
   EXPECT_EQ(d.DVD_GetDecodeEngineType(), 1);
@@ -695,6 +756,54 @@ TEST_F(AvDeckTest, DvdVideoPlaysThroughTheDvdStack) {
   EXPECT_EQ(d.DVD_Eject('d'), 0);
   EXPECT_TRUE(d.DVD_IsDriveDoorOpen());
   EXPECT_EQ(d.DVD_Begin(0), -1);
+}
+
+// With an audio CD in one drive and a DVD-Video disc in another, the DVD plays, as the DVD
+// stack's drive order has it; the flag the pane passes (an audio CD is present) does not
+// choose the CD.
+TEST_F(AvDeckTest, ADvdVideoDiscComesBeforeAnAudioCd) {
+  TestDiscInD();
+  AudioCdInE();
+  WriteWav(path("cd/Track01.wav"), 1);
+  CAvDeck& d = Deck(kAvDeckKindDvd, 3);
+  ASSERT_EQ(d.DVD_Begin(1), 0);
+  EXPECT_EQ(d.DVD_GetActiveDrive(), 'D');
+  EXPECT_EQ(d.DVD_GetNumTitles(), 2);
+  EXPECT_EQ(d.DVD_End(), 0);
+}
+
+// The DVD audio output, the audio capabilities and the parental settings are the DVD
+// stack's: the output reaches the disc's session, the capabilities are the stack's own
+// answer also with no disc playing, and the level and password hold across decks, guarded by
+// the password, which never comes out.
+TEST_F(AvDeckTest, DvdOutputAndParentalSettingsAreTheDvdStacks) {
+  TestDiscInD();
+  CAvDeck& d = Deck(kAvDeckKindDvd, 3);
+  EXPECT_EQ(d.DVD_GetAudioCapabilities(), 4023);  // no S/PDIF on this machine
+  int output = 0;
+  EXPECT_NE(d.DVD_SetAudioOutput(8), 0) << "no disc session to play it";
+  ASSERT_EQ(d.DVD_Begin(0), 0);
+  ASSERT_EQ(d.DVD_SetAudioOutput(8), 0);
+  ASSERT_EQ(d.DVD_GetAudioOutput(&output), 0);
+  EXPECT_EQ(output, 8);
+  ASSERT_EQ(d.DVD_SetAudioOutput(1), 0);
+  ASSERT_EQ(d.DVD_GetAudioOutput(&output), 0);
+  EXPECT_EQ(output, 1);
+  ASSERT_EQ(d.DVD_SetParentalPassword("1234"), 0);
+  EXPECT_NE(d.DVD_SetParentalLevel(3), 0);
+  ASSERT_EQ(d.DVD_End(), 0);
+
+  CAvDeck& other = Deck(kAvDeckKindDvd, 3);
+  int level = 0;
+  char held[256] = {};
+  WORD country = 0;
+  ASSERT_EQ(other.DVD_GetParentalSettings(&level, held, &country), 0);
+  EXPECT_EQ(level, 8);
+  EXPECT_STREQ(held, "********");
+  ASSERT_EQ(other.DVD_SetParentalPassword("1234"), 0);
+  ASSERT_EQ(other.DVD_SetParentalLevel(3), 0);
+  ASSERT_EQ(d.DVD_GetParentalSettings(&level, held, &country), 0);
+  EXPECT_EQ(level, 3);
 }
 
 TEST_F(AvDeckTest, LivePictureIsPaintedAndStillImagesComeFromAWorkerAtTheSameTime) {

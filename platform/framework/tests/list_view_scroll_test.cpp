@@ -3,6 +3,7 @@
 // following.
 #include <gtest/gtest.h>
 
+#include "platform/controls/geometry.h"
 #include "platform/controls/list_view.h"
 #include "platform/framework/tests/framework_fixture.h"
 
@@ -145,6 +146,39 @@ TEST_F(ListViewScrolling, BarsFollowTheRowsAndColumnsAndScrollTheList) {
     EXPECT_EQ(l->GetTopIndex(), 0);
     l->GetSubItemRect(0, 1, LVIR_BOUNDS, &cell);
     EXPECT_EQ(cell.left, 100);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+// Columns of any width, as damaged settings may give them (0x7FFFFFFF), are kept within
+// bounds: the sums of their widths, the bars, the cells and the hit test never overflow.
+TEST_F(ListViewScrolling, ColumnsOfAnyWidthNeverOverflowTheList) {
+  CScrollDlg dlg;
+  dlg.script = [](CScrollDlg& d) {
+    ctl::ListView* l = d.List();
+    HWND h = l->hwnd();
+    l->InsertColumn(0, "番組", LVCFMT_LEFT, 0x7FFFFFFF);
+    l->InsertColumn(1, "分", LVCFMT_RIGHT, 0x7FFFFFFF);
+    l->InsertColumn(2, "局", LVCFMT_LEFT, -5);
+    for (int i = 0; i < 3; ++i) l->InsertItem(i, "番組 " + std::to_string(i), i);
+    l->SetColumnWidth(2, 0x7FFFFFFF);
+    Pump();
+    EXPECT_EQ(l->GetColumnWidth(0), ctl::kMaxItemWidth);
+    EXPECT_EQ(l->GetColumnWidth(2), ctl::kMaxItemWidth);
+    EXPECT_EQ(Bar(h, SB_HORZ).nMax, 3 * ctl::kMaxItemWidth - 1);
+    ::SetFocus(h);
+    ::SendMessage(h, WM_HSCROLL, SB_RIGHT, 0);
+    Pump();
+    RECT client, cell;
+    GetClientRect(h, &client);
+    const int x = Bar(h, SB_HORZ).nPos;
+    EXPECT_EQ(x, 3 * ctl::kMaxItemWidth - client.right);
+    ASSERT_TRUE(l->GetSubItemRect(1, 2, LVIR_BOUNDS, &cell));
+    EXPECT_EQ(cell.left, 2 * ctl::kMaxItemWidth - x);
+    ctl::ListHit hit;
+    hit.pt = {client.right - 2, cell.top + 2};
+    EXPECT_EQ(l->HitTest(hit), 1);
+    EXPECT_EQ(hit.iSubItem, 2);
   };
   EXPECT_EQ(dlg.DoModal(), IDOK);
 }

@@ -3,11 +3,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "platform/base/win_error.h"
 #include "platform/fs/drives.h"
 #include "platform/fs/files.h"
 #include "platform/fs/known_folders.h"
 #include "platform/fs/paths.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
 
 namespace plat::fs {
@@ -80,6 +83,62 @@ TEST_F(DriveTableTest, CCanBeMovedAndKnownFoldersFollow) {
   EXPECT_EQ(ToHostPath(GetKnownFolder(KnownFolder::Windows)), path("elsewhere/Windows"));
   ASSERT_TRUE(RemoveDrive('C'));
   EXPECT_EQ(ToHostPath("C:\\Record\\x.mpg"), path("drives/c/Record/x.mpg"));  // the default again
+}
+
+// A medium taken out and put back changes the medium flag alone: the stored folder keeps its
+// relative form and every other value its own.
+TEST_F(DriveTableTest, AMediumComesAndGoesWithoutRewritingTheDrive) {
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, "System\\Drives\\D", "Path", "drives/d"), ERROR_SUCCESS);
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, "System\\Drives\\D", "Type", 5), ERROR_SUCCESS);
+  ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, "System\\Drives\\D", "Label", "DEMO_DVD"), ERROR_SUCCESS);
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, "System\\Drives\\D", "ReadOnly", 1), ERROR_SUCCESS);
+  ASSERT_TRUE(GetDrive('D') && GetDrive('D')->mediaPresent);
+  EXPECT_TRUE(GetDrive('D')->readOnly);
+
+  ASSERT_TRUE(SetDriveMedia('d', false));
+  EXPECT_FALSE(GetDrive('D')->mediaPresent);
+  std::string stored;
+  ASSERT_TRUE(plat::RegReadString(HKEY_LOCAL_MACHINE, "System\\Drives\\D", "Path", &stored));
+  EXPECT_EQ(stored, "drives/d");
+  EXPECT_EQ(GetDrive('D')->hostFolder, path("drives/d"));
+  EXPECT_EQ(GetDrive('D')->label, "DEMO_DVD");
+  EXPECT_TRUE(GetDrive('D')->readOnly);
+  ASSERT_TRUE(SetDriveMedia('D', true));
+  EXPECT_TRUE(GetDrive('D')->mediaPresent);
+
+  EXPECT_FALSE(SetDriveMedia('Q', false));  // no such drive: nothing is made
+  EXPECT_FALSE(GetDrive('Q'));
+}
+
+// A pressed disc cannot be written: every change to it fails as the other platform's write
+// protection does, while reading goes on.
+TEST_F(DriveTableTest, APressedDiscRefusesEveryChange) {
+  DriveInfo d = Drive('D', DriveKind::Optical, "drives/d", "UDF", true);
+  d.readOnly = true;
+  ASSERT_TRUE(SetDrive(d));
+  plat::testing::WriteFile(path("drives/d/VIDEO_TS/VIDEO_TS.IFO"), "ifo");
+  const std::function<bool()> changes[] = {
+      [] { return CreateNewFile("D:\\new.txt"); },
+      [] { return WriteFile("D:\\VIDEO_TS\\VIDEO_TS.IFO", "x"); },
+      [] { return WriteFileAtomic("D:\\a.txt", "x"); },
+      [] { return AppendToFile("D:\\VIDEO_TS\\VIDEO_TS.IFO", "x"); },
+      [] { return DeleteFile("D:\\VIDEO_TS\\VIDEO_TS.IFO"); },
+      [] { return CreateDirectory("D:\\DVD_RTAV"); },
+      [] { return RemoveTree("D:\\VIDEO_TS"); },
+      [] { return CopyFile("C:\\x.txt", "D:\\x.txt", false); },
+      [] { return MoveFile("D:\\VIDEO_TS\\VIDEO_TS.IFO", "C:\\moved.ifo"); },
+  };
+  WriteFile("C:\\x.txt", "x");
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    EXPECT_FALSE(changes[i]()) << i;
+    EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_WRITE_PROTECT)) << i;
+  }
+  EXPECT_EQ(ReadFile("D:\\VIDEO_TS\\VIDEO_TS.IFO"), "ifo");
+  EXPECT_FALSE(Exists("D:\\new.txt"));
+
+  d.readOnly = false;  // a writable disc in the same drive
+  ASSERT_TRUE(SetDrive(d));
+  EXPECT_TRUE(CreateNewFile("D:\\new.txt"));
 }
 
 TEST_F(DriveTableTest, OnlyAnAdministratorChangesTheTable) {

@@ -12,6 +12,7 @@
 #include "platform/base/win_error.h"
 #include "platform/fs/drives.h"
 #include "platform/fs/paths.h"
+#include "platform/testing/kill_points.h"
 #include "platform/testing/machine_root_fixture.h"
 
 namespace plat::fs {
@@ -303,6 +304,113 @@ TEST_F(FilesTest, CopyOntoAFileReplacesItOnlyWhenWhole) {
   ASSERT_EQ(::stat(drive("C/master.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(HostNames(drive("C")), (std::vector<std::string>{"big.dat", "master.dat"}));
+}
+
+// A caller's own temporary: a fresh name each time, filled by the caller, then put in place
+// whole, never over a file unless asked to, and removed when it cannot go there.
+TEST_F(FilesTest, ATemporaryIsPutInPlaceWholeOrRemoved) {
+  put("W/keep.jpg", "old");
+  const std::string a = CreateTemporaryBeside("C:\\W\\p.jpg"), b = CreateTemporaryBeside("C:\\W\\p.jpg");
+  ASSERT_FALSE(a.empty());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(FolderOf(a), "C:\\W");
+  EXPECT_TRUE(IsTemporaryName(FileNameOf(a)));
+  EXPECT_EQ(*ReadFile(a), "");
+  ASSERT_TRUE(WriteFile(a, "picture"));
+  ASSERT_TRUE(CommitTemporary(a, "C:\\W\\p.jpg", false));
+  EXPECT_EQ(get("W/p.jpg"), "picture");
+  // Not over a file that is there: the file stays, the temporary goes.
+  ASSERT_TRUE(WriteFile(b, "other"));
+  EXPECT_FALSE(CommitTemporary(b, "C:\\W\\keep.jpg", false));
+  EXPECT_EQ(plat::GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(get("W/keep.jpg"), "old");
+  const std::string c = CreateTemporaryBeside("C:\\W\\keep.jpg");
+  ASSERT_TRUE(WriteFile(c, "new"));
+  ASSERT_TRUE(CommitTemporary(c, "C:\\W\\keep.jpg", true));
+  EXPECT_EQ(get("W/keep.jpg"), "new");
+  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"keep.jpg", "p.jpg"}));
+  // One a killed caller left goes with the stale temporaries of its file.
+  CreateTemporaryBeside("C:\\W\\p.jpg");
+  EXPECT_EQ(RemoveStaleTemporaries("C:\\W\\p.jpg"), 1);
+  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"keep.jpg", "p.jpg"}));
+  for (const char* name : {"p.jpg", ".p.jpg", ".p.jpg.tmp", ".p.jpg.tmpAb12C", "p.jpg.tmpAb12Cd", ".p.jpg.tmpAb-2Cd"})
+    EXPECT_FALSE(IsTemporaryName(name)) << name;
+}
+
+TEST_F(FilesTest, ContentsCompareWholeLeadingOrDifferent) {
+  std::string big(200000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 % 253);
+  put("K/whole", big);
+  put("K/same", big);
+  put("K/cut", big.substr(0, 70000));
+  put("K/empty", "");
+  put("K/longer", big + "x");
+  put("K/other", big.substr(0, 131072) + "y" + big.substr(131073));
+  const struct {
+    const char* part;
+    std::optional<ContentMatch> match;
+  } cases[] = {{"same", ContentMatch::kSame},         {"cut", ContentMatch::kLeadingPart},
+               {"empty", ContentMatch::kLeadingPart}, {"longer", ContentMatch::kDifferent},
+               {"other", ContentMatch::kDifferent},   {"missing", std::nullopt}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CompareContents(std::string("C:\\K\\") + c.part, "C:\\K\\whole"), c.match) << c.part;
+}
+
+// A copy that must not replace, killed before each of its steps, never leaves a part of the
+// file under its name: the name holds nothing or the whole copy, the source is untouched, and
+// after the next try has cleared what the killed one left the copy succeeds.
+TEST_F(FilesTest, ACopyKilledAtAnyStepLeavesNoPartUnderItsName) {
+  std::string big(200000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = char(i * 31 % 251);
+  put("S/photo.jpg", big);
+  plat::fs::CreateDirectories("C:\\T");
+  const int steps = plat::testing::CrashAtEveryStep(
+      [] { CopyFile("C:\\S\\photo.jpg", "C:\\T\\photo.jpg", true); },
+      [&](int n) {
+        EXPECT_EQ(get("S/photo.jpg"), big) << n;
+        if (hostExists("T/photo.jpg")) {
+          EXPECT_EQ(get("T/photo.jpg"), big) << n;
+          ASSERT_TRUE(DeleteFile("C:\\T\\photo.jpg"));
+        }
+        RemoveStaleTemporaries("C:\\T\\photo.jpg");
+        EXPECT_TRUE(HostNames(drive("T")).empty()) << n;
+      });
+  EXPECT_GE(steps, 5);  // the writes, the flush, the rename, the folder's flush
+  // The run that was not killed copied it whole, with nothing beside it.
+  EXPECT_EQ(get("T/photo.jpg"), big);
+  EXPECT_EQ(HostNames(drive("T")), std::vector<std::string>{"photo.jpg"});
+}
+
+// The same for a move to another file system (a tmpfs): at every step the file is whole at
+// its source or at its target, never only in part, and the source goes only after the target
+// is whole.
+TEST_F(FilesTest, AMoveAcrossFileSystemsKilledAtAnyStepKeepsTheFileWhole) {
+  struct stat shmStat, rootStat;
+  if (::stat("/dev/shm", &shmStat) != 0 || ::stat(root().c_str(), &rootStat) != 0 || shmStat.st_dev == rootStat.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  const std::string shm = "/dev/shm/tarvo-fs-kill-" + std::to_string(::getpid());
+  std::filesystem::create_directories(shm);
+  std::string big(150000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = char(i * 13 % 249);
+  const std::string target = shm + "/rec.mpg";
+  put("R/rec.mpg", big);
+  const int steps = plat::testing::CrashAtEveryStep(
+      [&] { MoveFile("C:\\R\\rec.mpg", target); },
+      [&](int n) {
+        const bool source = hostExists("R/rec.mpg"), moved = std::filesystem::exists(target);
+        EXPECT_TRUE(source || moved) << n;
+        if (source) {
+          EXPECT_EQ(get("R/rec.mpg"), big) << n;
+        }
+        if (moved) {
+          EXPECT_EQ(plat::testing::ReadFile(target), big) << n;
+        }
+        std::filesystem::remove_all(shm);
+        std::filesystem::create_directories(shm);
+        put("R/rec.mpg", big);
+      });
+  EXPECT_GE(steps, 5);
+  std::filesystem::remove_all(shm);
 }
 
 TEST_F(FilesTest, FreeSpaceIsReportedForTheCallerAndInTotal) {

@@ -1,17 +1,23 @@
 // The media layer against FFmpeg's own tools: files the writer makes are read back by
 // ffprobe and by the reader; the graph's position follows the test clock.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/media/audio_out.h"
 #include "platform/media/clock.h"
 #include "platform/media/filter_graph.h"
 #include "platform/media/media_reader.h"
 #include "platform/media/mpeg_writer.h"
 #include "platform/media/test_card.h"
+#include "platform/media/video_window.h"
 #include "platform/testing/machine_root_fixture.h"
 
 namespace {
@@ -175,6 +181,41 @@ TEST_F(MediaTest, PausedGraphHoldsItsPictureAndRunningMovesIt) {
   DestroyWindow(owner);
 }
 
+// The picture's window passes the mouse to its owner, and answers which pixel of the picture
+// lies under a point of the window (the picture is fitted to the window, keeping its shape).
+TEST_F(MediaTest, ThePictureWindowHandsTheMouseToItsOwner) {
+  WNDCLASS wc;
+  wc.lpszClassName = "MediaTestOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindowEx(0, "MediaTestOwner", "", WS_VISIBLE, 0, 0, 400, 300, nullptr, 0, nullptr);
+  std::vector<std::pair<UINT, LPARAM>> got;
+  SetWindowProc(owner, [&](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+    if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONUP) got.emplace_back(msg, l);
+    return DefWindowProc(h, msg, w, l);
+  });
+  {
+    media::VideoWindow window(owner);
+    POINT p{};
+    EXPECT_FALSE(window.PicturePoint({200, 150}, &p));  // no picture yet
+    window.SetPicture(gfx::Canvas(200, 100));
+    window.FitToOwner();
+    SendMessage(window.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(30, 60));
+    SendMessage(window.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, LPARAM>>{{WM_MOUSEMOVE, MAKELPARAM(30, 60)},
+                                                         {WM_LBUTTONDOWN, MAKELPARAM(200, 150)}}));
+    // 200 x 100 shown as 400 x 200 from y = 50.
+    ASSERT_TRUE(window.PicturePoint({200, 150}, &p));
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 50);
+    ASSERT_TRUE(window.PicturePoint({399, 249}, &p));
+    EXPECT_EQ(p.x, 199);
+    EXPECT_EQ(p.y, 99);
+    EXPECT_FALSE(window.PicturePoint({200, 20}, &p));  // the black bar above it
+  }
+  SetWindowProc(owner, nullptr);
+  DestroyWindow(owner);
+}
+
 }  // namespace
 
 namespace {
@@ -249,6 +290,36 @@ TEST(MediaCodecs, LoadedByTheFirstOpenNotByMakingAReaderOrWriter) {
   EXPECT_FALSE(reader.Open("/nonexistent/file.mpg"));
   EXPECT_TRUE(CodecsLoaded());
   EXPECT_EQ(reader.duration(), 0);
+}
+
+// On a machine without a sound card the program says so in one line of its own, however
+// often it tries, instead of the sound library's own messages at every try. (A child process:
+// the sound system starts once per process.)
+TEST_F(MediaTest, WithoutASoundCardTheProgramSaysSoOnce) {
+  plat::testing::WriteFile(path("no-cards.conf"), "");
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("ALSA_CONFIG_PATH", path("no-cards.conf").c_str(), 1);
+    media::AudioOut first, second;
+    const bool opened = first.Open() || second.Open() || first.Open();
+    ::_exit(opened ? 1 : 0);
+  }
+  ::close(pipeFds[1]);
+  std::string err;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no device should open; stderr:\n" << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("no sound output"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "include/wakeuptarwend.h"
@@ -54,6 +55,26 @@ TEST(WakeupExports, DefaultsBeforeAndAnswersAfterCreation) {
   for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].call(), after[i]) << calls[i].name;
   EXPECT_EQ(count, 0);
   EXPECT_EQ(more, 0);
+}
+
+// A date the library cannot convert (not a number, or past any calendar) is an error: never
+// a count of every entry, never "the PC may shut down".
+TEST(WakeupExports, ADateThatCannotBeConvertedIsAnError) {
+  std::vector<std::uint8_t> settings(16384, 0);
+  ASSERT_NE(CreateScheduleClass(0, settings.data()), nullptr);
+  const OleDate now = Ole(plat::GetLocalTime());
+  int count = -1;
+  ASSERT_EQ(GetCountSchedule(&count, &now), 1);
+  EXPECT_EQ(count, 0);
+  ASSERT_EQ(IsEnoughTimeCanShutdown(now), 1);
+  for (double dt : {std::nan(""), 1e12, -1e12}) {
+    const OleDate broken{dt, 0};
+    count = -1;
+    EXPECT_EQ(GetCountSchedule(&count, &broken), 0) << dt;
+    EXPECT_EQ(GetCountScheduleEx(&count, &broken), 0) << dt;
+    EXPECT_EQ(count, -1) << dt;
+    EXPECT_EQ(IsEnoughTimeCanShutdown(broken), 0) << dt;
+  }
 }
 
 TEST(WakeupExports, OleDateConversion) {

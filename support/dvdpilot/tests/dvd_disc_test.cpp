@@ -117,6 +117,57 @@ TEST_F(DvdDiscTest, TitlesChaptersMenuButtonsAndPictures) {
   EXPECT_EQ(p.GetTitle(), 1u);
 }
 
+// The menu's buttons are drawn from the disc: unselected ones in the sub-picture's own
+// colours (white frames), the selected one in the button table's highlight colours (filled
+// yellow). Keys and the mouse move the highlight, a click activates the button under it.
+TEST_F(DvdDiscTest, MenuButtonsAndTheirHighlightFollowKeysAndMouse) {
+  CDvdPilot& p = Begun("4.5");
+  ASSERT_EQ(p.GetCurrentState(), CAvDeck::DVD_State_Still);
+  auto selected = [&](int x, int y) { return Near(At(x, y), 0xFFFF00); };
+  // The buttons' sub-picture comes a few packs after the menu's first picture.
+  for (int i = 0; i < 1000 && !selected(110, 120); ++i) Pump();
+  EXPECT_TRUE(selected(110, 120)) << Hex(At(110, 120));
+  EXPECT_TRUE(selected(62, 102)) << Hex(At(62, 102));            // the frame is lit with it
+  EXPECT_TRUE(Near(At(202, 102), 0xFFFFFF)) << Hex(At(202, 102));  // the other button's frame
+  EXPECT_TRUE(Near(At(250, 120), 0x808080)) << Hex(At(250, 120));
+
+  EXPECT_EQ(p.SelectButton(CAvDeck::DVD_Button_Right), 0u);
+  Pump();
+  EXPECT_TRUE(selected(250, 120)) << Hex(At(250, 120));
+  EXPECT_TRUE(Near(At(62, 102), 0xFFFFFF)) << Hex(At(62, 102));
+  EXPECT_TRUE(Near(At(110, 120), 0x808080)) << Hex(At(110, 120));
+
+  // The mouse over the first button selects it; a click on the second plays title 2.
+  POINT over{110, 120};
+  ClientToScreen(video_, &over);
+  HWND picture = WindowFromPoint(over);
+  ASSERT_NE(picture, video_);
+  SendMessage(picture, WM_MOUSEMOVE, 0, MAKELPARAM(110, 120));
+  Pump();
+  EXPECT_TRUE(selected(110, 120)) << Hex(At(110, 120));
+  EXPECT_TRUE(Near(At(250, 120), 0x808080)) << Hex(At(250, 120));
+  POINT second{250, 120};
+  ClientToScreen(video_, &second);
+  Click(second);
+  Pump();
+  EXPECT_EQ(p.GetTitle(), 2u);
+  EXPECT_EQ(p.GetCurrentState(), CAvDeck::DVD_State_Playing);
+}
+
+// The angle comes from the navigation: one angle, and it is angle 1, not 0.
+TEST_F(DvdDiscTest, TheAngleIsTheNavigations) {
+  CDvdPilot& p = Begun("4.5");
+  ASSERT_EQ(p.SetTitle(1), 0u);
+  Pump();
+  DWORD count = 0, current = 0;
+  EXPECT_EQ(p.GetAngle(&count, &current), 0u);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(current, 1u);
+  EXPECT_EQ(p.SetAngle(2), 0u);  // no such angle: nothing changes
+  EXPECT_EQ(p.GetAngle(&count, &current), 0u);
+  EXPECT_EQ(current, 1u);
+}
+
 TEST_F(DvdDiscTest, SoundAndSubPictureStreamsWithTheirLanguages) {
   CDvdPilot& p = Begun("5.0.11.497");
   ASSERT_EQ(p.SetTitle(1), 0u);
@@ -165,7 +216,7 @@ TEST_F(DvdDiscTest, ParentalLevelNeedsThePasswordWhichNeverComesOut) {
   CDvdPilot& p = Begun("4.5");
   DWORD level = 0;
   USHORT country = 0;
-  char buffer[4] = {'x', 'x', 'x', 0};
+  char buffer[256] = "xxx";  // as callers give it: 256 bytes
   EXPECT_EQ(p.SetParentalLevel(6), 0u);  // no password yet
   EXPECT_EQ(p.GetParentalSettings(level, buffer, country), 0u);
   EXPECT_EQ(level, 6u);
@@ -174,9 +225,10 @@ TEST_F(DvdDiscTest, ParentalLevelNeedsThePasswordWhichNeverComesOut) {
   EXPECT_EQ(p.SetParentalLevel(3), kDvdFail);
   EXPECT_EQ(p.SetParentalPassword("0000"), kDvdFail);
   EXPECT_EQ(p.SetParentalLevel(3), kDvdFail);
-  EXPECT_EQ(p.GetParentalSettings(level, buffer, country), 0u);
+  char held[16] = {};
+  EXPECT_EQ(p.GetParentalSettings(level, held, country), 0u);
   EXPECT_EQ(level, 6u);
-  EXPECT_STREQ(buffer, "");
+  EXPECT_STREQ(held, dvd::kPasswordMask);  // there is one; it never comes out
 
   EXPECT_EQ(p.SetParentalPassword("4321"), 0u);
   EXPECT_EQ(p.SetParentalLevel(3), 0u);
@@ -187,6 +239,42 @@ TEST_F(DvdDiscTest, ParentalLevelNeedsThePasswordWhichNeverComesOut) {
   EXPECT_EQ(p.SetParentalLevel(8), 0u);  // no limit
   EXPECT_EQ(p.GetParentalSettings(level, buffer, country), 0u);
   EXPECT_EQ(level, 8u);
+
+  // A new password: the right one first, then the new one.
+  EXPECT_EQ(p.SetParentalPassword("4321"), 0u);
+  EXPECT_EQ(p.SetParentalPassword("4321"), 0u);  // said again: still allows the change
+  EXPECT_EQ(p.SetParentalPassword("9999"), 0u);
+  EXPECT_EQ(p.SetParentalPassword("4321"), kDvdFail);
+  EXPECT_EQ(p.SetParentalPassword("9999"), 0u);
+  EXPECT_EQ(p.SetParentalLevel(4), 0u);
+}
+
+// The level and the password are kept for the user: a facade made later, with no disc begun,
+// answers them and guards the level with the same password.
+TEST_F(DvdDiscTest, ParentalSettingsHoldAcrossFacadesAndWithoutADisc) {
+  {
+    CDvdPilot& p = Begun("4.5");
+    ASSERT_EQ(p.SetParentalPassword("4321"), 0u);
+    ASSERT_EQ(p.SetParentalPassword("4321"), 0u);
+    ASSERT_EQ(p.SetParentalLevel(3), 0u);
+    ASSERT_EQ(p.End(), 0u);
+    DestroyDvdPilot(pilot_);
+    pilot_ = nullptr;
+  }
+  CDvdPilot* later = CreateDvdPilot(nullptr, video_, video_);
+  ASSERT_EQ(later->Init(), 1);
+  DWORD level = 0;
+  USHORT country = 0;
+  char held[16] = {};
+  EXPECT_EQ(later->GetParentalSettings(level, held, country), 0u);
+  EXPECT_EQ(level, 3u);
+  EXPECT_STREQ(held, dvd::kPasswordMask);
+  EXPECT_EQ(later->SetParentalLevel(8), kDvdFail);
+  EXPECT_EQ(later->SetParentalPassword("4321"), 0u);
+  EXPECT_EQ(later->SetParentalLevel(8), 0u);
+  EXPECT_EQ(later->GetParentalSettings(level, held, country), 0u);
+  EXPECT_EQ(level, 8u);
+  DestroyDvdPilot(later);
 }
 
 TEST_F(DvdDiscTest, EjectOpensTheNamedDrive) {

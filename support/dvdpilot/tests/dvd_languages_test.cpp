@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "outside/WinDVDX/language_names.h"
+
 namespace {
 
 TEST(DvdLanguages, TableHasSeventyNamedRowsInOrderThenTwoEmpty) {
@@ -29,6 +34,25 @@ TEST(DvdLanguages, StreamNamesMatchWholeLanguageNames) {
       {"Klingon", 0x0400},    {"", 0x0400},          {"Japan", 0x0400},
   };
   for (const Case& c : cases) EXPECT_EQ(dvd::MatchLanguage(c.name), c.id) << c.name;
+}
+
+// The control names a stream by its disc code; every named row of the table is reached by
+// the codes, except the three no two-letter code stands for (Konkani, Manipuri, Neutral).
+TEST(DvdLanguages, EveryDiscCodeNamesItsRow) {
+  std::set<std::string> reached;
+  for (const windvdx::LanguageCode& c : windvdx::LanguageCodes()) {
+    const WORD packed = WORD((c.code[0] << 8) | c.code[1]);
+    const WORD id = dvd::MatchLanguage(windvdx::LanguageName(packed));
+    ASSERT_NE(id, 0x0400) << c.code << " " << c.name;
+    for (const dvd::Language& row : dvd::Languages())
+      if (row.id == (id & 0x3FF) && dvd::MatchLanguage(row.english) == id) reached.insert(std::string(row.english));
+  }
+  std::set<std::string> unreached;
+  for (const dvd::Language& row : dvd::Languages())
+    if (!row.english.empty() && !reached.count(std::string(row.english))) unreached.insert(std::string(row.english));
+  EXPECT_EQ(unreached, (std::set<std::string>{"KONKANI", "MANIPURI", "NEUTRAL"}));
+  EXPECT_EQ(dvd::MatchLanguage(windvdx::LanguageName(WORD(('j' << 8) | 'a'))), 0x0411);
+  EXPECT_STREQ(windvdx::LanguageName(WORD(('x' << 8) | 'x')), "Unknown");
 }
 
 TEST(DvdLanguages, JapaneseNamesOfIdentifiers) {

@@ -34,6 +34,8 @@ TEST(SoundRateFilter, AcceptsEightAndSixteenBitPcmSoundOnly) {
       {"6 channels", PcmType(6, 48000, 16), S_OK},         {"32 bits", float32, VFW_E_TYPE_NOT_ACCEPTED},
       {"not PCM", tag3, VFW_E_TYPE_NOT_ACCEPTED},          {"not sound", video, VFW_E_TYPE_NOT_ACCEPTED},
       {"short format", noFormat, VFW_E_TYPE_NOT_ACCEPTED},
+      {"no sample rate", PcmType(2, 0, 16), VFW_E_TYPE_NOT_ACCEPTED},
+      {"no channels", PcmType(0, 48000, 16), VFW_E_TYPE_NOT_ACCEPTED},
   };
   auto* f = new CSoundRateChangeFilter;
   for (const auto& c : cases) EXPECT_EQ(f->CheckInputType(c.mt), c.expected) << c.what;

@@ -8,6 +8,7 @@
 #include "app/common/discs/disc_checks.h"
 #include "platform/base/machine_root.h"
 #include "platform/base/time.h"
+#include "platform/base/win_error.h"
 #include "platform/fs/drives.h"
 #include "platform/fs/paths.h"
 #include "platform/testing/machine_root_fixture.h"
@@ -83,6 +84,26 @@ TEST_F(DiscTest, WriteTestNeverTouchesAFileOfTheSameName) {
   }
 }
 
+// A pressed DVD-Video disc answers as write-protected, with the system's text for it.
+TEST_F(DiscTest, APressedDiscIsWriteProtected) {
+  plat::fs::DriveInfo d;
+  d.letter = 'D';
+  d.kind = plat::fs::DriveKind::Optical;
+  d.hostFolder = path("drives/d");
+  d.fileSystem = "UDF";
+  d.serial = 7;
+  d.readOnly = true;
+  ASSERT_TRUE(plat::fs::SetDrive(d));
+  std::int32_t serial = 7;
+  std::vector<std::string> shown;
+  SetDiscErrorReporter([&](const std::string& text) { shown.push_back(text); });
+  EXPECT_EQ(MNDiskCheck("D:\\", kDiskCheckWritable | kDiskCheckSerial, &serial, true), kDiskWriteProtected);
+  SetDiscErrorReporter(nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{plat::ErrorText(ERROR_WRITE_PROTECT)});
+  EXPECT_TRUE(plat::fs::FindFiles("D:\\*").empty());
+  EXPECT_EQ(MNDiskCheck("D:\\", kDiskCheckSerial, &serial, false), kDiskOk);  // reading it is fine
+}
+
 TEST_F(DiscTest, DrivesAreClassifiedAndTheChangerFoundThroughItsDriver) {
   AddDrive('E', plat::fs::DriveKind::Removable, 42);
   AddDrive('N', plat::fs::DriveKind::Remote, 43);
@@ -132,6 +153,22 @@ TEST_F(DiscTest, ScansFilterByExtensionAndThumbnailSize) {
   ScanFolderFiles("*_qvn", "C:\\S", list);
   ScanFolderFiles("*_qvn.*mav", "C:\\S", list);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"f_qvn", "g_qvn.1mav"}));
+}
+
+// A file under a temporary name (a turn, a copy or a move under way, or one a crash cut
+// short) is no content, whatever the pattern; a user's own hidden file still is.
+TEST_F(DiscTest, ScansPassOverFilesBeingWritten) {
+  for (const char* name : {"rec_pmn.mpg", ".rec_pmn.mpg.tmpAb12Cd", ".a.jpg.tmp000000", ".hidden.jpg"})
+    Put(std::string("C:\\W\\") + name, 1);
+  const struct {
+    const char* pattern;
+    std::vector<std::string> names;
+  } cases[] = {{"*_pmn*", {"rec_pmn.mpg"}}, {"*", {".hidden.jpg", "rec_pmn.mpg"}}, {"*.jpg", {".hidden.jpg"}}};
+  for (const auto& c : cases) {
+    std::vector<plat::fs::FindEntry> list;
+    ScanFolderFiles(c.pattern, "C:\\W", list);
+    EXPECT_EQ(Names(list), c.names) << c.pattern;
+  }
 }
 
 TEST_F(DiscTest, ThumbnailsOfARecordingFormOneGroup) {

@@ -61,7 +61,7 @@ IMPLEMENT_DYNCREATE(CReserveListView, CView)
 
 CReserveListView::CReserveListView() {
   for (int i = 0; i < kColumns; ++i)
-    m_ColumnWidth[i] = int(settings::GetRegDword(nullptr, settings::kSection, WidthName(i).c_str(), 0));
+    m_ColumnWidth[i] = settings::GetColumnWidth(WidthName(i), 0);
   background_.CreateSolidBrush(GetBackgroundColour2());
   if (auto f = Skin().pfnGetTarvoColorForList) f(GetDesktopWindow(), nullptr, nullptr, nullptr, &band_, nullptr);
   MapMessage(WM_IME_SETCONTEXT, &CReserveListView::OnImeSetContext);

@@ -5,14 +5,41 @@
 #include "include/mtmkmtv.h"
 #include "platform/base/text.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 
 namespace libactions {
 
 namespace {
 
-
 bool IsRecordingFile(const std::string& path, std::int32_t catalogType) {
   return catalogType == catalogue::kCatalogVideo && path.size() > 4 && EndsWithMpg(path);
+}
+
+// Whether `path` is a file of a content other than `key` (names and folders compared without
+// case, as paths are found): then it is that content's own.
+bool FiledElsewhere(const catalogue::CLibraryCatalog& catalog, const std::string& path, std::int32_t key) {
+  const std::string folder = FolderPart(path), name = NamePart(path);
+  for (const catalogue::CCatalogContentPart& part : catalog.Parts()) {
+    if (part.key == key || !plat::EqualsNoCase(part.fileName, name)) continue;
+    if (plat::EqualsNoCase(part.folder, folder)) return true;
+    for (const catalogue::CCatalogDisk& disk : catalog.Disks())
+      if (disk.key == part.diskKey && plat::EqualsNoCase(disk.folder, folder)) return true;
+  }
+  return false;
+}
+
+// Clears the way to `to` for a copy of `from` of content `key`: the temporaries a killed move
+// left there, and a file that belongs to no other content and holds `from`'s bytes or a part
+// of them (a killed move's copy, or a source left behind after a move was saved). False when
+// another file holds the name.
+bool ClearLeftover(const catalogue::CLibraryCatalog& catalog, const std::string& from, const std::string& to,
+                   std::int32_t key) {
+  plat::fs::RemoveStaleTemporaries(to);
+  if (!plat::fs::Exists(to)) return true;
+  if (plat::fs::ToHostPath(to) == plat::fs::ToHostPath(from) || FiledElsewhere(catalog, to, key)) return false;
+  const auto match = plat::fs::CompareContents(to, from);
+  return (match == plat::fs::ContentMatch::kSame || match == plat::fs::ContentMatch::kLeadingPart) &&
+         plat::fs::DeleteFile(to);
 }
 
 }  // namespace
@@ -34,18 +61,23 @@ std::string ImageVariantOf(const std::string& path) {
   return (folder.empty() ? "" : folder + "\\") + name.substr(3);
 }
 
-FileMoves::FileMoves(MoveFileFn move) : move_(std::move(move)) {}
+PlacedCopies::PlacedCopies(PlaceFileFn place) : place_(std::move(place)) {}
 
-bool FileMoves::Move(const std::string& from, const std::string& to) {
-  if (!move_(from, to)) return false;
+bool PlacedCopies::Place(const std::string& from, const std::string& to) {
+  if (!place_(from, to)) return false;
   done_.emplace_back(from, to);
   return true;
 }
 
-bool FileMoves::Undo() {
+void PlacedCopies::Discard() {
+  for (auto it = done_.rbegin(); it != done_.rend(); ++it) plat::fs::DeleteFile(it->second);
+  done_.clear();
+}
+
+bool PlacedCopies::DropSources() {
   bool all = true;
-  for (auto it = done_.rbegin(); it != done_.rend(); ++it)
-    if (!plat::fs::MoveFile(it->second, it->first)) all = false;
+  for (const auto& [from, to] : done_)
+    if (!plat::fs::DeleteFile(from) && plat::fs::Exists(from)) all = false;
   done_.clear();
   return all;
 }
@@ -81,49 +113,57 @@ MoveResult MoveContent(catalogue::CLibraryCatalog& catalog, std::int32_t key, st
     result.outcome = MoveOutcome::kNoDestination;
     return result;
   }
-  if (!options.move) options.move = [](const std::string& a, const std::string& b) { return plat::fs::MoveFile(a, b); };
+  if (!options.place)
+    options.place = [](const std::string& a, const std::string& b) { return plat::fs::LinkOrCopyFile(a, b); };
   if (!options.unregister)
     options.unregister = [&catalog](std::int32_t k) { return catalog.DeleteContent(k, false) >= 0; };
+  if (!options.save) options.save = [&catalog] { return catalog.Save(); };
 
-  FileMoves moves(options.move);
+  PlacedCopies copies(options.place);
   std::vector<std::string> moved;
   const auto fail = [&](MoveOutcome outcome) {
-    moves.Undo();
+    copies.Discard();
     result.outcome = outcome;
     return result;
   };
-  const auto moveAlong = [&](const std::string& from, const std::string& to) {
+  const auto place = [&](const std::string& from, const std::string& to) {
+    return ClearLeftover(catalog, from, to, key) && copies.Place(from, to);
+  };
+  const auto placeAlong = [&](const std::string& from, const std::string& to) {
     // A side file that is not there is not missed; one that is there goes, or the move fails.
-    return !plat::fs::Exists(from) || moves.Move(from, to);
+    return !plat::fs::Exists(from) || place(from, to);
   };
   for (const std::string& source : sources) {
     if (!FilesAreFree({source}, options.release)) return fail(MoveOutcome::kInUse);
     const std::string to = target + "\\" + NamePart(source);
-    if (plat::fs::Exists(to) && plat::EqualsNoCase(FolderPart(source), target)) return fail(MoveOutcome::kSameFolder);
-    if (!moves.Move(source, to)) return fail(MoveOutcome::kFailed);
+    if (plat::EqualsNoCase(FolderPart(source), target) && plat::fs::Exists(to)) return fail(MoveOutcome::kSameFolder);
+    if (!place(source, to)) return fail(MoveOutcome::kFailed);
     moved.push_back(to);
     const std::vector<std::string> sides = SideFilesOf(source, catalog.Type());
     const std::vector<std::string> sideTargets = SideFilesOf(to, catalog.Type());
     for (std::size_t i = 0; i < sides.size(); ++i)
-      if (!moveAlong(sides[i], sideTargets[i])) return fail(MoveOutcome::kFailed);
+      if (!placeAlong(sides[i], sideTargets[i])) return fail(MoveOutcome::kFailed);
     if (catalog.Type() == catalogue::kCatalogImage) {
+      // The unturned picture beside a turned copy, unless it is a content of its own.
       const std::string variant = ImageVariantOf(source);
-      if (!variant.empty() && !moveAlong(variant, target + "\\" + NamePart(variant))) return fail(MoveOutcome::kFailed);
+      if (!variant.empty() && !FiledElsewhere(catalog, variant, key) &&
+          !placeAlong(variant, target + "\\" + NamePart(variant)))
+        return fail(MoveOutcome::kFailed);
     }
   }
 
-  const std::int32_t lastKey = catalog.Contents().empty() ? -1 : catalog.Contents().back().key;
+  // Filed anew, the old registration removed and saved, or none of it.
+  catalogue::CLibraryCatalog::Tables kept = catalog.KeepTables();
+  const auto undo = [&](MoveOutcome outcome) {
+    catalog.PutBack(std::move(kept));
+    return fail(outcome);
+  };
   const std::int32_t newKey = catalog.RegisterContent(moved, content, texts, destination);
-  if (newKey < 0) {
-    // A half-made registration must not stay beside the old one.
-    if (!catalog.Contents().empty() && catalog.Contents().back().key != lastKey)
-      catalog.DeleteContent(catalog.Contents().back().key, false);
-    return fail(MoveOutcome::kRegisterFailed);
-  }
-  if (!options.unregister(key)) {
-    catalog.DeleteContent(newKey, false);
-    return fail(MoveOutcome::kUnregisterFailed);
-  }
+  if (newKey < 0) return undo(MoveOutcome::kRegisterFailed);
+  if (!options.unregister(key)) return undo(MoveOutcome::kUnregisterFailed);
+  if (!options.save()) return undo(MoveOutcome::kRegisterFailed);
+  // Saved: the sources go. One that stays is a leftover the next move of the content clears.
+  copies.DropSources();
   // The moved recording's ".MTV" names its new place.
   for (const std::string& to : moved)
     if (IsRecordingFile(to, catalog.Type())) {

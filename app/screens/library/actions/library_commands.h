@@ -73,6 +73,11 @@ std::string DiscAuthoringProgram();
 bool StartDiscAuthoring(const std::string& program, const std::string& path, const std::string& title);
 inline constexpr const char* kAuthoringFailed = "DVD作成アプリケーションの起動に失敗しました.";
 
+// A deletion whose catalogue could not be saved: nothing was deleted.
+inline constexpr const char* kNotRemoved = "この情報は削除できませんでした.";
+// A deletion saved, but a file of it could not be deleted.
+inline constexpr const char* kFilesStayed = "一部のファイルを削除できませんでした.";
+
 inline constexpr const char* kInUse = "指定されたコンテンツは, 使用中です.\n停止してから操作して下さい.";
 // Whether every file can be opened for reading. A file that exists but cannot be opened
 // makes the player let go (`release`, which returns once it has) and is tried once more.

@@ -5,6 +5,7 @@
 
 #include "app/common/kit/popups/name_edit_dlg.h"
 #include "app/common/settings/settings_readers.h"
+#include "app/screens/library/actions/folder_rescan.h"
 #include "app/screens/library/actions/library_dialogs.h"
 #include "app/screens/library/actions/path_parts.h"
 #include "app/screens/library/actions/picture_print.h"
@@ -65,15 +66,6 @@ void Say(HWND owner, const std::string& text, UINT flags = MB_OK) {
   ::MessageBox(owner, text, "", flags | MB_ICONINFORMATION);
 }
 
-// The rescan of a category's folder with the genre's file patterns.
-void RescanFolder(catalogue::CLibraryCatalog& catalog, std::int32_t id, const std::vector<std::string>& patterns) {
-  for (const catalogue::CCatalogFileLocation& where : catalog.GetFolderDisks(id)) {
-    std::vector<QvnFileGroup> groups;
-    for (const std::string& p : patterns) BuildQvnFileGroups(p, where.folder, where.diskKey, groups);
-    catalog.SyncFolder(id, {where.diskKey}, groups);
-  }
-}
-
 }  // namespace
 
 CLibraryCommands::CLibraryCommands(CLibraryView& view) : view_(view) {
@@ -121,7 +113,13 @@ void CLibraryCommands::Reload() { view_.SendMessage(WM_LIBRARY_CATEGORY, 0, 0); 
 void CLibraryCommands::ListPageRemove(std::int32_t key) {
   if (CLibraryListDlg* page = view_.ListPage()) page->RemoveEntry(key);
 }
-void CLibraryCommands::ListPageRefill() { view_.FillListPage(); }
+void CLibraryCommands::ListPageUpdate(const CLibraryContentInfo& info) {
+  CLibraryListDlg* page = view_.ListPage();
+  if (!page) return;
+  std::string caption;
+  SelectedCategory(&caption);
+  page->UpdateEntry(info, caption);
+}
 
 void CLibraryCommands::FillListCommands(CLibraryListDlg& page) {
   auto& c = page.m_Commands;
@@ -138,8 +136,8 @@ BOOL CLibraryCommands::OnLibraryContextMenu(HWND window, CPoint screen) {
   CLibraryCategoryWnd* category = view_.GetCategoryWnd();
   CLibraryContentsWnd* contents = Contents();
   if (category && window && ::IsChild(category->m_hWnd, window)) {
-    const int id = ::GetDlgCtrlID(window);
-    if (id > 5000 || category->IndexOfId(id) < 0) return FALSE;
+    const int id = category->IdOfWindow(window);
+    if (id < 0) return FALSE;
     selected_ = id;
     ShowMenu(CategoryMenu(), screen);
     return TRUE;
@@ -158,11 +156,8 @@ BOOL CLibraryCommands::OnLibraryContextMenu(HWND window, CPoint screen) {
     f.printing = settings::IsPrintSupported();
     f.tvOut = false;  // the external output is the video view's to offer; none here yet
     f.discOutput = genre == catalogue::kGenreRecordings && MTCHKDSK_CheckOutputDVD() != 0;
-    if (genre == catalogue::kGenreRecordings && EndsWithMpg(e->path)) {
-      int type = 0;
-      f.canConvertVr = MTMKMTV_GetMpeg2Type(plat::Utf8ToCp932(e->path).c_str(), &type) != 0;
-    }
     f.vrFiles = settings::IsVrFileSupported();
+    f.canConvertVr = genre == catalogue::kGenreRecordings && f.vrFiles && CanConvertToVr(e->key);
     ShowMenu(ContentMenu(f), screen);
     return TRUE;
   }
@@ -196,8 +191,8 @@ BOOL CLibraryCommands::OnLibraryCommand(UINT id) {
       return TRUE;
     case kCmdDetails: OnContentDetails(); return TRUE;
     case kCmdExternalOutput:
-      if (Contents()) Contents()->SelectById(selected_);
-      view_.PlayContent(1);
+      // Selected only: the open is the one to the TV output.
+      if (view_.SelectContent(selected_)) view_.PlayContent(1);
       return TRUE;
     case kCmdAddToDisc: AddToDisc(selected_); return TRUE;
     case kCmdAddLink: OnAddLink(); return TRUE;
@@ -260,8 +255,8 @@ void CLibraryCommands::OnAddFolder() {
   std::string name;
   const std::int32_t id = AddFolderCategory(*catalog, folder, driveName, "", &name);
   if (id < 0) return;
-  RescanFolder(*catalog, id, view_.Patterns(genre));
-  category->AddButton(UINT(id), name);
+  RescanCategoryFolder(view_.m_hWnd, *catalog, id, view_.Patterns(genre));
+  category->AddButton(id, name);
   category->SelectItem(id);
   Reload();
 }
@@ -280,8 +275,15 @@ void CLibraryCommands::OnDeleteFolder() {
   const bool withFiles = dlg.m_Choice == 1;
   catalogue::CCatalogNode node;
   if (!catalog->NodeQuery().GetNode(id, &node)) return;
-  if (node.kind == catalogue::kNodeDrive || node.kind == catalogue::kNodeNetwork) {
-    bool complete = true;
+  const bool drive = node.kind == catalogue::kNodeDrive || node.kind == catalogue::kNodeNetwork;
+  if (!drive && !catalog->CheckFolderMedia(id, withFiles, true, true)) return;
+  // Saved before any file goes, as for a content.
+  bool complete = true;
+  const auto removal = catalog->RemoveAndSave([&] {
+    if (!drive) {
+      complete = catalog->DeleteFolder(id, withFiles) >= 0;
+      return;
+    }
     std::vector<std::int32_t> children;
     catalogue::CCatalogNode child;
     for (std::int32_t c = catalog->NodeQuery().FindFirstChild(node.name, &child); c >= 0;
@@ -297,15 +299,13 @@ void CLibraryCommands::OnDeleteFolder() {
       complete = catalog->NodeQuery().RemoveSubtree(node.name, keys, &contentCount, disks, &diskCount, changers,
                                                     &changerCount) >= 0;
     }
-    if (!complete) Say(view_.m_hWnd, "一部の情報は削除できませんでした.");
-  } else {
-    if (!catalog->CheckFolderMedia(id, withFiles, true, true)) return;
-    if (catalog->DeleteFolder(id, withFiles) < 0) {
-      Say(view_.m_hWnd, "この情報は削除できませんでした.");
-      return;
-    }
+  });
+  if (!removal.saved || (!drive && !complete)) {
+    Say(view_.m_hWnd, kNotRemoved);
+    if (removal.saved) Reload();  // the contents that went are gone from the view too
+    return;
   }
-  catalog->Save();
+  if (!complete || removal.filesStayed > 0) Say(view_.m_hWnd, "一部の情報は削除できませんでした.");
   category->RemoveButton(category->IndexOfId(id));
   category->SelectItemByIndex(0);
   Reload();
@@ -314,7 +314,8 @@ void CLibraryCommands::OnDeleteFolder() {
 void CLibraryCommands::OnUpdateFolder() {
   const int id = SelectedCategory();
   if (id < 0) return;
-  if (catalogue::CLibraryCatalog* catalog = Catalog()) RescanFolder(*catalog, id, view_.Patterns(Genre()));
+  if (catalogue::CLibraryCatalog* catalog = Catalog())
+    RescanCategoryFolder(view_.m_hWnd, *catalog, id, view_.Patterns(Genre()));
   Reload();
 }
 
@@ -325,7 +326,12 @@ void CLibraryCommands::OnRenameFolder() {
   dlg.m_nMode = CNameEditDlg::kRename;
   dlg.m_strName = category->GetItemText(category->IndexOfId(selected_));
   if (dlg.DoModal() != IDOK) return;
-  category->RenameItem(Catalog(), selected_, dlg.m_strName);
+  if (Genre() != catalogue::kGenreLinks) {
+    category->RenameItem(Catalog(), selected_, dlg.m_strName);
+    return;
+  }
+  auto* links = dynamic_cast<CLinkCategoryWnd*>(category);
+  if (links && links->RenameItem(view_.GetLinks(), selected_, dlg.m_strName)) view_.SaveLinks();
 }
 
 // --- Contents ----------------------------------------------------------------------------
@@ -347,8 +353,16 @@ BOOL CLibraryCommands::DeleteContent(std::int32_t key, bool ask) {
   if (category >= 0 && !catalog->CheckFolderMedia(category, withFiles, true, true)) return FALSE;
   // Every file of the content, not only the first: each one would be deleted.
   if (withFiles && !FilesFree(FilesOf(key))) return FALSE;
-  if (catalog->DeleteContent(key, withFiles) < 0) return FALSE;
-  catalog->Save();
+  // Saved before any file goes: a catalogue that cannot be saved keeps the content and
+  // its files, never records of files that are gone.
+  int answer = -1;
+  const auto removal = catalog->RemoveAndSave([&] { answer = catalog->DeleteContent(key, withFiles); });
+  if (!removal.saved) {
+    CLibraryView::ShowError(kNotRemoved);
+    return FALSE;
+  }
+  if (answer < 0) return FALSE;
+  if (removal.filesStayed > 0) CLibraryView::ShowError(kFilesStayed);
   for (int i = 0; i < contents->GetCount(); ++i)
     if (contents->GetEntry(i)->key == key) contents->RemoveEntry(i);
   return TRUE;
@@ -388,7 +402,7 @@ void CLibraryCommands::OnRenameContent() {
   copy.title = dlg.m_strName;
   Contents()->ReplaceEntry(copy);
   if (catalog->SetContentTitle(copy.key, copy.title) >= 0) catalog->Save();
-  ListPageRefill();
+  ListPageUpdate(copy);
 }
 
 void CLibraryCommands::ShowDetails(const std::vector<std::string>& texts) {
@@ -413,15 +427,38 @@ int CLibraryCommands::AddToDisc(std::int32_t key) {
   return genre;
 }
 
-void CLibraryCommands::OnConvertToVr() {
-  const CLibraryContentInfo* e = Entry(selected_);
+std::string CLibraryCommands::ConvertibleFile(std::int32_t key, bool sideFiles) {
   catalogue::CLibraryCatalog* catalog = Catalog();
-  if (!e || !catalog || Genre() != catalogue::kGenreRecordings || !EndsWithMpg(e->path)) return;
+  const int category = SelectedCategory();
+  if (!catalog || Genre() != catalogue::kGenreRecordings || category < 0) return {};
+  if (!catalog->CheckFolderMedia(category, false, true, false)) return {};
+  catalogue::CatalogPartInfo part;
+  if (!catalog->GetContentPart(key, &part, 1)) {
+    CLibraryView::ShowError(CLibraryView::kPartMissing);
+    return {};
+  }
+  const std::size_t dot = part.fileName.rfind('.');
+  const std::string extension = dot == std::string::npos ? std::string() : part.fileName.substr(dot + 1);
+  if (!libview::MatchesPattern(view_.Patterns(catalogue::kGenreRecordings), extension) || !EndsWithMpg(part.fileName))
+    return {};
+  if (part.changerKey != catalogue::kNoChanger) MNDVDChangerSetFolderMode(0);
+  const std::string path = part.partFolder + "\\" + part.fileName;
   int type = 0;
-  if (MTMKMTV_GetMpeg2Type(plat::Utf8ToCp932(e->path).c_str(), &type) == 0) return;
+  if (sideFiles && MTMKMTV_GetMpeg2Type(plat::Utf8ToCp932(path).c_str(), &type) == 0) return {};
+  return path;
+}
+
+bool CLibraryCommands::CanConvertToVr(std::int32_t key) { return !ConvertibleFile(key, true).empty(); }
+
+void CLibraryCommands::OnConvertToVr() {
+  if (!view_.SelectContent(selected_) || view_.IsBusy()) return;
+  const CLibraryView::BusyHold busy(view_);
+  const std::string path = ConvertibleFile(selected_, false);
+  catalogue::CLibraryCatalog* catalog = Catalog();
+  if (path.empty() || !catalog) return;
   catalogue::CCatalogContent content;
-  const bool titled = catalog->GetContent(e->key, &content, 1);
-  view_.SendPlayRequest(catalogue::kPlayConvertVr, e->path, titled ? &content.title : nullptr);
+  const bool titled = catalog->GetContent(selected_, &content, 1);
+  view_.SendPlayRequest(catalogue::kPlayConvertVr, path, titled ? &content.title : nullptr);
 }
 
 const CLibraryContentInfo* CLibraryCommands::PictureReady(std::int32_t key) {
@@ -440,12 +477,17 @@ int CLibraryCommands::RotateImage(std::int32_t key, bool right) {
   std::string work;
   settings::GetWorkFolder(work);
   const bool keep = settings::GetRegDword(nullptr, settings::kSection, "m_Pic_SaveOrg", 1) != 0;
+  CLibraryContentInfo turned = *e;
   const TurnResult r = TurnPicture(*catalog, key, e->path, right, keep, work + "\\image");
-  if (!r.changed) return 0;
+  if (!r.changed) {
+    CLibraryView::ShowError(kTurnFailed);
+    return 0;
+  }
   catalog->Save();
-  // Loaded again, the item shows the turned picture under its new name.
-  Reload();
-  if (Contents()) Contents()->SelectById(key);
+  // The item shows the turned picture under its new name, still selected, not opened.
+  turned.path = r.path;
+  turned.name = NamePart(r.path);
+  Contents()->RefreshThumbnail(turned, work + "\\image");
   return r.turned ? 1 : 0;
 }
 
@@ -528,9 +570,9 @@ void CLibraryCommands::OnEditLink() {
     copy.title = link->caption;
     copy.name = link->target;
     copy.path = link->image;
-    contents->ReplaceEntry(copy);
+    contents->RefreshEntry(copy);
+    ListPageUpdate(*contents->FindEntry(copy.key));
   }
-  ListPageRefill();
 }
 
 BOOL CLibraryCommands::DeleteLink(std::int32_t key, bool ask) {
@@ -581,7 +623,6 @@ void CLibraryCommands::OnLibraryDrop(int destination, int source, std::int32_t k
     if (const std::string text = MoveMessage(result.outcome); !text.empty()) CLibraryView::ShowError(text);
     return;
   }
-  catalog->Save();
   if (CLibraryContentsWnd* contents = Contents())
     for (int i = 0; i < contents->GetCount(); ++i)
       if (contents->GetEntry(i)->key == key) contents->RemoveEntry(i);
@@ -600,6 +641,7 @@ bool CLibraryCommands::Update(CLibraryContentInfo info, std::uint32_t field) {
   values.resume = info.resume;
   if (!catalog || !UpdateContentField(*catalog, info.key, field, values)) return false;
   catalog->Save();
+  ListPageUpdate(info);
   return true;
 }
 
@@ -669,6 +711,7 @@ void CLibraryCommands::SaveResumePosition(const std::string& path, double positi
   copy.unwatched = marks.unwatched;
   copy.resume = marks.resume;
   contents->ReplaceEntry(copy);
+  if (Genre() == catalogue::kGenreRecordings) ListPageUpdate(copy);
 }
 
 }  // namespace libactions

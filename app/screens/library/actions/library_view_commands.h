@@ -39,6 +39,9 @@ class CLibraryCommands : public CLibraryCommandSink {
   int PrintImage(std::int32_t key);
   // Hands a content to the disc-authoring program; the selected genre.
   int AddToDisc(std::int32_t key);
+  // Whether the recording of `key` converts to DVD-VR: its disc present, its part readable
+  // (else said), a file of the recordings' patterns ending in "mpg" and an MPEG-2 stream.
+  bool CanConvertToVr(std::int32_t key);
   // Files imported pictures; from any thread, the filing runs on the view's. The new
   // content key, 0 when nothing was filed.
   std::int32_t RegisterImportedPhotos(const catalogue::CNewContentRequest& request, const std::string& categoryName);
@@ -55,9 +58,10 @@ class CLibraryCommands : public CLibraryCommandSink {
   // The picture of `key` with its folder present and its file free, or null (the user told).
   const catalogue::CLibraryContentInfo* PictureReady(std::int32_t key);
   void Reload();
-  // The list page after the shown contents changed: one row gone, or all filled again.
+  // The list page after a shown content changed: its row gone, or written again where it
+  // stands (the page keeps its order).
   void ListPageRemove(std::int32_t key);
-  void ListPageRefill();
+  void ListPageUpdate(const catalogue::CLibraryContentInfo& info);
   // The details dialog over the texts of one content.
   void ShowDetails(const std::vector<std::string>& texts);
 
@@ -69,6 +73,9 @@ class CLibraryCommands : public CLibraryCommandSink {
   void OnRenameContent();
   void OnContentDetails();
   void OnConvertToVr();
+  // The file of a recording ready for the conversion (its disc present, a changer in folder
+  // mode), or "" (a missing part said); with `sideFiles` its stream must be MPEG-2 too.
+  std::string ConvertibleFile(std::int32_t key, bool sideFiles);
   void OnToggleUnwatched();
   // The links genre: a link added to or edited in the selected category, removed, moved.
   void AddLinkCategory();

@@ -1,17 +1,15 @@
 #include "app/screens/library/actions/picture_print.h"
 
-#include <array>
-
 #include "platform/base/text.h"
 #include "platform/process/library.h"
 
 namespace libactions {
 
-PrintPlan PlanPrint(int w, int h, int pw, int ph) {
+PrintPlan PlanPrint(int w, int h, int pw, int ph, bool mayTurn) {
   PrintPlan plan;
   if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return plan;
   plan.print = true;
-  plan.turn = (pw > ph && h > w) || (ph > pw && w > h);
+  plan.turn = mayTurn && ((pw > ph && h > w) || (ph > pw && w > h));
   if (plan.turn) std::swap(w, h);
   plan.width = w, plan.height = h;
   plan.cut = {0, 0, w, h};
@@ -40,65 +38,49 @@ PrintPlan PlanPrint(int w, int h, int pw, int ph) {
   return plan;
 }
 
+bool ImagingCalls::Complete() const {
+  return freeMemory && fileType && jpegLoad && imageOut && startDoc && startPage && endPage && endDoc && abortDoc &&
+         paperSize && printDlg && deleteDC && rotation && cutRect;
+}
+
 namespace {
-
-// The four libraries, bound for one job and freed after it.
-class ImagingLibraries {
- public:
-  ImagingLibraries() {
-    const char* names[4] = {"IK6COM.DLL", "IK6FILE.DLL", "IK6PRINT.DLL", "IK6EFFECT.DLL"};
-    for (int i = 0; i < 4; ++i) modules_[i] = plat::LoadLibrary(names[i]);
-    Bind(0, "IKFreeMemory", freeMemory);
-    Bind(1, "IKFileType", fileType);
-    Bind(1, "IKJpegFileLoad", jpegLoad);
-    Bind(2, "IKImageOut", imageOut);
-    Bind(2, "IKPrintStartDoc", startDoc);
-    Bind(2, "IKPrintStartPage", startPage);
-    Bind(2, "IKPrintEndPage", endPage);
-    Bind(2, "IKPrintEndDoc", endDoc);
-    Bind(2, "IKPrintAbortDoc", abortDoc);
-    Bind(2, "IKGetPaperSize", paperSize);
-    Bind(2, "IKPrintDlg", printDlg);
-    Bind(2, "IKPrintDeleteDC", deleteDC);
-    Bind(3, "IKRotation", rotation);
-    Bind(3, "IKCutRectImage", cutRect);
-  }
-  ~ImagingLibraries() {
-    for (HMODULE m : modules_)
-      if (m) plat::FreeLibrary(m);
-  }
-  bool Complete() const {
-    return freeMemory && fileType && jpegLoad && imageOut && startDoc && startPage && endPage && endDoc && abortDoc &&
-           paperSize && printDlg && deleteDC && rotation && cutRect;
-  }
-
-  PFN_IKFreeMemory freeMemory = nullptr;
-  PFN_IKFileType fileType = nullptr;
-  PFN_IKJpegFileLoad jpegLoad = nullptr;
-  PFN_IKImageOut imageOut = nullptr;
-  PFN_IKPrintStartDoc startDoc = nullptr;
-  PFN_IKPrintStartPage startPage = nullptr;
-  PFN_IKPrintEndPage endPage = nullptr;
-  PFN_IKPrintEndDoc endDoc = nullptr;
-  PFN_IKPrintEndDoc abortDoc = nullptr;
-  PFN_IKGetPaperSize paperSize = nullptr;
-  PFN_IKPrintDlg printDlg = nullptr;
-  PFN_IKPrintDeleteDC deleteDC = nullptr;
-  PFN_IKRotation rotation = nullptr;
-  PFN_IKCutRectImage cutRect = nullptr;
-
- private:
-  template <class Fn>
-  void Bind(int library, const char* name, Fn& fn) {
-    fn = modules_[library] ? reinterpret_cast<Fn>(plat::GetProcAddress(modules_[library], name)) : nullptr;
-  }
-  std::array<HMODULE, 4> modules_{};
-};
-
+template <class Fn>
+void Bind(HMODULE module, const char* name, Fn& fn) {
+  fn = module ? reinterpret_cast<Fn>(plat::GetProcAddress(module, name)) : nullptr;
+}
 }  // namespace
 
+ImagingLibraries::ImagingLibraries() {
+  const char* names[4] = {"IK6COM.DLL", "IK6FILE.DLL", "IK6PRINT.DLL", "IK6EFFECT.DLL"};
+  for (int i = 0; i < 4; ++i) modules_[i] = plat::LoadLibrary(names[i]);
+  ImagingCalls& c = calls_;
+  Bind(modules_[0], "IKFreeMemory", c.freeMemory);
+  Bind(modules_[1], "IKFileType", c.fileType);
+  Bind(modules_[1], "IKJpegFileLoad", c.jpegLoad);
+  Bind(modules_[2], "IKImageOut", c.imageOut);
+  Bind(modules_[2], "IKPrintStartDoc", c.startDoc);
+  Bind(modules_[2], "IKPrintStartPage", c.startPage);
+  Bind(modules_[2], "IKPrintEndPage", c.endPage);
+  Bind(modules_[2], "IKPrintEndDoc", c.endDoc);
+  Bind(modules_[2], "IKPrintAbortDoc", c.abortDoc);
+  Bind(modules_[2], "IKGetPaperSize", c.paperSize);
+  Bind(modules_[2], "IKPrintDlg", c.printDlg);
+  Bind(modules_[2], "IKPrintDeleteDC", c.deleteDC);
+  Bind(modules_[3], "IKRotation", c.rotation);
+  Bind(modules_[3], "IKCutRectImage", c.cutRect);
+}
+
+ImagingLibraries::~ImagingLibraries() {
+  for (HMODULE m : modules_)
+    if (m) plat::FreeLibrary(m);
+}
+
 bool PrintImage(const std::string& path, HWND owner) {
-  ImagingLibraries ik;
+  const ImagingLibraries libraries;
+  return PrintImageWith(libraries.Calls(), path, owner);
+}
+
+bool PrintImageWith(const ImagingCalls& ik, const std::string& path, HWND owner) {
   if (!ik.Complete()) return false;
   const std::string cp932 = plat::Utf8ToCp932(path);
   IKIMAGE picture = ik.jpegLoad(cp932.c_str(), 0, "", "", "");
@@ -113,7 +95,8 @@ bool PrintImage(const std::string& path, HWND owner) {
       IKRect paper{0, 0, 0, 0};
       std::int32_t dpiX = 0, dpiY = 0;
       ik.paperSize(dc, &paper, &dpiX, &dpiY, 1);
-      const PrintPlan plan = PlanPrint(info.width, info.height, paper.right - paper.left, paper.bottom - paper.top);
+      const int pw = paper.right - paper.left, ph = paper.bottom - paper.top;
+      PrintPlan plan = PlanPrint(info.width, info.height, pw, ph);
       if (!plan.print) {
         ik.abortDoc(dc);  // a printer without paper size: nothing to fit the picture to
       } else {
@@ -122,6 +105,9 @@ bool PrintImage(const std::string& path, HWND owner) {
           if (IKIMAGE turned = ik.rotation(source, 9000, 0, 0, 1, 255, 255, 255, 0, 0, "", "", "")) {
             ik.freeMemory(picture);
             picture = turned;
+          } else {
+            // Not turned: the cut is the one of the picture as it stands.
+            plan = PlanPrint(info.width, info.height, pw, ph, false);
           }
         }
         const IKRect& c = plan.cut;

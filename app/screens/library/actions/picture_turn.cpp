@@ -1,14 +1,12 @@
 #include "app/screens/library/actions/picture_turn.h"
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <utility>
 
 #include "app/screens/library/actions/path_parts.h"
 #include "include/tinympeg.h"
 #include "platform/base/text.h"
 #include "platform/fs/files.h"
-#include "platform/fs/paths.h"
 
 namespace libactions {
 
@@ -66,28 +64,35 @@ TurnPlan PlanTurn(const std::string& path, bool right, bool keepOriginal,
 
 bool TurnPictureFile(const std::string& source, const std::string& target, int code) {
   char from[kTinyMpegPathBytes], temp[kTinyMpegPathBytes];
-  const std::string tempPath = Join(FolderPart(target), "~turn_" + NamePart(target));
-  if (!PathBuffer(source, from) || !PathBuffer(tempPath, temp)) return false;
-  if (target != source && plat::fs::Exists(target)) return false;  // never over another picture
-  // Nor into a file (or through a link) that holds the temporary name already.
-  std::error_code ec;
-  const std::string hostTemp = plat::fs::ToHostPath(tempPath);
-  if (hostTemp.empty() || std::filesystem::exists(std::filesystem::symlink_status(hostTemp, ec))) return false;
+  if (!PathBuffer(source, from)) return false;
+  // What a turn killed part-way left beside the target goes first.
+  plat::fs::RemoveStaleTemporaries(target);
+  // A name of its own, made new: nothing else can hold it, and no folder scan files it.
+  const std::string tempPath = plat::fs::CreateTemporaryBeside(target);
+  if (tempPath.empty()) return false;
+  bool ok = PathBuffer(tempPath, temp);
   TinyMpegImageInfo info;
-  if (tinyMPEG_GetImageInfo(from, &info) != 0) return false;
   TinyMpegImage* picture = nullptr;
   TinyMpegImage* turned = nullptr;
-  bool ok = tinyMPEG_LoadImage(from, &picture, &info) == 0;
-  if (ok && code != kTurnHalf) std::swap(info.width, info.height);
-  ok = ok && tinyMPEG_TurnImage(picture, &turned, code) == 0 && tinyMPEG_SaveImage(temp, turned, &info) == 0;
-  tinyMPEG_ReleaseImage(&turned);
-  tinyMPEG_ReleaseImage(&picture);
-  if (ok) {
-    // Into place in one step: over the picture itself, or under a name that is still free.
-    ok = target == source ? std::rename(hostTemp.c_str(), plat::fs::ToHostPath(target).c_str()) == 0
-                          : plat::fs::MoveFile(tempPath, target);
+  if (ok && tinyMPEG_GetImageInfo(from, &info) == 0) {
+    ok = tinyMPEG_LoadImage(from, &picture, &info) == 0;
+    if (ok && code != kTurnHalf) std::swap(info.width, info.height);
+    ok = ok && tinyMPEG_TurnImage(picture, &turned, code) == 0 && tinyMPEG_SaveImage(temp, turned, &info) == 0;
+    tinyMPEG_ReleaseImage(&turned);
+    tinyMPEG_ReleaseImage(&picture);
+  } else {
+    ok = false;
   }
-  if (!ok && plat::fs::Exists(tempPath)) plat::fs::DeleteFile(tempPath);
+  if (ok && target != source && plat::fs::Exists(target)) {
+    // Never over another picture. The very picture this turn makes (a turn killed after
+    // writing it, before the catalogue was saved) is taken as written.
+    ok = plat::fs::CompareContents(tempPath, target) == plat::fs::ContentMatch::kSame;
+  } else if (ok) {
+    // Into place in one step, flushed first: over the picture itself, or under a name that
+    // is still free. The commit removes the temporary when it fails.
+    return plat::fs::CommitTemporary(tempPath, target, target == source);
+  }
+  plat::fs::DeleteFile(tempPath);
   return ok;
 }
 
@@ -106,7 +111,9 @@ TurnResult TurnPicture(catalogue::CLibraryCatalog& catalog, std::int32_t key, co
       result.turned = false;
       return result;
     }
-    if (plan.deleteOld) plat::fs::DeleteFile(path);
+    // The old copy goes only once the saved catalogue names the new one; until a save
+    // succeeds it stays, so the file the catalogue names is always there.
+    if (plan.deleteOld && catalog.Save()) plat::fs::DeleteFile(path);
   }
   result.changed = true;
   result.path = plan.target;

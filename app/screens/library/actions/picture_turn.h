@@ -1,7 +1,9 @@
 // Turning a still picture by a quarter turn. With the unturned picture kept, the content
 // points at a turned copy beside it ("RT_", "MT_", "LT_" + its name); otherwise the file
-// itself is turned. The turned picture is written to a temporary file first and renamed
-// into place, so a turn that fails leaves every file and the catalogue as they were.
+// itself is turned. The turned picture is written to a temporary file of its own first
+// (hidden, never filed by a folder scan), flushed and renamed into place, so a turn that
+// fails, or is killed part-way, leaves every file and the catalogue as they were; the next
+// turn deletes what a killed one left.
 #pragma once
 
 #include <cstdint>
@@ -23,18 +25,23 @@ struct TurnPlan {
 TurnPlan PlanTurn(const std::string& path, bool right, bool keepOriginal,
                   const std::function<bool(const std::string& name)>& isOwnContent);
 
-// Writes `source` turned by `code` to `target` through tinyMPEG: a temporary file renamed
-// into place. A target other than the source is never replaced. False, nothing changed, on
-// any failure.
+// Writes `source` turned by `code` to `target` through tinyMPEG: a temporary file flushed
+// and renamed into place. A target other than the source is never replaced; one that holds
+// exactly the turned picture already (written by a turn killed before it was filed) counts
+// as written. False, nothing changed, on any failure.
 bool TurnPictureFile(const std::string& source, const std::string& target, int code);
+
+// Said when a turn fails: nothing was changed.
+inline constexpr const char* kTurnFailed = "画像を回転できませんでした.";
 
 struct TurnResult {
   bool turned = false;   // a turned picture was written
   bool changed = false;  // the content's file changed (turned or back to the unturned one)
   std::string path;      // the content's file afterwards
 };
-// Turns the picture of content `key` at `path` and files the new name; the cached
-// thumbnails of the old and new names (in `thumbnailFolder`) are deleted.
+// Turns the picture of content `key` at `path` and files the new name; a turned copy it
+// replaces is deleted once the catalogue is saved with the new name. The cached thumbnails
+// of the old and new names (in `thumbnailFolder`) are deleted.
 TurnResult TurnPicture(catalogue::CLibraryCatalog& catalog, std::int32_t key, const std::string& path, bool right,
                        bool keepOriginal, const std::string& thumbnailFolder);
 

@@ -373,6 +373,15 @@ int CLibraryCatalog::DeleteContent(std::int32_t key, bool deleteFiles) {
     CCatalogContent content;
     bool haveContent = GetContent(key, &content, 1);
     bool switched = false, allGone = true;
+    // Noted instead of deleted while a removal waits for its save (RemoveAndSave); then only
+    // the files of a content that goes are taken.
+    std::vector<std::string> taken;
+    const auto take = [&](const std::string& path, bool mustGo) {
+      if (!deferred_) return mustGo ? plat::fs::DeleteFile(path) : DeleteIfPresent(path);
+      if (mustGo && plat::fs::IsDirectory(path)) return false;  // it would stay
+      taken.push_back(path);
+      return true;
+    };
     CatalogPartInfo part;
     for (int mode = 1; GetContentPart(key, &part, mode); mode = 0) {
       if (part.mediaName == "DVD-RAMチェンジャ" && !switched) {
@@ -381,16 +390,16 @@ int CLibraryCatalog::DeleteContent(std::int32_t key, bool deleteFiles) {
       }
       std::string path;
       Filed filed = FindFiledFile(part.folder, part.fileName, &path);
-      if (filed == Filed::kUnknown || (filed == Filed::kFound && !plat::fs::DeleteFile(path))) {
+      if (filed == Filed::kUnknown || (filed == Filed::kFound && !take(path, true))) {
         allGone = false;  // its side files and thumbnail stay with it
         continue;
       }
       if (filed == Filed::kGone) path = part.folder + "\\" + part.fileName;
       if (path.size() > 4) {
         if (path.ends_with("_qvn")) {
-          DeleteIfPresent(path + ".BMK");
+          take(path + ".BMK", false);
         } else if (EndsWithNoCase(path, "mpg") && type_ == kCatalogVideo) {
-          for (const char* side : {".BMK", ".MTV", ".EPG"}) DeleteIfPresent(SideFile(path, side));
+          for (const char* side : {".BMK", ".MTV", ".EPG"}) take(SideFile(path, side), false);
         }
       }
       // The thumbnail cache lies where it was written: the content's thumbnail folder.
@@ -398,15 +407,52 @@ int CLibraryCatalog::DeleteContent(std::int32_t key, bool deleteFiles) {
           haveContent && !content.thumbnailFolder.empty() ? content.thumbnailFolder : GenreFolder();
       std::size_t dot = part.fileName.rfind('.');
       std::string stem = dot == std::string::npos ? part.fileName : part.fileName.substr(0, dot);
-      DeleteIfPresent(thumbFolder + "\\" + stem + "_" + std::to_string(key) + ".dat");
+      take(thumbFolder + "\\" + stem + "_" + std::to_string(key) + ".dat", false);
     }
     if (!allGone) return -1;
+    if (deferred_) deferred_->insert(deferred_->end(), taken.begin(), taken.end());
   }
   nodeQuery_.RemoveByContentKey(key);
   contentQuery_.Remove(key);
   textQuery_.Remove(key);
   while (partQuery_.Remove(key)) {}
   return 1;
+}
+
+CLibraryCatalog::Tables CLibraryCatalog::KeepTables() const {
+  return {changers_, nodes_, disks_, contents_, texts_, parts_};
+}
+
+void CLibraryCatalog::PutBack(Tables tables) {
+  changers_ = std::move(tables.changers);
+  nodes_ = std::move(tables.nodes);
+  disks_ = std::move(tables.disks);
+  contents_ = std::move(tables.contents);
+  texts_ = std::move(tables.texts);
+  parts_ = std::move(tables.parts);
+  changerQuery_.Rewind();
+  contentQuery_.Rewind();
+  textQuery_.Rewind();
+  partQuery_.Rewind();
+  diskQuery_.Rewind();
+  nodeQuery_.Rewind();
+}
+
+CLibraryCatalog::SavedRemoval CLibraryCatalog::RemoveAndSave(const std::function<void()>& removal) {
+  Tables kept = KeepTables();
+  std::vector<std::string> files;
+  deferred_ = &files;
+  removal();
+  deferred_ = nullptr;
+  SavedRemoval result;
+  if (!Save()) {
+    PutBack(std::move(kept));
+    return result;
+  }
+  result.saved = true;
+  for (const std::string& file : files)
+    if (!DeleteIfPresent(file)) ++result.filesStayed;
+  return result;
 }
 
 }  // namespace catalogue

@@ -68,6 +68,11 @@ class CatalogRecordQuery {
   bool Update(std::uint32_t flags, const Record& values);
   // Removes the first record with the key; FALSE when none (and for -1).
   bool Remove(std::int32_t key);
+  // Forgets the last hit and the walk's place (its table was put back as it was).
+  void Rewind() {
+    position_.reset();
+    resumeAt_ = 0;
+  }
 
  protected:
   virtual std::uint32_t Criteria() const = 0;
@@ -170,6 +175,10 @@ class CCatalogQuery {
   std::int32_t RemoveSubtree(std::string_view name, std::int32_t* contentKeys, int* contentCount,
                              std::int32_t* diskKeys, int* diskCount, std::int32_t* changerKeys, int* changerCount);
   bool RemoveByContentKey(std::int32_t contentKey);
+  void Rewind() {
+    foundId_ = -1;
+    nextChild_ = 0;
+  }
 
  private:
   const CCatalogNode* ByName(std::string_view name) const;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,20 @@ class CLibraryCatalog {
   // The path a damaged or mended file was kept as by the last Open, or "".
   const std::string& DamagedFileKeptAs() const { return keptAside_; }
 
+  // The record tables as they stand, to put back when a change cannot be saved: a change
+  // that deletes or moves files must reach the file before the files go.
+  struct Tables {
+    std::vector<CCatalogChanger> changers;
+    std::vector<CCatalogNode> nodes;
+    std::vector<CCatalogDisk> disks;
+    std::vector<CCatalogContent> contents;
+    std::vector<CCatalogContentText> texts;
+    std::vector<CCatalogContentPart> parts;
+  };
+  Tables KeepTables() const;
+  // The tables as kept; every query starts afresh.
+  void PutBack(Tables tables);
+
   // --- Tables and their queries ------------------------------------------------------------
   std::int32_t Type() const { return type_; }
   const std::string& Path() const { return path_; }
@@ -116,6 +131,16 @@ class CLibraryCatalog {
   // the content kept, when a file of it stays on disk or may stay (its name cannot be
   // resolved: a drive not ready, a name that lost characters in CP932).
   int DeleteContent(std::int32_t key, bool deleteFiles);
+  // Runs a removal (DeleteContent or DeleteFolder, with files or not) and saves, so that
+  // the saved catalogue never names a file that is gone: the files the removal takes are
+  // only noted, and deleted once the save has succeeded. A failed save puts every record
+  // back and deletes nothing (`saved` false); `filesStayed` counts files that could not be
+  // deleted after the save.
+  struct SavedRemoval {
+    bool saved = false;
+    int filesStayed = 0;
+  };
+  SavedRemoval RemoveAndSave(const std::function<void()>& removal);
 
   // --- Drives, folders and the changer -------------------------------------------------------
   std::int32_t AddDriveNode(const std::string& path, const std::string& driveName);
@@ -170,6 +195,7 @@ class CLibraryCatalog {
   std::string programFolder_;
   bool foldersSet_ = false;
   ICatalogUi* ui_ = nullptr;
+  std::vector<std::string>* deferred_ = nullptr;  // files a removal takes once it is saved
 };
 
 // The catalogue file's text (CP932, LF) and its reader, for the catalogue, the tool and

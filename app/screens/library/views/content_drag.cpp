@@ -79,8 +79,8 @@ int CContentDrag::CategoryAt(CWnd& view, CLibraryCategoryWnd* category, CPoint a
   ::ScreenToClient(category->m_hWnd, &p);
   HWND child = ::ChildWindowFromPoint(category->m_hWnd, p);
   if (!child || child == category->m_hWnd || !::IsWindowVisible(child)) return 0;
-  const int id = ::GetDlgCtrlID(child);
-  return id > 0 && id <= int(CLibraryCategoryWnd::kLastId) && category->IndexOfId(id) >= 0 ? id : 0;
+  const int id = category->IdOfWindow(child);
+  return id > 0 ? id : 0;
 }
 
 void CContentDrag::Move(CWnd& view, CLibraryCategoryWnd* category, CPoint at) {
@@ -96,7 +96,7 @@ void CContentDrag::Move(CWnd& view, CLibraryCategoryWnd* category, CPoint at) {
     // The button under the pointer shows itself hot, drawn under the picture.
     if (const int id = CategoryAt(view, category, at)) {
       ImageList_DragShowNolock(FALSE);
-      if (HWND button = ::GetDlgItem(category->m_hWnd, id)) {
+      if (HWND button = category->ButtonOfId(id)) {
         POINT p = at;
         ::MapWindowPoints(view.m_hWnd, button, &p, 1);
         ::SendMessage(button, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));

@@ -10,7 +10,6 @@ namespace {
 constexpr const char* kClassName = "Library Category Window";
 constexpr const char* kForbidden = "*'/\"\t\r\n";
 constexpr const char* kForbiddenMessage = "「*」「'」「/」「\\\"」「タブ」「改行」文字は使用できません.";
-constexpr const char* kExistsMessage = "その名称は既に存在します. 別の名前にしてください.";
 }  // namespace
 
 CLibraryCategoryWnd::CLibraryCategoryWnd(int layout, int screenWidth) : m_Layout(layout), m_ScreenWidth(screenWidth) {
@@ -59,32 +58,59 @@ int CLibraryCategoryWnd::FillFromCatalogue(catalogue::CLibraryCatalog* catalog, 
     if (!child.name.empty()) drives.push_back(child.name);
   for (const std::string& drive : drives)
     for (std::int32_t id = q.FindFirstChild(drive, &child); id != -1; id = q.FindNextChild(&child))
-      if (!child.name.empty() && child.name.size() > drive.size() + 1 && child.id >= 1 && child.id <= int(kLastId))
-        AddButton(UINT(child.id), child.name.substr(drive.size() + 1));
+      if (!child.name.empty() && child.name.size() > drive.size() + 1)
+        AddButton(child.id, child.name.substr(drive.size() + 1));
   m_Filled = TRUE;
   m_First = 0;
   Layout();
   return GetCount();
 }
 
-BOOL CLibraryCategoryWnd::AddButton(UINT id, const std::string& caption) {
+UINT CLibraryCategoryWnd::TakeControlId() {
+  m_UsedControls.resize(kLastId + 1);
+  for (UINT tries = 0; tries < kLastId; ++tries) {
+    const UINT control = m_NextControl;
+    m_NextControl = m_NextControl % kLastId + 1;
+    if (!m_UsedControls[control]) {
+      m_UsedControls[control] = true;
+      return control;
+    }
+  }
+  return 0;
+}
+
+int CLibraryCategoryWnd::IndexOfControl(UINT control) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (UINT(m_Buttons[i]->GetDlgCtrlID()) == control) return i;
+  return -1;
+}
+
+BOOL CLibraryCategoryWnd::AddButton(int id, const std::string& caption) {
   if (!m_hWnd) return FALSE;
+  const UINT control = TakeControlId();
+  if (control == 0) return FALSE;
   auto b = std::make_unique<CTextButton>();
-  if (!b->Create(caption, WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, id)) return FALSE;
+  if (!b->Create(caption, WS_CHILD | WS_TABSTOP | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, control)) {
+    m_UsedControls[control] = false;
+    return FALSE;
+  }
   b->SetImages("CATEGORY_BTN_U", "CATEGORY_BTN_D", "CATEGORY_BTN_F", "CATEGORY_BTN_U");
   b->SetImages2("CATEGORY_BTN_D", "CATEGORY_BTN_D", "CATEGORY_BTN_D", "CATEGORY_BTN_D");
-  // The checked face is the design's accent: white reads on all of them.
-  b->SetTextAndColours(m_Text, RGB(255, 255, 255), m_Focus);
+  // The design draws its category faces for these colours (the checked one too).
+  b->SetTextAndColours(m_Text, m_Text, m_Focus);
   b->SetHover(TRUE);
   m_Buttons.push_back(std::move(b));
+  m_Ids.push_back(id);
   Layout();
   return TRUE;
 }
 
 void CLibraryCategoryWnd::RemoveButton(int index) {
   if (index < 0 || index >= GetCount()) return;
+  m_UsedControls[UINT(m_Buttons[index]->GetDlgCtrlID())] = false;
   m_Buttons[index]->DestroyWindow();
   m_Buttons.erase(m_Buttons.begin() + index);
+  m_Ids.erase(m_Ids.begin() + index);
   m_First = std::clamp(m_First, 0, std::max(0, GetCount() - m_Slots));
   Layout();
 }
@@ -93,6 +119,9 @@ void CLibraryCategoryWnd::Clear() {
   for (auto& b : m_Buttons)
     if (b->m_hWnd) b->DestroyWindow();
   m_Buttons.clear();
+  m_Ids.clear();
+  m_UsedControls.assign(kLastId + 1, false);
+  m_NextControl = 1;
   m_First = 0;
   m_Filled = FALSE;
   Layout();
@@ -101,7 +130,7 @@ void CLibraryCategoryWnd::Clear() {
 int CLibraryCategoryWnd::GetCheckedItem(int* id, std::string* caption) const {
   for (int i = 0; i < GetCount(); ++i)
     if (m_Buttons[i]->GetCheck()) {
-      if (id) *id = m_Buttons[i]->GetDlgCtrlID();
+      if (id) *id = m_Ids[i];
       if (caption) *caption = m_Buttons[i]->GetWindowText();
       return i;
     }
@@ -115,15 +144,26 @@ std::string CLibraryCategoryWnd::GetItemText(int index) const {
 }
 
 int CLibraryCategoryWnd::FindItemByText(const std::string& caption) const {
-  for (const auto& b : m_Buttons)
-    if (b->GetWindowText() == caption) return b->GetDlgCtrlID();
+  for (int i = 0; i < GetCount(); ++i)
+    if (m_Buttons[i]->GetWindowText() == caption) return m_Ids[i];
   return -1;
 }
 
 int CLibraryCategoryWnd::IndexOfId(int id) const {
   for (int i = 0; i < GetCount(); ++i)
-    if (m_Buttons[i]->GetDlgCtrlID() == id) return i;
+    if (m_Ids[i] == id) return i;
   return -1;
+}
+
+int CLibraryCategoryWnd::IdOfWindow(HWND button) const {
+  for (int i = 0; button && i < GetCount(); ++i)
+    if (m_Buttons[i]->m_hWnd == button) return m_Ids[i];
+  return -1;
+}
+
+HWND CLibraryCategoryWnd::ButtonOfId(int id) const {
+  const int index = IndexOfId(id);
+  return index < 0 ? nullptr : m_Buttons[index]->m_hWnd;
 }
 
 int CLibraryCategoryWnd::SelectItemByIndex(int index) {
@@ -134,7 +174,7 @@ int CLibraryCategoryWnd::SelectItemByIndex(int index) {
     m_Buttons[i]->m_Mode = i == index ? 1 : 0;
   }
   ScrollToChecked();
-  return m_Buttons[index]->GetDlgCtrlID();
+  return m_Ids[index];
 }
 
 int CLibraryCategoryWnd::SelectItem(int id) { return SelectItemByIndex(std::max(0, IndexOfId(id))); }
@@ -158,7 +198,7 @@ BOOL CLibraryCategoryWnd::RenameItem(catalogue::CLibraryCatalog* catalog, int id
   const std::string path = slash == 0 || slash == std::string::npos ? "/" + name : node.name.substr(0, slash + 1) + name;
   std::int32_t parent = -1;
   if (catalog->NodeQuery().FindByName(path, &parent) != -1) {
-    m_Tell(kExistsMessage);
+    m_Tell(kNameTaken);
     return FALSE;
   }
   // Through the folder rename, so the drive's record keeps the new display name too.
@@ -168,8 +208,8 @@ BOOL CLibraryCategoryWnd::RenameItem(catalogue::CLibraryCatalog* catalog, int id
   return TRUE;
 }
 
-void CLibraryCategoryWnd::OnCategory(UINT id) {
-  const int index = IndexOfId(int(id));
+void CLibraryCategoryWnd::OnCategory(UINT control) {
+  const int index = IndexOfControl(control);
   if (index < 0 || m_Buttons[index]->GetCheck()) return;
   SelectItemByIndex(index);
   if (CWnd* parent = GetParent()) parent->PostMessage(WM_LIBRARY_CATEGORY, 0, 0);

@@ -1,6 +1,7 @@
 #include "app/screens/library/views/library_contents_wnd.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/common/app/skin_binding.h"
 #include "app/common/app/skin_bitmap.h"
@@ -37,6 +38,10 @@ CLibraryContentsWnd::CLibraryContentsWnd() {
   m_Back = c3;
   shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_UpLine, "FEN_ITEM_UPLINE");
   shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_LeftLine, "FEN_ITEM_LEFTLINE");
+  shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_Corner011, "FEN_ITEM_TOPLEFT011_LINE");
+  shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_Corner010, "FEN_ITEM_TOPLEFT010_LINE");
+  shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_Corner110, "FEN_ITEM_TOPLEFT110_LINE");
+  shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_Corner111, "FEN_ITEM_TOPLEFT111_LINE");
   MapMessage(WM_LIBRARY_ITEM, &CLibraryContentsWnd::OnItemMessage);
   MapMessage(WM_MOUSEWHEEL, &CLibraryContentsWnd::OnWheel);
   MapMessage(WM_LIBRARY_THUMBNAILS, &CLibraryContentsWnd::OnThumbnails);
@@ -119,7 +124,7 @@ void CLibraryContentsWnd::LoadStep() {
   if (!m_Loading) return;
   if (m_FirstTick) {
     m_FirstTick = FALSE;
-    m_DefaultCounter = 1;
+    m_FirstOfLoad = TRUE;
     m_Children.clear();
     m_NextChild = 0;
     catalogue::CCatalogNode node;
@@ -188,14 +193,8 @@ void CLibraryContentsWnd::TakeThumbnails() {
   }
 }
 
-BOOL CLibraryContentsWnd::AddEntry(const catalogue::CLibraryContentInfo& info, const std::string& thumbnailFolder) {
-  if (!m_hWnd) return FALSE;
-  auto item = std::make_unique<CLibraryItemWnd>(m_ItemLook);
-  item->SetGeometry(94, 94, 2);
-  const CRect place = ItemRect(GetCount(), m_Rows, m_Pos);
-  if (!item->Create(place, this, UINT(info.key))) return FALSE;
-  item->SetEntry(info);
-  m_Items.push_back(std::move(item));
+void CLibraryContentsWnd::AskThumbnail(const catalogue::CLibraryContentInfo& info, const std::string& thumbnailFolder,
+                                       bool fresh) {
   // The picture comes from the worker; the grid answers meanwhile.
   if (!m_Worker) {
     const HWND self = m_hWnd;
@@ -204,9 +203,25 @@ BOOL CLibraryContentsWnd::AddEntry(const catalogue::CLibraryContentInfo& info, c
   std::string defaultPicture, program;
   if (!m_DefaultPicture.empty() && settings::GetProgramFolder(program))
     defaultPicture = plat::fs::JoinPath(plat::fs::JoinPath(program, "DefaultThumbnail"), m_DefaultPicture);
-  m_Worker->Add({info.key, info.path,
-                 thumbnailFolder.empty() ? std::string() : libview::CacheFilePath(thumbnailFolder, info.name, info.key),
-                 defaultPicture});
+  libview::ThumbnailWorker::Job job{info.key, info.path,
+                                    thumbnailFolder.empty() ? std::string()
+                                                            : libview::CacheFilePath(thumbnailFolder, info.name, info.key),
+                                    defaultPicture};
+  job.fresh = fresh;
+  job.bitmaps = m_BitmapPictures != FALSE;
+  job.firstOfLoad = std::exchange(m_FirstOfLoad, FALSE) != FALSE;
+  m_Worker->Add(std::move(job));
+}
+
+BOOL CLibraryContentsWnd::AddEntry(const catalogue::CLibraryContentInfo& info, const std::string& thumbnailFolder) {
+  if (!m_hWnd) return FALSE;
+  auto item = std::make_unique<CLibraryItemWnd>(m_ItemLook);
+  item->SetGeometry(94, 94, 2);
+  const CRect place = ItemRect(GetCount(), m_Rows, m_Pos);
+  if (!item->Create(place, this, UINT(info.key))) return FALSE;
+  item->SetEntry(info);
+  m_Items.push_back(std::move(item));
+  AskThumbnail(info, thumbnailFolder, false);
   // While loading, the batch's end places the items and the bar.
   if (!m_Loading) Layout();
   if (GetSelectedIndex() < 0) SelectIndex(0);
@@ -220,6 +235,19 @@ BOOL CLibraryContentsWnd::ReplaceEntry(const catalogue::CLibraryContentInfo& inf
       item->SetEntry(info);
       return TRUE;
     }
+  return FALSE;
+}
+
+BOOL CLibraryContentsWnd::RefreshThumbnail(const catalogue::CLibraryContentInfo& info,
+                                           const std::string& thumbnailFolder) {
+  for (int i = 0; i < GetCount(); ++i) {
+    if (m_Items[i]->Entry().key != info.key) continue;
+    m_Items[i]->SetEntry(info);
+    AskThumbnail(info, thumbnailFolder, true);
+    Layout();
+    if (CWnd* parent = GetParent()) parent->PostMessage(WM_LIBRARY_ITEM_LOADED, WPARAM(i), LPARAM(GetDlgCtrlID()));
+    return TRUE;
+  }
   return FALSE;
 }
 
@@ -300,7 +328,7 @@ void CLibraryContentsWnd::EnsureVisible(int index) {
   if (pos != m_Pos) ScrollTo(pos);
 }
 
-void CLibraryContentsWnd::Layout() {
+void CLibraryContentsWnd::Layout(bool showCurrent) {
   if (!m_hWnd) return;
   CRect client;
   GetClientRect(&client);
@@ -332,13 +360,14 @@ void CLibraryContentsWnd::Layout() {
     if (!(now == want)) m_Items[i]->MoveWindow(want, FALSE);
   }
   Invalidate(TRUE);
+  if (showCurrent && m_Current >= 0) EnsureVisible(m_Current);
 }
 
 void CLibraryContentsWnd::ScrollTo(int pos) {
   pos = std::clamp(pos, 0, std::max(0, m_Limit));
   if (pos == m_Pos) return;
   m_Pos = pos;
-  Layout();
+  Layout(false);
 }
 
 void CLibraryContentsWnd::OnHScroll(UINT code, UINT pos, CWnd*) {
@@ -386,20 +415,41 @@ void CLibraryContentsWnd::OnPaint() {
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(client, m_Back);
-  // The frame lines under and beside every item.
-  const auto tile = [&](const CBitmap& bitmap, int x, int y, int w, int h) {
+  // The frame lines under and beside every item, from the design's line pieces at their own
+  // sizes: the up line and corner 011 along the bottom, corner 010 at the bottom right, the
+  // left line and corner 110 down the right side, corner 111 where rows meet.
+  const auto size = [](const CBitmap& b) {
     BITMAP bm{};
-    if (!bitmap.m_hObject || !bitmap.GetBitmap(&bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
+    return b.m_hObject && b.GetBitmap(&bm) ? CSize(bm.bmWidth, bm.bmHeight) : CSize(0, 0);
+  };
+  const auto piece = [&](const CBitmap& b, int fromX, int fromY, int x, int y, int w, int h) {
+    if (!b.m_hObject || w <= 0 || h <= 0) return;
     CDC mem;
     mem.CreateCompatibleDC(&dc);
-    const HGDIOBJ old = mem.SelectObject(bitmap.m_hObject);
-    dc.StretchBlt(x, y, w, h, &mem, 0, 0, std::min<int>(bm.bmWidth, w), std::min<int>(bm.bmHeight, h), SRCCOPY);
+    const HGDIOBJ old = mem.SelectObject(b.m_hObject);
+    dc.BitBlt(x, y, w, h, &mem, fromX, fromY, SRCCOPY);
     mem.SelectObject(old);
   };
+  const CSize up = size(m_UpLine), left = size(m_LeftLine), c011 = size(m_Corner011), c010 = size(m_Corner010),
+              c110 = size(m_Corner110), c111 = size(m_Corner111);
   for (int i = 0; i < GetCount(); ++i) {
     const CRect r = ItemRect(i, m_Rows, m_Pos);
-    if (r.right < 0 || r.left > client.right) continue;
-    tile(m_UpLine, r.left, r.bottom, r.Width(), 2);
-    tile(m_LeftLine, r.right, r.top, 2, r.Height() + 2);
+    if (r.right + left.cx < 0 || r.left > client.right) continue;
+    const int row = i % m_Rows, column = i / m_Rows;
+    int x = r.left;
+    piece(m_UpLine, 0, 0, x, r.bottom, std::min<int>(up.cx, r.Width()), up.cy);
+    x += std::min<int>(up.cx, r.Width());
+    const int again = std::min<int>(up.cx - c011.cx, r.right - x);
+    piece(m_UpLine, c011.cx, 0, x, r.bottom, again, up.cy);
+    x += std::max(0, again);
+    const int corner = std::min<int>(c011.cx, r.right - x);
+    piece(m_Corner011, 0, 0, x, r.bottom, corner, c011.cy);
+    x += std::max(0, corner);
+    piece(m_Corner011, 0, 0, x, r.bottom, r.right - x, c011.cy);
+    piece(m_Corner010, 0, 0, r.right, r.bottom, c010.cx, c010.cy);
+    piece(m_LeftLine, 0, 0, r.right, r.top, left.cx, std::min<int>(left.cy, r.Height()));
+    piece(m_Corner110, 0, 0, r.right, r.top + left.cy, c110.cx, r.Height() - left.cy);
+    if (row % 2 == 0 && row >= 2) piece(m_Corner111, 0, 0, r.right, r.top + 2, c111.cx, c111.cy);
+    if (column > 0 && row % 2 == 0 && row != m_Rows - 1) piece(m_Corner111, 0, 0, r.left + 2, r.bottom, c111.cx, c111.cy);
   }
 }

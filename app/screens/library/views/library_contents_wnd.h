@@ -57,6 +57,10 @@ class CLibraryContentsWnd : public CWnd {
 
   BOOL AddEntry(const catalogue::CLibraryContentInfo& info, const std::string& thumbnailFolder);
   BOOL ReplaceEntry(const catalogue::CLibraryContentInfo& info);
+  // The item of the record's key takes the record and its picture anew (the file was turned
+  // or renamed); the cache file in `thumbnailFolder` is written again. The item stays
+  // selected as it was, and the parent hears that it was loaded again.
+  BOOL RefreshThumbnail(const catalogue::CLibraryContentInfo& info, const std::string& thumbnailFolder);
   void RemoveEntry(int index);
   int GetCount() const { return int(m_Items.size()); }
   const catalogue::CLibraryContentInfo* GetEntry(int index) const;
@@ -72,6 +76,10 @@ class CLibraryContentsWnd : public CWnd {
   BOOL IsBarShown() const { return m_BarShown; }
 
  protected:
+  // The item's picture from the worker (`fresh`: decoded anew, the cache file not read).
+  void AskThumbnail(const catalogue::CLibraryContentInfo& info, const std::string& thumbnailFolder, bool fresh);
+  BOOL m_BitmapPictures = FALSE;  // ".bmp" files are pictures too (the links' pictures)
+
   int OnCreate(CREATESTRUCT* cs) override;
   void OnDestroy() override;
   void OnSize(UINT type, int cx, int cy) override;
@@ -85,7 +93,9 @@ class CLibraryContentsWnd : public CWnd {
  private:
   LRESULT OnItemMessage(WPARAM item, LPARAM flag);
   LRESULT OnWheel(WPARAM wp, LPARAM lp);
-  void Layout();
+  // Places the items and the bar; then, unless the user scrolls, brings the current item
+  // into view.
+  void Layout(bool showCurrent = true);
   void ScrollTo(int pos);
   LRESULT OnThumbnails(WPARAM, LPARAM) {
     TakeThumbnails();
@@ -105,7 +115,7 @@ class CLibraryContentsWnd : public CWnd {
   catalogue::CLibraryCatalog* m_Catalog = nullptr;
   std::int32_t m_NodeId = -1;
   std::string m_DefaultPicture;
-  int m_DefaultCounter = 1;
+  BOOL m_FirstOfLoad = FALSE;  // the next thumbnail asked is the load's first
   // The children of the category, taken at the first tick: the walk goes on by position, so
   // a content deleted meanwhile is passed over instead of losing the rest.
   std::vector<std::int32_t> m_Children;
@@ -116,5 +126,5 @@ class CLibraryContentsWnd : public CWnd {
   int m_Batch = kLoadBatch;
   std::unique_ptr<libview::ThumbnailWorker> m_Worker;
   COLORREF m_Back;
-  CBitmap m_UpLine, m_LeftLine;
+  CBitmap m_UpLine, m_LeftLine, m_Corner011, m_Corner010, m_Corner110, m_Corner111;
 };

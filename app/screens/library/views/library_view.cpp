@@ -4,6 +4,7 @@
 
 #include "app/common/app/skin_binding.h"
 #include "app/common/app/skin_bitmap.h"
+#include "app/common/kit/popups/desktop_notice.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/catalogue/new_content.h"
 #include "app/screens/library/home/panel/fen_panel.h"
@@ -13,7 +14,6 @@
 #include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
-#include "platform/process/desktop_open.h"
 
 IMPLEMENT_DYNCREATE(CLibraryView, CView)
 
@@ -135,10 +135,15 @@ constexpr std::int32_t kCatalogTypes[4] = {catalogue::kCatalogVideo, catalogue::
 constexpr const char* kThumbFolders[4] = {"\\video", "\\movie", "\\image", "\\audio"};
 constexpr const char* kTreeState[5] = {"m_TreeVideoState", "m_TreeMovieState", "m_TreeImageState",
                                        "m_TreeAudioState", "m_TreeLinksState"};
+// The setting that keeps a genre's open category ("m_TreeVideoState_ID", "..._Path").
+std::string TreeStateName(int index, const char* suffix) {
+  std::string name(kTreeState[index]);
+  name += suffix;
+  return name;
+}
 constexpr const char* kAudioChip = "AudioChip";
 constexpr const char* kOpenFailed = "新しい登録情報ファイルを作成できませんでした.";
 constexpr const char* kDeleteFailed = "登録情報ファイルを削除できませんでした.";
-constexpr const char* kPartMissing = "指定されたコンテンツを構成するファイルが見つかりませんでした.";
 constexpr const char* kCannotRun = "ファイルを実行できませんでした.";
 constexpr const char* kDefaultSlideFolder = "スライドショー";
 constexpr const char* kLinksFile = "FenLinks.dat";
@@ -165,11 +170,11 @@ std::function<void(const std::string&)>& ErrorSink() {
 
 // An address ("http://...": a ":" past the second character) goes as it stands; a path on
 // this machine ("C:\...", relative) by its host path, and so does anything the opener
-// would take for an option.
+// would take for an option. A desktop without a program for it is told.
 bool OpenWithDesktop(const std::string& path) {
   const std::size_t colon = path.find(':');
   const bool address = colon != std::string::npos && colon > 1 && path.front() != '-';
-  return plat::OpenWithDesktop(address ? path : plat::fs::ToHostPath(path));
+  return kit::OpenLinkOnDesktop(address ? path : plat::fs::ToHostPath(path));
 }
 
 std::function<bool(const std::string&)>& ShellOpener() {
@@ -377,7 +382,7 @@ void CLibraryView::LoadLinks() {
   m_LinkCollection = std::make_unique<catalogue::CLinkCollection>(LinksFileToRead(user, m_ProgramFolder));
   m_LinkCategory->FillFromLinks(m_LinkCollection.get(), TRUE);
   m_LinkCategory->SelectItem(int(settings::GetRegDword(nullptr, settings::kSection,
-                                                       (std::string(kTreeState[4]) + "_ID").c_str(), DWORD(-1))));
+                                                       TreeStateName(4, "_ID").c_str(), DWORD(-1))));
   LoadCategory(catalogue::kGenreLinks, TRUE);
 }
 
@@ -416,7 +421,7 @@ void CLibraryView::Reload() {
     if (!category) continue;
     category->FillFromCatalogue(GetCatalog(genre), FALSE);
     const int stored = int(settings::GetRegDword(nullptr, settings::kSection,
-                                                 (std::string(kTreeState[genre - 1]) + "_ID").c_str(), DWORD(-1)));
+                                                 TreeStateName(genre - 1, "_ID").c_str(), DWORD(-1)));
     category->SelectItem(stored);
     LoadCategory(genre, FALSE);
   }
@@ -431,8 +436,8 @@ void CLibraryView::SaveState() {
     int id = -1;
     std::string caption;
     category->GetCheckedItem(&id, &caption);
-    settings::WriteUserDword(settings::kSection, (std::string(kTreeState[genre - 1]) + "_ID").c_str(), DWORD(id));
-    settings::WriteUserString(settings::kSection, (std::string(kTreeState[genre - 1]) + "_Path").c_str(), caption);
+    settings::WriteUserDword(settings::kSection, TreeStateName(genre - 1, "_ID").c_str(), DWORD(id));
+    settings::WriteUserString(settings::kSection, TreeStateName(genre - 1, "_Path").c_str(), caption);
   }
   for (auto& c : m_Catalogs)
     if (c) c->Save();
@@ -440,8 +445,8 @@ void CLibraryView::SaveState() {
     int id = -1;
     std::string caption;
     m_LinkCategory->GetCheckedItem(&id, &caption);
-    settings::WriteUserDword(settings::kSection, (std::string(kTreeState[4]) + "_ID").c_str(), DWORD(id));
-    settings::WriteUserString(settings::kSection, (std::string(kTreeState[4]) + "_Path").c_str(), caption);
+    settings::WriteUserDword(settings::kSection, TreeStateName(4, "_ID").c_str(), DWORD(id));
+    settings::WriteUserString(settings::kSection, TreeStateName(4, "_Path").c_str(), caption);
   }
   SaveLinks();
 }
@@ -575,11 +580,7 @@ void CLibraryView::AttachListPage(CLibraryListDlg* page) {
   auto& c = page->m_Commands;
   c = {};
   c.owner = this;
-  c.select = [this](std::int32_t key) {
-    CLibraryContentsWnd* contents = GetContentsWnd();
-    for (int i = 0; contents && i < contents->GetCount(); ++i)
-      if (contents->GetEntry(i)->key == key) contents->SelectIndex(i);
-  };
+  c.select = [this](std::int32_t key) { SelectContent(key); };
   c.play = [this](int output) { return PlayContent(output); };
   c.refill = [this] { FillListPage(); };
   if (m_Commands) m_Commands->FillListCommands(*page);
@@ -617,12 +618,7 @@ void CLibraryView::SetShellOpener(std::function<bool(const std::string&)> opener
 
 int CLibraryView::PlayContent(int output) {
   if (m_Busy) return m_Busy;
-  // Cleared on every way out, an exception's too.
-  struct Busy {
-    int& flag;
-    explicit Busy(int& f) : flag(f) { flag = 1; }
-    ~Busy() { flag = 0; }
-  } busy(m_Busy);
+  const BusyHold busy(*this);  // cleared on every way out, an exception's too
   const int genre = GetSelectedGenre();
   if (genre == catalogue::kGenreLinks) {
     const catalogue::CLibraryContentInfo* entry = m_LinkContents ? m_LinkContents->GetSelectedEntry() : nullptr;
@@ -719,6 +715,13 @@ void CLibraryView::ShowCategory(std::int32_t key, std::int32_t categoryId, int g
   // waits for the connection.
   m_OpenWhenConnected = !m_Owner || !::IsWindow(m_Owner) ? key : -1;
   contents->SelectById(key);
+}
+
+int CLibraryView::SelectContent(std::int32_t key) {
+  CLibraryContentsWnd* contents = GetContentsWnd();
+  for (int i = 0; contents && i < contents->GetCount(); ++i)
+    if (contents->GetEntry(i)->key == key) return contents->SelectIndex(i) ? 1 : 0;
+  return 0;
 }
 
 double CLibraryView::SelectedResumePosition() {

@@ -82,6 +82,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   static constexpr UINT kFirstCategoryId = 2;   // 2 .. 6 by genre
   static constexpr UINT kFirstContentsId = 7;   // 7 .. 11 by genre
   static constexpr UINT kFirstButtonId = 12;    // 12 .. 20
+  static constexpr const char* kPartMissing = "指定されたコンテンツを構成するファイルが見つかりませんでした.";
 
   CLibraryView();
   ~CLibraryView() override;
@@ -110,6 +111,18 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   static std::string LinksFileToRead(const std::string& userFolder, const std::string& programFolder);
   const std::vector<std::string>& Patterns(int genre) const { return m_Patterns[std::clamp(genre, 1, 4) - 1]; }
   CBButtonEx* CommandButton(UINT id) { return id >= 12 && id <= 20 ? &m_Buttons[id - 12] : nullptr; }
+  // Held while a content is opened or converted: a second open meanwhile returns at once.
+  class BusyHold {
+   public:
+    explicit BusyHold(CLibraryView& view) : flag_(view.m_Busy) { flag_ = 1; }
+    ~BusyHold() { flag_ = 0; }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+
+   private:
+    int& flag_;
+  };
+  int IsBusy() const { return m_Busy; }
   // Opens the selected item of the shown genre: a play request to the connected window, or the
   // desktop's program for a file of no known kind. `output` non-zero: a recording to the TV
   // output. Answers the busy flag while an open runs, else 0.
@@ -120,6 +133,8 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   // Shows genre 1 to 5, the category with that node id when it has one, and selects and
   // opens the content with that key (when its item arrives, for one still loading).
   void ShowCategory(std::int32_t key, std::int32_t categoryId, int genre);
+  // Selects (without opening) the shown genre's item of that content key; 0 when none has it.
+  int SelectContent(std::int32_t key);
   // The resume position (seconds) of the shown genre's selected entry; 0 without one.
   double SelectedResumePosition();
   CLibraryCommandSink* CommandSink() const { return m_Commands.get(); }

@@ -1,5 +1,8 @@
 #include "app/screens/library/views/link_windows.h"
 
+#include "app/common/settings/settings_readers.h"
+#include "platform/fs/paths.h"
+
 int CLinkCategoryWnd::FillFromLinks(const catalogue::CLinkCollection* links, BOOL reset) {
   if (reset) {
     Clear();
@@ -9,7 +12,7 @@ int CLinkCategoryWnd::FillFromLinks(const catalogue::CLinkCollection* links, BOO
   if (m_LinksFilled || !links) return GetCount();
   for (int i = 0; i < links->GetCount(); ++i) {
     const int id = ++m_LastId;
-    if (id > int(kLastId) || !AddButton(UINT(id), links->GetCategory(i)->name)) break;
+    if (!AddButton(id, links->GetCategory(i)->name)) break;
     m_Index[id] = i;
   }
   m_LinksFilled = TRUE;
@@ -19,6 +22,21 @@ int CLinkCategoryWnd::FillFromLinks(const catalogue::CLinkCollection* links, BOO
 int CLinkCategoryWnd::CategoryIndex(int id) const {
   const auto it = m_Index.find(id);
   return it == m_Index.end() ? -1 : it->second;
+}
+
+BOOL CLinkCategoryWnd::RenameItem(catalogue::CLinkCollection* links, int id, const std::string& name) {
+  const int index = CategoryIndex(id), button = IndexOfId(id);
+  catalogue::CLinkCategory* category = links ? links->GetCategory(index) : nullptr;
+  if (name.empty() || !category || button < 0) return FALSE;
+  for (int i = 0; i < links->GetCount(); ++i)
+    if (i != index && links->GetCategory(i)->name == name) {
+      m_Tell(kNameTaken);
+      return FALSE;
+    }
+  category->name = name;
+  Button(button)->SetWindowText(name);
+  Button(button)->Invalidate(FALSE);
+  return TRUE;
 }
 
 void CLinkContentsWnd::StartLoad(catalogue::CLinkCollection* links, int categoryIndex, BOOL reset) {
@@ -44,11 +62,25 @@ void CLinkContentsWnd::OnTimer(UINT_PTR id) {
     info.key = m_NextKey++;
     info.title = link->caption;
     info.name = link->target;
-    info.path = link->image;  // the picture the thumbnail is made of
+    info.path = PictureFile(link->image);  // the picture the thumbnail is made of
     m_ByKey[info.key] = link.get();
     AddEntry(info, "");
   }
   if (GetSelectedIndex() < 0 && GetCount() > 0) SelectIndex(0);
+}
+
+std::string CLinkContentsWnd::PictureFile(const std::string& image) {
+  std::string program;
+  if (image.empty() || plat::fs::IsAbsoluteSystemPath(image) || !settings::GetProgramFolder(program)) return image;
+  return plat::fs::JoinPath(program, image);
+}
+
+BOOL CLinkContentsWnd::RefreshEntry(const catalogue::CLibraryContentInfo& info) {
+  catalogue::CLibraryContentInfo shown = info;
+  shown.path = PictureFile(info.path);
+  if (!ReplaceEntry(shown)) return FALSE;
+  AskThumbnail(shown, "", true);
+  return TRUE;
 }
 
 catalogue::CLinkItem* CLinkContentsWnd::LinkOf(std::int32_t key) const {

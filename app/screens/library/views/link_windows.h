@@ -16,6 +16,9 @@ class CLinkCategoryWnd : public CLibraryCategoryWnd {
   int FillFromLinks(const catalogue::CLinkCollection* links, BOOL reset);
   // The collection's category index of a button id, -1 for none.
   int CategoryIndex(int id) const;
+  // Renames the links category of button `id` and its button; a name another category has
+  // already is refused (the user told). TRUE when renamed.
+  BOOL RenameItem(catalogue::CLinkCollection* links, int id, const std::string& name);
 
  private:
   std::map<int, int> m_Index;
@@ -27,10 +30,17 @@ class CLinkContentsWnd : public CLibraryContentsWnd {
  public:
   static constexpr UINT_PTR kLinkTimer = 2;
 
+  CLinkContentsWnd() { m_BitmapPictures = TRUE; }
+
   // Shows a category's links, all at once at the next tick.
   void StartLoad(catalogue::CLinkCollection* links, int categoryIndex, BOOL reset);
   // The link of an item's key (keys count from 1 and go on across reloads).
   catalogue::CLinkItem* LinkOf(std::int32_t key) const;
+  // The item of the record's key shows the record's texts and its picture read anew (the
+  // link was edited).
+  BOOL RefreshEntry(const catalogue::CLibraryContentInfo& info);
+  // A link's picture path as a file: a relative one lies in the program folder.
+  static std::string PictureFile(const std::string& image);
 
  protected:
   void OnTimer(UINT_PTR id) override;

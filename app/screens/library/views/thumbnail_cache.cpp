@@ -11,6 +11,7 @@
 #include "platform/fs/paths.h"
 #include "platform/base/global_memory.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/dib.h"
 #include "platform/gfx/gdi_types.h"
 #include "platform/process/library.h"
 
@@ -189,6 +190,16 @@ bool DecodeThumbnail(const std::string& path, Decoder decoder, Thumbnail* out) {
   using Make = HGLOBAL (*)(const char*, int, int, int);
   const auto make = byOrdinal ? reinterpret_cast<Make>(byOrdinal(ordinal)) : nullptr;
   return make && FromPackedDib(make(path.c_str(), kThumbSide, kThumbSide, 24), out);
+}
+
+bool DecodeBitmapThumbnail(const std::string& path, Thumbnail* out) {
+  if (!plat::fs::IsFile(path)) return false;
+  constexpr std::size_t kMostBytes = 64u << 20;  // a picture's file, read whole
+  const auto bytes = plat::fs::ReadFile(path, kMostBytes);
+  gfx::Canvas picture;
+  if (!bytes || !gfx::DecodeBmpFile(*bytes, picture) || picture.empty()) return false;
+  *out = FitOnWhite(picture.data(), picture.width(), picture.height());
+  return true;
 }
 
 }  // namespace libview

@@ -52,5 +52,7 @@ Thumbnail FitOnWhite(const std::uint32_t* pixels, int width, int height);
 // The first picture of a still or a film, by the decoder the extension names; false when the
 // file cannot be decoded (the item then shows no picture).
 bool DecodeThumbnail(const std::string& path, Decoder decoder, Thumbnail* out);
+// A ".bmp" picture file fitted the same way (the links' pictures may be bitmaps).
+bool DecodeBitmapThumbnail(const std::string& path, Thumbnail* out);
 
 }  // namespace libview

@@ -75,8 +75,13 @@ bool UseDefaultPicture(const ThumbnailWorker::Job& job, Thumbnail* out, int* cou
 }  // namespace
 
 bool ThumbnailWorker::Make(const Job& job, Thumbnail* out, int* counter) {
-  if (!job.cache.empty() && LoadThumbnailFile(job.cache, out)) return true;
-  const Decoder decoder = DecoderFor(ThumbnailExtension(job.path));
+  if (!job.fresh && !job.cache.empty() && LoadThumbnailFile(job.cache, out)) {
+    if (counter) ++*counter;
+    return true;
+  }
+  const std::string extension = ThumbnailExtension(job.path);
+  const Decoder decoder = DecoderFor(extension);
+  if (decoder == Decoder::kNone && job.bitmaps && extension == ".bmp") return DecodeBitmapThumbnail(job.path, out);
   if (decoder == Decoder::kNone)
     return !job.defaultPicture.empty() && UseDefaultPicture(job, out, counter);
   if (!DecodeThumbnail(job.path, decoder, out)) return false;
@@ -96,6 +101,7 @@ void ThumbnailWorker::Run() {
     lock.unlock();
     Result r;
     r.key = job.key;
+    if (job.firstOfLoad) counter_ = 1;
     r.ok = Make(job, &r.picture, &counter_);
     lock.lock();
     running_ = false;

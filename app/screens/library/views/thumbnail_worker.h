@@ -26,6 +26,12 @@ class ThumbnailWorker {
     // For a file no decoder reads: the default pictures' path without the counter and
     // ".bmp" (program folder\DefaultThumbnail\AudioChip), "" for none.
     std::string defaultPicture;
+    // The picture changed (it was turned): decoded anew, the cache file written over.
+    bool fresh = false;
+    // A link's picture: a ".bmp" file is read as well.
+    bool bitmaps = false;
+    // The first content of a category: the default pictures start again at the first.
+    bool firstOfLoad = false;
   };
   struct Result {
     std::int32_t key = -1;
@@ -50,7 +56,9 @@ class ThumbnailWorker {
   // What the worker does for one job: the cache file when it is sound, else the decoded
   // first picture, written to the cache file (its folder made), else the default picture
   // numbered `*counter` copied over the cache file (the counter goes round the pictures
-  // there are: it advances after each one used and starts again at 1 after the last).
+  // there are: it advances after each one used and starts again at 1 after the last). A
+  // cache file read advances the counter too, so the contents of a category go on with the
+  // next picture whether or not the earlier ones were cached.
   static bool Make(const Job& job, Thumbnail* out, int* counter = nullptr);
 
  private:

@@ -41,6 +41,10 @@ class CCdAudioPlayer {
   bool PlayTrack(int n);
   void Stop();
 
+  // The repeat of the CD menu: 0 none, 1 the track, 2 the whole disc; the DVD pane plays it.
+  int RepeatMode() const { return repeat_; }
+  void SetRepeatMode(int mode) { repeat_ = mode >= 0 && mode <= 2 ? mode : 0; }
+
   // Flags by track index from 0; 0 beyond the flags.
   bool IsTrackChecked(int index) const;
   void SetTrackChecked(int index, bool on);
@@ -51,4 +55,5 @@ class CCdAudioPlayer {
   char drive_ = 0;
   std::vector<unsigned char> flags_;
   int checked_ = 0;
+  int repeat_ = 0;
 };

@@ -95,14 +95,20 @@ RECT ScreenFitRect(int mode, int cx, int cy) {
   return {0, 0, cx, cy};
 }
 
-RECT DvdPictureRect(const RECT& client, bool bigVideo) {
+RECT DvdPictureRect(const RECT& client, bool bigVideo, int rightLimit) {
   RECT r = client;
   if (bigVideo) r.left += 40, r.top += 68, r.right -= 106, r.bottom -= 120;
   else r.left += 22, r.top += 39, r.right -= 76, r.bottom -= 77;
+  r.right = std::min<LONG>(r.right, rightLimit);
   const int w = std::max<int>(0, r.right - r.left), h = std::max<int>(0, r.bottom - r.top);
   const int unit = std::min(w / 16, h / 9);
   const int x = r.left + (w - unit * 16) / 2, y = r.top + (h - unit * 9) / 2;
   return {x, y, x + unit * 16, y + unit * 9};
+}
+
+RECT DvdVideoArea(const RECT& client, bool bigVideo, int rightLimit) {
+  return {client.left + (bigVideo ? 13 : 14), client.top + 14,
+          std::min<LONG>(client.right - (bigVideo ? 81 : 68), rightLimit), client.bottom - 52};
 }
 
 std::string FullWidthDigits(int n) {

@@ -3,6 +3,7 @@
 // parental levels.
 #pragma once
 
+#include <climits>
 #include <string>
 
 #include "platform/ui/window.h"
@@ -46,8 +47,11 @@ ScrollStep SeekBarScroll(int lastCode, int code);
 RECT ScreenFitRect(int mode, int cx, int cy);
 
 // The picture in the pane: the client rectangle inset for the pane's frame (large video or
-// not), then the largest 16:9 rectangle of whole units (width / 16 or height / 9) centred.
-RECT DvdPictureRect(const RECT& client, bool bigVideo);
+// not), kept left of `rightLimit` (where the right-hand button column begins), then the
+// largest 16:9 rectangle of whole units (width / 16 or height / 9) centred.
+RECT DvdPictureRect(const RECT& client, bool bigVideo, int rightLimit = INT_MAX);
+// The black video area the frame's corners are drawn into, also kept left of `rightLimit`.
+RECT DvdVideoArea(const RECT& client, bool bigVideo, int rightLimit = INT_MAX);
 
 // The digits of n in full width ("１２" for 12), as UTF-8.
 std::string FullWidthDigits(int n);

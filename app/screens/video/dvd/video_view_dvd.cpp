@@ -91,6 +91,7 @@ CVideoViewDVD::CVideoViewDVD() : m_DvdControls(std::make_unique<DvdControls>()) 
   MapCommand(kSeekForwardCommand, &CVideoViewDVD::SeekForward);
   MapCommand(kSeekBackCommand, &CVideoViewDVD::SeekBack);
   MapCommand(kAudioOutputCommand, &CVideoViewDVD::OnAudioOutputButton);
+  MapCommandRange(video::kRepeatNone, video::kRepeatAll, &CVideoViewDVD::OnRepeatCommand);
   for (auto [first, last] : {std::pair{dvd::kAudioFirst, dvd::kAudioLast},
                              {dvd::kSubtitleFirst, dvd::kSubtitleOff},
                              {dvd::kKaraokeFirst, dvd::kKaraokeLast},
@@ -190,6 +191,7 @@ void CVideoViewDVD::OnStateTick() {
   const int before = m_PlayState;
   UpdateButtons(1);
   OnVolumeKey();
+  RepeatCd(before);
   // Playback has just started: the engine takes the DVD audio output again.
   if (m_pEngine && (before == dvd::kNoDisc || before == dvd::kStopped)) {
     const int now = m_pEngine->DVD_GetCurrentState();
@@ -378,6 +380,7 @@ void CVideoViewDVD::Pause() {
 
 void CVideoViewDVD::Stop(int) {
   if (!m_pEngine) return;
+  m_UserMoved = true;
   const bool shown = m_pVideo && m_pVideo->m_hWnd && ::IsWindowVisible(m_pVideo->m_hWnd);
   if (shown) ::ShowWindow(m_pVideo->m_hWnd, SW_HIDE);
   if (m_pContainer) ::LockWindowUpdate(m_pContainer->MainFrameWnd());
@@ -389,12 +392,14 @@ void CVideoViewDVD::Stop(int) {
 
 void CVideoViewDVD::SkipUp() {
   if (!m_pEngine) return;
+  m_UserMoved = true;
   m_pEngine->DVD_PrevChapter();
   UpdateButtons(0);
 }
 
 void CVideoViewDVD::SkipDown() {
   if (!m_pEngine) return;
+  m_UserMoved = true;
   m_pEngine->DVD_NextChapter();
   UpdateButtons(0);
 }
@@ -412,6 +417,7 @@ void CVideoViewDVD::FastRewind() {
 }
 
 void CVideoViewDVD::SetChapter(int n) {
+  m_UserMoved = true;
   if (m_pEngine) m_pEngine->DVD_SetChapter(n);
 }
 
@@ -421,6 +427,7 @@ int CVideoViewDVD::GetChapterCount() { return m_pEngine ? m_pEngine->DVD_GetNumC
 
 int CVideoViewDVD::SelectNumber(int n) {
   if (!m_pEngine) return 0;
+  m_UserMoved = true;
   if (unsigned(n) <= unsigned(m_pEngine->DVD_GetNumChapters(-1))) m_pEngine->DVD_SetChapter(n);
   UpdateButtons(0);
   return 0;
@@ -529,6 +536,7 @@ int CVideoViewDVD::MenuActivate() {
 }
 
 void CVideoViewDVD::RunMenuCommand(UINT id) {
+  m_UserMoved = true;
   auto run = [&](dvd::CDvdPopupMenu&& menu) { return menu.OnCommand(id); };
   int answer = 1;
   bool update = false;
@@ -552,13 +560,17 @@ void CVideoViewDVD::FillSurfaceMenu(video::SurfaceMenuState* s) {
     out.count = menu.Count();
     out.usable = result >= 0;
   };
-  if (s->screenMode == 3) {
+  // The DVD screen playing an audio CD offers the CD's menu: no disc menus, streams or
+  // subtitles, which a CD has not.
+  s->audioCd = s->screenMode == 2 && PlaysAudioCd();
+  if (s->screenMode == 3 || s->audioCd) {
     if (!m_CdPlayer.IsOpen()) {
       std::string root = "D:\\";
       if (settings::FindAudioCdDrive(root) >= 0) m_CdPlayer.Open(root[0]);
     }
     s->cdPresent = m_CdPlayer.IsReady();
     s->cdMode = m_CdPlayer.GetMode();
+    s->cdRepeat = m_CdPlayer.RepeatMode();
     fill(dvd::CCdTrackMenu(&m_CdPlayer), s->tracks);
     return;
   }
@@ -568,9 +580,37 @@ void CVideoViewDVD::FillSurfaceMenu(video::SurfaceMenuState* s) {
   fill(dvd::CDvdTitleMenu(m_pEngine), s->title);
   fill(dvd::CDvdAngleMenu(m_pEngine), s->angle);
   fill(dvd::CDvdScreenSizeMenu(m_pContainer), s->screenSize);
-  std::string root = "D:\\";
-  s->chapterIsTracks = m_pEngine && settings::FindAudioCdDrive(root) >= 0 && m_pEngine->DVD_GetActiveDrive() == root[0];
+  s->chapterIsTracks = PlaysAudioCd();
   fill(dvd::CDvdChapterMenu(m_pEngine), s->chapter);
+}
+
+bool CVideoViewDVD::PlaysAudioCd() {
+  std::string root = "D:\\";
+  return m_pEngine && settings::FindAudioCdDrive(root) >= 0 && m_pEngine->DVD_GetActiveDrive() == root[0];
+}
+
+void CVideoViewDVD::OnRepeatCommand(UINT id) { m_CdPlayer.SetRepeatMode(int(id - video::kRepeatNone)); }
+
+void CVideoViewDVD::RepeatCd(int stateBefore) {
+  if (!m_pEngine || !m_CdPlayer.IsReady()) {
+    m_CdTrack = 0;
+    return;
+  }
+  const int mode = m_CdPlayer.RepeatMode();
+  const int track = m_pEngine->DVD_GetChapter();
+  const bool endedByItself = !m_UserMoved && stateBefore == dvd::kPlaying;
+  int again = 0;
+  if (endedByItself && mode == 1 && m_CdTrack > 0 &&
+      ((m_PlayState == dvd::kPlaying && track == m_CdTrack + 1) || m_PlayState == dvd::kStopped))
+    again = m_CdTrack;  // the track ran out: once more
+  else if (endedByItself && mode == 2 && m_PlayState == dvd::kStopped)
+    again = 1;  // the disc ran out: from its first track
+  if (again) {
+    m_pEngine->DVD_SetChapter(again);
+    UpdateButtons(0);
+  }
+  m_CdTrack = m_PlayState == dvd::kPlaying ? (again ? again : track) : 0;
+  m_UserMoved = false;
 }
 
 LRESULT CVideoViewDVD::OnPauseMessage(WPARAM, LPARAM) {
@@ -613,7 +653,7 @@ char CVideoViewDVD::GetActiveDrive() { return m_pEngine ? m_pEngine->DVD_GetActi
 int CVideoViewDVD::ApplySettings() {
   settings::CSettingDlg record;
   SetAudioOutput(record.m_DVDAudio);
-  UpdateAudioOutputButton(record.m_DVDAudio);
+  UpdateAudioOutputButton(0);  // the output the engine plays, which may differ from the setting
   SetParentalLevel(record.m_DVDRating);
   const int rating = Services().GetDvdRatingCode();
   if (rating >= 0 && rating != record.m_DVDRating) {
@@ -739,7 +779,8 @@ int CVideoViewDVD::SetScreenFit(int mode) {
 }
 
 void CVideoViewDVD::GetVideoRect(RECT* rect, int mode) {
-  if (rect && mode == 1) *rect = dvd::DvdPictureRect(*rect, m_pContainer && m_pContainer->IsBigVideo());
+  if (rect && mode == 1)
+    *rect = dvd::DvdPictureRect(*rect, m_pContainer && m_pContainer->IsBigVideo(), ColumnLimit(rect->right));
 }
 
 void CVideoViewDVD::SetVideoSize(int cx, int cy) {
@@ -772,10 +813,30 @@ void CVideoViewDVD::LayoutControls(int cx, int cy) {
       ::SetWindowPos(bar->m_hWnd, nullptr, e + 13, cy - 69, std::max(0, cx - f - e - 26), 17,
                      SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  auto column = [&](UINT id, int x, int y) { row.Place(id, std::min(x, cx - row.Width(id) - 2), y); };
-  column(kTitleMenuCommand, cx - (big ? 69 : 58), cy - (big ? 227 : 215));
-  column(kRootMenuCommand, cx - (big ? 69 : 58), cy - (big ? 177 : 165));
-  column(kAudioOutputCommand, cx - (big ? 67 : 56), cy - (big ? 266 : 254));
+  row.Place(kTitleMenuCommand, ColumnX(kTitleMenuCommand, cx), cy - (big ? 227 : 215));
+  row.Place(kRootMenuCommand, ColumnX(kRootMenuCommand, cx), cy - (big ? 177 : 165));
+  row.Place(kAudioOutputCommand, ColumnX(kAudioOutputCommand, cx), cy - (big ? 266 : 254));
+}
+
+// A right-column button at its place, or further left when its face is wider than the place
+// leaves it, so that it stays inside the pane.
+int CVideoViewDVD::ColumnX(UINT id, int cx) const {
+  const bool big = m_pContainer && m_pContainer->IsBigVideo();
+  const int x = id == kAudioOutputCommand ? cx - (big ? 67 : 56) : cx - (big ? 69 : 58);
+  return std::min(x, cx - m_DvdControls->Width(id) - 2);
+}
+
+// The video area and the picture end a little before the right-hand column's buttons.
+int CVideoViewDVD::ColumnLimit(int cx) const {
+  int left = cx;
+  for (UINT id : {kTitleMenuCommand, kRootMenuCommand, kAudioOutputCommand}) left = std::min(left, ColumnX(id, cx));
+  return left - kColumnGap;
+}
+
+RECT CVideoViewDVD::VideoAreaRect() const {
+  CRect client;
+  GetClientRect(&client);
+  return dvd::DvdVideoArea(client, m_pContainer && m_pContainer->IsBigVideo(), ColumnLimit(client.Width()));
 }
 
 void CVideoViewDVD::OnSize(UINT type, int cx, int cy) {
@@ -812,8 +873,7 @@ void CVideoViewDVD::DrawPane(CDC* dc, const RECT& update) {
   const RECT speed{x0 + 100, client.bottom - 46, x0 + 150, client.bottom - 14};
   if (Intersects(speed, update)) Blit(dc, &mem, m_SpeedBack, speed.left, speed.top);
 
-  const RECT area{client.left + (big ? 13 : 14), client.top + 14, client.right - (big ? 81 : 68),
-                  client.bottom - 52};
+  const RECT area = VideoAreaRect();
   if (area.right > area.left && area.bottom > area.top && Intersects(area, update)) {
     video::DrawVideoArea(dc, &mem, m_Corners, area);
   }

@@ -54,6 +54,7 @@ class CVideoViewDVD : public CVideoViewBase {
   static constexpr UINT kTimerMs = 1000;
   static constexpr UINT kPauseMessage = WM_APP + 102, kPlayMessage = WM_APP + 103;
   static constexpr int kNoTitle = int(0x80000000u);
+  static constexpr int kColumnGap = 4;  // between the video area and the right column
 
   CVideoViewDVD();
   ~CVideoViewDVD() override;
@@ -112,6 +113,8 @@ class CVideoViewDVD : public CVideoViewBase {
   // What tests and the mini player read.
   const std::string& PositionText() const { return m_PositionText; }
   RECT PositionTextRect() const;
+  // The black area the picture lies in (client coordinates): it ends before the right column.
+  RECT VideoAreaRect() const;
   UINT_PTR StateTimerId() const { return m_StateTimer; }
   UINT_PTR PositionTimerId() const { return m_PositionTimer; }
   int ScreenFitMode() const { return m_ScreenFit; }
@@ -145,6 +148,8 @@ class CVideoViewDVD : public CVideoViewBase {
   void StopTimer(UINT_PTR id);
   void LoadImages();
   void LayoutControls(int cx, int cy);
+  int ColumnX(UINT id, int cx) const;
+  int ColumnLimit(int cx) const;
   void DrawPane(CDC* dc, const RECT& update);
   int SelectButton(int direction);
   void SeekWith(int code);
@@ -156,6 +161,11 @@ class CVideoViewDVD : public CVideoViewBase {
   void OnCaptionsOff();
   void OnCaptionsOn();
   void OnAudioOutputButton() { UpdateAudioOutputButton(0); }
+  void OnRepeatCommand(UINT id);
+  // Whether the engine plays the audio CD (its active drive holds it).
+  bool PlaysAudioCd();
+  // The CD's repeat at a state tick: a track, or the disc, that ended by itself starts again.
+  void RepeatCd(int stateBefore);
   void OnStopButton() { Stop(0); }
   LRESULT OnPauseMessage(WPARAM, LPARAM);
   LRESULT OnPlayMessage(WPARAM, LPARAM);
@@ -172,6 +182,8 @@ class CVideoViewDVD : public CVideoViewBase {
   int m_LastScroll = 255;
   bool m_InUpdate = false, m_InVolume = false, m_InTimer = false;
   BOOL m_AudioCd = FALSE;
+  int m_CdTrack = 0;          // the CD's track playing at the last tick, 0 when none
+  bool m_UserMoved = false;   // the user moved or stopped since the last tick
   int m_Length = 0, m_Position = 0;
   CBitmap m_Corners[4];
   CBitmap m_SpeedBack;

@@ -190,7 +190,8 @@ int CMediaLibCtrl::GetEPG(int channel, const SYSTEMTIME& start, const SYSTEMTIME
     const auto found = FindProgrammeAt(channel, start);
     if (!found) return 0;
     const guide::CEpgProgram& p = found->program;
-    request.title = p.text.empty() ? label : catalogue::CutText(p.text, kTitleLimit);
+    // A programme without a title keeps the reservation's name (or the label).
+    if (!p.text.empty()) request.title = catalogue::CutText(p.text, kTitleLimit);
     for (const guide::CEpgText& word : p.words) (request.text2 += word.view()) += "   ";
     request.genreCode = p.genre;
     request.text3 = p.detail;
@@ -208,7 +209,7 @@ int CMediaLibCtrl::GetEPG(int channel, const SYSTEMTIME& t, int, std::string& ti
     if (title.empty()) title = label;
     const auto found = FindProgrammeAt(channel, t);
     if (!found) return 0;
-    title = found->program.text.empty() ? label : catalogue::CutText(found->program.text, kTitleLimit);
+    if (!found->program.text.empty()) title = catalogue::CutText(found->program.text, kTitleLimit);
     return 1;
   } catch (...) {
     return 0;

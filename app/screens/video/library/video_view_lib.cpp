@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/common/settings/setting_dlg.h"
 #include "app/screens/video/libctrl/media_lib_ctrl.h"
@@ -327,7 +328,9 @@ void CVideoViewLib::UpdateButtons(int flag) {
     c.Show(kUpCommand, libraryWindow);
     c.Show(kDownCommand, libraryWindow);
     c.Show(kPlayCommand, true);
-    c.Show(kStopCommand, s != lib::kStopped);
+    // A copy to DVD runs on the recording tuner while this pane's own player stands still:
+    // Stop is what ends it.
+    c.Show(kStopCommand, s != lib::kStopped || Dubbing());
     const bool transport = s != lib::kStopped && m_Kind == lib::kRecording && m_FileMode != lib::kByteMode;
     for (UINT id : {kSpeed1Command, kSpeed2Command, kSpeed3Command, kFastForwardCommand, kRewindCommand})
       c.Show(id, transport);
@@ -533,6 +536,7 @@ void CVideoViewLib::Stop(int) {
   Lock(false);
   UpdateButtons(0);
   Program().ShowSurface(TRUE);
+  if (std::exchange(m_ShowMadeBig, false) && m_pContainer && m_pContainer->IsBigVideo()) m_pContainer->ToggleBigVideo();
 }
 
 void CVideoViewLib::SetSpeedIndex(int i) {
@@ -935,6 +939,7 @@ void CVideoViewLib::RunPlayRequest(int type) {
     return;
   }
   const double kept = m_KeptSpeed;
+  m_ShowMadeBig = false;  // a request that ends a show goes on in the large video
   Stop(0);
   m_KeptSpeed = kept;
   if (m_Kind == lib::kRecording && m_GraphReleasing) {
@@ -973,6 +978,7 @@ void CVideoViewLib::RunPlayRequest(int type) {
       m_NextKind = lib::kPictures;
       Play();
       m_NextKind = next;
+      m_ShowMadeBig = m_pContainer->IsBigVideo() != FALSE;
       break;
     }
     case 11:
@@ -996,6 +1002,7 @@ void CVideoViewLib::OnModeChange(int phase) {
     case 1: {
       const int kind = m_Kind;
       m_Kind = lib::kNone;
+      m_ShowMadeBig = false;
       StopPositionTimer();
       KillOwnTimer(kStateTimer);
       Slides().StopSlideShow();

@@ -162,6 +162,9 @@ class CVideoViewLib : public CVideoViewBase {
   UINT_PTR m_StateTimer = 0, m_PositionTimer = 0, m_DiskTimer = 0;
   bool m_InTimer = false, m_InButtons = false, m_InVolume = false;
   int m_FromLibrary = 0;
+  // The slide show the library started fills the large video it asked for: stopped, the
+  // library takes its place on the screen again.
+  bool m_ShowMadeBig = false;
   int m_LastFileStatus = 0;
   int m_GraphReleasing = 0;
   int m_PendingRequest = 0;

@@ -101,9 +101,9 @@ std::vector<MenuItem> CdMenu(const SurfaceMenuState& s) {
            Item("送る", 4110, false), Item("戻る", 4111, false)};
   }
   out.push_back(Separator());
-  out.push_back(Item("リピート－なし", 20007, ready, s.cdRepeat == 0));
-  out.push_back(Item("リピート－曲", 20008, ready, s.cdRepeat == 1));
-  out.push_back(Item("リピート－全曲", 20009, ready, s.cdRepeat == 2));
+  out.push_back(Item("リピート－なし", kRepeatNone, ready, s.cdRepeat == 0));
+  out.push_back(Item("リピート－曲", kRepeatTrack, ready, s.cdRepeat == 1));
+  out.push_back(Item("リピート－全曲", kRepeatAll, ready, s.cdRepeat == 2));
   out.push_back(Separator());
   out.push_back(Popup("ﾄﾗｯｸ", s.tracks, ready && !s.tracks.items.empty()));
   return out;
@@ -131,7 +131,7 @@ std::vector<MenuItem> SurfaceMenu(const SurfaceMenuState& s) {
   switch (s.screenMode) {
     case 0:
     case 1: return {FullScreenItem(s)};
-    case 2: return DvdMenu(s);
+    case 2: return s.audioCd ? CdMenu(s) : DvdMenu(s);
     case 3: return CdMenu(s);
     case 4: return LibraryMenu(s);
     default: return {};

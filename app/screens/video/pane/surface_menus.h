@@ -43,7 +43,9 @@ struct SurfaceMenuState {
   // tracks as "ﾄﾗｯｸ" while the active drive holds the audio CD.
   DvdSubmenu audio, subtitle, karaoke, title, chapter, angle, screenSize;
   bool chapterIsTracks = false;
-  // Audio CD: disc present, MCI mode, repeat mode (0 none, 1 track, 2 all).
+  // Audio CD: disc present, MCI mode, repeat mode (0 none, 1 track, 2 all). The DVD screen
+  // playing an audio CD (its active drive holds it) offers the audio CD's menu, not the DVD's.
+  bool audioCd = false;
   bool cdPresent = false;
   int cdMode = 524;
   int cdRepeat = 0;
@@ -53,6 +55,9 @@ struct SurfaceMenuState {
   bool hasContentFrame = false;
   std::vector<std::string> categories[4];
 };
+
+// The audio CD menu's repeat items.
+inline constexpr UINT kRepeatNone = 20007, kRepeatTrack = 20008, kRepeatAll = 20009;
 
 // MCI modes.
 inline constexpr int kMciModeNotReady = 524;

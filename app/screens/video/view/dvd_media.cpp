@@ -20,20 +20,21 @@ CAvDeck* EngineOf(const CVideoViewBase* pane) { return pane ? pane->GetEngine() 
 
 int DvdRecordingDrive() { return settings::CSettingDlg().m_VCRRecFileDrv3; }
 
-// The engine only hands the password out: it is compared here and wiped, never kept or shown.
+// The engine keeps the password and never hands it out (its buffer holds a mask while there
+// is one). A typed password is given to the engine to check, which also lets the engine
+// take its next parental change; a change an earlier check allowed is taken back first
+// (the level set again as it is), so that a check never counts for more than itself.
 int ComparePassword(CAvDeck* engine, const std::string* typed) {
   if (!engine) return -1;
   int level = 0;
   WORD country = 0;
   char held[256] = {};
-  int answer = -1;
-  if (engine->DVD_GetParentalSettings(&level, held, &country) == 0) {
-    held[255] = 0;
-    answer = typed ? int(*typed == held) : int(held[0] != 0);
-  }
-  volatile char* wipe = held;
-  for (std::size_t i = 0; i < sizeof held; ++i) wipe[i] = 0;
-  return answer;
+  if (engine->DVD_GetParentalSettings(&level, held, &country) != 0) return -1;
+  const bool hasPassword = held[0] != 0;
+  if (!typed) return hasPassword ? 1 : 0;
+  if (!hasPassword) return typed->empty() ? 1 : 0;
+  engine->DVD_SetParentalLevel(level);
+  return engine->DVD_SetParentalPassword(typed->c_str()) == 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/common/settings/settings_readers.h"
 #include "app/screens/guide/views/tests/guide_fixture.h"
 #include "app/screens/guide/views/list_ctrl_view.h"
 #include "platform/controls/list_view.h"
@@ -91,6 +92,25 @@ TEST_F(SearchListTest, DefaultWidthsShowTheDatesAndTheHeadings) {
   const char* const headings[] = {"開始日", "開始時刻", "終了時刻", "チャンネル", "タイトル名"};
   for (int c = 0; c < 5; ++c)
     EXPECT_GE(list->m_List.GetColumnWidth(c), list->m_List.GetStringWidth(headings[c]) + 12) << headings[c];
+}
+
+// Damaged stored widths (0x7FFFFFFF made the list's sum of widths overflow at every start)
+// are clamped when read; a negative one counts as none.
+TEST_F(SearchListTest, HugeStoredColumnWidthsAreClampedAndTheListShows) {
+  const DWORD stored[] = {0x7FFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF, 5000, 77};
+  for (int c = 0; c < 5; ++c)
+    ASSERT_TRUE(settings::WriteUserDword(settings::kSection, ("m_ColumnWidth" + std::to_string(c)).c_str(), stored[c]));
+  CReserveListView* list = AddView<CReserveListView>({0, 0, 900, 300});
+  auto* pane = AddView<TitleCondition>({0, 300, 900, 500}, 0xE901);
+  pane->Match("映画");
+  list->OnUpdate(pane, 0, nullptr);
+  Pump();
+  EXPECT_EQ(list->m_List.GetColumnWidth(0), settings::kMaxColumnWidth);
+  EXPECT_EQ(list->m_List.GetColumnWidth(1), settings::kMaxColumnWidth);
+  EXPECT_GE(list->m_List.GetColumnWidth(2), list->m_List.GetStringWidth("終了時刻"));  // the default
+  EXPECT_EQ(list->m_List.GetColumnWidth(3), settings::kMaxColumnWidth);
+  EXPECT_EQ(list->m_List.GetColumnWidth(4), 77);
+  EXPECT_EQ(list->m_List.GetItemCount(), 5);
 }
 
 TEST_F(SearchListTest, DoubleClickOnARowReservesItOnTheBoxOnlyTicks) {

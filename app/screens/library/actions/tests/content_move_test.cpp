@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
+#include "platform/testing/kill_points.h"
 #include "platform/fs/drives.h"
 
 namespace libactions {
@@ -79,6 +80,12 @@ class MoveTest : public catalogue::testing::CatalogTest {
     d.hostFolder = shm_;
     return plat::fs::SetDrive(d) ? "D:" : "";
   }
+  // The folder a move goes to: on the tmpfs drive when there is one, so files are copied
+  // across file systems.
+  std::string CopyTarget() {
+    const std::string tmpfs = TmpfsDrive();
+    return tmpfs.empty() ? "C:\\To" : tmpfs + "\\To";
+  }
   void TearDown() override {
     if (!shm_.empty()) std::filesystem::remove_all(shm_);
     CatalogTest::TearDown();
@@ -119,8 +126,7 @@ TEST_F(MoveTest, ARecordingMovesWithEverySideFileWithinAndAcrossFileSystems) {
 
 TEST_F(MoveTest, AFailureMidwayPutsEveryMovedFileBackAndKeepsTheRegistration) {
   Open(catalogue::kCatalogVideo);
-  const std::string tmpfs = TmpfsDrive();
-  const std::string target = tmpfs.empty() ? "C:\\To" : tmpfs + "\\To";
+  const std::string target = CopyTarget();
   const std::int32_t from = Folder("C:\\Rec", "Rec");
   const std::int32_t to = Folder(target, "To");
   const std::vector<std::string> parts = {"C:\\Rec\\v1.mpg", "C:\\Rec\\v2.mpg", "C:\\Rec\\v3.mpg"};
@@ -134,7 +140,9 @@ TEST_F(MoveTest, AFailureMidwayPutsEveryMovedFileBackAndKeepsTheRegistration) {
   for (int failAt : {1, 2, 3, 4, 5}) {
     int calls = 0;
     MoveOptions o;
-    o.move = [&](const std::string& a, const std::string& b) { return ++calls != failAt && plat::fs::MoveFile(a, b); };
+    o.place = [&](const std::string& a, const std::string& b) {
+      return ++calls != failAt && plat::fs::LinkOrCopyFile(a, b);
+    };
     EXPECT_EQ(MoveContent(c_, key, to, o).outcome, MoveOutcome::kFailed) << failAt;
     EXPECT_EQ(Existing(all), all) << failAt;
     EXPECT_EQ(plat::fs::FindFiles(target + "\\*").size(), 0u) << failAt;
@@ -147,6 +155,14 @@ TEST_F(MoveTest, AFailureMidwayPutsEveryMovedFileBackAndKeepsTheRegistration) {
   EXPECT_EQ(MoveContent(c_, key, to, stuck).outcome, MoveOutcome::kUnregisterFailed);
   EXPECT_EQ(c_.Contents().size(), contents);
   EXPECT_EQ(Existing(all), all);
+  EXPECT_EQ(Filed(key), std::make_pair(from, parts));
+  // A catalogue that cannot be saved: nothing moves, the content stays filed where it was.
+  MoveOptions unsaved;
+  unsaved.save = [] { return false; };
+  EXPECT_EQ(MoveContent(c_, key, to, unsaved).outcome, MoveOutcome::kRegisterFailed);
+  EXPECT_EQ(c_.Contents().size(), contents);
+  EXPECT_EQ(Existing(all), all);
+  EXPECT_EQ(plat::fs::FindFiles(target + "\\*").size(), 0u);
   EXPECT_EQ(Filed(key), std::make_pair(from, parts));
 }
 
@@ -185,6 +201,95 @@ TEST_F(MoveTest, ATurnedPictureTakesTheUnturnedOneAlong) {
   EXPECT_EQ(*plat::fs::ReadFile("C:\\Album\\a.jpg"), "unturned");
   EXPECT_TRUE(plat::fs::Exists("C:\\Pics\\b.jpg"));
   EXPECT_FALSE(plat::fs::Exists("C:\\Pics\\a.jpg"));
+}
+
+// A turned copy takes its unturned picture along, but not one that is a content of its own.
+TEST_F(MoveTest, ATurnedCopyNeverTakesAPictureFiledOfItsOwn) {
+  Open(catalogue::kCatalogImage);
+  const std::int32_t from = Folder("C:\\Pics", "Pics");
+  const std::int32_t to = Folder("C:\\Album", "Album");
+  const std::int32_t own = File(from, {"C:\\Pics\\a.jpg"});
+  const std::int32_t copy = File(from, {"C:\\Pics\\RT_a.jpg"});
+  const MoveResult r = MoveContent(c_, copy, to);
+  ASSERT_EQ(r.outcome, MoveOutcome::kMoved);
+  EXPECT_TRUE(plat::fs::Exists("C:\\Album\\RT_a.jpg"));
+  EXPECT_FALSE(plat::fs::Exists("C:\\Album\\a.jpg"));
+  EXPECT_EQ(plat::fs::ReadFile("C:\\Pics\\a.jpg").value_or(""), "bytes of C:\\Pics\\a.jpg");
+  EXPECT_EQ(Filed(own), std::make_pair(from, std::vector<std::string>{"C:\\Pics\\a.jpg"}));
+}
+
+// A move killed before any step of its file work or its catalogue's save (kill -9, a power
+// cut) loses no file and leaves the saved catalogue naming files that are there whole; the
+// next move of the content clears what the killed one left and ends it. Onto a tmpfs drive
+// when there is one, so the files are copied; else within one file system.
+TEST_F(MoveTest, AMoveKilledAtAnyStepLosesNothingAndTheNextMoveEndsIt) {
+  Open(catalogue::kCatalogVideo);
+  const std::string target = CopyTarget();
+  const std::int32_t from = Folder("C:\\Rec", "Rec");
+  const std::int32_t to = Folder(target, "To");
+  std::string big(200000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = char(i * 17 % 241);
+  const std::vector<std::string> names = {"r1.mpg", "r1.EPG", "r1.BMK"};
+  const std::string catalogFile = "C:\\Work\\lib.dat";
+  const auto reset = [&] {
+    for (const std::string& folder : {std::string("C:\\Rec"), target})
+      for (const auto& e : plat::fs::FindFiles(folder + "\\*")) plat::fs::DeleteFile(folder + "\\" + e.name);
+    for (const std::string& name : names) Put("C:\\Rec\\" + name, big + name);
+  };
+  reset();
+  CCatalogContent content;
+  content.title = "killed";
+  content.fileName = "r1.mpg";
+  content.fileCount = 1;
+  const std::int32_t key = c_.RegisterContent({"C:\\Rec\\r1.mpg"}, content, {}, from);
+  ASSERT_GT(key, 0);
+  ASSERT_TRUE(c_.Save());
+  const std::string catalogBefore = *plat::fs::ReadFile(catalogFile);
+  // Where the saved catalogue files the content: its category and files.
+  const auto saved = [&](catalogue::CLibraryCatalog& c, std::int32_t* filedKey) {
+    EXPECT_TRUE(OpenCatalog(c, catalogFile, catalogue::kCatalogVideo));
+    *filedKey = -1;
+    for (const CCatalogContent& k : c.Contents())
+      if (k.title == "killed") *filedKey = k.key;
+    std::int32_t parent = -1;
+    c.NodeQuery().FindByContentKey(*filedKey, &parent);
+    return parent;
+  };
+  const auto temporaries = [&] {
+    int n = 0;
+    for (const std::string& folder : {std::string("C:\\Rec"), target})
+      for (const auto& e : plat::fs::FindFiles(folder + "\\*")) n += plat::fs::IsTemporaryName(e.name);
+    return n;
+  };
+  const int steps = plat::testing::CrashAtEveryStep(
+      [&] { MoveContent(c_, key, to); },
+      [&](int n) {
+        catalogue::CLibraryCatalog c;
+        std::int32_t filedKey = -1;
+        const std::int32_t category = saved(c, &filedKey);
+        ASSERT_TRUE(category == from || category == to) << n;
+        const std::string folder = category == from ? "C:\\Rec" : target;
+        const auto holds = [&](const std::string& path, const std::string& name) {
+          return plat::fs::ReadFile(path + "\\" + name) == big + name;
+        };
+        EXPECT_TRUE(holds(folder, "r1.mpg")) << n;
+        if (category == from) {
+          ASSERT_EQ(MoveContent(c, filedKey, to).outcome, MoveOutcome::kMoved) << n;
+        }
+        for (const std::string& name : names) {
+          EXPECT_TRUE(holds(target, name)) << n << " " << name;
+          if (category == from) {
+            EXPECT_FALSE(plat::fs::Exists("C:\\Rec\\" + name)) << n << " " << name;
+          }
+        }
+        if (category == from) {
+          EXPECT_EQ(temporaries(), 0) << n;
+        }
+        reset();
+        Put(catalogFile, catalogBefore);
+        ASSERT_TRUE(OpenCatalog(c_, catalogFile, catalogue::kCatalogVideo));
+      });
+  EXPECT_GE(steps, 8) << target;
 }
 
 }  // namespace

@@ -4,14 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <initializer_list>
+#include <cstring>
+
 #include "app/common/kit/popups/tests/dialog_steps.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/common/kit/popups/name_edit_dlg.h"
 #include "app/screens/library/actions/library_dialogs.h"
+#include "app/screens/library/actions/picture_turn.h"
 #include "app/screens/library/views/link_windows.h"
 #include "app/screens/library/views/list_page/library_list_dlg.h"
+#include "app/screens/library/views/tests/play_sink.h"
+#include "platform/base/text.h"
 #include "platform/framework/dialog.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
+#include "platform/gfx/dc.h"
 #include "platform/testing/wait_until.h"
 #include "platform/testing/window_fixture.h"
 
@@ -67,6 +76,17 @@ class ViewCommandsTest : public plat::testing::WindowTest {
   }
   // What a fixture sets up before the view is made.
   virtual void BeforeView() {}
+  // Answers the name dialog that opens next with `name` and OK.
+  static std::function<bool()> AnswerName(std::string name) {
+    return [name] {
+      HWND d = GetActiveWindow();
+      HWND edit = GetDlgItem(d, CNameEditDlg::IDC_NAME_EDIT);
+      if (!edit) return false;
+      SetWindowText(edit, name.c_str());
+      PostMessage(d, WM_COMMAND, IDOK, 0);
+      return true;
+    };
+  }
   catalogue::CNewContentRequest Recording(const std::string& folder, const std::string& title) {
     plat::fs::CreateDirectories(folder);
     catalogue::CNewContentRequest r;
@@ -82,6 +102,37 @@ class ViewCommandsTest : public plat::testing::WindowTest {
     CLibraryContentsWnd* w = view_->GetContentsWnd();
     while (w->IsLoading()) w->LoadStep();
     return w;
+  }
+  // Finished recordings of these titles filed in "C:\Rec" and shown.
+  CLibraryContentsWnd* FileRecordings(std::initializer_list<const char*> titles) {
+    for (const char* title : titles) {
+      auto request = Recording("C:\\Rec", title);
+      view_->RegistoryNewContent(&request);
+    }
+    CLibraryContentsWnd* contents = Loaded();
+    EXPECT_EQ(contents->GetCount(), int(titles.size()));
+    return contents;
+  }
+  // Shows the category `folder` of genre `genre` (its catalogue `catalog`, or the genre's own
+  // when null): its contents, loaded.
+  CLibraryContentsWnd* ShowCategory(int genre, catalogue::CLibraryCatalog* catalog, std::int32_t folder) {
+    EXPECT_TRUE(view_->SelectGenre(genre));
+    CLibraryCategoryWnd* category = view_->GetCategoryWnd();
+    category->FillFromCatalogue(catalog ? catalog : view_->GetCatalog(), TRUE);
+    category->SelectItem(folder);
+    view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+    return Loaded();
+  }
+  // Opens the menu over the first item (closed again at once): the commands act on it.
+  void MenuOverFirstItem() {
+    plat::ui::SetScreenDriven(true);
+    kit::testing::StartSteps({[] {
+      kit::testing::Press(VK_ESCAPE);
+      return true;
+    }});
+    Click(Centre(view_->GetContentsWnd()->Item(0)->m_hWnd), WM_RBUTTONDOWN);
+    ASSERT_TRUE(plat::testing::WaitUntil([&] { return !commands_->LastMenu().empty(); }, [] { Pump(); }));
+    plat::ui::SetScreenDriven(false);
   }
   HWND parent_ = nullptr;
   CLibraryView* view_ = nullptr;
@@ -120,6 +171,132 @@ TEST_F(ViewCommandsTest, ARightClickOnARecordingOffersItsCommandsAndTheDeleteBut
   EXPECT_TRUE(errors_.empty());
 }
 
+// Deleting with files when the catalogue cannot be saved (another program saved it since):
+// said, and nothing deleted, so the saved catalogue never names files that are gone.
+TEST_F(ViewCommandsTest, ADeletionThatCannotBeSavedSaysSoAndKeepsTheFiles) {
+  auto request = Recording("C:\\Rec", "ニュース");
+  view_->RegistoryNewContent(&request);
+  CLibraryContentsWnd* contents = Loaded();
+  ASSERT_EQ(contents->GetCount(), 1);
+  catalogue::CLibraryCatalog* catalog = view_->GetCatalog();
+  const std::string saved = *plat::fs::ReadFile(catalog->Path());
+  ASSERT_TRUE(plat::fs::WriteFileAtomic(catalog->Path(), saved + "\n"));  // another program's save
+  contents->SelectIndex(0);
+  DeleteWithFiles();
+  view_->SendMessage(WM_COMMAND, 15, 0);
+  ASSERT_FALSE(errors_.empty());
+  EXPECT_EQ(errors_.back(), kNotRemoved);
+  EXPECT_TRUE(plat::fs::Exists(request.files[0]));
+  EXPECT_EQ(contents->GetCount(), 1);
+  ASSERT_EQ(catalog->Contents().size(), 1u);
+  EXPECT_EQ(catalog->GetContentFiles(catalog->Contents()[0].key).size(), 1u);
+}
+
+// A turn that fails (the file is no picture) says so and changes nothing.
+TEST_F(ViewCommandsTest, AFailedTurnSaysSo) {
+  catalogue::CLibraryCatalog* images = view_->GetCatalog(3);
+  ASSERT_NE(images, nullptr);
+  plat::fs::CreateDirectories("C:\\Pics");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Pics\\broken.jpg", "not a picture"));
+  const std::int32_t folder = images->AddFolder("C:\\Pics", "ローカルディスク", "Pics");
+  catalogue::CCatalogContent content;
+  content.title = "broken";
+  content.fileName = "broken.jpg";
+  content.fileCount = 1;
+  ASSERT_GE(images->RegisterContent({"C:\\Pics\\broken.jpg"}, content, {}, folder), 0);
+  CLibraryContentsWnd* contents = ShowCategory(3, images, folder);
+  ASSERT_EQ(contents->GetCount(), 1);
+  contents->SelectIndex(0);
+  errors_.clear();
+  view_->SendMessage(WM_COMMAND, 18, 0);  // 右回転
+  EXPECT_EQ(errors_, std::vector<std::string>{kTurnFailed});
+  EXPECT_EQ(*plat::fs::ReadFile("C:\\Pics\\broken.jpg"), "not a picture");
+  EXPECT_EQ(plat::fs::FindFiles("C:\\Pics\\*").size(), 1u);
+}
+
+// "外部出力" plays the recording to the TV output, and only there: it is not opened in the
+// library first.
+TEST_F(ViewCommandsTest, TheExternalOutputOpensTheRecordingOnce) {
+  CLibraryContentsWnd* contents = FileRecordings({"ニュース", "ドラマ"});
+  ASSERT_EQ(contents->GetCount(), 2);
+  contents->SelectIndex(1);
+  libview::testing::PlaySink sink;
+  view_->Connect(sink.m_hWnd, 0);
+  MenuOverFirstItem();
+  commands_->OnLibraryCommand(kCmdExternalOutput);
+  Pump();
+  EXPECT_EQ(sink.Codes(), std::vector<int>{catalogue::kPlayTvOut});
+  ASSERT_FALSE(sink.got.empty());
+  EXPECT_EQ(std::get<1>(sink.got[0]), contents->GetEntry(0)->path);
+  EXPECT_EQ(contents->GetSelectedIndex(), 0);
+}
+
+// "DVD-VR変換" hands the recording's file and title to the video side once, the view busy
+// meanwhile (an open then returns at once); a recording whose file record is gone is said.
+TEST_F(ViewCommandsTest, ARecordingGoesToTheConversionWithItsTitle) {
+  CLibraryContentsWnd* contents = FileRecordings({"ニュース", "ドラマ"});
+  ASSERT_EQ(contents->GetCount(), 2);
+  contents->SelectIndex(1);
+  libview::testing::PlaySink sink;
+  int openedMeanwhile = -1;
+  sink.during = [&](int) { openedMeanwhile = view_->PlayContent(0); };
+  view_->Connect(sink.m_hWnd, 0);
+  MenuOverFirstItem();
+  const catalogue::CLibraryContentInfo first = *contents->GetEntry(0);
+  commands_->OnLibraryCommand(kCmdConvertVr);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(sink.got[0], std::make_tuple(int(catalogue::kPlayConvertVr), first.path, first.title));
+  EXPECT_EQ(openedMeanwhile, 1) << "the open during the conversion's request was refused";
+  EXPECT_EQ(contents->GetSelectedIndex(), 0);
+  EXPECT_EQ(view_->IsBusy(), 0);
+  // Its part record gone: said, nothing sent.
+  while (view_->GetCatalog()->PartQuery().Remove(first.key)) {}
+  commands_->OnLibraryCommand(kCmdConvertVr);
+  EXPECT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(errors_, std::vector<std::string>{CLibraryView::kPartMissing});
+}
+
+// A turned picture is shown turned, under the turned copy's name, still selected; turning
+// it does not open it.
+TEST_F(ViewCommandsTest, TurningAPictureShowsItTurnedWithoutOpeningIt) {
+  catalogue::CLibraryCatalog* images = view_->GetCatalog(3);
+  ASSERT_NE(images, nullptr);
+  plat::fs::CreateDirectories("C:\\Pics");
+  ASSERT_EQ(std::system(("convert -size 200x100 xc:red '" + plat::fs::ToHostPath("C:\\Pics\\a.jpg") + "'").c_str()), 0);
+  const std::int32_t folder = images->AddFolder("C:\\Pics", "ローカルディスク", "Pics");
+  catalogue::CCatalogContent content;
+  content.title = "a";
+  content.fileCount = 1;
+  content.thumbnailFolder = "C:\\Program\\image";
+  const std::int32_t key = images->RegisterContent({"C:\\Pics\\a.jpg"}, content, {}, folder);
+  ASSERT_GE(key, 0);
+  CLibraryContentsWnd* contents = ShowCategory(3, nullptr, folder);
+  ASSERT_EQ(contents->GetCount(), 1);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !contents->ThumbnailsPending(); }, [] { Pump(); }));
+  // A wide picture: white above it, red across the middle.
+  const auto red = [&](int x, int y) {
+    const gfx::Canvas* c = gfx::CanvasOf(contents->Item(0)->ThumbnailBitmap());
+    return c && (gfx::ColorFromPixel(c->at(x, y)) & 0xFF) > 0xC0 && ((gfx::ColorFromPixel(c->at(x, y)) >> 8) & 0xFF) < 0x40;
+  };
+  EXPECT_FALSE(red(46, 5));
+  EXPECT_TRUE(red(5, 46));
+  libview::testing::PlaySink sink;
+  view_->Connect(sink.m_hWnd, 0);
+  view_->SendMessage(WM_COMMAND, 18, 0);  // 右回転
+  Loaded();
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !contents->ThumbnailsPending(); }, [] { Pump(); }));
+  EXPECT_TRUE(sink.got.empty()) << "turning opened the picture";
+  ASSERT_EQ(contents->GetCount(), 1);
+  EXPECT_EQ(contents->GetEntry(0)->name, "RT_a.jpg");
+  EXPECT_EQ(contents->GetEntry(0)->path, "C:\\Pics\\RT_a.jpg");
+  EXPECT_EQ(contents->GetSelectedIndex(), 0);
+  // Tall now: red down the middle, white beside it.
+  EXPECT_TRUE(red(46, 5));
+  EXPECT_FALSE(red(5, 46));
+  EXPECT_TRUE(plat::fs::Exists("C:\\Program\\image\\RT_a_" + std::to_string(key) + ".dat"));
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(ViewCommandsTest, ARecordingThatCannotBeFiledIsReported) {
   auto request = Recording("C:\\Rec\nLine", "ドラマ");  // a folder name the catalogue file cannot hold
   errors_.clear();
@@ -132,11 +309,7 @@ TEST_F(ViewCommandsTest, ARecordingThatCannotBeFiledIsReported) {
 // The list page beside the video: its delete, details and disc buttons reach these commands,
 // and the commands that change the shown contents keep its rows in step.
 TEST_F(ViewCommandsTest, TheListPageRunsTheCommandsAndFollowsTheirChanges) {
-  for (const char* title : {"ニュース", "ドラマ", "映画"}) {
-    auto request = Recording("C:\\Rec", title);
-    view_->RegistoryNewContent(&request);
-  }
-  CLibraryContentsWnd* contents = Loaded();
+  CLibraryContentsWnd* contents = FileRecordings({"ニュース", "ドラマ", "映画"});
   ASSERT_EQ(contents->GetCount(), 3);
   auto keyOf = [&](const std::string& title) {
     for (int i = 0; i < contents->GetCount(); ++i)
@@ -187,24 +360,32 @@ TEST_F(ViewCommandsTest, TheListPageRunsTheCommandsAndFollowsTheirChanges) {
   EXPECT_EQ(sortedRows(), (std::vector<std::string>{"ニュース"}));
 
   // Rename from the menu: the page shows the new title.
-  plat::ui::SetScreenDriven(true);
-  kit::testing::StartSteps({[] {
-    kit::testing::Press(VK_ESCAPE);
-    return true;
-  }});
-  Click(Centre(contents->Item(0)->m_hWnd), WM_RBUTTONDOWN);
-  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !commands_->LastMenu().empty(); }, [] { Pump(); }));
-  kit::testing::StartSteps({[&] {
-    HWND d = GetActiveWindow();
-    HWND edit = GetDlgItem(d, CNameEditDlg::IDC_NAME_EDIT);
-    if (!edit) return false;
-    SetWindowText(edit, "特番");
-    PostMessage(d, WM_COMMAND, IDOK, 0);
-    return true;
-  }});
+  MenuOverFirstItem();
+  kit::testing::StartSteps({AnswerName("特番")});
   commands_->OnLibraryCommand(kCmdRenameContent);
   EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"特番"}));
   EXPECT_TRUE(errors_.empty());
+  page.DestroyWindow();
+}
+
+// A renamed content's row is written again where it stands: the page the user sorted stays
+// sorted as it was.
+TEST_F(ViewCommandsTest, ARenameKeepsTheListPagesOrder) {
+  ASSERT_EQ(FileRecordings({"あ", "い", "う"})->GetCount(), 3);
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  page.ShowWindow(SW_SHOW);
+  Pump();
+  ASSERT_EQ(view_->ListPage(), &page);
+  page.SortByColumn(0);
+  page.SortByColumn(0);  // the titles descending
+  ASSERT_EQ(page.RowTitles(), (std::vector<std::string>{"う", "い", "あ"}));
+  MenuOverFirstItem();  // "あ"
+  kit::testing::StartSteps({AnswerName("ん")});
+  commands_->OnLibraryCommand(kCmdRenameContent);
+  EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"う", "い", "ん"}));
+  EXPECT_EQ(page.SortColumn(), 0);
+  EXPECT_EQ(page.SortDirection(), -1);
   page.DestroyWindow();
 }
 
@@ -232,12 +413,8 @@ TEST_F(ViewCommandsTest, DraggingAnItemOntoAnotherCategoryMovesIt) {
   content.title = "trip";
   content.fileCount = 1;
   ASSERT_GE(films->RegisterContent({"C:\\Films\\trip.mpg"}, content, {}, from), 0);
-  ASSERT_TRUE(view_->SelectGenre(2));
+  CLibraryContentsWnd* contents = ShowCategory(2, films, from);
   CLibraryCategoryWnd* category = view_->GetCategoryWnd();
-  category->FillFromCatalogue(films, TRUE);
-  category->SelectItem(from);
-  view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
-  CLibraryContentsWnd* contents = Loaded();
   ASSERT_EQ(contents->GetCount(), 1);
   Pump();
   HWND picture = contents->Item(0)->Image().m_hWnd;
@@ -268,6 +445,65 @@ TEST_F(ViewCommandsTest, DraggingAnItemOntoAnotherCategoryMovesIt) {
   EXPECT_EQ(films->GetContentFiles(films->Contents()[0].key)[0].folder, "C:\\Other");
 }
 
+// Folders and contents share the node ids, which only grow: in a catalogue of 20,000
+// contents a folder filed afterwards has an id far above the strip's control ids. Its button
+// is there, and a click, the menu and a drop on it reach that category.
+TEST_F(ViewCommandsTest, ACategoryFiledAfterTwentyThousandContentsAnswersLikeAnyOther) {
+  catalogue::CLibraryCatalog* films = view_->GetCatalog(2);
+  ASSERT_NE(films, nullptr);
+  for (const char* folder : {"C:\\Films", "C:\\New", "C:\\Other"}) plat::fs::CreateDirectories(folder);
+  const std::int32_t old = films->AddFolder("C:\\Films", "ローカルディスク", "Films");
+  for (int i = 0; i < 20000; ++i) {
+    catalogue::CCatalogContent content;
+    content.title = "film" + std::to_string(i);
+    content.fileCount = 1;
+    ASSERT_GE(films->RegisterContent({"C:\\Films\\film" + std::to_string(i) + ".mpg"}, content, {}, old), 0);
+  }
+  const std::int32_t fresh = films->AddFolder("C:\\New", "ローカルディスク", "New");
+  const std::int32_t other = films->AddFolder("C:\\Other", "ローカルディスク", "Other");
+  ASSERT_GT(fresh, 20000);
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\New\\trip.mpg", std::string(2048, 'f')));
+  catalogue::CCatalogContent content;
+  content.title = "trip";
+  content.fileCount = 1;
+  ASSERT_GE(films->RegisterContent({"C:\\New\\trip.mpg"}, content, {}, fresh), 0);
+  ASSERT_TRUE(view_->SelectGenre(2));
+  CLibraryCategoryWnd* category = view_->GetCategoryWnd();
+  ASSERT_EQ(category->FillFromCatalogue(films, TRUE), 3);
+  category->SelectItem(old);
+  Pump();
+
+  // A click on the new category's button shows its contents.
+  ASSERT_NE(category->ButtonOfId(fresh), nullptr);
+  Click(Centre(category->ButtonOfId(fresh)));
+  Pump();
+  int checked = -1;
+  category->GetCheckedItem(&checked, nullptr);
+  EXPECT_EQ(checked, fresh);
+  CLibraryContentsWnd* contents = Loaded();
+  ASSERT_EQ(contents->GetCount(), 1);
+  EXPECT_EQ(contents->GetEntry(0)->title, "trip");
+
+  // Its menu renames that category.
+  plat::ui::SetScreenDriven(true);
+  kit::testing::StartSteps({[] {
+    kit::testing::Press(VK_ESCAPE);
+    return true;
+  }});
+  Click(Centre(category->ButtonOfId(fresh)), WM_RBUTTONDOWN);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !commands_->LastMenu().empty(); }, [] { Pump(); }));
+  EXPECT_EQ(commands_->LastMenu(), CategoryMenu());
+  EXPECT_EQ(commands_->SelectedKey(), fresh);
+  plat::ui::SetScreenDriven(false);
+
+  // An item dropped on another new category moves there.
+  Pump();
+  Drag(Centre(contents->Item(0)->Image().m_hWnd), Centre(category->ButtonOfId(other)));
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 0; }, [] { Pump(); }));
+  EXPECT_TRUE(plat::fs::Exists("C:\\Other\\trip.mpg"));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 // The links genre on screen: a link added, edited, dragged to another category and deleted,
 // each kept in the links file.
 class LinkCommandsTest : public ViewCommandsTest {
@@ -285,8 +521,9 @@ class LinkCommandsTest : public ViewCommandsTest {
     settings::SetRegDword(settings::kMachineKey, "m_LinkSupport", 0);
   }
   std::string LinksFile() { return plat::fs::ReadFile(user_ + "\\FenLinks.dat").value_or(""); }
-  // Fills the link dialog's three texts and presses OK.
-  static std::function<bool()> FillLinkDialog(std::string title, std::string url, std::string* shownTitle = nullptr) {
+  // Fills the link dialog's texts (the picture's too when given) and presses OK.
+  static std::function<bool()> FillLinkDialog(std::string title, std::string url, std::string* shownTitle = nullptr,
+                                              std::string image = {}) {
     return [=] {
       HWND d = GetActiveWindow();
       HWND t = GetDlgItem(d, CLinkItemDlg::kTitle);
@@ -294,6 +531,7 @@ class LinkCommandsTest : public ViewCommandsTest {
       if (shownTitle) *shownTitle = GetWindowTextString(t);
       SetWindowText(t, title.c_str());
       SetWindowText(GetDlgItem(d, CLinkItemDlg::kUrl), url.c_str());
+      if (!image.empty()) SetWindowText(GetDlgItem(d, CLinkItemDlg::kImage), image.c_str());
       PostMessage(d, WM_COMMAND, IDOK, 0);
       return true;
     };
@@ -328,11 +566,20 @@ TEST_F(LinkCommandsTest, LinksAreAddedEditedMovedAndDeleted) {
   Click(Centre(contents->Item(1)->m_hWnd), WM_RBUTTONDOWN);
   ASSERT_TRUE(plat::testing::WaitUntil([&] { return !commands_->LastMenu().empty(); }, [] { Pump(); }));
   EXPECT_EQ(commands_->LastMenu().front().id, UINT(kCmdEditLink));
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  Pump();
+  page.SortByColumn(0);
+  page.SortByColumn(0);  // descending
+  ASSERT_EQ(page.RowTitles(), (std::vector<std::string>{"B", "A"}));
   std::string shown;
   kit::testing::StartSteps({FillLinkDialog("B2", "http://b2.example/", &shown)});
   commands_->OnLibraryCommand(kCmdEditLink);
   EXPECT_EQ(shown, "B");
   EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B2"}));
+  EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"B2", "A"})) << "the page keeps its order";
+  EXPECT_EQ(page.SortDirection(), -1);
+  page.DestroyWindow();
   EXPECT_EQ(contents->GetEntry(1)->name, "http://b2.example/");
   EXPECT_NE(LinksFile().find("F: http://b2.example/"), std::string::npos);
   plat::ui::SetScreenDriven(false);
@@ -354,20 +601,82 @@ TEST_F(LinkCommandsTest, LinksAreAddedEditedMovedAndDeleted) {
   EXPECT_EQ(LinksFile().find("b2.example"), std::string::npos);
 }
 
+// A link's picture, a JPEG or a bitmap (the dialog offers both), is its item's thumbnail,
+// and an edit that gives the link another picture shows that one at once.
+TEST_F(LinkCommandsTest, ALinksPictureIsShownAlsoABitmapAndAlsoAfterAnEdit) {
+  plat::fs::CreateDirectories("C:\\Pics");
+  for (const char* picture : {"C:\\Pics\\blue.bmp", "C:\\Pics\\red.jpg"})
+    ASSERT_EQ(std::system(("convert -size 120x60 xc:" + std::string(std::strstr(picture, "blue") ? "blue" : "red") +
+                           " '" + plat::fs::ToHostPath(picture) + "'").c_str()),
+              0);
+  ASSERT_TRUE(view_->SelectGenre(5));
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 1; }, [] { Pump(); }));
+  const auto colour = [&](int index) -> COLORREF {
+    if (!plat::testing::WaitUntil([&] { return !contents->ThumbnailsPending(); }, [] { Pump(); })) return 0;
+    HBITMAP picture = contents->Item(index)->ThumbnailBitmap();
+    return picture ? gfx::ColorFromPixel(gfx::CanvasOf(picture)->at(46, 46)) : RGB(1, 2, 3);
+  };
+  EXPECT_EQ(colour(0), RGB(1, 2, 3)) << "no picture yet";
+  kit::testing::StartSteps({FillLinkDialog("B", "http://b.example/", nullptr, "C:\\Pics\\blue.bmp")});
+  commands_->OnLibraryCommand(kCmdAddLink);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 2; }, [] { Pump(); }));
+  EXPECT_EQ(colour(1), RGB(0, 0, 255));
+
+  contents->SelectIndex(1);
+  MenuOverFirstItem();
+  kit::testing::StartSteps({FillLinkDialog("A", "http://a.example/", nullptr, "C:\\Pics\\red.jpg")});
+  commands_->OnLibraryCommand(kCmdEditLink);
+  const COLORREF red = colour(0);
+  EXPECT_GT(GetRValue(red), 0xE0);
+  EXPECT_LT(GetGValue(red), 0x20);
+  EXPECT_EQ(contents->GetSelectedIndex(), 1) << "the edit leaves the selection";
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A links category is renamed from its menu, kept in the links file; the name of another
+// category is refused and said.
+TEST_F(LinkCommandsTest, ALinksCategoryIsRenamedFromItsMenu) {
+  ASSERT_TRUE(view_->SelectGenre(5));
+  CLibraryCategoryWnd* category = view_->GetCategoryWnd();
+  ASSERT_EQ(category->GetCount(), 2);
+  const auto rename = [&](int index, const char* name) {
+    plat::ui::SetScreenDriven(true);
+    kit::testing::StartSteps({[] {
+      kit::testing::Press(VK_ESCAPE);
+      return true;
+    }});
+    const int id = category->IdOfWindow(category->Button(index)->m_hWnd);
+    Click(Centre(category->Button(index)->m_hWnd), WM_RBUTTONDOWN);
+    ASSERT_TRUE(plat::testing::WaitUntil([&] { return commands_->SelectedKey() == id; }, [] { Pump(); }));
+    plat::ui::SetScreenDriven(false);
+    ASSERT_EQ(commands_->LastMenu(), CategoryMenu());
+    kit::testing::StartSteps({AnswerName(name)});
+    commands_->OnLibraryCommand(kCmdRenameFolder);
+  };
+  rename(0, "ニュース速報");
+  EXPECT_EQ(category->GetItemText(0), "ニュース速報");
+  EXPECT_EQ(view_->GetLinks()->GetCategory(0)->name, "ニュース速報");
+  EXPECT_NE(LinksFile().find(plat::Utf8ToCp932("N: ニュース速報")), std::string::npos);
+  EXPECT_EQ(LinksFile().find("N: News"), std::string::npos);
+
+  // Another category's name: said, nothing changed.
+  std::string said;
+  category->m_Tell = [&said](const std::string& text) { said = text; };
+  rename(1, "ニュース速報");
+  EXPECT_EQ(said, CLibraryCategoryWnd::kNameTaken);
+  EXPECT_EQ(category->GetItemText(1), "Tools");
+  EXPECT_EQ(view_->GetLinks()->GetCategory(1)->name, "Tools");
+  EXPECT_TRUE(errors_.empty());
+}
+
 // The links genre's add and delete buttons make and remove links categories, kept in the
 // links file.
 TEST_F(LinkCommandsTest, LinkCategoriesAreAddedAndDeleted) {
   ASSERT_TRUE(view_->SelectGenre(5));
   CLibraryCategoryWnd* category = view_->GetCategoryWnd();
   ASSERT_EQ(category->GetCount(), 2);
-  kit::testing::StartSteps({[] {
-    HWND d = GetActiveWindow();
-    HWND edit = GetDlgItem(d, CNameEditDlg::IDC_NAME_EDIT);
-    if (!edit) return false;
-    SetWindowText(edit, "音楽サイト");
-    PostMessage(d, WM_COMMAND, IDOK, 0);
-    return true;
-  }});
+  kit::testing::StartSteps({AnswerName("音楽サイト")});
   commands_->OnLibraryCommand(12);
   ASSERT_EQ(category->GetCount(), 3);
   std::string caption;

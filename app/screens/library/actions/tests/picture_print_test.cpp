@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -57,6 +60,21 @@ class PrintJob : public plat::testing::MachineRootTest {
     std::filesystem::create_directories(path("outside"));
     std::ofstream(path("outside/printer-paper")) << size;
   }
+  // The width x height of every picture the PDF holds (pdfimages -list).
+  std::vector<std::string> ImageSizes(const std::string& pdf) {
+    const std::string out = root() + "/pdfimages.txt";
+    std::vector<std::string> sizes;
+    if (std::system(("pdfimages -list '" + pdf + "' > '" + out + "' 2>&1").c_str()) != 0) return {"(pdfimages failed)"};
+    std::ifstream in(out);
+    std::string line;
+    for (int skip = 0; skip < 2 && std::getline(in, line); ++skip) {}  // the heading and its rule
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string page, num, type, width, height;
+      if (fields >> page >> num >> type >> width >> height && type != "smask") sizes.push_back(width + "x" + height);
+    }
+    return sizes;
+  }
   // pdfinfo's line starting with `key`.
   std::string Info(const std::string& pdf, const std::string& key) {
     const std::string out = root() + "/pdfinfo.txt";
@@ -87,6 +105,22 @@ TEST_F(PrintJob, APictureIsPrintedOnOnePageOfThePaper) {
   ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Pics\\bad.jpg", "no picture"));
   EXPECT_FALSE(PrintImage("C:\\Pics\\bad.jpg", nullptr));
   EXPECT_FALSE(std::ifstream(path("outside/print/3.pdf")).good());
+}
+
+// A picture that ought to be turned for the paper but whose turn fails is cut to the paper's
+// shape as it stands: a cut made for the turned sides would not lie inside it.
+TEST_F(PrintJob, APictureWhoseTurnFailsIsCutAsItStands) {
+  Picture("C:\\Pics\\tall.jpg", 100, 300);
+  Paper("400 200");
+  const ImagingLibraries libraries;
+  ImagingCalls calls = libraries.Calls();
+  ASSERT_TRUE(calls.Complete());
+  calls.rotation = [](IKIMAGE*, int, int, int, int, int, int, int, int, int, const char*, const char*,
+                      const char*) -> IKIMAGE { return nullptr; };
+  ASSERT_TRUE(PrintImageWith(calls, "C:\\Pics\\tall.jpg", nullptr));
+  // The middle of the picture, 100 x 50 (the paper's 2 : 1), is what reached the page.
+  EXPECT_EQ(ImageSizes(path("outside/print/1.pdf")), std::vector<std::string>{"100x50"});
+  EXPECT_EQ(Info(path("outside/print/1.pdf"), "Page size"), "400 x 200 pts");
 }
 
 TEST_F(PrintJob, APrinterWithoutPaperSizePrintsNothing) {

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
+#include "platform/testing/kill_points.h"
 
 namespace libactions {
 namespace {
@@ -168,22 +170,100 @@ TEST_F(TurnTest, AUsersOwnRtPictureIsNeverTakenForATurnedCopy) {
   EXPECT_EQ(Decode("C:\\Pics\\RT_holiday.jpg").w, 32);
 }
 
-// The turn writes its picture under a temporary name first: a file of that name (the user's,
-// or a link another user of a shared folder left there) is never written through nor taken.
-TEST_F(TurnTest, AFileUnderTheTemporaryNameIsLeftAlone) {
+// The turn writes its picture under a temporary name of its own first: a file beside the
+// picture (the user's, a link another user of a shared folder left there, one under the name
+// turns once used) is never written through nor taken, and never blocks a turn; a temporary a
+// killed turn left goes with the next turn.
+TEST_F(TurnTest, AFileBesideThePictureIsNeverTakenAndNeverBlocksATurn) {
   MakePicture("C:\\Pics\\a.jpg", 64, 48);
   MakePicture("C:\\Pics\\b.jpg", 64, 48);
   Put("C:\\Pics\\~turn_RT_a.jpg", "the user's");
+  Put("C:\\Pics\\.RT_a.jpg.tmpAb12Cd", std::string(2 << 20, 'p'));  // a turn killed part-way
   Put("C:\\Work\\mine.txt", "mine");
   std::filesystem::create_symlink(Host("C:\\Work\\mine.txt"), Host("C:\\Pics") + "/~turn_b.jpg");
+  std::filesystem::create_symlink(Host("C:\\Work\\mine.txt"), Host("C:\\Pics") + "/.b.jpg.tmp");
   const std::int32_t a = File("C:\\Pics\\a.jpg"), b = File("C:\\Pics\\b.jpg");
-  EXPECT_FALSE(TurnPicture(c_, a, "C:\\Pics\\a.jpg", true, true, kWork).turned);
-  EXPECT_FALSE(TurnPicture(c_, b, "C:\\Pics\\b.jpg", true, false, kWork).turned);
+  EXPECT_TRUE(TurnPicture(c_, a, "C:\\Pics\\a.jpg", true, true, kWork).turned);
+  EXPECT_TRUE(TurnPicture(c_, b, "C:\\Pics\\b.jpg", true, false, kWork).turned);
   EXPECT_EQ(plat::fs::ReadFile("C:\\Pics\\~turn_RT_a.jpg").value_or(""), "the user's");
   EXPECT_EQ(plat::fs::ReadFile("C:\\Work\\mine.txt").value_or(""), "mine");
   EXPECT_TRUE(std::filesystem::is_symlink(Host("C:\\Pics") + "/~turn_b.jpg"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Host("C:\\Pics") + "/.b.jpg.tmp"));
   EXPECT_FALSE(std::filesystem::is_symlink(Host("C:\\Pics\\b.jpg")));
-  EXPECT_EQ(Decode("C:\\Pics\\b.jpg").w, 64);
+  EXPECT_EQ(Decode("C:\\Pics\\b.jpg").w, 48);
+  EXPECT_EQ(Decode("C:\\Pics\\RT_a.jpg").w, 48);
+  EXPECT_EQ(PicsFiles(), (std::vector<std::string>{".b.jpg.tmp", "RT_a.jpg", "a.jpg", "b.jpg", "~turn_RT_a.jpg", "~turn_b.jpg"}));
+}
+
+// A turn killed before any step of its file work (kill -9, a power cut), its catalogue's save
+// included, loses no picture, never leaves the saved catalogue naming a file that is not whole
+// there, and the next turn works and leaves no temporary behind.
+TEST_F(TurnTest, ATurnKilledAtAnyStepLosesNothingAndTheNextTurnWorks) {
+  MakePicture("C:\\Pics\\a.jpg", 64, 48);
+  const std::string original = *plat::fs::ReadFile("C:\\Pics\\a.jpg");
+  const std::string catalogFile = std::string(kWork) + "\\image.dat";
+  using Files = std::map<std::string, std::string>;
+  const auto pictures = [&] {
+    Files files;
+    for (const std::string& name : PicsFiles()) files[name] = *plat::fs::ReadFile("C:\\Pics\\" + name);
+    return files;
+  };
+  const auto restore = [&](const Files& files, const std::string& catalogBytes) {
+    for (const std::string& name : PicsFiles()) plat::fs::DeleteFile("C:\\Pics\\" + name);
+    for (const auto& [name, bytes] : files) Put("C:\\Pics\\" + name, bytes);
+    Put(catalogFile, catalogBytes);
+    ASSERT_TRUE(OpenCatalog(c_, catalogFile, catalogue::kCatalogImage));
+  };
+  const auto filedName = [&](std::int32_t key) {
+    catalogue::CLibraryCatalog saved;
+    EXPECT_TRUE(OpenCatalog(saved, catalogFile, catalogue::kCatalogImage));
+    catalogue::CCatalogContent content;
+    return saved.GetContent(key, &content, 1) ? content.fileName : std::string("?");
+  };
+  struct Scenario {
+    bool fromTurnedCopy;  // from RT_a.jpg (which is deleted afterwards), else from a.jpg
+    bool keep;
+  } const scenarios[] = {{false, true}, {true, true}, {false, false}};
+  for (const Scenario& s : scenarios) {
+    for (const std::string& name : PicsFiles()) plat::fs::DeleteFile("C:\\Pics\\" + name);
+    plat::fs::DeleteFile(catalogFile);
+    ASSERT_TRUE(OpenCatalog(c_, catalogFile, catalogue::kCatalogImage));
+    folder_ = c_.AddFolder("C:\\Pics", "ローカルディスク", "Pics");
+    Put("C:\\Pics\\a.jpg", original);
+    const std::int32_t key = File("C:\\Pics\\a.jpg");
+    std::string from = "C:\\Pics\\a.jpg";
+    if (s.fromTurnedCopy) from = TurnPicture(c_, key, from, true, true, kWork).path;
+    ASSERT_TRUE(c_.Save());
+    const Files before = pictures();
+    const std::string catalogBefore = *plat::fs::ReadFile(catalogFile);
+    // A turn that runs to its end gives the picture each name holds afterwards.
+    const TurnResult clean = TurnPicture(c_, key, from, true, s.keep, kWork);
+    ASSERT_TRUE(clean.turned);
+    const std::string turned = *plat::fs::ReadFile(clean.path);
+    restore(before, catalogBefore);
+
+    const int steps = plat::testing::CrashAtEveryStep(
+        [&] {
+          TurnPicture(c_, key, from, true, s.keep, kWork);
+          c_.Save();
+        },
+        [&](int n) {
+          const std::string filed = filedName(key);
+          const std::optional<std::string> bytes = plat::fs::ReadFile("C:\\Pics\\" + filed);
+          ASSERT_TRUE(bytes) << n << " " << filed;
+          EXPECT_TRUE(*bytes == turned || (before.count(filed) && *bytes == before.at(filed))) << n << " " << filed;
+          if (s.keep) {
+            EXPECT_EQ(*plat::fs::ReadFile("C:\\Pics\\a.jpg"), original) << n;
+          }
+          ASSERT_TRUE(OpenCatalog(c_, catalogFile, catalogue::kCatalogImage));
+          EXPECT_TRUE(TurnPicture(c_, key, "C:\\Pics\\" + filed, true, s.keep, kWork).changed) << n;
+          for (const std::string& name : PicsFiles()) {
+            EXPECT_FALSE(plat::fs::IsTemporaryName(name)) << n << " " << name;
+          }
+          restore(before, catalogBefore);
+        });
+    EXPECT_GE(steps, 4) << s.fromTurnedCopy << s.keep;
+  }
 }
 
 }  // namespace

@@ -168,6 +168,56 @@ TEST_F(ContentsTest, ContentAndItsFolderStayRegisteredWhenItsFileCannotBeDeleted
   EXPECT_EQ(back.GetFolderDisks(folder).size(), 1u);
 }
 
+// A removal with files run through RemoveAndSave deletes the files only once the catalogue
+// without them is saved: a save that fails (another program saved the file since) puts every
+// record back and deletes nothing; a content whose file would stay is kept, as without it.
+TEST_F(ContentsTest, ARemovalDeletesItsFilesOnlyOnceSaved) {
+  struct Case {
+    const char* what;
+    bool savable;
+    bool folder;  // the whole folder, else the one content
+  } const cases[] = {{"saved", true, false}, {"not saved", false, false}, {"folder saved", true, true},
+                     {"folder not saved", false, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    plat::fs::RemoveTree("C:\\Del");
+    plat::fs::DeleteFile("C:\\Work\\movie.dat");
+    Put("C:\\Del\\go.avi");
+    Put("C:\\Del\\go2.avi");
+    plat::fs::CreateDirectories("C:\\Del\\stuck.avi");  // a folder cannot be deleted as a file
+    CLibraryCatalog c;
+    ASSERT_TRUE(OpenCatalog(c, "C:\\Work\\movie.dat", kCatalogMovie));
+    const std::int32_t folder = c.AddFolder("C:\\Del", "ローカルディスク", "Del");
+    std::vector<std::int32_t> keys;
+    for (const char* name : {"go.avi", "go2.avi", "stuck.avi"}) {
+      CCatalogContent content;
+      content.fileName = name;
+      content.fileCount = 1;
+      keys.push_back(c.RegisterContent({std::string("C:\\Del\\") + name}, content, {}, folder));
+    }
+    ASSERT_TRUE(c.Save());
+    const std::string before = *plat::fs::ReadFile("C:\\Work\\movie.dat");
+    if (!k.savable) Put("C:\\Work\\movie.dat", before + "\n");  // another program's save
+    int answer = 0;
+    const auto removal = c.RemoveAndSave([&] { answer = k.folder ? c.DeleteFolder(folder, true) : c.DeleteContent(keys[0], true); });
+    EXPECT_EQ(removal.saved, k.savable);
+    EXPECT_EQ(removal.filesStayed, 0);
+    EXPECT_EQ(answer, k.folder ? -1 : 1);  // the folder stays with the file that would stay
+    const bool gone = k.savable;
+    EXPECT_EQ(plat::fs::Exists("C:\\Del\\go.avi"), !gone);
+    EXPECT_EQ(plat::fs::Exists("C:\\Del\\go2.avi"), !(gone && k.folder));
+    EXPECT_TRUE(plat::fs::IsDirectory("C:\\Del\\stuck.avi"));
+    EXPECT_EQ(c.Contents().size(), !gone ? 3u : k.folder ? 1u : 2u);
+    EXPECT_EQ(c.NodeQuery().FindByContentKey(keys[0], nullptr) > 0, !gone);
+    EXPECT_GT(c.NodeQuery().FindByContentKey(keys[2], nullptr), 0);
+    if (gone) {
+      CLibraryCatalog back;
+      ASSERT_TRUE(OpenCatalog(back, "C:\\Work\\movie.dat", kCatalogMovie));
+      EXPECT_EQ(back.Contents().size(), c.Contents().size());
+    }
+  }
+}
+
 TEST_F(ContentsTest, GetContentFilesReachesEveryPart) {
   CLibraryCatalog c;
   ASSERT_TRUE(OpenCatalog(c, "C:\\Work\\movie.dat", kCatalogMovie));

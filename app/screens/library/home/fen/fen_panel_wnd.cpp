@@ -1,5 +1,8 @@
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
 
+#include <cstdlib>
+#include <utility>
+
 #include "app/common/app/skin_binding.h"
 #include "app/common/app/skin_bitmap.h"
 #include "app/common/settings/settings_readers.h"
@@ -289,7 +292,8 @@ void CFenPanelWnd::OnPaint() {
 
 void CFenPanelWnd::OnLButtonDown(UINT flags, CPoint p) {
   if (!m_ScrollSupport) {
-    ClickAt(p);
+    // The click acts on its release, as a button does.
+    m_Pressed = true;
     return;
   }
   m_DragStart = p;
@@ -313,6 +317,10 @@ void CFenPanelWnd::OnMouseMove(UINT flags, CPoint p) {
 }
 
 void CFenPanelWnd::OnLButtonUp(UINT flags, CPoint p) {
+  if (!m_ScrollSupport && std::exchange(m_Pressed, false)) {
+    ClickAt(p);
+    return;
+  }
   if (!m_ScrollSupport || m_DragStart.x < 0) {
     CWnd::OnLButtonUp(flags, p);
     return;

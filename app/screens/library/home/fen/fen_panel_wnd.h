@@ -114,6 +114,7 @@ class CFenPanelWnd : public CWnd {
   int m_Top = 0, m_Rows = 0, m_TvRows = 0, m_NewsRows = 0, m_MosaicRows = 0;
   int m_Width = 0;
   CPoint m_DragStart{-1, -1};
+  bool m_Pressed = false;  // without scrolling: a press waits for its release to click
   CPoint m_LastMouse{-1, -1};
   int m_Idle = 0;
   BOOL m_Animating = FALSE;

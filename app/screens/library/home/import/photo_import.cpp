@@ -24,9 +24,21 @@ std::tm Local(std::int64_t time) {
 std::string HostOf(const std::string& path) { return path.empty() || path[0] == '/' ? path : plat::fs::ToHostPath(path); }
 
 // The copy has the original's bytes.
-bool SameContent(const std::string& a, const std::string& b) {
-  const auto x = plat::fs::ReadFile(HostOf(a)), y = plat::fs::ReadFile(HostOf(b));
-  return x && y && *x == *y;
+bool SameContent(const std::string& copy, const std::string& original) {
+  return plat::fs::CompareContents(HostOf(copy), HostOf(original)) == plat::fs::ContentMatch::kSame;
+}
+
+// Clears the way for the copy of `e` from what an import killed part-way left: its temporary,
+// or a copy under the picture's name that was never filed, whole or cut short (an empty file
+// too). A file of that name that is filed, or holds another picture, stays; false then.
+bool ClearLeftovers(const ImportEntry& e, IPhotoCatalog& catalog, PhotoImportUi& ui) {
+  plat::fs::RemoveStaleTemporaries(HostOf(e.target));
+  if (!plat::fs::Exists(HostOf(e.target))) return true;
+  const auto match = plat::fs::CompareContents(HostOf(e.target), HostOf(e.source));
+  if (match != plat::fs::ContentMatch::kSame && match != plat::fs::ContentMatch::kLeadingPart) return false;
+  const std::string name = plat::fs::FileNameOf(e.target);
+  const bool filed = ui.onUi && ui.onUi([&] { return catalog.IsImageRegistered(name); });
+  return !filed && ui.onUi && plat::fs::DeleteFile(HostOf(e.target));
 }
 
 }  // namespace
@@ -110,8 +122,10 @@ int ImportPhotos(const std::vector<ImportEntry>& entries, const PhotoImportSetti
     const std::string folder = plat::fs::FolderOf(e.target);
     if (!plat::fs::IsDirectory(HostOf(folder)) && !plat::fs::CreateDirectories(HostOf(folder)) && ui.tell)
       ui.tell("Error Code = " + std::to_string(errno));
+    if (!ClearLeftovers(e, catalog, ui)) continue;  // another picture has the name: skipped
+    // Under a temporary name, flushed, then named: a copy cut short never has the name.
     const bool copied = ui.copy ? ui.copy(e.source, e.target) : plat::fs::CopyFile(HostOf(e.source), HostOf(e.target), true);
-    if (!copied) continue;  // a target of that name exists already: skipped
+    if (!copied) continue;
     // Only a copy with the original's bytes is filed, and only a filed copy frees the original.
     if (!SameContent(e.source, e.target)) {
       plat::fs::DeleteFile(HostOf(e.target));
@@ -138,6 +152,7 @@ int ImportPhotos(const std::vector<ImportEntry>& entries, const PhotoImportSetti
     if (settings.deleteOriginals) plat::fs::DeleteFile(HostOf(e.source));
     ++imported;
     progress.imported = imported;
+    if (ui.stepped) ui.stepped();
   }
   return imported;
 }

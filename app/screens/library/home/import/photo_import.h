@@ -2,7 +2,9 @@
 // copied into the picture folder under a name made of their time stamp, sorted into a folder
 // per month or day and filed in the still-image catalogue under a category of that name.
 // The worker copies and checks files; every catalogue call runs on the UI thread through
-// `PhotoImportUi`, and an original is deleted only after its copy is verified and filed.
+// `PhotoImportUi`, and an original is deleted only after its copy is flushed, verified and
+// filed. What an import killed part-way left under a picture's name (never filed: a copy
+// cut short, an empty file, a whole copy) is cleared by the next import of that picture.
 #pragma once
 
 #include <atomic>
@@ -62,6 +64,8 @@ struct PhotoImportUi {
   std::function<void(const std::string& text)> tell;
   // Copies a file without overwriting (tests make it fail).
   std::function<bool(const std::string& from, const std::string& to)> copy;
+  // One more picture imported (the count is in the progress; posted, the worker goes on).
+  std::function<void()> stepped;
 };
 
 struct PhotoImportProgress {

@@ -71,6 +71,7 @@ BOOL CPhotoImportDlg::OnInitDialog() {
     }
     ::PostMessage(self, kTellMessage, 0, 0);
   };
+  ui.stepped = [self] { ::PostMessage(self, kStepMessage, 0, 0); };
   m_Worker = std::thread([this, self, ui]() mutable {
     home::ImportPhotos(m_Entries, m_Settings, m_Catalog, ui, m_Progress, m_Stop);
     m_Finished = true;

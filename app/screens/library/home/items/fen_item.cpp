@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/common/kit/popups/desktop_notice.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/views/thumbnail_worker.h"
 #include "outside/DecJpeg/dec_jpeg_file.h"
@@ -13,7 +14,6 @@
 #include "platform/fs/paths.h"
 #include "platform/gfx/dib.h"
 #include "platform/framework/wnd.h"
-#include "platform/process/desktop_open.h"
 #include "platform/ui/messages.h"
 
 namespace home {
@@ -139,9 +139,9 @@ bool OpenTarget(const std::string& target) {
   // A local file goes to the opener by its host path, so the desktop finds it.
   if (IsLocalPath(target) && target.front() != '/') {
     const std::string host = plat::fs::ToHostPath(target);
-    return !host.empty() && plat::OpenWithDesktop(host);
+    return !host.empty() && kit::OpenLinkOnDesktop(host);
   }
-  return plat::OpenWithDesktop(target);
+  return kit::OpenLinkOnDesktop(target);
 }
 
 COLORREF ShadowColor(COLORREF text, COLORREF background) {
@@ -428,6 +428,6 @@ void CMailItem::Draw(CDC* dc, int x, int y, int w, int h, CDC* scratch) {
   DrawBitmap(dc, m_Cache, x, y, w, h, scratch);
 }
 
-void CMailItem::Open() { plat::OpenMailProgram(); }
+void CMailItem::Open() { kit::OpenMailOnDesktop(); }
 
 }  // namespace home

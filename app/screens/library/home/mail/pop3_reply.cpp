@@ -7,6 +7,8 @@ namespace home {
 int ParseStatReply(std::string_view reply) {
   auto digit = std::find_if(reply.begin(), reply.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digit == reply.end()) return -1;
+  // "-2147483648" is no count of messages (it would read as 2147483648, the most).
+  if (digit != reply.begin() && digit[-1] == '-') return -1;
   long long n = 0;
   for (auto p = digit; p != reply.end() && *p >= '0' && *p <= '9'; ++p) {
     n = std::min<long long>(n * 10 + (*p - '0'), 1000000000);

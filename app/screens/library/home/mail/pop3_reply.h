@@ -12,7 +12,7 @@ namespace home {
 // The end of a multi-line answer.
 inline constexpr std::string_view kMultiLineEnd = "\r\n.\r\n";
 
-// The first number of the reply, at most 10^9; -1 when it holds none.
+// The first number of the reply, at most 10^9; -1 when it holds none or it is negative.
 int ParseStatReply(std::string_view reply);
 
 // A TOP or RETR answer as read (status line, the message, the end mark when it came) into

@@ -12,6 +12,7 @@
 #include "app/common/kit/lists/list_skin.h"
 #include "app/common/kit/lists/list_templates.h"
 #include "app/common/settings/settings_readers.h"
+#include "include/mtchkdsk.h"
 #include "platform/controls/icon.h"
 #include "platform/resources/resources.h"
 
@@ -87,6 +88,8 @@ std::string DateText(const catalogue::CatalogDate& d) {
 }
 
 }  // namespace
+
+CLibraryListDlg::CLibraryListDlg(CWnd* owner) : CLibraryListDlg(owner, false, MTCHKDSK_CheckOutputDVD() != 0) {}
 
 CLibraryListDlg::CLibraryListDlg(CWnd* owner, bool tvOut, bool addDvd)
     : CListPanelDlg(owner), m_HasTvOut(tvOut), m_HasAddDvd(addDvd) {

@@ -47,6 +47,9 @@ class CLibraryListDlg : public CListPanelDlg {
 
   // The TV-out and add-to-DVD buttons exist only when that output does.
   CLibraryListDlg(CWnd* owner, bool tvOut, bool addDvd);
+  // The page of this machine: the add-to-DVD button when a disc-authoring program is
+  // installed, no TV-out button (this system has no TV output).
+  explicit CLibraryListDlg(CWnd* owner);
   ~CLibraryListDlg() override;
 
   Commands m_Commands;

@@ -85,4 +85,21 @@ TEST_F(ContentWalkTest, DeletionsBetweenCallsAndWalksSideBySide) {
   EXPECT_EQ(Walk(&b, false), (std::vector<std::string>{"B2"}));
 }
 
+// Filed while a walk goes on: met in its folder's order, as if the walk had started later.
+TEST_F(ContentWalkTest, ContentsFiledBetweenCallsAreMetInTheirFolder) {
+  CLibItemInfo item;
+  ASSERT_TRUE(libview::FindFirstContentFile(&catalog_, 2, &item));
+  ASSERT_EQ(item.title, "A1");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Films\\A\\A3.mpg", "x"));
+  catalogue::CCatalogContent content;
+  content.title = "A3";
+  content.fileCount = 1;
+  ASSERT_GE(catalog_.RegisterContent({"C:\\Films\\A\\A3.mpg"}, content, {}, item.parentId), 0);
+  EXPECT_EQ(Walk(&item, false), (std::vector<std::string>{"A2", "A3", "B1", "B2"}));
+  // A renamed file is read as it is now.
+  ASSERT_TRUE(libview::FindFirstContentFile(&catalog_, 2, &item));
+  ASSERT_GE(catalog_.SetContentTitle(keys_["B1"], "B1 new"), 0);
+  EXPECT_EQ(Walk(&item, false), (std::vector<std::string>{"A2", "A3", "B1 new", "B2"}));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/views/list_page/library_list_dlg.h"
+#include "app/screens/library/views/tests/play_sink.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/window_class.h"
 #include "platform/fs/files.h"
@@ -225,25 +226,7 @@ TEST_F(LibraryViewTest, ResetIsNotUndoneBySavingTheOpenCatalogues) {
   EXPECT_TRUE(view_->GetCatalog(1)->Contents().empty());
 }
 
-// What the connected window receives: the code and the buffers read back during the request.
-class PlaySink : public CWnd {
- public:
-  PlaySink() {
-    MapMessage(catalogue::kWmLibraryPlayRequest, &PlaySink::OnPlay);
-    fw::RegisterWindowClass("LibraryPlaySink");
-    CreateEx(0, "LibraryPlaySink", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
-  }
-  ~PlaySink() override { DestroyWindow(); }
-  std::vector<std::tuple<int, std::string, std::string>> got;
-
- private:
-  LRESULT OnPlay(WPARAM code, LPARAM) {
-    catalogue::IMediaLib* lib = catalogue::AcquireMediaLib();
-    got.emplace_back(int(code), lib->GetPlayFileName(), lib->GetPlayTitle());
-    catalogue::ReleaseMediaLib(lib);
-    return 0;
-  }
-};
+using libview::testing::PlaySink;
 
 TEST_F(LibraryViewTest, OpeningByGenreAndWhatCannotBeOpened) {
   MakeView();

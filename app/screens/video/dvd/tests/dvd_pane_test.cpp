@@ -4,8 +4,12 @@
 // and the stored parental rating. TARVO_PANE_SHOTS=<folder> keeps a screenshot there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <thread>
 
 #include "app/common/kit/buttons/bbutton_ex.h"
 #include "app/common/settings/setting_dlg.h"
@@ -13,8 +17,10 @@
 #include "app/screens/video/dvd/dvd_rules.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
 #include "app/screens/video/pane/tests/pane_fixture.h"
+#include "app/screens/video/pane/surface_menus.h"
 #include "app/screens/video/pane/video_base.h"
 #include "platform/fs/drives.h"
+#include "platform/media/clock.h"
 #include "platform/gfx/png.h"
 
 namespace {
@@ -83,6 +89,31 @@ class DvdPaneTest : public video::testing::PaneTest {
   void KeepShot(const char* name) {
     if (const char* folder = std::getenv("TARVO_PANE_SHOTS"))
       gfx::WritePng(Capture(frame_), std::string(folder) + "/" + name);
+  }
+
+  // An audio CD in E: whose tracks last the given seconds.
+  void PutAudioCd(std::initializer_list<int> seconds) {
+    plat::fs::DriveInfo cd;
+    cd.letter = 'E';
+    cd.kind = plat::fs::DriveKind::Optical;
+    cd.hostFolder = path("cd");
+    cd.fileSystem = "CDFS";
+    cd.label = "Audio CD";
+    ASSERT_TRUE(plat::fs::SetDrive(cd));
+    int t = 0;
+    for (int s : seconds) {
+      const std::string cmd = "sox -n -r 44100 -c 2 -b 16 '" + path("cd") + "/Track0" + std::to_string(++t) +
+                              ".wav' synth " + std::to_string(s) + " sine 440";
+      ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+  }
+  // Pumps until the engine reports `done` (the deck's and the graph's threads move it).
+  bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 30000 && !done(); ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
   }
 
   FakeDvdServices services_;
@@ -212,6 +243,33 @@ TEST_F(DvdPaneTest, ButtonsLieInsideThePaneAndApart) {
   }
 }
 
+// The right-hand buttons (audio output, title, menu) lie beside the video, not over it: the
+// black area and the picture end before them, in both layouts and at the pane sizes of the
+// 1024 x 768 and 1280 x 1024 screens.
+TEST_F(DvdPaneTest, TheRightColumnStaysClearOfTheVideo) {
+  for (BOOL big : {FALSE, TRUE})
+    for (RECT size : {RECT{0, 0, 1000, 668}, RECT{0, 0, 1256, 909}}) {
+      container_.bigVideo = big;
+      CVideoViewDVD* p = MakeDvdPane(size);
+      ASSERT_NE(p, nullptr);
+      Command(p, dvd::kTitleFirst);
+      const RECT area = p->VideoAreaRect();
+      RECT picture{};
+      p->GetClientRect(&picture);
+      p->GetVideoRect(&picture, 1);
+      for (UINT id : {V::kAudioOutputCommand, V::kTitleMenuCommand, V::kRootMenuCommand}) {
+        RECT r{};
+        GetWindowRect(p->GetControl(id)->m_hWnd, &r);
+        POINT left{r.left, r.top};
+        ScreenToClient(p->m_hWnd, &left);
+        EXPECT_GE(left.x, area.right) << id << " " << size.right << (big ? " big" : "");
+        EXPECT_GE(left.x, picture.right) << id << " " << size.right << (big ? " big" : "");
+      }
+      p->DestroyWindow();
+      Pump();
+    }
+}
+
 // The test disc's titles are 3 s long: the seek bar and the seeks must not divide by zero
 // or seek before the start.
 TEST_F(DvdPaneTest, ShortTitlesSeekToTheStartWithAnEmptySeekBar) {
@@ -265,6 +323,17 @@ TEST_F(DvdPaneTest, AudioOutputIndicatorShowsTheOutputInUse) {
   ASSERT_EQ(p->SetAudioOutput(CAvDeck::DVD_AudioOutput_Stereo), 0);
   Command(p, V::kAudioOutputCommand);
   EXPECT_EQ(Button(p, V::kAudioOutputCommand)->m_Mode, 1) << "stereo";
+  // The settings ask for surround, which this engine does not change to: the indicator shows
+  // the mono mix it still plays, not the setting.
+  ASSERT_EQ(p->SetAudioOutput(CAvDeck::DVD_AudioOutput_StereoMono), 0);
+  {
+    settings::CSettingDlg record;
+    record.m_DVDAudio = CAvDeck::DVD_AudioOutput_Surround;
+    record.StoreSettings();
+  }
+  p->ApplySettings();
+  EXPECT_EQ(p->GetAudioOutput(), CAvDeck::DVD_AudioOutput_StereoMono);
+  EXPECT_EQ(Button(p, V::kAudioOutputCommand)->m_Mode, 0) << "mono, as the engine plays";
 }
 
 TEST_F(DvdPaneTest, AFailedRatingReadKeepsTheStoredRating) {
@@ -334,7 +403,7 @@ TEST_F(DvdPaneTest, PopupMenusListTheDiscsTitlesChaptersAndStreams) {
   EXPECT_NE(subtitles.GetMenu(), nullptr);
   dvd::CDvdAngleMenu angles(e);
   EXPECT_EQ(angles.Build(), 0);
-  EXPECT_EQ(texts(angles), (S{"1#21000"}));  // the stack reports the current angle as 0
+  EXPECT_EQ(texts(angles), (S{"1#21000*"}));  // the navigation's current angle, 1
   dvd::CDvdScreenSizeMenu sizes(&container_);
   EXPECT_EQ(sizes.Build(), 1);
   ASSERT_EQ(sizes.Items().size(), 4u);
@@ -362,21 +431,11 @@ TEST_F(DvdPaneTest, PopupMenusListTheDiscsTitlesChaptersAndStreams) {
   EXPECT_EQ(dvd::CDvdScreenSizeMenu(nullptr).Build(), -1);
 }
 
-// An audio CD of two sox-made tracks in E:: the DVD screen plays it through the engine and the
-// media-control wrapper follows it.
+// An audio CD of two sox-made tracks in E:, the only disc: the DVD screen plays it through the
+// engine and the media-control wrapper follows it.
 TEST_F(DvdPaneTest, AnAudioCdPlaysItsTracksAndTheWrapperFollows) {
-  plat::fs::DriveInfo cd;
-  cd.letter = 'E';
-  cd.kind = plat::fs::DriveKind::Optical;
-  cd.hostFolder = path("cd");
-  cd.fileSystem = "CDFS";
-  cd.label = "Audio CD";
-  ASSERT_TRUE(plat::fs::SetDrive(cd));
-  for (int t : {1, 2}) {
-    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 '" + path("cd") + "/Track0" + std::to_string(t) +
-                            ".wav' synth " + std::to_string(t + 2) + " sine 440";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-  }
+  ASSERT_TRUE(plat::fs::RemoveDrive('D'));
+  PutAudioCd({3, 4});
   CVideoViewDVD* p = MakeDvdPane();
   ASSERT_NE(p, nullptr);
   CCdAudioPlayer& player = *p->CdPlayer();
@@ -404,18 +463,84 @@ TEST_F(DvdPaneTest, AnAudioCdPlaysItsTracksAndTheWrapperFollows) {
   Command(p, V::kPauseCommand);
   EXPECT_EQ(player.GetMode(), kCdModePause);
 
-  // The track menu in the CD screen's context menu.
-  video::SurfaceMenuState state;
-  state.screenMode = 3;
-  p->FillSurfaceMenu(&state);
-  EXPECT_TRUE(state.cdPresent);
-  ASSERT_EQ(state.tracks.items.size(), 2u);
-  EXPECT_TRUE(state.tracks.items[1].checked);
+  // The track menu in the CD screen's context menu, and in the DVD screen's while it plays
+  // the CD: the CD's menu with its repeat items, no disc menus or subtitles.
+  for (int mode : {3, 2}) {
+    video::SurfaceMenuState state;
+    state.screenMode = mode;
+    p->FillSurfaceMenu(&state);
+    EXPECT_EQ(state.audioCd, mode == 2);
+    EXPECT_TRUE(state.cdPresent);
+    ASSERT_EQ(state.tracks.items.size(), 2u);
+    EXPECT_TRUE(state.tracks.items[1].checked);
+    std::vector<std::string> texts;
+    for (const video::MenuItem& item : video::SurfaceMenu(state)) texts.push_back(item.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "リピート－全曲"), texts.end()) << mode;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "字幕"), texts.end()) << mode;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "ﾙｰﾄﾒﾆｭｰ表示"), texts.end()) << mode;
+  }
 
   Command(p, V::kEjectCommand);
   EXPECT_FALSE(player.IsReady());
   EXPECT_EQ(player.GetTrackCount(), 0);
   EXPECT_EQ(player.CheckedCount(), 0);
+}
+
+// A DVD-Video disc and an audio CD at once: the DVD screen plays the DVD (the stack's drive
+// order), with the DVD's context menu.
+TEST_F(DvdPaneTest, WithADvdAndAnAudioCdTheDvdPlays) {
+  PutAudioCd({3});
+  CVideoViewDVD* p = MakeDvdPane();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetActiveDrive(), 'D');
+  Command(p, dvd::kTitleFirst);
+  EXPECT_EQ(p->GetEngine()->DVD_GetNumChapters(-1), 3);
+  video::SurfaceMenuState state;
+  state.screenMode = 2;
+  p->FillSurfaceMenu(&state);
+  EXPECT_FALSE(state.audioCd);
+  EXPECT_FALSE(state.chapterIsTracks);
+  EXPECT_FALSE(state.subtitle.items.empty());
+}
+
+// The CD menu's repeat: a track that ends by itself plays again (repeat one), the disc that
+// ends by itself starts again from its first track (repeat all); without repeat it goes on.
+// The media clock is the test's, so the tracks end when the test moves it.
+TEST_F(DvdPaneTest, TheCdRepeatsATrackOrTheWholeDisc) {
+  ASSERT_TRUE(plat::fs::RemoveDrive('D'));
+  PutAudioCd({1, 1});
+  media::SetTestClockMs(0);
+  struct ClockBack {
+    ~ClockBack() { media::SetTestClockMs(std::nullopt); }
+  } clockBack;
+  CVideoViewDVD* p = MakeDvdPane();
+  ASSERT_NE(p, nullptr);
+  ::KillTimer(p->m_hWnd, V::kStateTimer);  // the test gives the ticks
+  CAvDeck* e = p->GetEngine();
+  // A tick, the track's end by itself (the engine moves on to `ended`), and the next tick.
+  auto runOut = [&](const std::function<bool()>& ended) {
+    p->OnStateTick();
+    media::AdvanceTestClockMs(1500);
+    ASSERT_TRUE(WaitFor(ended));
+    p->OnStateTick();
+  };
+  auto nextTrack = [&] { return e->DVD_GetChapter() == 2; };
+
+  Command(p, video::kRepeatTrack);
+  EXPECT_EQ(p->CdPlayer()->RepeatMode(), 1);
+  Command(p, V::kPlayCommand);
+  runOut(nextTrack);
+  EXPECT_EQ(e->DVD_GetChapter(), 1);
+
+  Command(p, video::kRepeatAll);
+  Command(p, dvd::kTrackFirst + 1);  // the last track, chosen by the user
+  runOut([&] { return e->DVD_GetCurrentState() == 1; });
+  EXPECT_EQ(e->DVD_GetChapter(), 1);
+  EXPECT_EQ(e->DVD_GetCurrentState(), 2);
+
+  Command(p, video::kRepeatNone);
+  runOut(nextTrack);
+  EXPECT_EQ(e->DVD_GetChapter(), 2);
 }
 
 // The numbered families' pattern over a source of any size: the 1000 cap, the check mark

@@ -126,6 +126,10 @@ TEST(DvdRules, PictureIsTheLargestSixteenByNineOfWholeUnitsCentred) {
   EXPECT_EQ(dvd::DvdPictureRect({0, 0, 600, 420}, false), (RECT{25, 51, 521, 330}));
   // Large video: 1000x700 less (40, 68, 106, 120): 854x512; unit min(53, 56) = 53: 848x477.
   EXPECT_EQ(dvd::DvdPictureRect({0, 0, 1000, 700}, true), (RECT{43, 85, 891, 562}));
+  // Kept left of the right-hand column: 600x420 with the column at 480 leaves 458x304; unit 28.
+  EXPECT_EQ(dvd::DvdPictureRect({0, 0, 600, 420}, false, 480), (RECT{27, 65, 475, 317}));
+  EXPECT_EQ(dvd::DvdVideoArea({0, 0, 600, 420}, false), (RECT{14, 14, 532, 368}));
+  EXPECT_EQ(dvd::DvdVideoArea({0, 0, 600, 420}, true, 500), (RECT{13, 14, 500, 368}));
   // Too small for one unit: empty, not negative.
   const RECT tiny = dvd::DvdPictureRect({0, 0, 50, 50}, false);
   EXPECT_LE(tiny.left, tiny.right);

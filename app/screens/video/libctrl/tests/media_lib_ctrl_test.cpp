@@ -194,6 +194,32 @@ TEST_F(MediaLibCtrlTest, InputsAndUnknownProgrammesGetTheChannelLabelOrTheConten
   }
 }
 
+// A programme the guide lists without a title: the reservation's name is what the user
+// chose, so it stays; only without one does the channel label stand in.
+TEST_F(MediaLibCtrlTest, AProgrammeWithoutTitleKeepsTheReservationsName) {
+  Station("0031", "261217", "日本テレビ", {{"0600", "0700", 5, 'C', '2', "<!--未定--!>"}});  // shows nothing
+  File("R.mpg", 10);
+  struct Case {
+    const char* content;
+    std::string title;
+  } const cases[] = {
+      {"予約の題", "予約の題"},
+      {"", "4チャンネル  2026年12月17日 06時00分"},
+  };
+  for (const auto& c : cases) {
+    FakeLibrary library;
+    CMediaLibCtrl link;
+    link.NotifyRecStart(rec_, "R.mpg", c.content, plat::MakeSystemTime(2026, 12, 17, 6, 0), 0, 0, 0, 4, 0, 1, 0);
+    link.NotifyRecStop(plat::MakeSystemTime(2026, 12, 17, 7, 0));
+    ASSERT_EQ(library.filed.size(), 1u);
+    EXPECT_EQ(library.filed[0].title, c.title) << c.content;
+    EXPECT_EQ(library.filed[0].channelName, "日本テレビ");  // the programme was found
+    std::string title = c.content;
+    EXPECT_EQ(link.GetEPG(4, plat::MakeSystemTime(2026, 12, 17, 6, 0), 0, title), 1);
+    EXPECT_EQ(title, c.title) << c.content;
+  }
+}
+
 TEST_F(MediaLibCtrlTest, LongTitlesAreCutAt250BytesOnWholeCharacters) {
   struct Case {
     std::string title;

@@ -131,6 +131,22 @@ TEST_F(LibDubbing, MenuTitlesAreCutOnWholeCharacters) {
   EXPECT_EQ(services_.unloads, 1);
 }
 
+// A long copy runs while the pane's own player stands still: its Stop button is there and ends it.
+TEST_F(LibDubbing, TheStopButtonEndsACopyInProgress) {
+  lib_->StartDubbing(path("rec.mpg"), "番組");
+  ASSERT_TRUE(FlagsSet());
+  lib_->UpdateButtons(0);
+  CWnd* stop = lib_->GetControl(CVideoViewLib::kStopCommand);
+  ASSERT_TRUE(stop && stop->m_hWnd);
+  EXPECT_TRUE(IsWindowEnabled(stop->m_hWnd));
+  lib_->SendMessage(WM_COMMAND, CVideoViewLib::kStopCommand, LPARAM(stop->m_hWnd));
+  Pump();
+  EXPECT_EQ(services_.stops, 1);
+  EXPECT_TRUE(FlagsClear());
+  EXPECT_EQ(services_.programTitles.size(), 1u);  // the medium's information is written
+  EXPECT_FALSE(IsWindowEnabled(stop->m_hWnd));
+}
+
 TEST_F(LibDubbing, ARefusedStopStillEndsTheDubbing) {
   lib_->StartDubbing(path("rec.mpg"), "番組");
   ASSERT_TRUE(FlagsSet());

@@ -254,6 +254,45 @@ TEST_F(LibPane, GenreNoticesStopBeforeAChangeAndRequestsOutsideTheScreen) {
   EXPECT_EQ(container_.queued.back(), 2);
 }
 
+// The repeat button stands in the right column with the volume and mute buttons, inside the
+// pane's frame, in both sizes of the video.
+TEST_F(LibPane, TheRepeatButtonStaysInsideTheRightColumn) {
+  ASSERT_NE(MakeLibPane(), nullptr);
+  for (const BOOL big : {FALSE, TRUE}) {
+    container_.bigVideo = big;
+    lib_->SendMessage(WM_SIZE, 0, MAKELPARAM(846, 496));
+    CRect repeat, volume;
+    lib_->GetControl(CVideoViewLib::kRepeatCommand)->GetWindowRect(&repeat);
+    ASSERT_NE(::GetDlgItem(lib_->m_hWnd, CVideoViewBase::kVolumeCommand), nullptr);
+    ::GetWindowRect(::GetDlgItem(lib_->m_hWnd, CVideoViewBase::kVolumeCommand), &volume);
+    EXPECT_GE(repeat.left, volume.left) << big;
+    EXPECT_LE(repeat.right, volume.right) << big;
+  }
+}
+
+// The library's slide show fills the large video it asked for; stopped, it gives the screen
+// back to the library (the large video off). A single picture, or a show replaced by
+// another request, leaves the layout as it is.
+TEST_F(LibPane, AStoppedSlideShowGivesTheScreenBackToTheLibrary) {
+  ASSERT_NE(MakeLibPane(), nullptr);
+  container_.mode = 4;
+  container_.bigVideo = TRUE;
+  lib_->OnLibraryRequest(15);
+  EXPECT_EQ(container_.bigToggles, 0);
+  lib_->Stop(0);
+  EXPECT_EQ(container_.bigToggles, 1);
+  lib_->Stop(0);
+  EXPECT_EQ(container_.bigToggles, 1) << "once";
+  lib_->OnLibraryRequest(3);
+  lib_->Stop(0);
+  EXPECT_EQ(container_.bigToggles, 1) << "a picture on its own";
+  lib_->OnLibraryRequest(15);
+  lib_->OnLibraryRequest(15);  // the show started again: still the large video
+  EXPECT_EQ(container_.bigToggles, 1);
+  lib_->Stop(0);
+  EXPECT_EQ(container_.bigToggles, 2);
+}
+
 // Movies and sounds play on the surface's player, which takes the system's form of a path:
 // a library path with Japanese in it still plays.
 TEST_F(LibPane, MoviesAndSoundsWithJapaneseNamesPlayOnTheSurface) {

@@ -300,7 +300,8 @@ TEST_F(DvdMediaTest, TheReservationWindowsFormatRunsThroughTheConfirmationAndFor
 
 namespace {
 
-// The parental password goes to the DVD engine in its own encoding and is compared there.
+// The parental password goes to the DVD engine in its own encoding and is compared there;
+// a wrong one typed after a right one changes nothing.
 TEST_F(DvdMediaTest, TheParentalPasswordIsComparedWithoutBeingHandedOut) {
   Make(true);
   EXPECT_EQ(view_->ParentalPasswordState(), 0);
@@ -314,7 +315,7 @@ TEST_F(DvdMediaTest, TheParentalPasswordIsComparedWithoutBeingHandedOut) {
   int level = 0;
   WORD country = 0;
   ASSERT_EQ(view_->GetChildView(CVideoView::kDvd)->GetEngine()->DVD_GetParentalSettings(&level, held, &country), 0);
-  EXPECT_EQ(std::string(held), plat::Utf8ToCp932("パス12"));
+  EXPECT_STREQ(held, "********");  // the engine says there is one, never what it is
   discs::ParentalPasswordAccess access = view_->ParentalPassword();
   EXPECT_EQ(access.check("パス12"), 1);
   EXPECT_EQ(access.state(), 1);

@@ -171,6 +171,21 @@ TEST_F(FenBandsTest, ThreePixelsAreAClickFourAreADrag) {
   }
 }
 
+// Without scrolling a click acts when the button comes up, as a button's does: a press alone
+// opens nothing, nor does a release that had no press in the panel.
+TEST_F(FenBandsTest, WithoutScrollingAClickOpensOnTheRelease) {
+  Open(0, 0);
+  POINT at{};
+  CountingItem* item = ItemCell(at);
+  ASSERT_NE(item, nullptr);
+  Mouse(WM_LBUTTONDOWN, at);
+  EXPECT_EQ(item->opened, 0);
+  Mouse(WM_LBUTTONUP, at);
+  EXPECT_EQ(item->opened, 1);
+  Mouse(WM_LBUTTONUP, at);
+  EXPECT_EQ(item->opened, 1);
+}
+
 TEST_F(FenBandsTest, MouseMovesHoldTheBandsForFifteenTicks) {
   Open(0, 0);
   const int start = panel_->Mosaic()->Scroll().offset;

@@ -15,6 +15,7 @@
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
 #include "app/screens/library/home/import/photo_catalog.h"
 #include "app/screens/library/home/import/photo_import_dlg.h"
+#include "platform/testing/kill_points.h"
 #include "platform/testing/window_fixture.h"
 
 namespace home {
@@ -191,6 +192,80 @@ TEST_F(CardTest, FailuresMidwayLoseNoOriginal) {
   EXPECT_EQ(catalog_.categories, (std::vector<std::string>{"2004年06月", "2004年06月", "2004年07月"}));
 }
 
+// What an import killed part-way leaves under a picture's name never blocks that picture:
+// a copy cut short, an empty file, a whole copy that was not filed, a temporary. A file of
+// that name holding another picture, or one that is filed, stays as it is.
+TEST_F(CardTest, WhatAKilledImportLeftNeverBlocksAPicture) {
+  std::vector<ImportEntry> entries;
+  ASSERT_TRUE(ScanCameraCard(card_.string(), settings_, catalog_, entries));
+  const ImportEntry e = entries.front();
+  const std::string original = plat::testing::ReadFile(e.source);
+  const std::string temporary = (fs::path(e.target).parent_path() / ("." + fs::path(e.target).filename().string() + ".tmpAb12Cd")).string();
+  struct Case {
+    const char* what;
+    std::string left;
+    bool filed;
+    bool imported;
+  } const cases[] = {{"cut short", original.substr(0, original.size() / 2), false, true},
+                     {"empty", "", false, true},
+                     {"whole, not filed", original, false, true},
+                     {"another picture", "JPEG another picture", false, false},
+                     {"whole and filed", original, true, false}};
+  PhotoImportUi ui;
+  ui.onUi = [](std::function<bool()> call) { return call(); };
+  for (const Case& c : cases) {
+    FakeCatalog catalog;
+    if (c.filed) catalog.registered.insert(fs::path(e.target).filename().string());
+    fs::create_directories(fs::path(e.target).parent_path());
+    plat::testing::WriteFile(e.target, c.left);
+    plat::testing::WriteFile(temporary, "part of an earlier copy");
+    PhotoImportProgress progress;
+    std::atomic<bool> stop{false};
+    EXPECT_EQ(ImportPhotos({e}, settings_, catalog, ui, progress, stop), c.imported ? 1 : 0) << c.what;
+    EXPECT_EQ(plat::testing::ReadFile(e.target), c.imported ? original : c.left) << c.what;
+    EXPECT_EQ(fs::exists(e.source), !c.imported) << c.what;
+    EXPECT_EQ(catalog.calls, c.imported ? 1 : 0) << c.what;
+    EXPECT_FALSE(fs::exists(temporary)) << c.what;
+    if (!fs::exists(e.source)) plat::testing::WriteFile(e.source, original);
+  }
+}
+
+// An import killed before any step of its file work (kill -9, a power cut) loses no picture:
+// the original stays on the card until its copy is whole under its name, and the next import
+// of the card brings the picture in.
+TEST_F(CardTest, AnImportKilledAtAnyStepLosesNoPictureAndTheNextOneBringsItIn) {
+  std::vector<ImportEntry> entries;
+  ASSERT_TRUE(ScanCameraCard(card_.string(), settings_, catalog_, entries));
+  ImportEntry e = entries.front();
+  const std::string original(300000, 'j');  // several writes of the copy
+  plat::testing::WriteFile(e.source, original);
+  PhotoImportUi ui;
+  ui.onUi = [](std::function<bool()> call) { return call(); };
+  const auto import = [&](FakeCatalog& catalog) {
+    PhotoImportProgress progress;
+    std::atomic<bool> stop{false};
+    return ImportPhotos({e}, settings_, catalog, ui, progress, stop);
+  };
+  const int steps = plat::testing::CrashAtEveryStep(
+      [&] {
+        FakeCatalog catalog;
+        import(catalog);
+      },
+      [&](int n) {
+        ASSERT_EQ(plat::testing::ReadFile(e.source), original) << n;
+        FakeCatalog next;
+        ASSERT_EQ(import(next), 1) << n;
+        EXPECT_EQ(plat::testing::ReadFile(e.target), original) << n;
+        EXPECT_FALSE(fs::exists(e.source)) << n;
+        std::vector<std::string> left;
+        for (const auto& f : fs::directory_iterator(fs::path(e.target).parent_path())) left.push_back(f.path().filename());
+        EXPECT_EQ(left, std::vector<std::string>{fs::path(e.target).filename().string()}) << n;
+        fs::remove(e.target);
+        plat::testing::WriteFile(e.source, original);
+      });
+  EXPECT_GE(steps, 6);
+}
+
 TEST_F(CardTest, TheDialogFilesOnItsThreadAndClosesOnlyWhenTheWorkerEnds) {
   std::vector<ImportEntry> entries;
   ASSERT_TRUE(ScanCameraCard(card_.string(), settings_, catalog_, entries));
@@ -212,6 +287,23 @@ TEST_F(CardTest, TheDialogFilesOnItsThreadAndClosesOnlyWhenTheWorkerEnds) {
   EXPECT_EQ(dlg.Imported(), 5);
   EXPECT_EQ(catalog_.threads, (std::set<std::thread::id>{std::this_thread::get_id()}));
   ExpectNothingLost(entries);
+}
+
+// The bar moves with each picture: when a picture is being filed, the ones before it show.
+TEST_F(CardTest, TheBarStepsWithEachPicture) {
+  std::vector<ImportEntry> entries;
+  ASSERT_TRUE(ScanCameraCard(card_.string(), settings_, catalog_, entries));
+  fs::create_directories(settings_.copyPath);
+  CPhotoImportDlg* shown = nullptr;
+  std::vector<int> bars;
+  catalog_.onRegister = [&] {
+    // The worker posted its step before it asked for this filing: the dialog has taken it.
+    if (shown) bars.push_back(shown->BarPosition());
+  };
+  CPhotoImportDlg dlg(nullptr, entries, settings_, catalog_);
+  shown = &dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(bars, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -267,14 +267,17 @@ TEST(ScriptedReaderTest, RepliesCutIntoPiecesKeepTheDialogueInStep) {
   EXPECT_EQ(reader.Quit(), 1);
 }
 
-TEST(ScriptedReaderTest, StatWithoutADigitFails) {
-  ScriptedServer server(Greeting(), [](const std::string& c) {
-    return std::vector<std::string>{c == "STAT" ? "+OK none\r\n" : "+OK\r\n"};
-  });
-  CPOP3 reader({"127.0.0.1", server.port(), "reader", "secret"});
-  ASSERT_EQ(reader.Connect(), 1);
-  EXPECT_EQ(reader.Stat(), -1);
-  EXPECT_EQ(reader.MessageCount(), 0);
+// A STAT reply without a count, or with a negative one, gives no messages.
+TEST(ScriptedReaderTest, StatWithoutACountFails) {
+  for (const char* stat : {"+OK none\r\n", "+OK -2147483648 100\r\n", "+OK -1 0\r\n"}) {
+    ScriptedServer server(Greeting(), [stat](const std::string& c) {
+      return std::vector<std::string>{c == "STAT" ? stat : "+OK\r\n"};
+    });
+    CPOP3 reader({"127.0.0.1", server.port(), "reader", "secret"});
+    ASSERT_EQ(reader.Connect(), 1);
+    EXPECT_EQ(reader.Stat(), -1) << stat;
+    EXPECT_EQ(reader.MessageCount(), 0) << stat;
+  }
 }
 
 TEST(ScriptedReaderTest, AHangupIsAFailureNotALogin) {

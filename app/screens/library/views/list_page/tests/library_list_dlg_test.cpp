@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/dialog.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
 
 namespace {
@@ -186,6 +187,23 @@ TEST_F(LibraryListTest, ButtonsAndKeys) {
   EXPECT_LE(del.right, details.left);
   EXPECT_LE(tv.right, close.left);
   EXPECT_LE(close.right, page.right);
+}
+
+// The page of this machine has the add-to-DVD button exactly when a disc-authoring program
+// is installed (the probe finds its key), and never the TV-out button.
+TEST_F(LibraryListTest, TheAddToDvdButtonComesWithAnAuthoringProgram) {
+  for (const bool installed : {false, true}) {
+    if (installed) {
+      ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE,
+                                     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\WCreator.exe", "", "x"),
+                ERROR_SUCCESS);
+    }
+    CLibraryListDlg page(CWnd::FromHandle(parent_));
+    ASSERT_TRUE(page.Create());
+    EXPECT_EQ(page.Button(CLibraryListDlg::kIdAddDvd) != nullptr, installed);
+    EXPECT_EQ(page.Button(CLibraryListDlg::kIdTvOut), nullptr);
+    page.DestroyWindow();
+  }
 }
 
 }  // namespace

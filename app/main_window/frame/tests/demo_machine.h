@@ -1,5 +1,6 @@
 // The demo machine for the tests of the started program: a copy of the one made once per build
-// and day (ctest makes it before these tests; a test run by hand makes it the first time).
+// and day by tests/demo_template.sh (ctest makes it before these tests, as the demo_machine
+// fixture; a test binary run by hand makes it on its first use and says so).
 #pragma once
 
 #include <functional>

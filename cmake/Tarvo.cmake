@@ -89,16 +89,16 @@ function(tarvo_program name)
 endfunction()
 
 # A GoogleTest executable; its cases run under ctest, each with its own machine root
-# (the fixture in platform/testing makes one).
+# (the fixture in platform/testing makes one). PROPERTIES: more test properties of every case.
 function(tarvo_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} tarvo_testing GTest::gtest GTest::gmock)
   tarvo_use_pch(${name} test)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${A_PROPERTIES})
 endfunction()
 
 # A static part of a program (the main program is built from several of these, one per

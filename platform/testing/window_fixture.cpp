@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/png.h"
@@ -100,8 +102,16 @@ void WindowTest::ModalWatchdog(HWND, UINT, UINT_PTR id, DWORD) {
 
 void WindowTest::Pump() {
   NoteProgress();
+  // A timer whose handler takes longer than its period (a video pane's picture timer on a
+  // busy machine) is due again as soon as it was handled: taking it again would hold the
+  // test here until the timer stops (a title played to its end). Each timer is handled once;
+  // when one comes up again, nothing but due timers is left.
+  std::set<std::pair<HWND, UINT_PTR>> ticked;
   MSG m;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+    if (m.message == WM_TIMER && ticked.count({m.hwnd, m.wParam})) break;
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) break;
+    if (m.message == WM_TIMER) ticked.insert({m.hwnd, m.wParam});
     if (m.message == WM_QUIT) continue;
     if (plat::ui::WalkPreTranslateTree(nullptr, &m)) continue;
     TranslateMessage(&m);

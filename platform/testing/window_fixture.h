@@ -29,8 +29,8 @@ class WindowTest : public MachineRootTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Handles every pending message (sent, posted, painting, due timers) with the
-  // pre-translation walk, as a program's loop does; a WM_QUIT is dropped.
+  // Handles every pending message (sent, posted, painting, due timers: each timer once) with
+  // the pre-translation walk, as a program's loop does; a WM_QUIT is dropped.
   static void Pump();
 
   // Input as the user gives it; queued, handled by the next Pump or loop. A stroke with

@@ -27,6 +27,15 @@ BOOL FakeLoader(HBITMAP* bitmap, const char* name) {
   return TRUE;
 }
 
+// The test is the sleep timer's clock: the window's own 1 s ticks stop at the bar, so that a
+// busy machine never counts a second between a step and its check; the test sends each tick.
+struct TickHoldingBar : CWnd {
+  HWND timer = nullptr;
+  BOOL PreTranslateMessage(MSG* m) override {
+    return m->message == WM_TIMER && m->hwnd == timer && m->wParam == CSleepTimerWnd::kTimerId;
+  }
+};
+
 struct FakeHost : CSleepTimerHost {
   bool busy = false;
   int stops = 0;
@@ -45,6 +54,7 @@ class SleepTimerTest : public plat::testing::WindowTest {
     RegisterClass(&wc);
     ASSERT_TRUE(bar.CreateEx(0, "SleepTestBar", "bar", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 60), nullptr, 0));
     ASSERT_TRUE(timer.Create(CRect(100, 10, 100 + CSleepTimerWnd::kWidth, 10 + CSleepTimerWnd::kHeight), &bar));
+    bar.timer = timer.m_hWnd;
   }
   void TearDown() override {
     bar.DestroyWindow();
@@ -66,7 +76,7 @@ class SleepTimerTest : public plat::testing::WindowTest {
     }
     return digits;
   }
-  CWnd bar;
+  TickHoldingBar bar;
   FakeHost host;
   CSleepTimerWnd timer{&FakeLoader, &host};
 };

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +22,7 @@
 #include "app/main_window/frame/main_frame.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
+#include "app/main_window/frame/tests/demo_machine.h"
 #include "app/main_window/settings/fen_lib_pages.h"
 #include "app/main_window/settings/settings_save.h"
 #include "app/main_window/settings/settings_sheet.h"
@@ -57,20 +57,7 @@ class HostAnswersTest : public plat::testing::WindowTest {
     ::setenv("TARVO_POWER", "record", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     WindowTest::SetUp();
-    // The demo machine is made while the test keeps pumping: on a busy machine it takes long.
-    const std::string script = BuildDir() + "/bin/make-demo-machine '" + root() + "' >/dev/null";
-    std::atomic<int> made{-1};
-    std::atomic<bool> done{false};
-    std::thread maker([&] {
-      made = std::system(script.c_str());
-      done = true;
-    });
-    while (!done) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    maker.join();
-    ASSERT_EQ(made, 0);
+    ASSERT_TRUE(shelltest::CopyDemoMachine(BuildDir(), root(), [] { Pump(); }));
     ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_ExecFirst", "1"), ERROR_SUCCESS);
     app_ = std::make_unique<CTarvoEPGApp>();
     ASSERT_TRUE(app_->InitInstance());

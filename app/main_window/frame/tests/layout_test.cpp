@@ -24,6 +24,7 @@
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/frame/tests/book_once.h"
+#include "app/main_window/frame/tests/demo_machine.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/guide/views/program_list_view.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
@@ -72,8 +73,7 @@ class LayoutTest : public plat::testing::WindowTest {
     ::setenv("TARVO_POWER", "record", 1);
     WindowTest::SetUp();
     if (demo_) {
-      const std::string script = BuildDir() + "/bin/make-demo-machine '" + root() + "' >/dev/null";
-      ASSERT_EQ(std::system(script.c_str()), 0);
+      ASSERT_TRUE(shelltest::CopyDemoMachine(BuildDir(), root(), [] { Pump(); }));
     }
     ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_ExecFirst", "1"), ERROR_SUCCESS);
     app_ = std::make_unique<CTarvoEPGApp>();

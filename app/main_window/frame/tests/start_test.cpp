@@ -25,6 +25,7 @@
 #include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/main_frame.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
+#include "app/main_window/frame/tests/demo_machine.h"
 #include "app/screens/guide/views/tarvo_epg_doc.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/common/kit/popups/tests/box_answer.h"
@@ -721,8 +722,7 @@ TEST_F(StartTest, ALibraryStartWithADriveImportsTheCardAndShowsThePictures) {
 // The demo machine's user has a design for each time of day; the frame's timer switches to
 // the night design at 18:00 without any input.
 TEST_F(StartTest, TheDemoMachineSwitchesDesignsAtTheirTimes) {
-  const std::string script = BuildDir() + "/bin/make-demo-machine '" + root() + "' >/dev/null";
-  ASSERT_EQ(std::system(script.c_str()), 0);
+  ASSERT_TRUE(shelltest::CopyDemoMachine(BuildDir(), root()));
   MachineSetUp(true);
   plat::SetTestClock(plat::UnixFromLocalTime(plat::MakeSystemTime(2024, 5, 1, 17, 59, 30)));
   CTarvoEPGApp app;

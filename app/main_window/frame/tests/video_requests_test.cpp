@@ -13,6 +13,7 @@
 #include "app/main_window/frame/main_frame.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
+#include "app/main_window/frame/tests/demo_machine.h"
 #include "app/main_window/resources/program_resources.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/library/catalogue/library_catalog.h"
@@ -39,8 +40,7 @@ class VideoRequestsTest : public plat::testing::MachineRootTest {
     plat::ui::SetScreenDriven(true);
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    const std::string script = BuildDir() + "/bin/make-demo-machine '" + root() + "' >/dev/null";
-    ASSERT_EQ(std::system(script.c_str()), 0);
+    ASSERT_TRUE(shelltest::CopyDemoMachine(BuildDir(), root()));
     plat::res::SetProgramResources(&shell::ProgramResources());
     ASSERT_TRUE(app_.InitInstance());
     CSplashBitmapWnd::HideSplashScreen();

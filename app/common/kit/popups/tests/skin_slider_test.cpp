@@ -134,6 +134,10 @@ TEST_F(SkinSlider, HoverLightsTheThumbUntilThePointerLeaves) {
   slider_.SetPos(50);
   POINT inside = ThumbCentre();
   POINT outside{inside.x + 40, inside.y};
+  // The pointer is over the thumb, so the hover timer's look at it (every 100 ms, however
+  // slow the machine is to paint) finds it there.
+  const POINT pointer = OnScreen(slider_.m_hWnd, inside);
+  ::SetCursorPos(pointer.x, pointer.y);
 
   // Hover is off until the owner turns it on.
   slider_.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));

@@ -691,8 +691,7 @@ TEST_F(StartTest, TheRingsMenuRestoresOrEnds) {
 // "LIB E:" at a first start: the program files the demo card's pictures before it shows the
 // library, which comes up on its still images with the category the import made.
 TEST_F(StartTest, ALibraryStartWithADriveImportsTheCardAndShowsThePictures) {
-  const std::string demo = BuildDir() + "/bin/make-demo-machine '" + root() + "' >/dev/null";
-  ASSERT_EQ(std::system(demo.c_str()), 0);
+  ASSERT_TRUE(shelltest::CopyDemoMachine(BuildDir(), root()));
   // The import files a picture under the day it was taken: the category button the library
   // shows once the start has imported and switched (the script's steps also run inside the
   // import's dialog, so nothing earlier tells that the start is over).

@@ -14,6 +14,8 @@
 namespace plat::devices {
 
 DriveState ReadDriveState() {
+  // Another process's change is what the watcher is told of: not the table kept for a second.
+  plat::fs::ForgetDriveTable();
   DriveState state;
   state.drives = plat::fs::GetLogicalDrives();
   for (int n = 0; n < 26; ++n)

@@ -77,6 +77,8 @@ DWORD GetLogicalDrives() {
   return mask;
 }
 
+void ForgetDriveTable() { ForgetTable(); }
+
 std::optional<DriveInfo> GetDrive(char letter) {
   letter = NormalLetter(letter);
   if (!letter) return std::nullopt;

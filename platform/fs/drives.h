@@ -44,6 +44,9 @@ bool SetDrive(const DriveInfo& drive);
 // the table may not be written).
 bool SetDriveMedia(char letter, bool present);
 bool RemoveDrive(char letter);
+// The next question reads the stored table again: for a watcher that has been told another
+// process changed it (this process's own changes are seen at once).
+void ForgetDriveTable();
 
 // GetDriveType of a root such as "C:\" (DriveKind::NoRootDir for an undefined letter).
 DriveKind GetDriveType(std::string_view root);

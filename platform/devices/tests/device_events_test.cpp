@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fs/drives.h"
+#include "platform/testing/run_program.h"
 #include "platform/testing/window_fixture.h"
 #include "platform/ui/window.h"
 #include "platform/testing/wait_until.h"
@@ -92,6 +93,19 @@ TEST_F(DeviceEventsTest, DrivesAndMediaComingAndGoingAreArrivalsAndRemovals) {
   }
   for (int i = 0; i < 20; ++i) Pump();
   EXPECT_EQ(log_, Log{}) << "nothing else";
+}
+
+// A disc put in by another process (the table is written by another program) is an arrival,
+// though this process read the table a moment before.
+TEST_F(DeviceEventsTest, AChangeByAnotherProcessIsSeen) {
+  ASSERT_TRUE(Define('D', false));
+  events_ = plat::devices::DeviceEvents::Start(window_);
+  ASSERT_NE(events_, nullptr);
+  ASSERT_FALSE(plat::fs::GetDrive('D')->mediaPresent);
+  const auto set = plat::testing::RunProgram(
+      {BuildDir() + "/bin/reg", "set", "HKLM\\System\\Drives\\D", "Media", "dword", "1"}, {"", true});
+  ASSERT_EQ(set.exitCode, 0) << set.out;
+  EXPECT_EQ(Next(), "32768 D media");
 }
 
 }  // namespace

@@ -148,4 +148,32 @@ TEST_F(VideoRequestsTest, TheDvdScreenPlaysTheDiscWithItsChapterPage) {
   EXPECT_EQ(page->GetList()->GetItemText(1, 0), "002  ＜チャプタ２＞");
 }
 
+// Leaving the library hides its picture; the screen the user goes to shows its own again:
+// live TV (for the rest of the session, a channel change too) and the DVD.
+TEST_F(VideoRequestsTest, TheScreenAfterTheLibraryShowsItsPicture) {
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  for (const int next : {1, 2}) {
+    SCOPED_TRACE(next);
+    ASSERT_TRUE(bar->SwitchMode(4, 1, 1));
+    Settle();
+    ASSERT_EQ(frame_->m_CurrentMode, 4);
+    ASSERT_TRUE(bar->SwitchMode(next, 1, 1));
+    Settle();
+    ASSERT_EQ(frame_->m_CurrentMode, next);
+    CVideoViewBase* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetSurface(), nullptr);
+    EXPECT_FALSE(video_->IsVideoHidden());
+    EXPECT_TRUE(IsWindowVisible(pane->GetSurface()->m_hWnd));
+    if (next != 1) continue;
+    EXPECT_NE(dynamic_cast<CVideoViewTV*>(pane), nullptr);
+    ASSERT_NE(pane->GetEngine(), nullptr);
+    EXPECT_NE(pane->GetEngine()->TV_IsWatchingTV(), 0);
+    // The placement after a layout change keeps it shown.
+    pane->PlaceVideoInPane();
+    EXPECT_TRUE(IsWindowVisible(pane->GetSurface()->m_hWnd));
+  }
+}
+
 }  // namespace

@@ -1,19 +1,31 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# g++ 12 reports false overlaps and bounds in inlined std::string and std::vector copies at
-# -O3; those stay warnings.
+# Every warning is an error. Only the optimised builds (make run, make bench) keep three as
+# warnings: g++ 12 reports false overlaps and bounds in inlined std::string and std::vector
+# copies there. The test build, which CI runs, stops at every one.
+set(tarvo_optimised_gnu "$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release,RelWithDebInfo>>")
 set(TARVO_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=array-bounds>
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=stringop-overflow>)
+  $<${tarvo_optimised_gnu}:-Wno-error=restrict>
+  $<${tarvo_optimised_gnu}:-Wno-error=array-bounds>
+  $<${tarvo_optimised_gnu}:-Wno-error=stringop-overflow>)
+
+# SDL's pkg-config file asks for _REENTRANT, which glibc has long ignored; a compile that
+# defines it cannot take the shared precompiled header, so the imported target drops it.
+function(tarvo_drop_reentrant target)
+  get_target_property(options ${target} INTERFACE_COMPILE_OPTIONS)
+  if(options)
+    list(REMOVE_ITEM options -D_REENTRANT)
+    set_target_properties(${target} PROPERTIES INTERFACE_COMPILE_OPTIONS "${options}")
+  endif()
+endfunction()
 
 # Precompiled headers (GCC): the standard headers most sources include, and GoogleTest for
 # the tests, parsed once per build instead of once per source. GCC takes a precompiled
 # header only from a compile with the same code options (-fPIC for libraries, -fPIE for
 # programs) and without fewer macros, so each kind has one owner target built with just
-# those, and the targets reuse its header; a source whose compile differs parses the
-# headers as text, with the same result. Off for clang (the fuzz build): it refuses a
-# header with other macros.
+# those, and the targets reuse its header. A source whose compile differs would parse the
+# headers as text and warn (-Winvalid-pch), which stops the build: keep the options alike.
+# Off for clang (the fuzz build): it refuses a header with other macros.
 set(TARVO_PCH_STD <string> <string_view> <vector> <map> <memory> <functional> <optional>
   <algorithm> <mutex> <chrono> <cstdint> <cstddef> <cstdio> <cstdlib> <cstring>)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TARVO_FUZZ)
@@ -35,8 +47,6 @@ endif()
 function(tarvo_use_pch name kind)
   if(TARGET tarvo_pch_${kind})
     target_precompile_headers(${name} REUSE_FROM tarvo_pch_${kind})
-    # A source whose compile cannot take the header says so and parses it as text.
-    target_compile_options(${name} PRIVATE -Wno-error=invalid-pch)
   endif()
 endfunction()
 

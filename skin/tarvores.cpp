@@ -22,10 +22,21 @@ const std::string& LibraryFolder() {
   return folder;
 }
 
+// The chain's bitmap, as every module's, the program's own first; but never another design's:
+// one loaded beside this one (the settings sheet reads every design's swatch colours) must not
+// answer for it. A design is a table with a colour definition.
+std::optional<plat::res::Block> FindInChain(const char* name) {
+  for (const plat::res::Table* t : plat::res::Chain()) {
+    if (t != &kTarvoResTable && plat::res::FindBitmapIn(*t, "COLORDEF")) continue;
+    if (auto b = plat::res::FindBitmapIn(*t, name)) return b;
+  }
+  return std::nullopt;
+}
+
 HBITMAP LoadBitmapNamed(const char* name) {
   if (auto file = plat::res::ReadResFile(LibraryFolder(), name))
     if (HBITMAP b = plat::res::BitmapFromPackedDib(file->data(), file->size())) return b;
-  auto res = plat::res::FindBitmap(name);
+  auto res = FindInChain(name);
   if (!res) return nullptr;
   HBITMAP b = plat::res::BitmapFromPackedDib(res->data, res->size);
   // Decoded into a canvas of its own: the design's bitmap bytes (3.5 MB) need not stay resident.

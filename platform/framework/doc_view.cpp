@@ -6,6 +6,7 @@
 
 #include "platform/controls/theme.h"
 #include "platform/framework/app.h"
+#include "platform/framework/templates.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CObject)
 IMPLEMENT_DYNAMIC(CView, CObject)
@@ -253,6 +254,19 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
                      parent, 0);
   creating_ = nullptr;
   return ok;
+}
+
+CFrameWnd::CFrameWnd() { MapMessage(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString); }
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM id, LPARAM text) {
+  SetMessageText(text ? std::string(reinterpret_cast<const char*>(text)) : fw::LoadString(UINT(id)));
+  return 0;
+}
+
+void CFrameWnd::SetMessageText(const std::string& text) {
+  messageText_ = text;
+  HWND bar = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR);
+  if (bar && ::IsWindowVisible(bar)) ::SetWindowText(bar, text.c_str());
 }
 
 int CFrameWnd::OnCreate(CREATESTRUCT* cs) {

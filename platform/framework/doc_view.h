@@ -21,6 +21,11 @@ struct CCreateContext {
 };
 
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
+// To a frame: its status prompt; wParam a string number (AFX_IDS_IDLEMESSAGE: the idle
+// prompt), or lParam the text.
+constexpr UINT WM_SETMESSAGESTRING = 0x0362;
+constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 
 namespace fw {
 // Hands a window object to its window: it is deleted after the window's last message.
@@ -128,6 +133,7 @@ class CFormView : public CView {
 class CFrameWnd : public CWnd {
   DECLARE_DYNCREATE(CFrameWnd)
  public:
+  CFrameWnd();
   // A full-screen-capable top-level frame over the screen rectangle `r` (all of it when empty).
   virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context, const RECT& r = {});
   virtual BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* context);
@@ -153,6 +159,10 @@ class CFrameWnd : public CWnd {
   HMENU m_hMenuDefault = nullptr;
   // Loaded by LoadFrame with its resource id (null when the program has no such table).
   HACCEL m_hAccelTable = nullptr;
+  // The status prompt (WM_SETMESSAGESTRING), shown by the frame's status bar, the child
+  // AFX_IDW_STATUS_BAR, while it has a visible one.
+  void SetMessageText(const std::string& text);
+  const std::string& GetMessageText() const { return messageText_; }
 
  protected:
   int OnCreate(CREATESTRUCT* cs) override;
@@ -163,8 +173,10 @@ class CFrameWnd : public CWnd {
  private:
   bool TabToNextControl();
   CCreateContext* creating_ = nullptr;
+  LRESULT OnSetMessageString(WPARAM id, LPARAM text);
   CView* activeView_ = nullptr;
   HMENU menu_ = nullptr;
+  std::string messageText_;
 };
 
 class CDocTemplate : public CCmdTarget {

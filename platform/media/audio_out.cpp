@@ -1,7 +1,11 @@
 #include "platform/media/audio_out.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
+#include <errno.h>
 
+#include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -9,11 +13,26 @@
 
 namespace media {
 namespace {
+// ALSA prints every step of a failed device search on stderr (eight lines a try on a machine
+// without a sound card); the program says it once in its own words instead.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+std::atomic<bool> gNoSoundSaid{false};
+
+void SayNoSound() {
+  if (!gNoSoundSaid.exchange(true))
+    std::fprintf(stderr, "%s: no sound output (%s): music and sound stay silent\n", program_invocation_short_name,
+                 SDL_GetError());
+}
+
 // The audio subsystem is started once per process and stays up.
 bool StartAudio() {
   static std::once_flag once;
   static bool ok = false;
-  std::call_once(once, [] { ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
+  std::call_once(once, [] {
+    snd_lib_error_set_handler(QuietAlsa);
+    ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  });
   return ok;
 }
 }  // namespace
@@ -22,15 +41,22 @@ AudioOut::~AudioOut() { Close(); }
 
 bool AudioOut::Open() {
   if (device_) return true;
-  if (!StartAudio()) return false;
+  if (!StartAudio()) {
+    SayNoSound();
+    return false;
+  }
   SDL_AudioSpec want{};
   want.freq = kOutputRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
   want.samples = 1024;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  if (device_) SDL_PauseAudioDevice(device_, 0);
-  return device_ != 0;
+  if (!device_) {
+    SayNoSound();
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
 void AudioOut::Close() {

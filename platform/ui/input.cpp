@@ -187,10 +187,18 @@ void InjectMouseButton(UINT downMessage, POINT screen, bool down) {
   }
 }
 
+HWND WheelWindowAt(POINT screen) {
+  Window* w = Get(WindowFromPoint(screen));
+  return w && Enabled(w) ? w->handle : nullptr;
+}
+
 void InjectWheel(POINT screen, int delta) {
-  // The wheel goes to the focus window, as on the other platform.
-  Window* w = Get(S().focus);
-  if (!w) w = Get(WindowFromPoint(screen));
+  // The wheel goes to the window under the pointer, as today's desktops do: the list or grid
+  // the user points at scrolls, wherever the focus is. One that does not scroll hands it up to
+  // its parents, and past the top one on to the focus window (DefWindowProc). With nothing
+  // enabled under the pointer it goes to the focus window at once.
+  Window* w = Get(WheelWindowAt(screen));
+  if (!w) w = Get(S().focus);
   if (!w) return;
   PostInput(w, WM_MOUSEWHEEL, MAKELONG(WORD(MouseKeys()), WORD(SHORT(delta))), MAKELPARAM(screen.x, screen.y));
 }

@@ -666,6 +666,15 @@ BOOL IsZoomed(HWND hwnd) {
   return w && w->maximized;
 }
 
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+  Window* w = Get(hwnd);
+  if (!w || !placement) return FALSE;
+  placement->flags = 0;
+  placement->showCmd = w->minimized ? SW_SHOWMINIMIZED : w->maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  placement->rcNormalPosition = w->maximized ? w->restoreRect : w->rect;
+  return TRUE;
+}
+
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   Window* w = Get(hwnd);
   if (!w) return FALSE;
@@ -852,10 +861,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), MAKELPARAM(p.x, p.y));
       return 0;
     }
-    case WM_MOUSEWHEEL:
+    case WM_MOUSEWHEEL: {
       // A window that does not scroll with the wheel hands it to its parent.
       if (w->parent && (w->style & WS_CHILD)) return SendMessage(w->parent->handle, msg, wParam, lParam);
-      return 0;
+      // Nothing under the pointer scrolled: the focus window and its parents have their turn,
+      // unless they had it already (the focus is the window pointed at or inside it, or the
+      // turn came to the focus first), and only once.
+      static thread_local bool toFocus = false;
+      const HWND focus = GetFocus();
+      const HWND pointed = WheelWindowAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (toFocus || !focus || !pointed || focus == pointed || IsChild(focus, pointed)) return 0;
+      toFocus = true;
+      const LRESULT r = SendMessage(focus, msg, wParam, lParam);
+      toFocus = false;
+      return r;
+    }
     case WM_CONTEXTMENU:
       // A child without a menu of its own lets its parent offer one.
       if (w->parent && (w->style & WS_CHILD)) return SendMessage(w->parent->handle, msg, wParam, lParam);

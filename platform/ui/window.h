@@ -121,6 +121,14 @@ BOOL ShowWindow(HWND hwnd, int cmd);  // answers whether it was visible before
 BOOL IsWindowVisible(HWND hwnd);      // it and all its parents
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
+struct WINDOWPLACEMENT {
+  UINT length = sizeof(WINDOWPLACEMENT);
+  UINT flags = 0;
+  UINT showCmd = 0;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+  POINT ptMinPosition{}, ptMaxPosition{};
+  RECT rcNormalPosition{};  // where it is, or goes back to, when neither maximised nor minimised
+};
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
 BOOL EnableWindow(HWND hwnd, BOOL enable);  // answers whether it was disabled
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL BringWindowToTop(HWND hwnd);

@@ -160,6 +160,9 @@ void PostInput(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 POINT ClientOriginInTop(Window* w);  // the client area's origin in its top-level backing
 Window* TopOf(Window* w);
+// input.cpp: the enabled window under the pointer that a wheel turn goes to first; null when
+// there is none and the turn goes to the focus window at once.
+HWND WheelWindowAt(POINT screen);
 RECT ScreenRect(Window* w);
 bool IsVisibleDeep(Window* w);
 // Front of its band (topmost or not), with the windows it owns above it; under S().mu.

@@ -206,11 +206,13 @@ void DrawPanel(Painter& p, const Item& it, const Design& d) {
     p.Text(it.label, RECT{0, 0, 24, int(h)}, 10, d.accentLight.Lighter(0.3f), true, true);
     return;
   }
-  bool title = it.height >= 24 && it.width >= 200;
+  // A title; the condition list's is a thin one, its text nearly as high as the strip.
+  const bool thinTitle = it.name == "EPG_AUTO_TITLE";
+  bool title = (it.height >= 24 || thinTitle) && it.width >= 200;
   if (title) {
     p.Fill(Painter::RoundRect(6, h * 0.22f, 10, h * 0.78f, 1), Vertical(d.accentLight, d.accent, 0, h));
-    p.Text(it.label, RECT{16, 0, int(w) - 6, int(h)}, std::min(18, int(h * 0.55f)), d.text, true, true,
-           DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    p.Text(it.label, RECT{16, 0, int(w) - 6, int(h)}, std::min(18, int(h * (thinTitle ? 0.8f : 0.55f))), d.text, true,
+           true, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   } else {
     p.Text(it.label, RECT{0, 0, int(w), int(h)}, LabelPx(it.label, it.width, it.height * 5 / 4),
            d.accentLight.Lighter(0.3f), true, true);

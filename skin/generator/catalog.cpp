@@ -146,10 +146,11 @@ const Stem kThreeStates[] = {
 
 // Mode buttons with a second image set.
 const Stem kSixStates[] = {
+    // The condition pickers' modes: genre, performer, teletext mark and free keyword.
     {"MODE_G", 90, 28, K::Button, "ジャンル", G::None},
-    {"MODE_K", 90, 28, K::Button, "キーワード", G::None},
-    {"MODE_T", 90, 28, K::Button, "時間帯", G::None},
-    {"MODE_W", 90, 28, K::Button, "週間", G::None},
+    {"MODE_K", 90, 28, K::Button, "出演者", G::None},
+    {"MODE_T", 90, 28, K::Button, "文字多重", G::None},
+    {"MODE_W", 90, 28, K::Button, "キーワード", G::None},
 };
 
 const Stem kSingles[] = {
@@ -160,7 +161,8 @@ const Stem kSingles[] = {
     {"CNT_MODE_BACK", 240, 40, K::Panel, "", G::None},
     {"EPG_AUTO_ARROW", 16, 16, K::Mark, "", G::Right},
     {"EPG_AUTO_DOWN", 16, 16, K::Mark, "", G::Down},
-    {"EPG_AUTO_TITLE", 200, 24, K::Panel, "おまかせ番組", G::None},
+    // Above the condition list, whose heading line is at y = 17: drawn at y = 1.
+    {"EPG_AUTO_TITLE", 200, 16, K::Panel, "おまかせ番組", G::None},
     {"EPG_AUTO_UP", 16, 16, K::Mark, "", G::Up},
     {"EPG_TITLE", 240, 32, K::Panel, "番組表", G::None},
     {"FEN_ITEM_BASE", 96, 96, K::Tile, "", G::None},
@@ -199,9 +201,9 @@ const Stem kSingles[] = {
     {"MINI_BOTTOM", 320, 38, K::Frame, "B", G::None},
     {"MODECTRL_BACK", 480, 40, K::Panel, "", G::None},
     {"MODE_BACK_BOTTOM", 480, 8, K::Line, "H", G::None},
-    {"MODE_K_BACK", 200, 24, K::Panel, "キーワード", G::None},
-    {"MODE_T_BACK", 200, 24, K::Panel, "時間帯", G::None},
-    {"MODE_W_BACK", 200, 24, K::Panel, "週間", G::None},
+    {"MODE_K_BACK", 200, 24, K::Panel, "出演者", G::None},
+    {"MODE_T_BACK", 200, 24, K::Panel, "文字多重", G::None},
+    {"MODE_W_BACK", 200, 24, K::Panel, "キーワード", G::None},
     {"QVN-B-SP", 504, 310, K::Splash, "", G::None},
     {"RECORD_BTN_REC", 40, 32, K::Mark, "REC", G::Record},
     {"RECORD_BTN_REC2", 40, 32, K::Mark, "REC2", G::Record},

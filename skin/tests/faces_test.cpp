@@ -322,6 +322,8 @@ const Box kBoxes[] = {
     {"SLIDE_BTN", 88, 32, false},
     {"MODE_CONFIG", 88, 32, false},
     {"WEND_LOGO", 0, 40, true},
+    // The condition list's title at y = 1, above the list's heading line at y = 17.
+    {"EPG_AUTO_TITLE", 0, 16, true},
 };
 
 TEST_F(FacesTest, FacesFitTheBoxesTheirWindowsGiveThem) {

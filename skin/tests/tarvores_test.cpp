@@ -325,6 +325,44 @@ TEST_F(SkinTest, EveryDesignHasEveryBitmap) {
   }
 }
 
+// Two designs loaded at once (the settings sheet reads each design's swatch): each answers
+// its own colours and bitmaps, not those of the one loaded first.
+TEST_F(SkinTest, EachDesignAnswersForItselfBesideAnother) {
+  struct Answers {
+    COLORREF left, right, background;
+    Loaded colordef;
+  };
+  auto read = [this] {
+    Answers a{Bind<PFN_GetTarvoResourceColor>("GetTarvoResourceColor")(nullptr),
+              Bind<PFN_GetTarvoResourceColor_2>("GetTarvoResourceColor_2")(nullptr), 0, LoadBitmap("COLORDEF")};
+    Bind<PFN_GetTarvoColorForBackground>("GetTarvoColorForBackground")(nullptr, &a.background, nullptr);
+    return a;
+  };
+  std::vector<Answers> alone;
+  for (const char* design : {"TarvoRes00", "TarvoRes01"}) {
+    Load(design);
+    alone.push_back(read());
+    plat::FreeLibrary(module_);
+    module_ = nullptr;
+    std::filesystem::remove_all(folder_);
+  }
+  ASSERT_NE(alone[0].left, alone[1].left) << "the designs' swatches differ";
+  Load("TarvoRes00");
+  HMODULE first = module_;
+  const std::string second = folder_ + "/libTarvoRes01.so";
+  std::filesystem::copy_file(BuildDir() + "/lib/libTarvoRes01.so", second);
+  module_ = plat::LoadLibrary(second);
+  ASSERT_NE(module_, nullptr);
+  const Answers beside = read();
+  EXPECT_EQ(beside.left, alone[1].left);
+  EXPECT_EQ(beside.right, alone[1].right);
+  EXPECT_EQ(beside.background, alone[1].background);
+  EXPECT_EQ(beside.colordef.topLeft, alone[1].colordef.topLeft);
+  plat::FreeLibrary(module_);
+  module_ = first;
+  EXPECT_EQ(read().left, alone[0].left);
+}
+
 TEST_F(SkinTest, LibraryLeavesTheChainWhenUnloaded) {
   Load("TarvoRes00");
   EXPECT_TRUE(plat::res::FindBitmap("PLAY_BTN_U"));

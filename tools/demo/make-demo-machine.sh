@@ -3,13 +3,31 @@
 # optical drive holding a pressed (read-only) DVD-Video disc, E: a removable card with camera
 # pictures, G: the DVD writer with a blank DVD-RAM; a model with
 # TV, two tuners, the Fen screen, the ring window and DVD recording; a channel table from
-# the channel set-up program and a week of EPG data from today.
+# the channel set-up program and EPG data from yesterday to a week ahead, so that something
+# is on at any hour (a broadcast day runs from 05:00 to 05:00).
+# make-demo-machine ROOT --refresh-epg: only the EPG data again, when it was made on another day.
 set -euo pipefail
-root="${1:?usage: make-demo-machine ROOT}"
+root="${1:?usage: make-demo-machine ROOT [--refresh-epg]}"
 bin="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$root"
 root="$(cd "$root" && pwd)"
 export TARVO_MACHINE_ROOT="$root"
+host_shared="$root/drives/c/Users/Public/Documents/TarvoFen View"
+
+# The guide's data and the data service's tree, from yesterday's broadcast day on.
+make_epg() {
+  local from
+  from="$(date -d yesterday +%Y%m%d)"
+  rm -rf "$host_shared/EPG" "$root/epgservice/www"
+  mkdir -p "$host_shared/EPG"
+  "$bin/epggen" "$host_shared/EPG" --days 8 --channels 7 --start "$from" >/dev/null
+  "$bin/epgserve" "$root/epgservice/www" --days 8 --channels 7 --start "$from" >/dev/null
+  date +%Y%m%d > "$root/epg-made-on"
+}
+if [ "${2:-}" = "--refresh-epg" ]; then
+  [ "$(cat "$root/epg-made-on" 2>/dev/null)" = "$(date +%Y%m%d)" ] || make_epg
+  exit 0
+fi
 # The demo's user administers the demo machine.
 id -gn > "$root/admin-group"
 mkdir -p "$root/drives/c" "$root/drives/d/VIDEO_TS" "$root/drives/e/DCIM/100DEMO" "$root/drives/e/DCIM/101CAMRA" \
@@ -60,7 +78,6 @@ T=$'\t'
   printf 'HKLM\\Software\\MORVANE\\Vistrum\\EPG\tEPG data\tsz\t%s\\EPG\\\n' "$shared"
 } | "$bin/reg" import -
 
-host_shared="$root/drives/c/Users/Public/Documents/TarvoFen View"
 # The home screen's links (the user's "FenLinks.dat": CP932, CR LF).
 links_dir="$root/drives/c/Users/$(id -un)/AppData/Local/TarvoFen View"
 mkdir -p "$links_dir"
@@ -69,9 +86,9 @@ for l in "https://www.example.jp/|地域の情報" "https://www.example.jp/recip
   printf '#Item\r\nF: %s\r\nC: %s\r\nI: \r\nS: \r\n' "${l%%|*}" "${l#*|}" >> "$links_dir/FenLinks.utf8"
 done
 iconv -f UTF-8 -t CP932 "$links_dir/FenLinks.utf8" > "$links_dir/FenLinks.dat" && rm "$links_dir/FenLinks.utf8"
-mkdir -p "$host_shared/EPG" "$host_shared/Channel"
+mkdir -p "$host_shared/Channel"
 "$bin/Pellatune"
-"$bin/epggen" "$host_shared/EPG" --days 7 --channels 7 --start "$(date +%Y%m%d)" >/dev/null
+make_epg
 
 # A few media files: camera pictures on the card, a short clip and a DVD folder.
 if command -v convert >/dev/null; then
@@ -96,7 +113,8 @@ printf '%s\tm_APFullName\tsz\t%s/TarvoFenView\n' "$user_settings" "$bin" | "$bin
 if command -v ffmpeg >/dev/null && command -v convert >/dev/null; then
   lib_host="$root/drives/c/Users/Public"
   mkdir -p "$host_shared/Record" "$lib_host/Videos" "$lib_host/Pictures/旅行" "$lib_host/Pictures/家族" "$lib_host/Music"
-  day="$(date +%Y%m%d)"
+  # Recorded yesterday evening: at whatever hour the demo runs, they lie in the past.
+  day="$(date -d yesterday +%Y%m%d)"
   i=0
   for r in "testsrc2:ニュース７:1900:30" "smptehdbars:天気予報:1930:15" "mandelbrot:ドキュメンタリー 深海の世界:2100:60" \
            "yuvtestsrc:アニメ 第５話:1800:30"; do
@@ -145,8 +163,8 @@ if command -v ffmpeg >/dev/null && command -v dvdauthor >/dev/null; then
   "$bin/make-dvd-disc" "$root/drives/d"
 fi
 # The EPG data service for the loader: epgserve's tree, served by demo-loader's nginx on
-# 127.0.0.1. The demo service takes no credential; the loader sends the demo's mail address.
-"$bin/epgserve" "$root/epgservice/www" --days 7 --channels 7 --start "$(date +%Y%m%d)" >/dev/null
+# 127.0.0.1 (made above). The demo service takes no credential; the loader sends the demo's
+# mail address.
 {
   printf 'HKLM\\SOFTWARE\\MORVANE\\MTEPGVBI\tServiceHost\tsz\t127.0.0.1:8931\n'
   printf 'HKLM\\SOFTWARE\\MORVANE\\MTEPGVBI\tMailAddress\tsz\tdemo@example.jp\n'

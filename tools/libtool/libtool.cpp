@@ -8,10 +8,12 @@
 // Exit codes: 0 done, 1 not found or refused, 2 bad command.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/screens/library/catalogue/library_catalog.h"
+#include "platform/fs/files.h"
 
 namespace {
 
@@ -44,17 +46,33 @@ void List(const catalogue::CLibraryCatalog& c) {
   }
 }
 
+// The catalogue file as the user typed it: a drive path ("C:\\...") or a host path, a
+// relative one against the shell's folder (the file layer would take it against the
+// program's).
+std::string CatalogPath(const std::string& typed) {
+  const bool drivePath = typed.size() >= 2 && typed[1] == ':';
+  if (drivePath || typed.empty() || typed[0] == '/') return typed;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(typed, error);
+  return error ? typed : absolute.string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) return Usage();
   std::string command = argv[1];
   std::vector<std::string> args(argv + 4, argv + argc);
+  const std::string path = CatalogPath(argv[2]);
+  if (command == "list" && !plat::fs::Exists(path)) {
+    std::fprintf(stderr, "libtool: no catalogue at %s\n", path.c_str());
+    return 1;
+  }
   ConsoleUi ui;
   catalogue::CLibraryCatalog c;
   c.SetUi(&ui);
-  if (!c.Open(argv[2], std::atoi(argv[3]))) {
-    std::fprintf(stderr, "libtool: cannot open %s\n", argv[2]);
+  if (!c.Open(path, std::atoi(argv[3]))) {
+    std::fprintf(stderr, "libtool: cannot open %s\n", path.c_str());
     return 1;
   }
   int result = 0;
@@ -88,7 +106,7 @@ int main(int argc, char** argv) {
     return Usage();
   }
   if (command != "list" && !c.Save()) {
-    std::fprintf(stderr, "libtool: cannot save %s\n", argv[2]);
+    std::fprintf(stderr, "libtool: cannot save %s\n", path.c_str());
     result = 1;
   }
   return result;

@@ -1,7 +1,9 @@
 #include "app/main_window/bars/mode_control_bar.h"
 
 #include "app/common/app/skin_bitmap.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/window_class.h"
+#include "platform/fs/files.h"
 #include "platform/fs/known_folders.h"
 #include "platform/process/desktop_open.h"
 
@@ -170,9 +172,12 @@ std::string CModeControlBar::HelpFilePath(const std::string& programPath) {
 }
 
 void CModeControlBar::OnHelp() {
-  // The desktop opens it; a missing file is its business.
+  // The desktop opens the file. None is installed with the system: the press is answered on
+  // the screen, not left to a line on a terminal nobody sees.
   const std::string program = plat::fs::GetProgramPath();
-  if (!program.empty()) plat::OpenWithDesktop(HelpFilePath(program));
+  const std::string help = program.empty() ? std::string() : HelpFilePath(program);
+  if (!help.empty() && plat::fs::IsFile(help)) plat::OpenWithDesktop(help);
+  else AfxMessageBox(kHelpMissingText, MB_OK | MB_ICONINFORMATION);
   host_.FocusVideoView();
 }
 

@@ -15,6 +15,7 @@ class CModeControlBar : public CWnd {
   static constexpr int kHeight = 40;
   static constexpr UINT kModeButtonIds[4] = {61222, 61203, 61204, 61205};  // Fen, TV, DVD/CD, library
   static constexpr UINT kHelpId = 4123, kCloseId = 4003;
+  static constexpr const char* kHelpMissingText = "ヘルプはインストールされていません.";
 
   explicit CModeControlBar(CModeBarHost& host);
 

@@ -88,6 +88,13 @@ void CProgramWnd::RunRefresh(const guide::AutoMatchResult* ready) {
   book.ClearAndReload();
   book.busy = wasBusy;
   refreshing_ = false;
+  StartPendingMatch();  // a worker's result that came meanwhile
+}
+
+void CProgramWnd::UpdateAutoStatus() {
+  if (!autoList_ || !m_pReservedList) return;
+  guide::ReservationBook& book = m_pReservedList->Book();
+  autoList_->UpdateStatus([&book](int i) { return book.HasAutoReservationFor(i) == 1; });
 }
 
 void CProgramWnd::UpdateAutoStatus() {
@@ -150,13 +157,18 @@ void CProgramWnd::OnAutoMatched() {
   }
   if (result && generation == matchGeneration_ && !refreshing_) {
     RunRefresh(result.get());
-  } else if (result && generation != matchGeneration_) {
-    matchAgain_ = true;  // the conditions or the reservations changed under it
+  } else if (result) {
+    // The conditions or the reservations changed under it, or it came while a refresh runs
+    // (a dialog of that refresh handles messages): matched again, not dropped.
+    matchAgain_ = true;
   }
-  if (matchAgain_) {
-    matchAgain_ = false;
-    StartAutoMatch();
-  }
+  if (!refreshing_) StartPendingMatch();
+}
+
+void CProgramWnd::StartPendingMatch() {
+  if (!matchAgain_ || matchRunning_) return;
+  matchAgain_ = false;
+  StartAutoMatch();
 }
 
 void CProgramWnd::AddAutoReserveCondition(DWORD type, const std::string& text) {

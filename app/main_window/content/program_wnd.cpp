@@ -177,6 +177,7 @@ void CProgramWnd::SetEpgMode(int mode) {
   for (int row = 0; row < 3; ++row) split_[kContentMode].SetRowSize(row, row == mode ? full : 0);
   CView* active[3] = {grid_, search_, autoList_};
   if (active[mode]) SetActiveView(active[mode]);
+  if (mode == 2) UpdateAutoStatus();
   split_[kGrid].m_BarColour = background_;
   split_[kContentMode].RecalcLayout();
   RedrawContent();
@@ -192,6 +193,7 @@ void SetContentHost(CContentHost* host) { gContentHost = host; }
 void CProgramWnd::ShowContent(int content) {
   if (content != 1 && content != 2) return;
   m_Content = content;
+  UpdateAutoStatus();
   // A cover of the background colour fades away over the change, unless nothing of it shows.
   if (gContentHost && gContentHost->MayFade() && m_hWnd && IsWindowVisible() && !::IsIconic(::GetAncestorTop(m_hWnd))) {
     CRect r;
@@ -249,7 +251,9 @@ void CProgramWnd::ResetPanes() {
   KeepGridSelection();
   for (CView* v : std::initializer_list<CView*>{dates_, corner_, channels_, hours_, grid_})
     if (v) v->OnInitialUpdate();
-  if (search_) search_->FillLists();
+  // Both condition panes offer the genres of the table now shown.
+  if (search_) search_->RebuildTree();
+  if (autoPicker_) autoPicker_->RebuildTree();
 }
 
 void CProgramWnd::ReinitPanes() {

@@ -109,6 +109,8 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   int GetContent() const { return m_Content; }
   // Hands the grid's selection to the application, for a content frame made after this one.
   void SaveGuideState() { KeepGridSelection(); }
+  // A worker is matching the conditions now.
+  bool MatchRunning() const { return matchRunning_; }
 
   CFixedSplitterWnd& Splitter(Cell c) { return split_[c]; }
   guideview::CProgramListView* ProgramList() const { return grid_; }
@@ -150,11 +152,15 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   bool MatchAutoConditions(const guide::AutoMatchResult* ready = nullptr);
   // The refresh with a worker's match result, or matching here when there is none.
   void RunRefresh(const guide::AutoMatchResult* ready);
+  // The condition list's status column from the reservations loaded now.
+  void UpdateAutoStatus();
   // The refresh of the timer and the lists: the conditions are matched on a worker over a
   // copy of the guide, the rest follows when its result comes back. False when there is
   // nothing to match with.
   bool StartAutoMatch();
   void OnAutoMatched();
+  // The run asked for while another ran or while a refresh took its result.
+  void StartPendingMatch();
   // After a change of the condition list: matched again, lists refreshed.
   void AfterConditionChange(int changed);
 

@@ -163,11 +163,13 @@ void CMainFrame::RefreshGuide(int newData) {
   const int attributes = int(settings::GetRegDword(nullptr, settings::kSection, "m_DisplayAttrib", 248));
   const int fontSize = int(settings::GetRegDword(nullptr, settings::kSection, "m_FontSize", 2));
   const bool fontChanged = fontSize != app_->m_FontSize;
-  const bool changed = fontChanged || keyword != table.searchKeyword || attributes != app_->m_DisplayAttrib;
+  const bool keywordChanged = keyword != table.searchKeyword;
+  const bool changed = fontChanged || keywordChanged || attributes != app_->m_DisplayAttrib;
   app_->m_KeyWord = table.searchKeyword = keyword;
   app_->m_DisplayAttrib = attributes;
   app_->m_FontSize = fontSize;
-  if (!keyword.empty() && (attributes & 3) == 2) table.MarkKeywordHits(keyword);
+  // The marks follow the keyword, a cleared one too (it leaves no programme marked).
+  if (keywordChanged || (attributes & 3) == 2) table.MarkKeywordHits(keyword);
   if (fontChanged) app_->m_pDoc->OnNewDocument();
   if (changed) content->ResetPanes();
 }

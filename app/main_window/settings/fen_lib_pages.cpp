@@ -6,6 +6,8 @@
 #include "app/main_window/settings/settings_sheet.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/range_controls.h"
+#include "platform/framework/app.h"
+#include "platform/framework/message_box.h"
 #include "platform/fs/files.h"
 #include "platform/process/library.h"
 
@@ -50,16 +52,17 @@ CategoryItem FillCategoryList(CWnd* list, const std::optional<std::vector<Catalo
 // --- mail account --------------------------------------------------------------------------------------
 
 CMailAccountDlg::CMailAccountDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
-  fw::DialogTemplate t{kTemplateId, "メール設定", 220, 92, {}};
+  constexpr DWORD kField = WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP;
+  fw::DialogTemplate t{kTemplateId, "メール設定", 206, 92, {}};
   t.controls = {
-      {WC_STATIC, "アカウント(&A):", -1, 8, 10, 70, 10, SS_LEFT, {}},
-      {WC_EDIT, "", int(kAccount), 80, 8, 132, 13, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, {}},
-      {WC_STATIC, "POP3サーバー(&S):", -1, 8, 28, 70, 10, SS_LEFT, {}},
-      {WC_EDIT, "", int(kServer), 80, 26, 132, 13, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, {}},
+      {WC_STATIC, "POP3サーバ(&S):", -1, 8, 10, 70, 10, SS_LEFT, {}},
+      {WC_EDIT, "", int(kServer), 80, 8, 118, 13, kField, {}},
+      {WC_STATIC, "アカウント名(&A):", -1, 8, 28, 70, 10, SS_LEFT, {}},
+      {WC_EDIT, "", int(kAccount), 80, 26, 118, 13, kField, {}},
       {WC_STATIC, "パスワード(&P):", -1, 8, 46, 70, 10, SS_LEFT, {}},
-      {WC_EDIT, "", int(kPassword), 80, 44, 132, 13, WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, {}},
-      {WC_BUTTON, "OK", IDOK, 106, 70, 50, 15, BS_DEFPUSHBUTTON | WS_TABSTOP, {}},
-      {WC_BUTTON, "キャンセル", IDCANCEL, 162, 70, 50, 15, BS_PUSHBUTTON | WS_TABSTOP, {}},
+      {WC_EDIT, "", int(kPassword), 80, 44, 118, 13, kField | ES_PASSWORD, {}},
+      {WC_BUTTON, "OK", IDOK, 92, 70, 50, 15, BS_DEFPUSHBUTTON | WS_TABSTOP, {}},
+      {WC_BUTTON, "ｷｬﾝｾﾙ", IDCANCEL, 148, 70, 50, 15, BS_PUSHBUTTON | WS_TABSTOP, {}},
   };
   SetTemplate(std::move(t));
 }
@@ -68,6 +71,18 @@ void CMailAccountDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, kAccount, m_Account);
   DDX_Text(dx, kServer, m_Server);
   DDX_Text(dx, kPassword, m_NewPassword);
+}
+
+void CMailAccountDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  // Without both the home screen would quietly show no mail.
+  const char* missing = m_Account.empty() ? kNoAccountText : m_Server.empty() ? kNoServerText : nullptr;
+  if (!missing) {
+    EndDialog(IDOK);
+    return;
+  }
+  ::MessageBox(m_hWnd, missing, AfxGetApp() ? AfxGetApp()->m_pszAppName : std::string(), MB_OK | MB_ICONWARNING);
+  GotoDlgCtrl(GetDlgItem(m_Account.empty() ? kAccount : kServer));
 }
 
 // --- home screen ---------------------------------------------------------------------------------------
@@ -178,7 +193,7 @@ void CSettingFenDlg::OnMusic() {
 // --- library -------------------------------------------------------------------------------------------
 
 CSettingLibDlg::CSettingLibDlg(SheetValues& values, const PageEnv& env) : CSheetPage(kTemplateId, values, env) {
-  MapControl(EN_CHANGE, kInterval, &CSettingLibDlg::OnIntervalTyped);
+  MapNumberEdit(kInterval);
   MapControl(CBN_SELCHANGE, kMusic, &CSettingLibDlg::OnMusic);
   MapControl(CBN_SELCHANGE, kSlide, &CSettingLibDlg::OnSlide);
   for (UINT id : {kFullScreen, kAutoDelete}) MapControl(BN_CLICKED, id, &CSettingLibDlg::OnChanged);
@@ -210,28 +225,22 @@ void CSettingLibDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, kMovieTypes, t.m_Lib_Movie);
   DDX_Text(dx, kImageTypes, t.m_Lib_Image);
   DDX_Text(dx, kSoundTypes, t.m_Lib_Sound);
-  if (!dx->m_bSaveAndValidate) DDX_Text(dx, kInterval, values_.v.m_Lib_Interval);
+  if (dx->m_bSaveAndValidate) TakeTyped();
+  else DDX_Text(dx, kInterval, values_.v.m_Lib_Interval);
   DDX_Check(dx, kFullScreen, values_.v.m_Lib_FullScreen);
   DDX_Check(dx, kAutoDelete, values_.v.m_Lib_AutoDelete);
 }
 
-void CSettingLibDlg::OnIntervalTyped() {
-  if (!Typing()) return;
-  values_.v.m_Lib_Interval = SlideIntervalTyped(Number(kInterval));
-  refreshing_ = true;
-  UpdateData(FALSE);
-  SetSpin(kIntervalSpin, values_.v.m_Lib_Interval);
-  refreshing_ = false;
-}
+void CSettingLibDlg::TakeTyped() { values_.v.m_Lib_Interval = SlideIntervalTyped(Number(kInterval)); }
+
+void CSettingLibDlg::ShowSpins() { SetSpin(kIntervalSpin, values_.v.m_Lib_Interval); }
 
 void CSettingLibDlg::OnVScroll(UINT code, UINT, CWnd* bar) {
   if (!bar || starting_ || UINT(bar->GetDlgCtrlID()) != kIntervalSpin) return;
   SetModified(TRUE);
   if (code != SB_THUMBPOSITION) return;
   if (auto* spin = ctl::ControlOf<ctl::Spin>(bar->m_hWnd)) values_.v.m_Lib_Interval = SlideIntervalTyped(spin->GetPos());
-  refreshing_ = true;
-  UpdateData(FALSE);
-  refreshing_ = false;
+  Refresh();
 }
 
 void CSettingLibDlg::OnMusic() {

@@ -12,14 +12,18 @@ namespace sheet {
 // library beside the program, which is freed again at once.
 bool RealTimePreviewSupported();
 
-// The mail account: account, server and a new password. The stored password is never shown:
-// an empty password box keeps it.
+// The mail account dialog "メール設定": POP3 server, account name and a new password. OK
+// refuses an empty account or server with a warning and stays open. The stored password is
+// never shown: an empty password box keeps it.
 class CMailAccountDlg : public CDialog {
  public:
-  static constexpr UINT kTemplateId = 6290;
-  enum : UINT { kAccount = 1001, kServer = 1002, kPassword = 1003 };
+  static constexpr UINT kTemplateId = 704;
+  enum : UINT { kAccount = 1244, kServer = 1245, kPassword = 1246 };
+  static constexpr const char* kNoAccountText = "[アカウント名]を入力してください.";
+  static constexpr const char* kNoServerText = "[POP3サーバ]を入力してください.";
   explicit CMailAccountDlg(CWnd* parent = nullptr);
   void DoDataExchange(CDataExchange* dx) override;
+  void OnOK() override;
   std::string m_Account, m_Server, m_NewPassword;
 };
 
@@ -63,10 +67,11 @@ class CSettingLibDlg : public CSheetPage {
 
  protected:
   void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
+  void TakeTyped() override;
+  void ShowSpins() override;
 
  private:
   void OnChanged() { Changed(); }
-  void OnIntervalTyped();
   void OnMusic();
   void OnSlide();
   std::vector<CategoryItem> music_, slides_;

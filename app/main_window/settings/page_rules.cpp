@@ -23,36 +23,21 @@ int SpeedSpin(double speed) { return static_cast<int>(speed * 10 + 0.00001); }
 
 int SpeedTenths(double speed) { return std::clamp(static_cast<int>(speed * 10 + 0.0001), 1, 99); }
 
-SpeedState SpeedFromText(const std::string& text, SpeedState now) {
+SpeedState SpeedTyped(const std::string& text) {
   double value = 0;
-  if (!ReadReal(text, &value) || value == 0) return kSlowest;
-  if (value > kMaxSpeed) return {kMaxSpeed, now.spin};
-  if (text.size() == 2 && text[1] == '.') return now;  // "1." is still being typed
-  if (text.size() == 4) {
-    if (value < 0) return kSlowest;
-    double cut = 0;
-    ReadReal(text.substr(0, 3), &cut);
-    value = cut;
-  }
-  // Below the slowest speed (a pasted "-5", a typed "0.05") is the slowest speed.
-  if (value < kMinSpeed) return kSlowest;
-  return {value, SpeedSpin(value)};
+  // "nan" compares false either way, "inf" is above the range: both stay out of the cast.
+  if (!ReadReal(text, &value) || !(value >= kMinSpeed)) return kSlowest;
+  const int tenths = SpeedTenths(std::min(value, kMaxSpeed));
+  return {tenths / 10.0, tenths};
 }
 
-Length HoursTyped(int typed, Length now) {
-  Length l{std::clamp(typed, 0, 1), now.minutes};
-  if (l.hours == 0 && l.minutes == 0) l.minutes = 1;
+Length LengthTyped(int hours, int minutes) {
+  Length l{std::clamp(hours, 0, 1), std::clamp(minutes, 0, 59)};
+  if (l.hours == 0 && l.minutes == 0) l.minutes = 1;  // no length at all is none
   return l;
 }
 
-Length MinutesTyped(int typed, Length now) {
-  Length l{now.hours, std::min(typed, 59)};
-  // With an hour the minutes may be 0; below that is no length.
-  if (l.minutes <= 0) l.minutes = now.hours == 0 ? 1 : 0;
-  return l;
-}
-
-Length HoursSpun(int position, Length now) { return HoursTyped(position, now); }
+Length HoursSpun(int position, Length now) { return LengthTyped(position, now.minutes); }
 
 Length MinutesSpun(int position, Length now) {
   Length l{now.hours, std::clamp(position, 0, 59)};
@@ -68,9 +53,9 @@ Length LengthOf(int minutes) {
   return {minutes / 60, minutes % 60};
 }
 
-Length WarnHoursTyped(int typed, Length now) { return {std::clamp(typed, 0, 2), now.minutes}; }
+Length WarnLengthTyped(int hours, int minutes) { return {std::clamp(hours, 0, 2), std::clamp(minutes, 0, 59)}; }
 
-Length WarnMinutesTyped(int typed, Length now) { return {now.hours, std::clamp(typed, 0, 59)}; }
+Length WarnHoursSpun(int position, Length now) { return WarnLengthTyped(position, now.minutes); }
 
 Length WarnMinutesSpun(int position, Length now) {
   Length l{now.hours, std::clamp(position, 0, 59)};

@@ -1,6 +1,8 @@
 // The settings pages' rules for what is typed or spun, kept apart from the windows so each
 // can be checked as a table. Every rule keeps its value inside the range the program can use:
-// nothing here answers a zero or negative speed, length, step or interval.
+// nothing here answers a zero or negative speed, length, step or interval. A number field
+// keeps what the user types; these rules read it (the spins follow at once) and the field
+// shows the value in range when it is left.
 #pragma once
 
 #include <string>
@@ -14,9 +16,9 @@ struct SpeedState {
   double speed;
   int spin;
 };
-// A speed edit's text after a keystroke; `now` is what the page holds. A "1." still being
-// typed changes nothing; a fourth character is cut off; below the range gives 0.1.
-SpeedState SpeedFromText(const std::string& text, SpeedState now);
+// A speed edit's text: no number (or 0 and below) gives 0.1, above the range 9.9, anything
+// else its tenths ("1.25" is 1.2).
+SpeedState SpeedTyped(const std::string& text);
 // The spin position of a speed (tenths, with a margin against 1.2 * 10 = 11.999...).
 int SpeedSpin(double speed);
 // The stored tenths of a speed, within 1 to 99.
@@ -28,8 +30,8 @@ struct Length {
   int minutes;
   bool operator==(const Length&) const = default;
 };
-Length HoursTyped(int typed, Length now);
-Length MinutesTyped(int typed, Length now);
+// The two edits' numbers, each within its range; 0:00 becomes 0:01.
+Length LengthTyped(int hours, int minutes);
 // The spins: the minutes spin at its top carries into the hours (0:59 -> 1:00).
 Length HoursSpun(int position, Length now);
 Length MinutesSpun(int position, Length now);
@@ -38,9 +40,9 @@ int LengthMinutes(Length l);
 Length LengthOf(int minutes);
 
 // --- the free-space warning: hours 0 to 2, minutes 0 to 59 (0:00 is no warning) ------------------
-Length WarnHoursTyped(int typed, Length now);
-Length WarnMinutesTyped(int typed, Length now);
-// The minutes spin at its top carries into the hours (0:59 -> 1:00).
+Length WarnLengthTyped(int hours, int minutes);
+// The spins; the minutes spin at its top carries into the hours (0:59 -> 1:00).
+Length WarnHoursSpun(int position, Length now);
 Length WarnMinutesSpun(int position, Length now);
 int WarnMinutes(Length l);  // 0 to 179
 Length WarnLengthOf(int minutes);

@@ -1,5 +1,7 @@
 #include "app/main_window/settings/rec_pages.h"
 
+#include <algorithm>
+
 #include "app/common/settings/settings_readers.h"
 #include "app/common/settings/settings_services.h"
 #include "app/main_window/settings/settings_sheet.h"
@@ -20,10 +22,7 @@ bool DvdRamDrivesKnown() {
 // --- recording ----------------------------------------------------------------------------------------
 
 CSettingRecDlg::CSettingRecDlg(SheetValues& values, const PageEnv& env) : CSheetPage(kTemplateId, values, env) {
-  MapControl(EN_CHANGE, kWarnHours, &CSettingRecDlg::OnWarnHoursTyped);
-  MapControl(EN_CHANGE, kWarnMinutes, &CSettingRecDlg::OnWarnMinutesTyped);
-  MapControl(EN_CHANGE, kLevel, &CSettingRecDlg::OnLevelTyped);
-  MapControl(EN_CHANGE, kDays, &CSettingRecDlg::OnDaysTyped);
+  for (UINT id : {kWarnHours, kWarnMinutes, kLevel, kDays}) MapNumberEdit(id);
   MapControl(EN_CHANGE, kFolder, &CSettingRecDlg::OnChanged);
   MapControl(EN_CHANGE, kFolder2, &CSettingRecDlg::OnChanged);
   MapControl(BN_CLICKED, kExpiry, &CSettingRecDlg::OnExpiry);
@@ -38,8 +37,11 @@ BOOL CSettingRecDlg::OnInitDialog() {
   warn_ = WarnLengthOf(v.m_VCRRecWarnMin);
   v.m_RecLevel = RecLevelTyped(v.m_RecLevel, env_.audioChip);
   if (!settings::IsRecNoTsSupported()) v.m_RecNoTs = 0;
+  // The expiry is the machine's value alone, the one the automatic reservations use (a
+  // per-user value is never shown as if it applied).
+  v.m_AutoReserveDelete = static_cast<int>(std::min<DWORD>(settings::IsAutoReserveDelete(), 999));
+  values_.autoDeleteOn = v.m_AutoReserveDelete != 0;
   daysSet_ = values_.autoDeleteOn != 0;
-  if (daysSet_) v.m_AutoReserveDelete = ExpiryDaysTyped(v.m_AutoReserveDelete);
   CSheetPage::OnInitDialog();
   for (UINT id : {kFolder, kFolder2, kBrowse, kBrowse2, kDrive}) Enable(id, env_.machineWritable);
   Enable(kNoTs, settings::IsRecNoTsSupported() != FALSE);
@@ -71,10 +73,11 @@ void CSettingRecDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kLpcm, v.m_RecVrLpcm);
   DDX_Check(dx, kExpiry, values_.autoDeleteOn);
   if (dx->m_bSaveAndValidate) {
+    TakeTyped();
     v.m_VCRRecWarnMin = WarnMinutes(warn_);
     return;
   }
-  // The numbers are kept by the typing rules; here they are only shown.
+  // The numbers are read by the typing rules; here they are only shown.
   DDX_Text(dx, kWarnHours, warn_.hours);
   DDX_Text(dx, kWarnMinutes, warn_.minutes);
   DDX_Text(dx, kLevel, v.m_RecLevel);
@@ -82,42 +85,23 @@ void CSettingRecDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, kDays, days);
 }
 
-void CSettingRecDlg::Refresh() {
-  refreshing_ = true;
-  UpdateData(FALSE);
+void CSettingRecDlg::TakeTyped() {
+  settings::CSettingsMirror& v = values_.v;
+  warn_ = WarnLengthTyped(Number(kWarnHours), Number(kWarnMinutes));
+  v.m_RecLevel = RecLevelTyped(Number(kLevel), env_.audioChip);
+  // The days field counts only while the expiry is on, and once it has held a value (turned on
+  // for the first time it is still empty: the page proposes a week then).
+  if (values_.autoDeleteOn && (daysSet_ || !Text(kDays).empty())) {
+    v.m_AutoReserveDelete = ExpiryDaysTyped(Number(kDays));
+    daysSet_ = true;
+  }
+}
+
+void CSettingRecDlg::ShowSpins() {
   SetSpin(kWarnHoursSpin, warn_.hours);
   SetSpin(kWarnMinutesSpin, warn_.minutes);
   SetSpin(kLevelSpin, values_.v.m_RecLevel);
   SetSpin(kDaysSpin, std::min(values_.v.m_AutoReserveDelete, 365));
-  refreshing_ = false;
-}
-
-void CSettingRecDlg::OnWarnHoursTyped() {
-  if (!Typing()) return;
-  warn_ = WarnHoursTyped(Number(kWarnHours), warn_);
-  Refresh();
-}
-
-void CSettingRecDlg::OnWarnMinutesTyped() {
-  if (!Typing()) return;
-  warn_ = WarnMinutesTyped(Number(kWarnMinutes), warn_);
-  Refresh();
-}
-
-void CSettingRecDlg::OnLevelTyped() {
-  if (!Typing()) return;
-  const std::string text = Text(kLevel);
-  if (text == "-") return;  // a sign still being typed
-  values_.v.m_RecLevel = RecLevelTyped(Number(kLevel), env_.audioChip);
-  Refresh();
-}
-
-void CSettingRecDlg::OnDaysTyped() {
-  if (starting_ || refreshing_ || !values_.autoDeleteOn) return;
-  SetModified(TRUE);
-  values_.v.m_AutoReserveDelete = ExpiryDaysTyped(Number(kDays));
-  daysSet_ = true;
-  Refresh();
 }
 
 void CSettingRecDlg::OnExpiry() {
@@ -142,7 +126,7 @@ void CSettingRecDlg::OnVScroll(UINT code, UINT, CWnd* bar) {
   if (code != SB_THUMBPOSITION) return;
   const int pos = spin->GetPos();
   switch (id) {
-    case kWarnHoursSpin: warn_ = WarnHoursTyped(pos, warn_); break;
+    case kWarnHoursSpin: warn_ = WarnHoursSpun(pos, warn_); break;
     case kWarnMinutesSpin: warn_ = WarnMinutesSpun(pos, warn_); break;
     case kLevelSpin: values_.v.m_RecLevel = RecLevelTyped(pos, env_.audioChip); break;
     case kDaysSpin:
@@ -160,16 +144,16 @@ void CSettingRecDlg::OnBrowse() { BrowseInto(kFolder); }
 void CSettingRecDlg::OnBrowse2() { BrowseInto(kFolder2); }
 
 BOOL CSettingRecDlg::OnKillActive() {
-  if (!UpdateData(TRUE)) return FALSE;
-  // Folders and the drive the user may not change cannot hold the page.
-  if (!env_.machineWritable) return TRUE;
+  if (!CSheetPage::OnKillActive()) return FALSE;
   const settings::CSettingsMirror& v = values_.v;
   bool ok = plat::fs::IsDirectory(v.m_VCRRecFileDir) &&
             (v.m_VCRRecFileDir2.empty() || plat::fs::IsDirectory(v.m_VCRRecFileDir2));
   if (ok && settings::IsDvdRamSupported() && settings::Services().RecordDrive1() != -1)
     ok = v.m_VCRRecFileDrv3 >= 0 && v.m_VCRRecFileDrv3 < 26 && (plat::fs::GetLogicalDrives() >> v.m_VCRRecFileDrv3) & 1;
-  if (!ok) Show(MissingFolderText(3012));
-  return ok;
+  if (ok) return TRUE;
+  Show(MissingFolderText(3012));
+  // Folders and the drive the user may not change are told of but cannot hold the page.
+  return !env_.machineWritable;
 }
 
 // --- quality ------------------------------------------------------------------------------------------

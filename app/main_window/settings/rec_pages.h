@@ -24,17 +24,14 @@ class CSettingRecDlg : public CSheetPage {
 
  protected:
   void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
+  void TakeTyped() override;
+  void ShowSpins() override;
 
  private:
-  void OnWarnHoursTyped();
-  void OnWarnMinutesTyped();
-  void OnLevelTyped();
-  void OnDaysTyped();
   void OnExpiry();
   void OnBrowse();
   void OnBrowse2();
   void OnChanged() { Changed(); }
-  void Refresh();
   Length warn_{0, 5};
   bool daysSet_ = false;  // the days text has held a value
 };

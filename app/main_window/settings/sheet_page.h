@@ -42,8 +42,19 @@ class CSheetPage : public CPropertyPage {
  public:
   CSheetPage(UINT templateId, SheetValues& values, const PageEnv& env)
       : CPropertyPage(templateId), values_(values), env_(env) {}
+  // Leaving the page reads its controls; the number fields then show what was taken.
+  BOOL OnKillActive() override;
 
  protected:
+  // A number field keeps what the user types (a rewrite while typing would put the caret
+  // before the text, and the next digit in front of the old value). Every change is read
+  // through the page's rules, so the spins and the page's values follow at once; the field
+  // itself shows the value in range once it is left, or the page is.
+  void MapNumberEdit(UINT id);
+  virtual void TakeTyped() {}  // the number fields' texts into the page's values, in range
+  virtual void ShowSpins() {}  // the spins from the page's values
+  // The controls (the number fields among them) and the spins from the page's values.
+  void Refresh();
   // A control changed: the page is modified and its fields read (never while it starts).
   void Changed() {
     if (starting_) return;
@@ -54,14 +65,7 @@ class CSheetPage : public CPropertyPage {
     if (CWnd* c = GetDlgItem(id)) c->EnableWindow(on);
   }
   bool Checked(UINT id) const { return IsDlgButtonChecked(id) != 0; }
-  // A keystroke in a number edit: false while the page fills its own controls; otherwise the
-  // page is modified and the rule may run.
-  bool Typing() {
-    if (starting_ || refreshing_) return false;
-    SetModified(TRUE);
-    return true;
-  }
-  int Number(UINT id) const;  // the edit's text as an integer (0 when none)
+  int Number(UINT id) const;  // the edit's text as an integer (0 when none), within int's range
   ctl::Spin* SpinOf(UINT id) const;
   void SetSpin(UINT id, int position) const;
   // The folder chooser for a folder edit; the page is modified when a folder was chosen.
@@ -74,6 +78,10 @@ class CSheetPage : public CPropertyPage {
   const PageEnv& env_;
   bool starting_ = true;  // OnInitDialog clears it
   bool refreshing_ = false;  // the page writes its own controls
+
+ private:
+  void OnNumberTyped();
+  void OnNumberLeft();
 };
 
 }  // namespace sheet

@@ -60,11 +60,7 @@ void CSettingTVDlg::OnChannelSetup() {
 // --- playback ----------------------------------------------------------------------------------------
 
 CSettingPlayDlg::CSettingPlayDlg(SheetValues& values, const PageEnv& env) : CSheetPage(kTemplateId, values, env) {
-  MapControl(EN_CHANGE, kSpeed2, &CSettingPlayDlg::OnSpeed2Typed);
-  MapControl(EN_CHANGE, kSpeed3, &CSettingPlayDlg::OnSpeed3Typed);
-  MapControl(EN_CHANGE, kHours, &CSettingPlayDlg::OnHoursTyped);
-  MapControl(EN_CHANGE, kMinutes, &CSettingPlayDlg::OnMinutesTyped);
-  MapControl(EN_CHANGE, kSeek, &CSettingPlayDlg::OnSeekTyped);
+  for (UINT id : {kSpeed2, kSpeed3, kHours, kMinutes, kSeek}) MapNumberEdit(id);
   MapControl(EN_CHANGE, kFolder, &CSettingPlayDlg::OnFolderTyped);
   MapControl(BN_CLICKED, kBrowse, &CSettingPlayDlg::OnBrowse);
   MapControl(BN_CLICKED, kTsMiniTv, &CSettingPlayDlg::OnTsMiniTv);
@@ -93,8 +89,9 @@ BOOL CSettingPlayDlg::OnInitDialog() {
 
 void CSettingPlayDlg::DoDataExchange(CDataExchange* dx) {
   settings::CSettingsMirror& v = values_.v;
-  // The numbers are kept by the typing rules; the exchange only shows them and hands them on.
+  // The numbers are read by the typing rules; the exchange shows them and hands them on.
   if (dx->m_bSaveAndValidate) {
+    TakeTyped();
     values_.speed2 = speed2_.speed;
     values_.speed3 = speed3_.speed;
     v.m_VCRPlayBufferMin = LengthMinutes(length_);
@@ -110,43 +107,19 @@ void CSettingPlayDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kTsOff, v.m_VCRPlayRtTvplay);
 }
 
-void CSettingPlayDlg::Refresh() {
-  refreshing_ = true;
-  UpdateData(FALSE);
+void CSettingPlayDlg::TakeTyped() {
+  speed2_ = SpeedTyped(Text(kSpeed2));
+  speed3_ = SpeedTyped(Text(kSpeed3));
+  length_ = LengthTyped(Number(kHours), Number(kMinutes));
+  values_.v.m_VCRSeekBarSec = SeekStepTyped(Number(kSeek));
+}
+
+void CSettingPlayDlg::ShowSpins() {
   SetSpin(kSpeed2Spin, speed2_.spin);
   SetSpin(kSpeed3Spin, speed3_.spin);
   SetSpin(kHoursSpin, length_.hours);
   SetSpin(kMinutesSpin, length_.minutes);
   SetSpin(kSeekSpin, values_.v.m_VCRSeekBarSec);
-  refreshing_ = false;
-}
-
-void CSettingPlayDlg::OnSpeedTyped(UINT edit) {
-  if (!Typing()) return;
-  const std::string text = Text(edit);
-  SpeedState& state = edit == kSpeed2 ? speed2_ : speed3_;
-  state = SpeedFromText(text, state);
-  // "1." is still being typed: its text stays as it is.
-  if (text.size() == 2 && text[1] == '.') return;
-  Refresh();
-}
-
-void CSettingPlayDlg::OnHoursTyped() {
-  if (!Typing()) return;
-  length_ = HoursTyped(Number(kHours), length_);
-  Refresh();
-}
-
-void CSettingPlayDlg::OnMinutesTyped() {
-  if (!Typing()) return;
-  length_ = MinutesTyped(Number(kMinutes), length_);
-  Refresh();
-}
-
-void CSettingPlayDlg::OnSeekTyped() {
-  if (!Typing()) return;
-  values_.v.m_VCRSeekBarSec = SeekStepTyped(Number(kSeek));
-  Refresh();
 }
 
 void CSettingPlayDlg::OnVScroll(UINT code, UINT, CWnd* bar) {
@@ -180,7 +153,7 @@ void CSettingPlayDlg::OnTsOff() {
 }
 
 BOOL CSettingPlayDlg::OnKillActive() {
-  if (!UpdateData(TRUE)) return FALSE;
+  if (!CSheetPage::OnKillActive()) return FALSE;
   // A folder the user may not change cannot hold the page.
   if (env_.machineWritable && !plat::fs::IsDirectory(values_.v.m_VCRPlayBufferDir)) {
     Show(MissingFolderText(3013));

@@ -47,20 +47,14 @@ class CSettingPlayDlg : public CSheetPage {
 
  protected:
   void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
+  void TakeTyped() override;
+  void ShowSpins() override;
 
  private:
-  void OnSpeedTyped(UINT edit);
-  void OnSpeed2Typed() { OnSpeedTyped(kSpeed2); }
-  void OnSpeed3Typed() { OnSpeedTyped(kSpeed3); }
-  void OnHoursTyped();
-  void OnMinutesTyped();
-  void OnSeekTyped();
   void OnBrowse();
   void OnFolderTyped();
   void OnTsMiniTv();
   void OnTsOff();
-  // The edits and spins from the fields.
-  void Refresh();
   Length length_{0, 5};
   SpeedState speed2_{1.2, 12}, speed3_{2.5, 25};
 };

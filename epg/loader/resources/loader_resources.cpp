@@ -49,6 +49,7 @@ const plat::res::Table& LoaderResources() {
         {128, "ＥＰＧデータをダウンロードしています"},
         {129, "EPG受信"},
         {130, "インターネットに接続中です"},
+        {131, "ユーザ登録完了 : "},  // the registration watcher's title prefix; the watcher is not built
         {133, "ＥＰＧデータのダウンロードが完了しました"},
     };
     return new plat::res::Table{"MTEPGVBI", nullptr, 0, strings, std::size(strings), icons, std::size(icons)};
@@ -70,7 +71,8 @@ const fw::TemplateTable& LoaderTemplates() {
             {WC_BUTTON, "ｷｬﾝｾﾙ", 1003, 63, 38, 50, 14, WS_TABSTOP | BS_PUSHBUTTON},
             {WC_BUTTON, "完了(&E)", 1004, 63, 38, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
         },
-        false}},
+        false,
+        9}},  // the dialog font, "ＭＳ Ｐゴシック" (its stand-in face), 9 points
   };
   return table;
 }

@@ -304,8 +304,10 @@ void CStatusDialogBar::OnTimer(UINT_PTR id) {
     }
   }
   if (!worker_) return;
-  const std::string current = worker_->Downloader().CurrentFile();
-  SetDlgItemText(kIdcStatus, current.empty() ? fw::LoadString(kIdsConnecting) : current);
+  // What the run is doing, in words: connecting until a file is fetched, then downloading (the
+  // files' names on the service tell the user nothing; the bars show how far it is).
+  const bool fetching = !worker_->Downloader().CurrentFile().empty();
+  SetDlgItemText(kIdcStatus, fw::LoadString(fetching ? kIdsRunningTitle : kIdsConnecting));
   UpdateProgress();
 }
 
@@ -338,9 +340,10 @@ void CStatusDialogBar::FinishRun() {
   ::EnableWindow(::GetDlgItem(m_hWnd, kIdcDone), TRUE);
   CWnd* frame = GetParent();
   if (!closeWhenFinished_) {
+    // The end is said in the window too, not only in its title.
     if (frame) frame->SetWindowText(fw::LoadString(kIdsDoneTitle));
     if (worker_) worker_->Downloader().SetCurrentFile(" ");
-    SetDlgItemText(kIdcStatus, " ");
+    SetDlgItemText(kIdcStatus, fw::LoadString(kIdsDoneTitle));
   }
   if (worker_) UpdateProgress();
   StopWorker();
@@ -356,11 +359,15 @@ void CStatusDialogBar::OnCancelButton() {
   closeWhenFinished_ = true;
   if (known_ && !finished_) {
     // The run ends after its current file; its end (kDownloadFinishedMessage) closes the
-    // window. The window keeps answering meanwhile.
-    if (cancelling_) return;
+    // window. The window keeps answering meanwhile, and the button stays: pressed again, the
+    // current file's transfer is abandoned at once.
+    if (cancelling_) {
+      if (cancelTimer_) KillTimer(kCancelTimer), cancelTimer_ = 0;
+      worker_->RequestStop();
+      return;
+    }
     cancelling_ = true;
     worker_->Downloader().cancel = true;
-    ::EnableWindow(::GetDlgItem(m_hWnd, kIdcCancel), FALSE);
     cancelTimer_ = SetTimer(kCancelTimer, kCancelGraceMs);
     return;
   }
@@ -465,8 +472,11 @@ void CVBIFrameWnd::OnClose() {
 void CVBIFrameWnd::OnDestroy() {
   m_trayIcon.Delete();
   m_wndStatusBar.StopWorker();
+  // The place it has when neither maximised nor minimised.
+  WINDOWPLACEMENT placement;
   CRect r;
-  GetWindowRect(&r);
+  if (::GetWindowPlacement(m_hWnd, &placement)) r = placement.rcNormalPosition;
+  else GetWindowRect(&r);
   if (CWinApp* app = AfxGetApp()) {
     app->WriteProfileInt(kSection, "WindowX", r.left);
     app->WriteProfileInt(kSection, "WindowY", r.top);

@@ -175,9 +175,9 @@ TEST_P(LoaderCancelTest, CancelDuringADownloadEndsTheRunTellsTheMainProgramOnceA
     return std::nullopt;  // a.ept: the transfer hangs
   });
   SetHost(server.port());
-  // The status line names the file fetched last while the next one hangs.
+  // The status line says a file was fetched (the first, 0005240501.ept) while the next one hangs.
   const pid_t pid = Start("during", "wait class=MTEPGVBI 20000\n"
-                                    "wait class=Static title=\"data\\\\0005\\\\0005240501.ept\" 60000\n"
+                                    "wait class=Static title=ＥＰＧデータをダウンロードしています 60000\n"
                                     "shot " + path("progress.png") + "\ntree " + path("during.json") +
                                         "\n" + GetParam() + "\ntree " + path("cancelled.json") + "\n");
   EXPECT_EQ(Finish(pid), 0) << Err("during");
@@ -189,7 +189,15 @@ TEST_P(LoaderCancelTest, CancelDuringADownloadEndsTheRunTellsTheMainProgramOnceA
   // "bBestDownLoad" is 0: one bar, 20 pixels high.
   EXPECT_NE(during.find("\"id\": 1001, \"rect\": [10, 623, 530, 643], \"visible\": true"), std::string::npos) << during;
   EXPECT_NE(during.find("\"id\": 1002, \"rect\": [10, 640, 530, 652], \"visible\": false"), std::string::npos);
-  EXPECT_TRUE(fsys::exists(path("cancelled.json")));
+  // The status line says what the run does, in words, not a file's name on the service.
+  EXPECT_NE(during.find("\"class\": \"Static\", \"text\": \"ＥＰＧデータをダウンロードしています\", \"id\": 1000"),
+            std::string::npos)
+      << during;
+  // Cancel stays there, enabled, while the run winds down (pressed again it would not wait).
+  const std::string cancelled = Tree(path("cancelled.json"));
+  EXPECT_NE(cancelled.find("\"id\": 1003, \"rect\": [232, 655, 307, 676], \"visible\": true, \"enabled\": true"),
+            std::string::npos)
+      << cancelled;
   // The page's Japanese heading is drawn on white, and the first bar is partly filled.
   gfx::Canvas shot;
   ASSERT_TRUE(gfx::ReadPng(path("progress.png"), shot));
@@ -316,9 +324,10 @@ class LoaderNginxTest : public LoaderProgramTest {
 };
 
 TEST_F(LoaderNginxTest, AWholeRunFillsTheEpgFolderShowsTheDoneTitleAndTellsTheMainProgram) {
+  // Maximised before it closes: its place is kept from its normal size, not the screen's.
   const pid_t pid = Start("run", "wait class=MTEPGVBI 20000\nwait class=MTEPGVBI title=" + std::string(kDoneTitle) +
                                      " 60000\nshot " + path("done.png") + "\ntree " + path("done.json") +
-                                     "\nclick id=1004\n");
+                                     "\nsend class=MTEPGVBI 274 61488 0\nclick id=1004\n");
   EXPECT_EQ(Finish(pid), 0) << Err("run");
   EXPECT_EQ(notices_, 1);
   const std::vector<std::string> files = EpgFiles();
@@ -331,6 +340,8 @@ TEST_F(LoaderNginxTest, AWholeRunFillsTheEpgFolderShowsTheDoneTitleAndTellsTheMa
             std::string::npos)
       << tree;
   EXPECT_NE(tree.find("\"id\": 1003, \"rect\": [232, 655, 307, 676], \"visible\": false"), std::string::npos);
+  EXPECT_NE(tree.find("\"text\": \"" + std::string(kDoneTitle) + "\", \"id\": 1000"), std::string::npos)
+      << "the end is said in the window";
   EXPECT_NE(nginx_.AccessLog().find("ua=ADAMS-EPG-Loader/MORVANE/MTEPGVBI.EXE/2.1/user@example.jp"), std::string::npos);
   EXPECT_EQ(Err("run").find(kCredential), std::string::npos);
   EXPECT_NE(ReadFile(path("power/requests")).find("keep-awake"), std::string::npos) << "kept awake while it worked";

@@ -8,6 +8,7 @@
 #include "platform/framework/doc_view.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/tests/framework_fixture.h"
+#include "platform/resources/resources.h"
 
 namespace {
 
@@ -417,6 +418,30 @@ TEST_F(FrameworkTest, StaticSplitterLaysItsPanesOutAgainWhenResized) {
   split.ScreenToClient(&rc);
   EXPECT_EQ(rc, CRect(0, 0, 100, 80));
   parent.DestroyWindow();
+}
+
+// A frame's status prompt: a text, or a string by number (the idle prompt), shown by its
+// status bar while that is visible, and kept by the frame either way.
+TEST_F(FrameworkTest, TheStatusPromptGoesToTheFramesVisibleStatusBar) {
+  static const plat::res::StringEntry strings[] = {{AFX_IDS_IDLEMESSAGE, "待機中"}};
+  static const plat::res::Table table{"status-test", nullptr, 0, strings, std::size(strings)};
+  plat::res::JoinChain(&table);
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.LoadFrame(0, WS_POPUP | WS_VISIBLE, nullptr, nullptr, CRect(0, 0, 400, 200)));
+  frame.SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("日付を変更します"));
+  EXPECT_EQ(frame.GetMessageText(), "日付を変更します");  // no bar: kept, shown nowhere
+  HWND bar = CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE, 0, 180, 400, 20, frame.m_hWnd,
+                            AFX_IDW_STATUS_BAR, nullptr);
+  frame.SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("日付を変更します"));
+  EXPECT_EQ(GetWindowTextString(bar), "日付を変更します");
+  frame.SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+  EXPECT_EQ(GetWindowTextString(bar), "待機中");
+  ShowWindow(bar, SW_HIDE);
+  frame.SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("別の案内"));
+  EXPECT_EQ(GetWindowTextString(bar), "待機中") << "a hidden bar shows nothing";
+  EXPECT_EQ(frame.GetMessageText(), "別の案内");
+  frame.DestroyWindow();
+  plat::res::LeaveChain(&table);
 }
 
 }  // namespace

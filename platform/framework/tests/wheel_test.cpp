@@ -1,5 +1,6 @@
-// The mouse wheel: it goes to the focus window, climbs to the first window that scrolls with
-// it, and scrolls by the system's lines per notch (parts of a notch add up).
+// The mouse wheel: it goes to the window under the pointer (else to the focus window), climbs
+// to the first window that scrolls with it, and scrolls by the system's lines per notch (parts
+// of a notch add up).
 #include <gtest/gtest.h>
 
 #include "platform/controls/list_box.h"
@@ -47,7 +48,7 @@ TEST_F(FrameworkTest, TheWheelScrollsTheViewThatHoldsTheFocusByThreeLinesANotch)
   HWND field = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 100, 20, view.m_hWnd, 2, nullptr);
   ::SetActiveWindow(top.m_hWnd);
   ::SetFocus(field);
-  const POINT far{390, 290};  // the pointer need not be over the view
+  const POINT far{700, 600};  // the pointer over no window: the focus window has the wheel
   const struct {
     const char* name;
     int delta;
@@ -69,6 +70,29 @@ TEST_F(FrameworkTest, TheWheelScrollsTheViewThatHoldsTheFocusByThreeLinesANotch)
   Wheel(far, -WHEEL_DELTA);
   Pump();
   EXPECT_EQ(top.wheels, 1);
+  top.DestroyWindow();
+}
+
+// The view under the pointer scrolls, not the one holding the focus; over a part that does
+// not scroll the focus window has the turn.
+TEST_F(FrameworkTest, TheWheelScrollsTheViewUnderThePointer) {
+  CWheelSink top;
+  ASSERT_TRUE(top.CreateEx(0, fw::kDialogClass, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  CTallView pointed, focused;
+  ASSERT_TRUE(pointed.CreateEx(0, fw::kDialogClass, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 100), &top, 1));
+  ASSERT_TRUE(focused.CreateEx(0, fw::kDialogClass, "", WS_CHILD | WS_VISIBLE, CRect(200, 0, 350, 100), &top, 2));
+  for (CTallView* v : {&pointed, &focused})
+    v->SetScrollSizes(CScrollView::MM_TEXT, CSize(150, 1000), CSize(0, 0), CSize(0, 10));
+  ::SetActiveWindow(top.m_hWnd);
+  ::SetFocus(focused.m_hWnd);
+  Wheel({50, 50}, -WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(pointed.GetScrollPosition().y, 30);
+  EXPECT_EQ(focused.GetScrollPosition().y, 0);
+  Wheel({100, 250}, -WHEEL_DELTA);  // the frame below the views
+  Pump();
+  EXPECT_EQ(pointed.GetScrollPosition().y, 30);
+  EXPECT_EQ(focused.GetScrollPosition().y, 30);
   top.DestroyWindow();
 }
 

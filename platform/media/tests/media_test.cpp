@@ -1,6 +1,8 @@
 // The media layer against FFmpeg's own tools: files the writer makes are read back by
 // ffprobe and by the reader; the graph's position follows the test clock.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/media/audio_out.h"
 #include "platform/media/clock.h"
 #include "platform/media/filter_graph.h"
 #include "platform/media/media_reader.h"
@@ -287,6 +290,36 @@ TEST(MediaCodecs, LoadedByTheFirstOpenNotByMakingAReaderOrWriter) {
   EXPECT_FALSE(reader.Open("/nonexistent/file.mpg"));
   EXPECT_TRUE(CodecsLoaded());
   EXPECT_EQ(reader.duration(), 0);
+}
+
+// On a machine without a sound card the program says so in one line of its own, however
+// often it tries, instead of the sound library's own messages at every try. (A child process:
+// the sound system starts once per process.)
+TEST_F(MediaTest, WithoutASoundCardTheProgramSaysSoOnce) {
+  plat::testing::WriteFile(path("no-cards.conf"), "");
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("ALSA_CONFIG_PATH", path("no-cards.conf").c_str(), 1);
+    media::AudioOut first, second;
+    const bool opened = first.Open() || second.Open() || first.Open();
+    ::_exit(opened ? 1 : 0);
+  }
+  ::close(pipeFds[1]);
+  std::string err;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no device should open; stderr:\n" << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("no sound output"), std::string::npos) << err;
 }
 
 }  // namespace

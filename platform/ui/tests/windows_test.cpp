@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/ui/display_modes.h"
 #include "platform/ui/tests/ui_fixture.h"
 
@@ -60,6 +62,27 @@ TEST_F(Windows, ReparentingAPaneToAFullScreenPopupAndBack) {
   EXPECT_EQ(GetParent(pane), frame);
   DestroyWindow(frame);
   EXPECT_FALSE(IsWindow(pane));  // children go with their parent
+}
+
+// The placement keeps the rectangle a maximised window goes back to (a window's place is saved
+// from it, not from the screen it fills).
+TEST_F(Windows, ThePlacementKeepsTheNormalRectangle) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {10, 20, 310, 220});
+  const RECT normal{10, 20, 310, 220};
+  WINDOWPLACEMENT p;
+  ShowWindow(top, SW_SHOWMAXIMIZED);
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_NE(r, normal);
+  ASSERT_TRUE(GetWindowPlacement(top, &p));
+  EXPECT_EQ(p.showCmd, UINT(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(p.rcNormalPosition, normal);
+  ShowWindow(top, SW_RESTORE);
+  ShowWindow(top, SW_MINIMIZE);
+  ASSERT_TRUE(GetWindowPlacement(top, &p));
+  EXPECT_EQ(p.showCmd, UINT(SW_SHOWMINIMIZED));
+  EXPECT_EQ(p.rcNormalPosition, normal);
+  EXPECT_FALSE(GetWindowPlacement(nullptr, &p));
 }
 
 TEST_F(Windows, TheDesktopAsParentMakesATopLevelWindow) {
@@ -258,12 +281,61 @@ TEST_F(Windows, MouseGoesToTheWindowUnderItWithDoubleClicksCaptureAndLeave) {
   Pump();
   EXPECT_EQ(Filter(log, {WM_MOUSELEAVE}).size(), 1u);
   EXPECT_EQ(topLog.back().message, WM_MOUSEMOVE);
-  // The wheel goes to the focus, wherever the mouse is.
+  // With nothing under the pointer to take it, the wheel ends at the focus.
   SetFocus(child);
   plat::ui::InjectWheel({250, 250}, -WHEEL_DELTA);
   Pump();
   ASSERT_EQ(log.back().message, WM_MOUSEWHEEL);
   EXPECT_EQ(SHORT(HIWORD(log.back().wParam)), -WHEEL_DELTA);
+}
+
+// The wheel goes to the window under the pointer (the grid pointed at scrolls while the focus
+// is in the channel list); what the windows there leave to the default reaches the focus
+// window's chain, once; with nothing enabled under the pointer the focus window has it.
+TEST_F(Windows, TheWheelGoesToTheWindowUnderThePointerThenToTheFocus) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+  HWND grid = Make(WS_CHILD | WS_VISIBLE, {10, 10, 110, 90}, top, 1);           // scrolls
+  HWND list = Make(WS_CHILD | WS_VISIBLE, {150, 10, 250, 90}, top, 2);          // scrolls, has the focus
+  HWND bar = Make(WS_CHILD | WS_VISIBLE, {10, 120, 110, 150}, top, 3);          // leaves it to the default
+  HWND off = Make(WS_CHILD | WS_VISIBLE | WS_DISABLED, {150, 120, 250, 150}, top, 4);
+  HWND field = Make(WS_CHILD | WS_VISIBLE, {5, 5, 50, 25}, list, 5);            // inside the focus window
+  HWND behind = Make(WS_POPUP | WS_VISIBLE | WS_DISABLED, {500, 400, 700, 500});  // under a dialog
+  std::map<HWND, int> turns;
+  auto count = [&](HWND h, bool scrolls) {
+    On(h, [&turns, scrolls](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (m != WM_MOUSEWHEEL) return DefWindowProc(w, m, wp, lp);
+      ++turns[w];
+      return scrolls ? 0 : DefWindowProc(w, m, wp, lp);
+    });
+  };
+  count(grid, true);
+  count(list, true);
+  count(bar, false);
+  count(off, false);
+  count(field, false);
+  count(top, false);
+  count(behind, true);
+  SetActiveWindow(top);
+  SetFocus(list);
+  const struct {
+    const char* where;
+    POINT at;
+    std::map<HWND, int> turns;
+  } cases[] = {
+      {"the grid", {150, 150}, {{grid, 1}}},
+      {"the focused list", {300, 150}, {{list, 1}}},
+      {"a bar that does not scroll", {150, 230}, {{bar, 1}, {top, 1}, {list, 1}}},
+      {"a field inside the focused list", {260, 120}, {{field, 1}, {list, 1}}},
+      {"a disabled child", {300, 230}, {{list, 1}}},
+      {"a disabled window", {600, 450}, {{list, 1}}},
+      {"nothing", {700, 600}, {{list, 1}}},
+  };
+  for (const auto& c : cases) {
+    turns.clear();
+    plat::ui::InjectWheel(c.at, -WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(turns, c.turns) << c.where;
+  }
 }
 
 TEST_F(Windows, AnUnhandledRightReleaseAsksForTheContextMenuUpTheParents) {

@@ -7,6 +7,7 @@
 
 #include "app/main_window/bars/tests/fake_mode_bar_host.h"
 #include "app/main_window/bars/mode_control_bar.h"
+#include "app/common/kit/popups/tests/dialog_steps.h"
 #include "platform/framework/dialog.h"
 #include "platform/testing/window_fixture.h"
 
@@ -170,6 +171,20 @@ TEST_F(ModeControlBarTest, CloseAsksTheOwnerAndFocusGoesBackToTheVideo) {
   host.log.clear();
   bar.SetFocus();
   EXPECT_EQ(host.log, std::vector<std::string>{"focus"});
+  // No help file is installed: the press says so on the screen, then the focus goes back.
+  std::string said;
+  host.log.clear();
+  kit::testing::StartSteps({[&] {
+    said = kit::testing::BoxText(nullptr);
+    if (said.empty()) return false;
+    kit::testing::Press(VK_RETURN);
+    return true;
+  }});
+  bar.SendMessage(WM_COMMAND, CModeControlBar::kHelpId, 0);
+  Pump();
+  EXPECT_EQ(said, CModeControlBar::kHelpMissingText);
+  ASSERT_FALSE(host.log.empty());
+  EXPECT_EQ(host.log.back(), "focus");
   EXPECT_EQ(CModeControlBar::HelpFilePath("/opt/tarvo/bin/TarvoFenView"), "/opt/tarvo/bin/TarvoFenView.hlp");
   EXPECT_EQ(CModeControlBar::HelpFilePath("/opt/tarvo.d/bin/Tarvo.exe"), "/opt/tarvo.d/bin/Tarvo.hlp");
   bar.DestroyWindow();

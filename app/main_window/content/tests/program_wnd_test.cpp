@@ -20,6 +20,9 @@
 #include "app/main_window/content/corner_view.h"
 #include "app/main_window/content/program_wnd.h"
 #include "app/screens/guide/views/list_ctrl_view.h"
+#include "app/common/kit/lists/list_templates.h"
+#include "app/common/app/skin_binding.h"
+#include "platform/testing/wait_until.h"
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/video/channels/channel_view.h"
 #include "include/epgplanlink.h"
@@ -495,6 +498,126 @@ TEST_F(ProgramReserveTest, TheListsRefreshMatchesOnAWorker) {
   EXPECT_EQ(view->m_List.GetItemText(0, 2), " ");
   const std::vector<std::string> first = Stored(kEpgTunerFirst);
   EXPECT_NE(std::find(first.begin(), first.end(), title), first.end());
+}
+
+// The automatic-reservation picker: the mode's field 4 pixels lower than the search pane's
+// (2h + 46), and the mode area's foot 52 pixels above the bottom, clear of the reserve button.
+TEST_F(ProgramReserveTest, ThePickersFieldAndFootSitWhereTheReserveButtonLeavesRoom) {
+  w_->SetEpgMode(2);
+  Pump();
+  CLeaveCtrlView* picker = w_->AutoPicker();
+  ASSERT_NE(picker, nullptr);
+  picker->SendMessage(WM_COMMAND, kit::IDC_MODE_K, 0);  // performer: the combo shows
+  picker->Invalidate();
+  Pump();
+  const PFN_LoadTarvoResource load = shell::BoundSkin().pfnLoadTarvoResource;
+  auto bitmap = [&](const char* name) {
+    HBITMAP b = nullptr;
+    EXPECT_TRUE(load(&b, name)) << name;
+    return b;
+  };
+  HBITMAP mode = bitmap("MODE_G_U"), foot = bitmap("MODE_BACK_BOTTOM");
+  BITMAP bm{}, footInfo{};
+  GetObject(mode, sizeof bm, &bm);
+  GetObject(foot, sizeof footInfo, &footInfo);
+  for (int id : {kit::IDC_KEYWORD_COMBO, kit::IDC_WORD_EDIT}) {
+    CRect r;
+    ::GetWindowRect(::GetDlgItem(picker->m_hWnd, id), &r);
+    picker->ScreenToClient(&r);
+    EXPECT_EQ(r.TopLeft(), CPoint(9, 2 * bm.bmHeight + 46)) << id;
+  }
+  // A row of the foot that differs from its corner shows where it is drawn.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, foot);
+  const COLORREF corner = GetPixel(dc, 0, 0);
+  int row = -1;
+  for (int y = 0; y < footInfo.bmHeight && row < 0; ++y)
+    if (GetPixel(dc, 40, y) != corner) row = y;
+  const COLORREF mark = row >= 0 ? GetPixel(dc, 40, row) : corner;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(mode);
+  DeleteObject(foot);
+  ASSERT_GE(row, 0) << "the foot has a line of its own";
+  CRect client;
+  picker->GetClientRect(&client);
+  POINT at{40, client.bottom - 52 + row};
+  ::ClientToScreen(picker->m_hWnd, &at);
+  EXPECT_EQ(ScreenAt(at.x, at.y), mark);
+}
+
+// A worker's result that comes while a refresh runs (here a refresh that handles messages
+// while it registers its hits) is matched again once the refresh is over, with the condition
+// added meanwhile; it was dropped, and that condition's programme never reserved.
+TEST_F(ProgramReserveTest, AMatchThatComesDuringARefreshIsNotDropped) {
+  w_->SetEpgMode(2);
+  Pump();
+  std::vector<std::string> titles;
+  for (const auto& p : dynamic_cast<CTarvoEPGDoc*>(doc_.get())->m_EpgTable.GetDayAt(0)->channels[0]->programs)
+    if (p->start >= "1400" && p->start < "2000" && !p->text.empty()) titles.push_back(p->text.str());
+  ASSERT_GE(titles.size(), 2u);
+  CLeaveReserveView* view = w_->AutoList();
+  w_->AttachReservedList(list_);
+  ASSERT_TRUE(view->AddCondition(kConditionTypeKeyword, titles[0], {}, true));
+  auto queued = [&] {
+    MSG m;
+    return ::PeekMessage(&m, w_->m_hWnd, CProgramWnd::WM_APP_AUTO_MATCHED, CProgramWnd::WM_APP_AUTO_MATCHED,
+                         PM_NOREMOVE) != FALSE;
+  };
+  auto settle = [&] {
+    return plat::testing::WaitUntil([&] { return queued() || !w_->MatchRunning(); }, [] {});
+  };
+  ASSERT_TRUE(list_->hooks().refreshContentFrame());  // a worker's run starts
+  ASSERT_TRUE(plat::testing::WaitUntil(queued, [] {}));
+  bool armed = true;
+  list_->hooks().slotState = [&](int) {
+    if (armed) {
+      armed = false;
+      // The refresh asks the slots while it registers: a condition comes, the messages run.
+      EXPECT_TRUE(view->AddCondition(kConditionTypeKeyword, titles[1], {}, false));
+      Pump();
+      EXPECT_TRUE(settle());
+      Pump();
+    }
+    return 0;
+  };
+  w_->RefreshReservations();
+  EXPECT_FALSE(armed);
+  for (int i = 0; i < 3 && settle(); ++i) Pump();  // a run after the refresh, and its result
+  EXPECT_FALSE(w_->MatchRunning());
+  EXPECT_EQ(list_->Book().HasAutoReservationFor(1), 1);
+}
+
+// The condition list's status column follows the reservations whenever it is shown.
+TEST_F(ProgramReserveTest, TheStatusColumnIsWrittenWhenTheListIsShown) {
+  w_->SetEpgMode(2);
+  Pump();
+  w_->AddAutoReserveCondition(kConditionTypePerformer, "出ていない人");
+  CListCtrl& rows = w_->AutoList()->m_List;
+  ASSERT_EQ(rows.GetItemCount(), 1);
+  const std::string status = rows.GetItemText(0, 2);
+  ASSERT_EQ(status, "EPG情報がありません.");
+  for (auto show : std::initializer_list<std::function<void()>>{[&] { w_->SetEpgMode(2); }, [&] { w_->ShowContent(1); },
+                                                               [&] { w_->ShowContent(2); }}) {
+    rows.SetItemText(0, 2, "");
+    show();
+    EXPECT_EQ(rows.GetItemText(0, 2), status);
+  }
+}
+
+// New EPG data: the condition picker offers the genres of the new table, as the search pane does.
+TEST_F(ProgramReserveTest, ResettingThePanesRefillsBothGenreTrees) {
+  auto* doc = dynamic_cast<CTarvoEPGDoc*>(doc_.get());
+  doc->m_EpgTable.genres.push_back({std::uint16_t('Q' << 8 | '*'), "新しいジャンル"});
+  w_->ResetPanes();
+  for (CListCtrlView* pane : {static_cast<CListCtrlView*>(w_->SearchView()), static_cast<CListCtrlView*>(w_->AutoPicker())}) {
+    ASSERT_NE(pane, nullptr);
+    auto* tree = dynamic_cast<CTreeCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(pane->m_hWnd, kit::IDC_GENRE_TREE)));
+    ASSERT_NE(tree, nullptr);
+    bool found = false;
+    for (HTREEITEM i = tree->GetRootItem(); i; i = tree->GetNextSiblingItem(i)) found |= tree->GetItemText(i) == "新しいジャンル";
+    EXPECT_TRUE(found) << (pane == w_->SearchView() ? "search" : "picker");
+  }
 }
 
 // Runs `step` once from inside the next modal loop.

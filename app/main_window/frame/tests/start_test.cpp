@@ -542,6 +542,28 @@ TEST_F(StartTest, RefreshingTheGuideAfterSettingsRereadsThem) {
   EXPECT_EQ(app.m_DisplayAttrib, 250);
   EXPECT_EQ(app.m_FontSize, 0);
   EXPECT_EQ(app.m_pDoc->m_ChannelColumnWidth, 176) << "rebuilt for font size 0";
+  // The keyword cleared in the performer colouring: no programme stays marked as a hit.
+  guide::CEpgTable& table = app.m_pDoc->m_EpgTable;
+  guide::CEpgScanRecord record;
+  record.date = "20261217";
+  record.stationName = "ＮＨＫ総合";
+  record.stationKey = "NHK1";
+  auto programme = std::make_unique<guide::CEpgProgram>();
+  programme->start = "2000";
+  programme->end = "2100";
+  programme->startHour = 20;
+  programme->text = "映画の夜";
+  programme->words = {"映画"};
+  guide::CEpgProgram& marked = *table.AddProgram(record, std::move(programme));
+  table.PlaceInHourSlots(record.date, record.stationName, &marked);
+  table.GetDayAt(0)->ComputeSpan();
+  table.RetimeHourSlots();
+  table.MarkKeywordHits("映画");
+  ASSERT_EQ(marked.hit, 1);  // a hit of the keyword before
+  ASSERT_TRUE(settings::WriteUserString(settings::kSection, "m_KeyWord", ""));
+  frame->RefreshGuide(0);
+  EXPECT_EQ(app.m_pDoc->m_EpgTable.searchKeyword, "");
+  EXPECT_EQ(marked.hit, 0);
   app.ExitInstance();
 }
 

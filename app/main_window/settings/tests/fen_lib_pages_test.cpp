@@ -47,21 +47,25 @@ class FenLibPagesTest : public testing::SheetTest {
   }
 };
 
+// The interval keeps what is typed (7 once became 71: an emptied field turned 1 at once) and
+// shows its range once left.
 TEST_F(FenLibPagesTest, IntervalTypingStaysInRange) {
   CSettingsSheet sheet(target, Env());
-  std::vector<std::string> shown;
+  std::vector<std::string> typing, shown;
   int stored = 0;
   RunModal(sheet, {[&] {
                      sheet.SetActivePage(sheet.PageOf(kLibrary));
                      CPropertyPage* page = sheet.PageOf(kLibrary);
-                     for (const char* typed : {"500", "0", "-3", "45"}) {
-                       Type(page, CSettingLibDlg::kInterval, typed);
-                       shown.push_back(TextOf(page, CSettingLibDlg::kInterval));
+                     for (const char* typed : {"500", "0", "7", "45"}) {
+                       std::string whileTyping;
+                       shown.push_back(TypeAndLeave(page, CSettingLibDlg::kInterval, typed, &whileTyping));
+                       typing.push_back(whileTyping);
                      }
                      stored = sheet.Values().v.m_Lib_Interval;
                      sheet.PressButton(IDCANCEL);
                    }});
-  EXPECT_EQ(shown, (std::vector<std::string>{"300", "1", "1", "45"}));
+  EXPECT_EQ(typing, (std::vector<std::string>{"500", "0", "7", "45"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"300", "1", "7", "45"}));
   EXPECT_EQ(stored, 45);
 }
 
@@ -88,6 +92,50 @@ TEST_F(FenLibPagesTest, LinkEditsNeedTheMachineKeyAndTheBox) {
     EXPECT_EQ(enabled, c.enabled) << c.asUser;
     EXPECT_TRUE(modified);
   }
+}
+
+// The mail account dialog refuses an empty account, then an empty server, each with its
+// warning, and stays open; with both it closes and hands the three texts back.
+TEST_F(FenLibPagesTest, TheMailDialogNeedsAnAccountAndAServer) {
+  CMailAccountDlg dlg;
+  std::vector<std::string> warnings;
+  std::string caption;
+  auto type = [&](UINT id, const char* text) { dlg.SetDlgItemText(id, text); };
+  auto ok = [&] { ::PostMessage(dlg.m_hWnd, WM_COMMAND, IDOK, 0); };
+  auto warned = [&] {
+    const std::string text = kit::testing::BoxText(dlg.m_hWnd);
+    if (text.empty()) return false;
+    warnings.push_back(text);
+    kit::testing::Press(VK_RETURN);
+    return true;
+  };
+  kit::testing::StartSteps({[&] { return dlg.m_hWnd && ::IsWindowVisible(dlg.m_hWnd); },
+                            [&] {
+                              caption = ::GetWindowTextString(dlg.m_hWnd);
+                              type(CMailAccountDlg::kServer, "pop.example.jp");
+                              ok();
+                              return true;
+                            },
+                            warned,
+                            [&] {
+                              type(CMailAccountDlg::kAccount, "taro");
+                              type(CMailAccountDlg::kServer, "");
+                              ok();
+                              return true;
+                            },
+                            warned,
+                            [&] {
+                              type(CMailAccountDlg::kServer, "pop.example.jp");
+                              type(CMailAccountDlg::kPassword, "secret");
+                              ok();
+                              return true;
+                            }});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(caption, "メール設定");
+  EXPECT_EQ(warnings, (std::vector<std::string>{CMailAccountDlg::kNoAccountText, CMailAccountDlg::kNoServerText}));
+  EXPECT_EQ(dlg.m_Account, "taro");
+  EXPECT_EQ(dlg.m_Server, "pop.example.jp");
+  EXPECT_EQ(dlg.m_NewPassword, "secret");
 }
 
 TEST_F(FenLibPagesTest, LeavingThePicturePageWithAMissingFolderStays) {

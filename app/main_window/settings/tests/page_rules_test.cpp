@@ -8,24 +8,20 @@ namespace sheet {
 namespace {
 
 TEST(PageRulesTest, SpeedEditTable) {
-  const SpeedState now{1.5, 15};
   struct Case {
     const char* typed;
     double speed;
     int spin;
   } cases[] = {
-      {"1.", 1.5, 15},    // still typing: nothing changes
-      {"1.25", 1.2, 12},  // a fourth character is cut off
+      {"1.", 1.0, 10},    {"1.25", 1.2, 12},  // tenths
       {"1.2", 1.2, 12},   // 1.2 * 10 is 11.999...: the spin still says 12
-      {"12", 9.9, 15},    // above the range: the fastest, the spin stays
-      {"0", 0.1, 1},      {"", 0.1, 1},     {"x", 0.1, 1},
-      {"-0.5", 0.1, 1},   // four characters, negative
-      {"-5", 0.1, 1},     // pasted negative: the slowest, never stored below it
-      {"0.05", 0.1, 1},   // cut to "0.0": no speed
+      {"12", 9.9, 99},    {"9.95", 9.9, 99},   {"inf", 9.9, 99},  // above the range: the fastest
+      {"0", 0.1, 1},      {"", 0.1, 1},        {"x", 0.1, 1},     {"nan", 0.1, 1},
+      {"-0.5", 0.1, 1},   {"-3", 0.1, 1},      {"0.05", 0.1, 1},  // below it: the slowest
       {"2", 2.0, 20},     {"9.9", 9.9, 99},
   };
   for (const Case& c : cases) {
-    const SpeedState s = SpeedFromText(c.typed, now);
+    const SpeedState s = SpeedTyped(c.typed);
     EXPECT_DOUBLE_EQ(s.speed, c.speed) << '"' << c.typed << '"';
     EXPECT_EQ(s.spin, c.spin) << '"' << c.typed << '"';
   }
@@ -39,27 +35,20 @@ TEST(PageRulesTest, StoredSpeedsStayInTheirRange) {
   for (const Case& c : cases) EXPECT_EQ(SpeedTenths(c.speed), c.tenths) << c.speed;
 }
 
-TEST(PageRulesTest, TimeShiftLengthNeverReachesZeroNorGoesNegative) {
+TEST(PageRulesTest, TypedLengthsStayInTheirRanges) {
   struct Case {
-    const char* what;
-    Length now;
-    int typed;
-    bool minutes;  // which edit
-    Length after;
+    int hours, minutes;
+    Length length, warning;
   } cases[] = {
-      {"minutes cleared with no hours", {0, 30}, 0, true, {0, 1}},
-      {"minutes cleared with an hour", {1, 30}, 0, true, {1, 0}},
-      {"negative minutes with an hour", {1, 30}, -90, true, {1, 0}},
-      {"negative minutes, no hours", {0, 30}, -5, true, {0, 1}},
-      {"minutes above the top", {0, 5}, 75, true, {0, 59}},
-      {"hours above the top", {0, 5}, 3, false, {1, 5}},
-      {"hours cleared at no minutes", {1, 0}, 0, false, {0, 1}},
-      {"hours negative", {1, 20}, -1, false, {0, 20}},
+      {0, 0, {0, 1}, {0, 0}},      // no time shift at all is none; no warning is allowed
+      {1, 0, {1, 0}, {1, 0}},      {0, -7, {0, 1}, {0, 0}},     {1, -90, {1, 0}, {1, 0}},
+      {0, 75, {0, 59}, {0, 59}},   {3, 5, {1, 5}, {2, 5}},      {-1, 20, {0, 20}, {0, 20}},
+      {2, 59, {1, 59}, {2, 59}},
   };
   for (const Case& c : cases) {
-    const Length l = c.minutes ? MinutesTyped(c.typed, c.now) : HoursTyped(c.typed, c.now);
-    EXPECT_EQ(l, c.after) << c.what;
-    EXPECT_GE(LengthMinutes(l), 1) << c.what;
+    EXPECT_EQ(LengthTyped(c.hours, c.minutes), c.length) << c.hours << ":" << c.minutes;
+    EXPECT_EQ(WarnLengthTyped(c.hours, c.minutes), c.warning) << c.hours << ":" << c.minutes;
+    EXPECT_GE(LengthMinutes(LengthTyped(c.hours, c.minutes)), 1);
   }
 }
 

@@ -19,7 +19,9 @@ class RecPagesTest : public testing::SheetTest {
   }
 };
 
-TEST_F(RecPagesTest, ExpiryDaysAndLevelFollowTheirRules) {
+// Each field keeps what is typed and shows its range once left (the warning's minutes once
+// turned 10 into 59, read key by key).
+TEST_F(RecPagesTest, ExpiryDaysLevelAndWarningFollowTheirRules) {
   struct Case {
     bool chip;
     const char* level;
@@ -34,27 +36,59 @@ TEST_F(RecPagesTest, ExpiryDaysAndLevelFollowTheirRules) {
     } chipTarget;
     chipTarget.chip = c.chip;
     CSettingsSheet sheet(chipTarget, Env());
-    std::string levelShown, daysFirst, daysHigh, daysLow;
+    std::string levelTyping, levelShown, daysFirst, daysHigh, daysLow, minutesTyping, minutesShown, hoursShown;
     bool daysEnabled = false;
+    int warning = 0;
     RunModal(sheet, {[&] {
                        sheet.SetActivePage(sheet.PageOf(kRec));
                        CPropertyPage* page = sheet.PageOf(kRec);
-                       Type(page, CSettingRecDlg::kLevel, c.level);
-                       levelShown = TextOf(page, CSettingRecDlg::kLevel);
+                       levelShown = TypeAndLeave(page, CSettingRecDlg::kLevel, c.level, &levelTyping);
                        ClickCheck(page, CSettingRecDlg::kExpiry);
                        daysFirst = TextOf(page, CSettingRecDlg::kDays);
                        daysEnabled = EnabledOf(page, CSettingRecDlg::kDays);
-                       Type(page, CSettingRecDlg::kDays, "1200");
-                       daysHigh = TextOf(page, CSettingRecDlg::kDays);
-                       Type(page, CSettingRecDlg::kDays, "0");
-                       daysLow = TextOf(page, CSettingRecDlg::kDays);
+                       daysHigh = TypeAndLeave(page, CSettingRecDlg::kDays, "1200");
+                       daysLow = TypeAndLeave(page, CSettingRecDlg::kDays, "0");
+                       minutesShown = TypeAndLeave(page, CSettingRecDlg::kWarnMinutes, "10", &minutesTyping);
+                       hoursShown = TypeAndLeave(page, CSettingRecDlg::kWarnHours, "7");
+                       page->UpdateData(TRUE);
+                       warning = sheet.Values().v.m_VCRRecWarnMin;
                        sheet.PressButton(IDCANCEL);
                      }});
+    EXPECT_EQ(levelTyping, c.level);
     EXPECT_EQ(levelShown, c.levelShown) << c.chip << " " << c.level;
     EXPECT_EQ(daysFirst, "7");  // the first time on proposes a week
     EXPECT_TRUE(daysEnabled);
     EXPECT_EQ(daysHigh, "999");
     EXPECT_EQ(daysLow, "1");
+    EXPECT_EQ(minutesTyping, "10");
+    EXPECT_EQ(minutesShown, "10");
+    EXPECT_EQ(hoursShown, "2");
+    EXPECT_EQ(warning, 130);  // 2:10
+  }
+}
+
+// The expiry shown is the machine's, which the automatic reservations use; a per-user value
+// is not taken for it.
+TEST_F(RecPagesTest, TheExpiryIsTheMachinesValue) {
+  ASSERT_EQ(plat::RegWriteDword(HKEY_CURRENT_USER, settings::kUserSettingsKey, "m_AutoReserveDelete", 9), ERROR_SUCCESS);
+  struct Case {
+    DWORD machine;
+    bool on;
+    const char* days;
+  } cases[] = {{0, false, ""}, {14, true, "14"}};
+  for (const Case& c : cases) {
+    Machine("m_AutoReserveDelete", c.machine);
+    CSettingsSheet sheet(target, Env());
+    bool on = !c.on;
+    std::string days;
+    RunModal(sheet, {[&] {
+                       sheet.SetActivePage(sheet.PageOf(kRec));
+                       on = sheet.PageOf(kRec)->IsDlgButtonChecked(CSettingRecDlg::kExpiry) != 0;
+                       days = TextOf(sheet.PageOf(kRec), CSettingRecDlg::kDays);
+                       sheet.PressButton(IDCANCEL);
+                     }});
+    EXPECT_EQ(on, c.on) << c.machine;
+    EXPECT_EQ(days, c.days) << c.machine;
   }
 }
 
@@ -84,9 +118,16 @@ TEST_F(RecPagesTest, AMissingFolderOrDriveKeepsThePage) {
   Machine("m_DVDRAMSupport", 0);
   struct Case {
     std::string second;
-    bool stays;
-  } cases[] = {{"", false}, {path("rec"), false}, {path("nowhere"), true}};
+    bool asUser, told, stays;
+  } cases[] = {{"", false, false, false},
+               {path("rec"), false, false, false},
+               {path("nowhere"), false, true, true},
+               // The machine's folder a user cannot change: said, but it does not hold the page.
+               {path("nowhere"), true, true, false}};
   for (const Case& c : cases) {
+    if (c.asUser) ::setenv("TARVO_AS_USER", "1", 1);
+    else ::unsetenv("TARVO_AS_USER");
+    services_->TestMachineKeyWritable();
     notices.clear();
     CSettingsSheet sheet(target, Env());
     int active = -1;
@@ -97,8 +138,9 @@ TEST_F(RecPagesTest, AMissingFolderOrDriveKeepsThePage) {
                        active = sheet.GetActiveIndex();
                        sheet.PressButton(IDCANCEL);
                      }});
-    EXPECT_EQ(active == sheet.GetPageIndex(sheet.PageOf(kRec)), c.stays) << c.second;
-    EXPECT_EQ(notices.size(), c.stays ? 1u : 0u) << c.second;
+    EXPECT_EQ(active == sheet.GetPageIndex(sheet.PageOf(kRec)), c.stays) << c.second << c.asUser;
+    EXPECT_EQ(notices, c.told ? std::vector<std::string>{MissingFolderText(3012)} : std::vector<std::string>{})
+        << c.second << c.asUser;
   }
 }
 

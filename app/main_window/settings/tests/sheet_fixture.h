@@ -49,6 +49,33 @@ class SheetTest : public plat::testing::WindowTest {
     return sheet.DoModal();
   }
   static void Type(CWnd* page, UINT id, const std::string& text) { page->SetDlgItemText(id, text); }
+  // Types as a user does: the field takes the focus with its text selected, Backspace empties
+  // it and the characters come one by one; `whileTyping` gets what the field shows then. The
+  // focus then moves on (to the sheet's OK button) and the field's text is answered.
+  static std::string TypeAndLeave(CWnd* page, UINT id, const std::string& text, std::string* whileTyping = nullptr) {
+    HWND edit = page->GetDlgItem(id)->m_hWnd;
+    ::SetFocus(edit);
+    ::SendMessage(edit, EM_SETSEL, 0, -1);
+    Key(VK_BACK);
+    PumpInput();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      Text(text.substr(i, 1));
+      PumpInput();
+    }
+    if (whileTyping) *whileTyping = ::GetWindowTextString(edit);
+    ::SetFocus(::GetDlgItem(::GetParent(page->m_hWnd), IDOK));
+    PumpInput();
+    return ::GetWindowTextString(edit);
+  }
+  // The keys and characters typed, handled from inside a step (whose timer, due at once,
+  // would keep a whole pump turning).
+  static void PumpInput() {
+    MSG m;
+    while (::PeekMessage(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessage(&m);
+    }
+  }
   static std::string TextOf(CWnd* page, UINT id) { return page->GetDlgItem(id)->GetWindowText(); }
   // A click on a check box: its state flips and its owner hears of it.
   static void ClickCheck(CWnd* page, UINT id) {

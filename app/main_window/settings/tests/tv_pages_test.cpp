@@ -15,55 +15,88 @@ namespace {
 
 class TvPagesTest : public testing::SheetTest {};
 
-TEST_F(TvPagesTest, TypingIntoTheSpeedAndLengthEdits) {
+// A field keeps what is typed, key by key (an emptied field once became "1" with the caret
+// before it, so 30 gave 301); leaving it shows the value in range, and that is what is kept.
+TEST_F(TvPagesTest, TypingIntoTheSpeedLengthAndSeekEdits) {
   CSettingsSheet sheet(target, Env());
+  using P = CSettingPlayDlg;
   struct Case {
     UINT edit;
     const char* typed;
-    UINT shownEdit;
-    const char* shown;
+    const char* shown;  // after leaving the field
     UINT spin;
     int spinPos;
   } cases[] = {
-      {CSettingPlayDlg::kSpeed2, "1.", CSettingPlayDlg::kSpeed2, "1.", 0, 0},  // still typing
-      {CSettingPlayDlg::kSpeed2, "1.25", CSettingPlayDlg::kSpeed2, "1.2", CSettingPlayDlg::kSpeed2Spin, 12},
-      {CSettingPlayDlg::kSpeed2, "12", CSettingPlayDlg::kSpeed2, "9.9", 0, 0},
-      {CSettingPlayDlg::kSpeed3, "-5", CSettingPlayDlg::kSpeed3, "0.1", CSettingPlayDlg::kSpeed3Spin, 1},
-      {CSettingPlayDlg::kSpeed3, "0", CSettingPlayDlg::kSpeed3, "0.1", CSettingPlayDlg::kSpeed3Spin, 1},
-      {CSettingPlayDlg::kHours, "0", CSettingPlayDlg::kHours, "0", 0, 0},
-      {CSettingPlayDlg::kMinutes, "", CSettingPlayDlg::kMinutes, "1", CSettingPlayDlg::kMinutesSpin, 1},  // never 0:00
-      {CSettingPlayDlg::kHours, "5", CSettingPlayDlg::kHours, "1", CSettingPlayDlg::kHoursSpin, 1},
-      {CSettingPlayDlg::kMinutes, "-90", CSettingPlayDlg::kMinutes, "0", CSettingPlayDlg::kMinutesSpin, 0},
-      {CSettingPlayDlg::kSeek, "0", CSettingPlayDlg::kSeek, "1", CSettingPlayDlg::kSeekSpin, 1},
-      {CSettingPlayDlg::kSeek, "99999", CSettingPlayDlg::kSeek, "3600", CSettingPlayDlg::kSeekSpin, 3600},
+      {P::kSpeed2, "1.", "1", P::kSpeed2Spin, 10},
+      {P::kSpeed2, "1.25", "1.2", P::kSpeed2Spin, 12},  // tenths
+      {P::kSpeed2, "12", "9.9", P::kSpeed2Spin, 99},
+      {P::kSpeed3, "-3", "0.1", P::kSpeed3Spin, 1},  // once 9.9-something
+      {P::kSpeed3, "0", "0.1", P::kSpeed3Spin, 1},
+      {P::kSeek, "30", "30", P::kSeekSpin, 30},  // once 301
+      {P::kSeek, "0", "1", P::kSeekSpin, 1},
+      {P::kSeek, "99999", "3600", P::kSeekSpin, 3600},
+      {P::kHours, "0", "0", P::kHoursSpin, 0},
+      {P::kMinutes, "", "1", P::kMinutesSpin, 1},  // never 0:00
+      {P::kMinutes, "-7", "1", P::kMinutesSpin, 1},  // once 59
+      {P::kHours, "5", "1", P::kHoursSpin, 1},
+      {P::kMinutes, "-90", "0", P::kMinutesSpin, 0},
+      {P::kMinutes, "45", "45", P::kMinutesSpin, 45},
   };
-  std::vector<std::string> shown;
+  std::vector<std::string> typing, shown;
   std::vector<int> spins;
   double speed2 = 0, speed3 = 0;
-  int length = 0;
+  int length = 0, seek = 0;
   RunModal(sheet, {[&] {
                      ASSERT_TRUE(sheet.SetActivePage(sheet.PageOf(kPlay)));
                      CPropertyPage* page = sheet.PageOf(kPlay);
                      for (const Case& c : cases) {
-                       Type(page, c.edit, c.typed);
-                       shown.push_back(TextOf(page, c.shownEdit));
-                       spins.push_back(c.spin ? ctl::ControlOf<ctl::Spin>(page->GetDlgItem(c.spin)->m_hWnd)->GetPos() : 0);
+                       std::string whileTyping;
+                       shown.push_back(TypeAndLeave(page, c.edit, c.typed, &whileTyping));
+                       typing.push_back(whileTyping);
+                       spins.push_back(ctl::ControlOf<ctl::Spin>(page->GetDlgItem(c.spin)->m_hWnd)->GetPos());
                      }
                      page->UpdateData(TRUE);
                      speed2 = sheet.Values().speed2;
                      speed3 = sheet.Values().speed3;
                      length = sheet.Values().v.m_VCRPlayBufferMin;
+                     seek = sheet.Values().v.m_VCRSeekBarSec;
                      sheet.PressButton(IDCANCEL);
                    }});
+  ASSERT_EQ(shown.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(typing[i], cases[i].typed) << "typed " << cases[i].typed;
     EXPECT_EQ(shown[i], cases[i].shown) << "typed " << cases[i].typed;
-    if (cases[i].spin) {
-      EXPECT_EQ(spins[i], cases[i].spinPos) << "typed " << cases[i].typed;
-    }
+    EXPECT_EQ(spins[i], cases[i].spinPos) << "typed " << cases[i].typed;
   }
   EXPECT_DOUBLE_EQ(speed2, 9.9);
   EXPECT_DOUBLE_EQ(speed3, 0.1);
-  EXPECT_EQ(length, 60);  // 1:00, never a negative length
+  EXPECT_EQ(length, 105);  // 1:45
+  EXPECT_EQ(seek, 3600);
+}
+
+// Apply reads the field that still has the focus: the value stored is the one typed, in range.
+TEST_F(TvPagesTest, ApplyStoresWhatTheFocusedFieldHolds) {
+  // Every folder Apply looks at is there.
+  for (const char* name : {"m_VCRPlayBufferDir", "m_VCRRecFileDir", "m_Pic_DcfCopyPath"}) {
+    std::filesystem::create_directories(path(name));
+    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, settings::kMachineKey, name, path(name)), ERROR_SUCCESS);
+  }
+  CSettingsSheet sheet(target, Env());
+  std::string shown;
+  RunModal(sheet, {[&] {
+                     sheet.SetActivePage(sheet.PageOf(kPlay));
+                     CPropertyPage* page = sheet.PageOf(kPlay);
+                     HWND seek = page->GetDlgItem(CSettingPlayDlg::kSeek)->m_hWnd;
+                     ::SetFocus(seek);
+                     ::SendMessage(seek, EM_SETSEL, 0, -1);
+                     Text("7000");
+                     PumpInput();
+                     ::SendMessage(sheet.m_hWnd, WM_COMMAND, ID_APPLY_NOW, 0);
+                     shown = ::GetWindowTextString(seek);
+                     sheet.PressButton(IDCANCEL);
+                   }});
+  EXPECT_EQ(settings::GetRegDword(nullptr, settings::kSection, "m_VCRSeekBarSec", 0), 3600u);
+  EXPECT_EQ(shown, "3600");
 }
 
 TEST_F(TvPagesTest, ChannelSetupButtonNeedsMachineRightsAndNoRecording) {

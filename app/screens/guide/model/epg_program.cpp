@@ -146,7 +146,8 @@ void CEpgTitle::AddWordOnce(const CEpgText& word) {
 
 unsigned CEpgProgram::GetEndMinute() const { return TwoDigits(end, 0) * 60 + TwoDigits(end, 2); }
 
-void CEpgProgram::MarkKeywordHit(const std::string& keyword) { hit = words.Contains(keyword) ? 1 : 0; }
+// No keyword marks nothing, not even a programme with an empty word.
+void CEpgProgram::MarkKeywordHit(const std::string& keyword) { hit = !keyword.empty() && words.Contains(keyword) ? 1 : 0; }
 
 std::string NumberText(int number) {
   char buf[16];

@@ -148,6 +148,12 @@ void CLeaveCtrlView::Layout() {
   const SIZE button = kit::BitmapSize(SkinBitmap("LRESERVE_BTN_U"));
   const SIZE g = kit::BitmapSize(SkinBitmap("MODE_G_U"));
   const int y = 2 * g.cy + 14;
+  for (CWnd* control : {static_cast<CWnd*>(&m_Combo), static_cast<CWnd*>(&m_Edit)}) {
+    if (!control->m_hWnd) continue;
+    CRect r;
+    control->GetWindowRect(&r);
+    control->SetWindowPos(nullptr, 9, y + 32, 2 * g.cx - 14, r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   // The tree leaves room for the button below it.
   if (m_Tree.m_hWnd)
     m_Tree.SetWindowPos(nullptr, 0, y, 2 * g.cx + 4, std::max<LONG>(0, client.bottom - 40 - y), SWP_NOZORDER | SWP_NOACTIVATE);

@@ -58,7 +58,11 @@ class CLeaveCtrlView : public CListCtrlView {
   bool CurrentCondition(DWORD* type, std::string* text);
   void OnReserveClick();
   void Refresh() override;
+  // The search pane's layout with the mode's controls 4 pixels lower, the tree ending above
+  // the reserve button.
   void Layout() override;
+  // The mode's area ends above the reserve button.
+  int ModeBackBottomGap() const override { return 52; }
 
   std::function<void(DWORD, const std::string&)> onReserve;
   CBButtonEx m_Reserve;

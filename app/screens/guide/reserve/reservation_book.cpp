@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "app/screens/guide/quality/quality.h"
 #include "include/epgplanlink.h"
 #include "platform/base/time.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/wait_cursor.h"
 
 namespace guide {
 namespace {
@@ -362,6 +364,9 @@ void ReservationBook::DeleteRows(const std::vector<SelectedRow>& rows) {
   const char* question =
       anyAutomatic ? "自動録画予約は削除対象に含まれません.\n続けますか?" : "予約を取り消します. よろしいですか?";
   if (host_.Message(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  // The scheduler's files are written one by one: the wait cursor says so until the lists are
+  // refreshed, or until a failure is to be read.
+  std::optional<CWaitCursor> wait(std::in_place);
   for (const SelectedRow& row : rows) {
     const auto start = RowStart(row.date, row.time);
     // A row whose reservation has left the loaded ones since the last refresh is passed over.
@@ -375,6 +380,7 @@ void ReservationBook::DeleteRows(const std::vector<SelectedRow>& rows) {
       const std::string title = row.title.empty() ? "" : "\n「" + row.title + "」\n";
       char text[512];
       std::snprintf(text, sizeof text, "番組%sの\n予約取り消しに失敗しました.\nError code = %d", title.c_str(), code);
+      wait.reset();
       host_.Message(text, MB_OK | MB_ICONWARNING);
       return;
     }

@@ -204,7 +204,6 @@ OpenedForm OpenForm(const ReserveRequest* request, const EpgReservation* existin
     if (const auto times = RequestTimes(*request)) std::tie(start, end) = *times;
     if (plat::CompareSystemTime(end, now) < 0) {
       o.message = "番組" + QuotedTitle(request->title) + "は\nすでに放送が終了しています.";
-      o.ended = true;
       blank();
       request = nullptr;
       start = today;

@@ -118,7 +118,6 @@ struct OpenedForm {
   ReserveForm form;
   bool titleFromProgramme = false;
   std::string message;
-  bool ended = false;  // the programme asked for is over: nothing to reserve
 };
 OpenedForm OpenForm(const ReserveRequest* request, const EpgReservation* existing, const OpenSettings& s,
                     const SYSTEMTIME& now);

@@ -135,10 +135,9 @@ BOOL CReserveRecordDlg::OnInitDialog() {
   FillQualityList(f.dvd, f.qualityPosition);
   settingControls_ = false;
   initialised_ = true;
+  // A programme that is over: the message says so and the dialog stays open blank, starting a
+  // minute from now, for another recording.
   if (!opened_.message.empty()) Message(opened_.message, MB_OK | MB_ICONWARNING);
-  // A programme that is over leaves nothing to reserve: a blank form in its place (no title,
-  // no channel, starting now) would only be taken for the programme the user chose.
-  if (opened_.ended) EndDialog(IDCANCEL);
   return TRUE;
 }
 

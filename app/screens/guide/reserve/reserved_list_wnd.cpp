@@ -13,6 +13,7 @@
 #include "app/common/settings/settings_readers.h"
 #include "platform/base/time.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/icon.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/window_class.h"
 #include "platform/ui/window.h"
@@ -55,6 +56,8 @@ const ButtonFace kTabs[3] = {{CReservedListWnd::kIdAllTab, "AllReserve", "RSV_AL
                              {CReservedListWnd::kIdAutoTab, "AutoReserve", "RSV_AUTO_LIST_"}};
 const UINT kListIds[3] = {CReservedListWnd::kIdAllList, CReservedListWnd::kIdManualList,
                           CReservedListWnd::kIdAutoList};
+// The rows' pictures, from the program's resources: an automatic reservation and any other.
+constexpr WORD kAutoRowIcon = 694, kRowIcon = 695;
 
 std::string Name(const char* base, const char* face) { return std::string(base) + face; }
 
@@ -152,6 +155,14 @@ void CReservedListWnd::MakeChildren() {
   }
   for (CListCtrl& list : lists_) {
     for (int c = 0; c < kColumns; ++c) list.InsertColumn(c, kHeadings[c], LVCFMT_CENTER, readWidths_[c]);
+  }
+  static int programModule;  // any module but none: the program's table is searched first
+  auto small = [](WORD id) { return static_cast<HICON>(::LoadImage(&programModule, id, IMAGE_ICON, 16, 16, LR_SHARED)); };
+  const HICON autoIcon = small(kAutoRowIcon), icon = small(kRowIcon);
+  if (autoIcon && icon && rowImages_.Create(16, 16, ILC_COLOR8 | ILC_MASK, 2, 1)) {
+    rowImages_.Add(autoIcon);
+    rowImages_.Add(icon);
+    for (CListCtrl& list : lists_) list.SetImageList(rowImages_, LVSIL_SMALL);
   }
 
   book_ = std::make_unique<ReservationBook>(*this, *recorder_, disks_);
@@ -268,6 +279,7 @@ void CReservedListWnd::FillLists() {
     auto add = [&](int which) {
       CListCtrl& list = lists_[which];
       const int at = list.InsertItem(counts[which]++, row.columns[0]);
+      list.SetItemImage(at, row.image);
       for (int c = 1; c < kColumns; ++c) list.SetItemText(at, c, row.columns[c]);
       list.SetItemData(at, static_cast<DWORD_PTR>(row.itemData));
     };

@@ -177,6 +177,7 @@ class CReservedListWnd : public CWnd, public guide::ReserveHost, public IListPag
   guide::DiskSpace disks_;
   std::unique_ptr<guide::ReservationBook> book_;
   std::unique_ptr<guide::DvdMediaCheck> dvdCheck_;
+  CImageList rowImages_;      // 0 automatic (icon 694), 1 any other reservation (695)
   CReportListCtrl lists_[3];  // all, manual, automatic
   CScaledButton buttons_[5];  // delete, edit, memo, change, reserve
   CBButtonEx2 tabs_[3];       // all, manual, automatic

@@ -32,11 +32,22 @@ SIZE SkinSize(const char* name, SIZE fallback) {
 
 }  // namespace
 
-std::string DateButtonTip(UINT buttonId) {
+namespace {
+std::string DateButtonString(UINT buttonId) {
   std::string text = fw::LoadString(buttonId);
-  if (text.empty()) text = kDateString;
+  return text.empty() ? kDateString : text;
+}
+}  // namespace
+
+std::string DateButtonTip(UINT buttonId) {
+  const std::string text = DateButtonString(buttonId);
   const std::size_t lf = text.find('\n');
   return lf == std::string::npos ? text : text.substr(lf + 1);
+}
+
+std::string DateButtonPrompt(UINT buttonId) {
+  const std::string text = DateButtonString(buttonId);
+  return text.substr(0, text.find('\n'));
 }
 
 int DateBarVisibleCount(int length, int arrowLength, int buttonLength) {
@@ -87,6 +98,32 @@ void CDateButton::DrawItem(DRAWITEMSTRUCT* dis) {
   else
     dc.DrawText(caption, &r, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
   dc.m_hDC = nullptr;
+}
+
+void CDateButton::OnMouseMove(UINT flags, CPoint p) {
+  CBButtonEx2::OnMouseMove(flags, p);
+  if (prompting_ || !IsHovering()) return;
+  prompting_ = true;
+  const std::string prompt = DateButtonPrompt(UINT(GetDlgCtrlID()));
+  ::SendMessage(::GetAncestorTop(m_hWnd), WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(prompt.c_str()));
+  SetTimer(kPromptTimer, 100);
+}
+
+void CDateButton::OnTimer(UINT_PTR id) {
+  if (id != kPromptTimer) {
+    CBButtonEx2::OnTimer(id);
+    return;
+  }
+  POINT at{};
+  GetCursorPos(&at);
+  const HWND under = ::WindowFromPoint(at);
+  if (under == m_hWnd) return;
+  KillTimer(kPromptTimer);
+  prompting_ = false;
+  // Another date button of the bar says its own prompt.
+  const int other = under && ::GetParent(under) == ::GetParent(m_hWnd) ? ::GetDlgCtrlID(under) : 0;
+  if (other >= int(kFirstDateButton) && other < int(kFirstDateButton) + kDateButtonCount) return;
+  ::SendMessage(::GetAncestorTop(m_hWnd), WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
 }
 
 // --- bar ------------------------------------------------------------------------------------

@@ -29,15 +29,26 @@ std::string DateButtonText(const std::string& caption);
 // A date button's tip: the part after the first line feed of the string numbered as the
 // button ("日付を変更します\n日付変更" when the program's strings have none).
 std::string DateButtonTip(UINT buttonId);
+// Its status prompt: the part before the line feed ("日付を変更します").
+std::string DateButtonPrompt(UINT buttonId);
 
+// A day of the date bar. While the pointer is over it, the frame's status prompt says what it
+// does; once the pointer has left (looked at every 100 ms) the frame's idle prompt comes back,
+// unless another date button has it.
 class CDateButton : public CBButtonEx2 {
  public:
+  static constexpr UINT_PTR kPromptTimer = 256;
   CDateButton();
   void DrawItem(DRAWITEMSTRUCT* dis) override;
   COLORREF m_Normal = RGB(0, 0, 0), m_Highlight = RGB(0, 0, 0);
 
+ protected:
+  void OnMouseMove(UINT flags, CPoint p) override;
+  void OnTimer(UINT_PTR id) override;
+
  private:
   CFont font_;
+  bool prompting_ = false;
 };
 
 class CDateBarView : public CFormView {

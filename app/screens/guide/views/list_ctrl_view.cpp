@@ -255,6 +255,12 @@ void CListCtrlView::OnInitialUpdate() {
   Layout();
 }
 
+void CListCtrlView::RebuildTree() {
+  if (!m_hWnd) return;
+  FillLists();
+  if (HTREEITEM first = m_Tree.GetFirstVisibleItem()) m_Tree.SelectItem(first);
+}
+
 void CListCtrlView::OnDestroy() {
   if (m_Initialized) {
     BuildCondition();
@@ -326,8 +332,9 @@ void CListCtrlView::OnDraw(CDC* dc) {
   GetClientRect(&client);
   const SIZE s = kit::BitmapSize(bottom);
   CSelectGuard g(memory, bottom);
-  dc->FillSolidRect(CRect(client.left, 2 * h + 38, client.right - 35, client.bottom - 22), memory.GetPixel(0, 0));
-  dc->BitBlt(0, client.bottom - 22, s.cx, s.cy, &memory, 0, 0, SRCCOPY);
+  const int bottomTop = client.bottom - ModeBackBottomGap();
+  dc->FillSolidRect(CRect(client.left, 2 * h + 38, client.right - 35, bottomTop), memory.GetPixel(0, 0));
+  dc->BitBlt(0, bottomTop, s.cx, s.cy, &memory, 0, 0, SRCCOPY);
 }
 
 HBRUSH CListCtrlView::OnCtlColor(CDC* dc, CWnd* wnd, UINT type) {

@@ -38,11 +38,16 @@ class CListCtrlView : public CFormView {
   // Refills the combo box and the genre tree from the document's programme table; answers
   // the tree item of the condition's genre code (null when none).
   HTREEITEM FillLists();
+  // After new EPG data: the lists filled again from the table and the tree's first visible
+  // item selected.
+  void RebuildTree();
   // After every change of the condition: the search result list is rebuilt, the mode's
   // control shown.
   virtual void Refresh();
   // Places the controls for the client size (also on every resize).
   virtual void Layout();
+  // Where the mode's area ends above the client's bottom: "MODE_BACK_BOTTOM" is drawn there.
+  virtual int ModeBackBottomGap() const { return 22; }
 
   void OnInitialUpdate() override;
   BOOL PreTranslateMessage(MSG* msg) override;

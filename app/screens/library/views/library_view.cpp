@@ -135,6 +135,12 @@ constexpr std::int32_t kCatalogTypes[4] = {catalogue::kCatalogVideo, catalogue::
 constexpr const char* kThumbFolders[4] = {"\\video", "\\movie", "\\image", "\\audio"};
 constexpr const char* kTreeState[5] = {"m_TreeVideoState", "m_TreeMovieState", "m_TreeImageState",
                                        "m_TreeAudioState", "m_TreeLinksState"};
+// The setting that keeps a genre's open category ("m_TreeVideoState_ID", "..._Path").
+std::string TreeStateName(int index, const char* suffix) {
+  std::string name(kTreeState[index]);
+  name += suffix;
+  return name;
+}
 constexpr const char* kAudioChip = "AudioChip";
 constexpr const char* kOpenFailed = "新しい登録情報ファイルを作成できませんでした.";
 constexpr const char* kDeleteFailed = "登録情報ファイルを削除できませんでした.";
@@ -376,7 +382,7 @@ void CLibraryView::LoadLinks() {
   m_LinkCollection = std::make_unique<catalogue::CLinkCollection>(LinksFileToRead(user, m_ProgramFolder));
   m_LinkCategory->FillFromLinks(m_LinkCollection.get(), TRUE);
   m_LinkCategory->SelectItem(int(settings::GetRegDword(nullptr, settings::kSection,
-                                                       (std::string(kTreeState[4]) + "_ID").c_str(), DWORD(-1))));
+                                                       TreeStateName(4, "_ID").c_str(), DWORD(-1))));
   LoadCategory(catalogue::kGenreLinks, TRUE);
 }
 
@@ -415,7 +421,7 @@ void CLibraryView::Reload() {
     if (!category) continue;
     category->FillFromCatalogue(GetCatalog(genre), FALSE);
     const int stored = int(settings::GetRegDword(nullptr, settings::kSection,
-                                                 (std::string(kTreeState[genre - 1]) + "_ID").c_str(), DWORD(-1)));
+                                                 TreeStateName(genre - 1, "_ID").c_str(), DWORD(-1)));
     category->SelectItem(stored);
     LoadCategory(genre, FALSE);
   }
@@ -430,8 +436,8 @@ void CLibraryView::SaveState() {
     int id = -1;
     std::string caption;
     category->GetCheckedItem(&id, &caption);
-    settings::WriteUserDword(settings::kSection, (std::string(kTreeState[genre - 1]) + "_ID").c_str(), DWORD(id));
-    settings::WriteUserString(settings::kSection, (std::string(kTreeState[genre - 1]) + "_Path").c_str(), caption);
+    settings::WriteUserDword(settings::kSection, TreeStateName(genre - 1, "_ID").c_str(), DWORD(id));
+    settings::WriteUserString(settings::kSection, TreeStateName(genre - 1, "_Path").c_str(), caption);
   }
   for (auto& c : m_Catalogs)
     if (c) c->Save();
@@ -439,8 +445,8 @@ void CLibraryView::SaveState() {
     int id = -1;
     std::string caption;
     m_LinkCategory->GetCheckedItem(&id, &caption);
-    settings::WriteUserDword(settings::kSection, (std::string(kTreeState[4]) + "_ID").c_str(), DWORD(id));
-    settings::WriteUserString(settings::kSection, (std::string(kTreeState[4]) + "_Path").c_str(), caption);
+    settings::WriteUserDword(settings::kSection, TreeStateName(4, "_ID").c_str(), DWORD(id));
+    settings::WriteUserString(settings::kSection, TreeStateName(4, "_Path").c_str(), caption);
   }
   SaveLinks();
 }

@@ -71,6 +71,11 @@ TEST(EpgProgram, KeywordHitsAreWholeWords) {
   EXPECT_EQ(ch.programs[0]->hit, 1);
   ch.MarkKeywordHits("にゅーす");
   EXPECT_EQ(ch.programs[0]->hit, 0);
+  // A cleared keyword marks nothing, even a programme with an empty word.
+  ch.programs[0]->words = {"", "ニュース"};
+  ch.MarkKeywordHits("ニュース");
+  ch.MarkKeywordHits("");
+  EXPECT_EQ(ch.programs[0]->hit, 0);
 }
 
 TEST(EpgProgram, TableDaysChannelsAndIterator) {

@@ -301,6 +301,12 @@ TEST_F(BookTest, DeletingRows) {
   };
   const SelectedRow mailRow = rowOf("mail"), goneRow = rowOf("gone"), memoRow = rowOf("memo");
 
+  // The deletes run under the wait cursor, which a failure's message and the end take away.
+  const HCURSOR wait = LoadCursor(nullptr, IDC_WAIT), before = GetCursor();
+  std::vector<bool> waitingAtMessage, waitingAtRefresh;
+  host.onMessage = [&] { waitingAtMessage.push_back(GetCursor() == wait); };
+  host.contentFrame = [&] { waitingAtRefresh.push_back(GetCursor() == wait); };
+
   // The scheduler lost the mail reservation: its delete fails, and the mail side hears nothing.
   ASSERT_EQ(EpgPlanLink_DeleteReservation(&book->loaded()[0]->rec()), 0);
   host.answers = {IDYES};
@@ -308,6 +314,8 @@ TEST_F(BookTest, DeletingRows) {
   ASSERT_EQ(host.messages.size(), 2u);
   EXPECT_NE(host.messages[1].find("「mail」"), std::string::npos) << host.messages[1];
   EXPECT_TRUE(host.notified.empty());
+  EXPECT_EQ(waitingAtMessage, (std::vector<bool>{false, false})) << "the question, then the failure";
+  EXPECT_EQ(GetCursor(), before);
 
   // A row whose reservation left the lists is passed over; the others go.
   book->RemoveLoadedReservation(book->loaded()[1]->rec());  // "gone"
@@ -324,6 +332,8 @@ TEST_F(BookTest, DeletingRows) {
   host.answers = {IDYES};
   book->DeleteRows({rowOf("mail2")});
   EXPECT_EQ(host.notified, std::vector<int>{static_cast<int>(static_cast<std::uint32_t>(mail) & 0x81FFFFFFu)});
+  EXPECT_EQ(waitingAtRefresh, (std::vector<bool>{true, true})) << "the lists refreshed under it";
+  EXPECT_EQ(GetCursor(), before);
 
   // A vanished row is not edited either.
   EXPECT_EQ(book->ReservationToEdit({mailRow}), nullptr);

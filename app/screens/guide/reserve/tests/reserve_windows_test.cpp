@@ -2,9 +2,7 @@
 // against the scheduler stand-in.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "app/screens/guide/reserve/tests/list_wiring.h"
 #include "app/screens/guide/reserve/memo_popup_wnd.h"
@@ -147,6 +145,18 @@ TEST_F(ReserveWindowTest, PanelShowsTheThreeLists) {
   list_->SendMessage(WM_COMMAND, CReservedListWnd::kIdAllTab);
   Pump();
   Shot("reserve_panel_all.png");
+  // Each row's picture says who made the reservation: a star for a condition, a clock for the
+  // user (icons 694 and 695 of the program).
+  CListCtrl& all = list_->List(0);
+  for (int row = 0; row < all.GetItemCount(); ++row) {
+    const bool automatic = all.GetItemText(row, 0) == "映画";
+    EXPECT_EQ(all.GetItemImage(row), automatic ? 0 : 1) << row;
+    CRect icon;
+    all.GetItemRect(row, &icon, LVIR_ICON);
+    all.ClientToScreen(&icon);
+    // The star's arm (amber) and the clock's hand (black) at the icon's (7, 6).
+    EXPECT_EQ(ScreenAt(icon.left + 7, icon.top + 6), automatic ? RGB(0xF0, 0xA0, 0x20) : RGB(0, 0, 0)) << row;
+  }
 
   // Ctrl+A selects the rows of every list, hidden ones too.
   list_->SendMessage(WM_COMMAND, CReservedListWnd::kIdSelectAll);
@@ -251,9 +261,9 @@ TEST_F(ReserveWindowTest, EveryLabelOfTheReservationDialogFitsItsBox) {
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
-// A programme that is over: the message says so and no reservation dialog follows (a blank one
-// would stand for the programme the user chose).
-TEST_F(ReserveWindowTest, AProgrammeThatIsOverOpensNoDialog) {
+// A programme that is over: the message says so, then the dialog opens blank, starting a
+// minute from now, so that the user can reserve something else.
+TEST_F(ReserveWindowTest, AProgrammeThatIsOverOpensABlankDialog) {
   MakeList();
   ReserveRequest over;
   over.date = "20300510";
@@ -261,8 +271,9 @@ TEST_F(ReserveWindowTest, AProgrammeThatIsOverOpensNoDialog) {
   over.startMinute = 9 * 60;
   over.endMinute = 10 * 60;
   over.title = "朝のニュース";
-  std::string message;
-  bool dialogShown = false;
+  std::string message, title;
+  bool titleEnabled = false;
+  int channel = 0, hour = -1, minute = -1, day = -1, period = -1;
   InModalLoop([&] {
     HWND box = ::GetActiveWindow();
     ASSERT_NE(box, nullptr);
@@ -270,18 +281,30 @@ TEST_F(ReserveWindowTest, AProgrammeThatIsOverOpensNoDialog) {
     ::PostMessage(box, WM_COMMAND, IDOK, 0);
     InModalLoop([&] {
       HWND dlg = ::FindWindow(nullptr, "録画予約");
-      dialogShown = dlg && ::IsWindowVisible(dlg);
-      if (dlg) ::PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+      ASSERT_NE(dlg, nullptr);
+      ASSERT_TRUE(::IsWindowVisible(dlg));
+      auto sel = [dlg](int id) { return ctl::ControlOf<ctl::ComboBox>(::GetDlgItem(dlg, id))->GetCurSel(); };
+      title = ::GetWindowTextString(::GetDlgItem(dlg, kIdTitle));
+      titleEnabled = ::IsWindowEnabled(::GetDlgItem(dlg, kIdTitle));
+      channel = sel(kIdChannel);
+      day = sel(kIdDay) + 1;
+      hour = sel(kIdStartHour);
+      minute = sel(kIdStartMinute);
+      period = sel(kIdPeriod);
+      Shot("reserve_dialog_over.png");
+      ::PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
     });
   });
   EXPECT_EQ(list_->OpenReserveDialog(&over, nullptr, nullptr), 0);
   Pump();
-  for (int i = 0; i < 20 && gStep; ++i) {  // the second step, had a dialog come up, ran in its loop
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Pump();
-  }
   EXPECT_NE(message.find("すでに放送が終了しています"), std::string::npos) << message;
-  EXPECT_FALSE(dialogShown);
+  EXPECT_EQ(title, "");
+  EXPECT_TRUE(titleEnabled);
+  EXPECT_EQ(channel, -1);
+  EXPECT_EQ(day, 10);
+  EXPECT_EQ(hour, 12);  // the clock says 12:00: a minute from now
+  EXPECT_EQ(minute, 1);
+  EXPECT_EQ(period, 0);
   EXPECT_EQ(PlanList(), "");
 }
 

@@ -129,6 +129,24 @@ TEST_F(DateBarTest, AHeldArrowKeyMovesTheFocusOnce) {
 }
 
 // A date button's tip is the part after the line feed of the string numbered as the button.
+// Over a date button the frame's status prompt says "日付を変更します"; moving on to the next
+// day keeps it; once the pointer has left the bar the idle prompt comes back.
+TEST_F(DateBarTest, TheStatusPromptWhileThePointerIsOverADay) {
+  BuildSample(2024, 5, 1, 7, 1);
+  CDateBarView* bar = AddView<CDateBarView>({0, 0, 800, 40}, 0xE900, 1);
+  Pump();
+  const std::string idle = "idle " + std::to_string(AFX_IDS_IDLEMESSAGE);
+  frame_->prompts.clear();
+  plat::ui::InjectMouseMove(Centre(bar->m_Buttons[0].m_hWnd));
+  fw::RunModalLoop([&] { return !frame_->prompts.empty(); });
+  plat::ui::InjectMouseMove(Centre(bar->m_Buttons[1].m_hWnd));
+  fw::RunModalLoop([&] { return frame_->prompts.size() >= 2; });
+  const POINT below = Centre(bar->m_Buttons[1].m_hWnd);
+  plat::ui::InjectMouseMove({below.x, below.y + 200});
+  fw::RunModalLoop([&] { return !frame_->prompts.empty() && frame_->prompts.back() == idle; });
+  EXPECT_EQ(frame_->prompts, (std::vector<std::string>{"日付を変更します", "日付を変更します", idle}));
+}
+
 TEST_F(DateBarTest, TipsAreTheTextAfterTheLineFeedOfEachButtonsString) {
   static const plat::res::StringEntry strings[] = {{1003, "三日目を表示します\n三日目"}, {1004, "改行のない文"}};
   static const plat::res::Table table{"datebar-test", nullptr, 0, strings, std::size(strings)};

@@ -58,10 +58,13 @@ class TestFrame : public CWnd, public guideview::IGuideContentFrame {
   }
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
     if (msg == WM_APP + 2) selects.push_back({wp, lp});
+    if (msg == WM_SETMESSAGESTRING)
+      prompts.push_back(lp ? std::string(reinterpret_cast<const char*>(lp)) : "idle " + std::to_string(wp));
     return CWnd::WindowProc(msg, wp, lp);
   }
   std::vector<UINT> commands;
   std::vector<std::pair<WPARAM, LPARAM>> selects;  // the cells' selection messages
+  std::vector<std::string> prompts;                // the status prompts the frame was given
 };
 
 class GuideViewTest : public plat::testing::WindowTest {

@@ -212,6 +212,8 @@ TEST_F(ViewCommandsTest, AFailedTurnSaysSo) {
   EXPECT_EQ(errors_, std::vector<std::string>{kTurnFailed});
   EXPECT_EQ(*plat::fs::ReadFile("C:\\Pics\\broken.jpg"), "not a picture");
   EXPECT_EQ(plat::fs::FindFiles("C:\\Pics\\*").size(), 1u);
+}
+
 // "外部出力" plays the recording to the TV output, and only there: it is not opened in the
 // library first.
 TEST_F(ViewCommandsTest, TheExternalOutputOpensTheRecordingOnce) {

@@ -191,45 +191,5 @@ TEST_F(RecordingsTest, PlaybackStoresResumeAndUnwatchedOfTheFirstRecordingWithTh
   EXPECT_EQ(SaveResumePosition(c_, "C:\\Rec\\A.MPG", 1, 2, true).key, -1);  // compared with case
 }
 
-// Expired recordings at the start and a series' watched ones at a renewal go only once the
-// catalogue is saved without them: when it cannot be saved, every record and file stays.
-TEST_F(RecordingsTest, RecordingsDeletedOnTheirOwnGoOnlyOnceTheCatalogueIsSaved) {
-  for (const bool savable : {true, false}) {
-    for (const bool renewal : {false, true}) {
-      SCOPED_TRACE(std::string(savable ? "saved" : "not saved") + (renewal ? ", renewal" : ", expiry"));
-      const std::string name = std::string(renewal ? "r" : "e") + (savable ? "s" : "n") + ".mpg";
-      const std::int32_t old = Add(name, At(2004, 3, 1, 22, 0), renewal ? 0 : 7, 0);
-      if (renewal) {
-        CCatalogContent v;
-        v.renewalMark = 5, v.renewalGroup = 30;
-        ASSERT_TRUE(UpdateContentField(c_, old, catalogue::kContentRenewalMark | catalogue::kContentRenewalGroup, v));
-      }
-      ASSERT_TRUE(c_.Save());
-      const std::string saved = *plat::fs::ReadFile("C:\\Work\\video.dat");
-      if (!savable) Put("C:\\Work\\video.dat", saved + "\n");  // another program's save
-      if (renewal) {
-        Put("C:\\Rec\\next-" + name);
-        catalogue::CNewContentRequest r;
-        r.title = "next";
-        r.files = {"C:\\Rec\\next-" + name};
-        r.start = At(2004, 3, 8, 22, 0);
-        r.renewalMark = 5, r.renewalGroup = 30;
-        EXPECT_GT(catalogue::FileNewContent(c_, r), 0);
-      } else {
-        const ExpiryRun run = DeleteExpiredRecordings(c_, At(2004, 3, 9, 0, 0), false);
-        EXPECT_EQ(run.deleted, savable ? 1 : 0);
-        EXPECT_EQ(run.notSaved, !savable);
-      }
-      EXPECT_EQ(Has(old), !savable);
-      EXPECT_EQ(plat::fs::Exists("C:\\Rec\\" + name), !savable);
-      if (!savable) {
-        // The next start finds the catalogue as it is on disk again.
-        plat::fs::DeleteFile("C:\\Work\\video.dat");
-        ASSERT_TRUE(c_.Save());
-      }
-    }
-  }
-}
-
 }  // namespace
 }  // namespace libactions

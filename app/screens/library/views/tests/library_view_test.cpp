@@ -167,6 +167,11 @@ class LibraryViewTest : public plat::testing::WindowTest {
   void LoadAll(CLibraryContentsWnd* w) {
     while (w->IsLoading()) w->LoadStep();
   }
+  // Until the view's timer has copied the shown grid into the list page.
+  void WaitForPage() {
+    Pump();  // the grid's notices of loaded items
+    ASSERT_TRUE(plat::testing::WaitUntil([this] { return view_->FillCursor() < 0; }, [] { Pump(); }));
+  }
   std::string work_;
   HWND parent_ = nullptr;
   CLibraryView* view_ = nullptr;
@@ -236,6 +241,7 @@ TEST_F(LibraryViewTest, OpeningByGenreAndWhatCannotBeOpened) {
   PlaySink sink;
   ASSERT_NE(sink.m_hWnd, nullptr);
   view_->Connect(sink.m_hWnd, 0);
+  sink.got.clear();  // the shown genre's code
   EXPECT_EQ(view_->PlayContent(1), 0);
   ASSERT_EQ(sink.got.size(), 1u);
   EXPECT_EQ(sink.got[0], std::make_tuple(14, std::string("C:\\Rec\\映画.mpg"), std::string("映画")));
@@ -286,13 +292,14 @@ TEST_F(LibraryViewTest, TheListPageShowsTheShownGenreAndOpensThroughTheView) {
   ASSERT_TRUE(page.Create());
   view_->AttachListPage(&page);
   LoadAll(view_->GetContentsWnd());
-  Pump();
+  WaitForPage();
   EXPECT_EQ(page.ColumnFlags(), 7u);
   EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"朝", "夜"}));
   EXPECT_EQ(page.GetList()->GetItemText(1, 1), "12");
   // Opening a row selects its item and plays it through the view.
   PlaySink sink;
   view_->Connect(sink.m_hWnd, 0);
+  sink.got.clear();  // the genre's code
   const std::int32_t key = std::int32_t(page.GetList()->GetItemData(1));
   page.SelectEntry(key);
   MSG enter{page.GetList()->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
@@ -339,6 +346,7 @@ TEST_F(LibraryViewTest, TheSlideShowCategoryIsOpenedAndItsPicturesHandedOut) {
   MakeView();
   PlaySink sink;
   view_->Connect(sink.m_hWnd, 0);
+  sink.got.clear();  // the shown genre's code
   int prepared = 0;
   view_->SetSlideShowPreparer([&] {
     ++prepared;
@@ -513,8 +521,10 @@ TEST_F(LibraryViewTest, ACategoryOfAnotherGenreIsShownAndItsContentOpened) {
   EXPECT_TRUE(sink.got.empty());
   view_->Connect(sink.m_hWnd, 0);
   Pump();
-  ASSERT_EQ(sink.got.size(), 1u);
-  EXPECT_EQ(sink.got[0], std::make_tuple(2, std::string("C:\\RecB\\夜.mpg"), std::string("夜")));
+  // The shown genre's code first, then the open.
+  EXPECT_EQ(sink.Codes(), (std::vector<int>{4, 2}));
+  ASSERT_FALSE(sink.got.empty());
+  EXPECT_EQ(sink.got.back(), std::make_tuple(2, std::string("C:\\RecB\\夜.mpg"), std::string("夜")));
   sink.got.clear();
   categories->SelectItemByIndex(0);
   view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
@@ -547,5 +557,95 @@ TEST_F(LibraryViewTest, ACategoryOfAnotherGenreIsShownAndItsContentOpened) {
     LoadAll(view_->GetContentsWnd(1));
     ASSERT_EQ(view_->GetContentsWnd(1)->GetCount(), 1);
     EXPECT_EQ(view_->GetContentsWnd(1)->GetEntry(0)->key, folders[c.checkedIndex].second);
+  }
+}
+
+// The list page is filled by the view's timer; once a category is in, one row is selected:
+// the grid's selected item's, else the first. The page's buttons and the mini player's
+// next/previous act on that row.
+TEST_F(LibraryViewTest, AfterACategoryLoadsThePageHasASelectedRow) {
+  MakeView();
+  for (const char* title : {"朝", "昼", "夜"}) {
+    auto r = Recording("C:\\Rec", title);
+    view_->RegistoryNewContent(&r);
+  }
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  view_->AttachListPage(&page);
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  for (const int pass : {0, 1}) {
+    SCOPED_TRACE(pass);
+    if (pass == 1) view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);  // the category again
+    LoadAll(contents);
+    WaitForPage();
+    ASSERT_EQ(page.RowTitles().size(), 3u);
+    const catalogue::CLibraryContentInfo* selected = contents->GetSelectedEntry();
+    const std::int32_t expected = selected ? selected->key : contents->GetEntry(0)->key;
+    EXPECT_EQ(page.GetSelectedItemData(), expected);
+  }
+  // A selection made in the grid meanwhile is the one the page ends on.
+  view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+  LoadAll(contents);
+  ASSERT_TRUE(contents->SelectIndex(2));
+  WaitForPage();
+  EXPECT_EQ(page.GetSelectedItemData(), contents->GetEntry(2)->key);
+  view_->AttachListPage(nullptr);
+  page.DestroyWindow();
+}
+
+// The pane's Play (and the mini player's) asks the library what to play: the item the user
+// opened in the grid, once; otherwise the list page's selected row, never the file of an
+// earlier request.
+TEST_F(LibraryViewTest, PlayTakesTheOpenedItemOnceThenTheListPagesRow) {
+  MakeView();
+  for (const char* title : {"朝", "夜"}) {
+    auto r = Recording("C:\\Rec", title);
+    view_->RegistoryNewContent(&r);
+  }
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  view_->AttachListPage(&page);
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  LoadAll(contents);
+  WaitForPage();
+  catalogue::IMediaLib* lib = catalogue::AcquireMediaLib();
+  PlaySink sink;
+  lib->Connect(sink.m_hWnd, 0);
+  sink.got.clear();
+  // Opened in the grid: the request carries it.
+  ASSERT_TRUE(contents->SelectIndex(0));
+  const std::string first = contents->GetEntry(0)->path, second = contents->GetEntry(1)->path;
+  view_->SendMessage(WM_LIBRARY_ITEM, 1, 0);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(std::get<1>(sink.got[0]), first);
+  // The user selects the other row of the page and presses Play.
+  page.SelectEntry(contents->GetEntry(1)->key);
+  ASSERT_NE(lib->GetPlayFileName(), nullptr);
+  EXPECT_EQ(std::string(lib->GetPlayFileName()), second);
+  EXPECT_EQ(std::string(lib->GetPlayTitle()), "夜");
+  // Without a selected row there is nothing to play.
+  page.GetList()->SetItemState(page.GetList()->GetNextItem(-1, LVNI_SELECTED), 0, LVIS_SELECTED);
+  EXPECT_EQ(lib->GetPlayFileName(), nullptr);
+  catalogue::ReleaseMediaLib(lib);
+  view_->AttachListPage(nullptr);
+  page.DestroyWindow();
+}
+
+// The video side learns the shown genre when it connects (so its Play knows what kind of
+// item comes); the picture selection answers only while pictures are shown.
+TEST_F(LibraryViewTest, TheVideoSideLearnsTheGenreOnConnect) {
+  MakeView();
+  struct Case {
+    int genre, code;
+  };
+  for (const Case& c : {Case{1, 4}, Case{2, 10}, Case{3, 5}, Case{4, 6}}) {
+    SCOPED_TRACE(c.genre);
+    ASSERT_TRUE(view_->SelectGenre(c.genre));
+    PlaySink sink;
+    EXPECT_EQ(view_->Connect(sink.m_hWnd, 0), 1);
+    EXPECT_EQ(sink.Codes(), (std::vector<int>{c.code}));
+    if (c.genre != catalogue::kGenreImages) {
+      EXPECT_EQ(view_->SelectImage(0), c.genre);
+    }
   }
 }

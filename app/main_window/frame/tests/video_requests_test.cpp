@@ -14,14 +14,19 @@
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/resources/program_resources.h"
+#include "app/common/settings/settings_readers.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
+#include "app/screens/library/home/fen/fen_panel_wnd.h"
+#include "app/screens/library/home/fen/library_music.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
+#include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
 #include "app/screens/video/view/facade_logic.h"
 #include "app/screens/video/view/video_view.h"
 #include "platform/framework/message_box.h"
+#include "platform/registry/registry.h"
 #include "platform/resources/resources.h"
 #include "platform/testing/machine_root_fixture.h"
 #include "platform/ui/screen.h"
@@ -93,6 +98,32 @@ TEST_F(VideoRequestsTest, TheStripsChannelShowsTvOnIt) {
   auto* tv = dynamic_cast<CVideoViewTV*>(Pane());
   ASSERT_NE(tv, nullptr);
   EXPECT_EQ(tv->GetChannelNumber(), ChannelCode(4));
+}
+
+// With the home screen kept behind TV, a channel chosen from its strip pauses the home
+// screen's music along with its timers: no music over the TV picture.
+TEST_F(VideoRequestsTest, TheStripsChannelPausesTheHomeScreensMusic) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_FenFullScreen", 1), 0);
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->SwitchMode(5, 1, 1));
+  Settle();
+  CFenPanelWnd* fen = app_.m_pView->FenPanel();
+  ASSERT_NE(fen, nullptr);
+  for (int i = 0; i < CFenPanelWnd::kMusicDelayTicks && !fen->Music(); ++i) fen->AnimationTick();
+  auto* music = dynamic_cast<home::CLibraryMusic*>(fen->Music());
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(music->Player().graph(), nullptr);
+  ASSERT_EQ(music->Player().graph()->state(), media::GraphState::kRunning);
+
+  SendMessage(frame_->m_hWnd, shell::WM_APP_SELECT_CHANNEL, 0, 4);
+  Settle();
+  EXPECT_EQ(frame_->m_CurrentMode, 1);
+  ASSERT_EQ(app_.m_pView->FenPanel(), fen);  // kept behind
+  EXPECT_FALSE(fen->Animating());
+  ASSERT_EQ(fen->Music(), music);
+  EXPECT_NE(music->Player().graph()->state(), media::GraphState::kRunning);
 }
 
 // The pane's large-video button turns the main view's large video on and off again.

@@ -649,3 +649,44 @@ TEST_F(LibraryViewTest, TheVideoSideLearnsTheGenreOnConnect) {
     }
   }
 }
+
+// A series renewal drops the earlier watched episodes: their rows leave the list page with
+// them, so selecting such a row can no longer play another recording.
+TEST_F(LibraryViewTest, ASeriesRenewalTakesTheDroppedEpisodesRowsOffThePage) {
+  MakeView();
+  catalogue::CLibraryCatalog* recordings = view_->GetCatalog(catalogue::kGenreRecordings);
+  auto episode = [this](int n) {
+    auto r = Recording("C:\\Rec", "連続ドラマ" + std::to_string(n));
+    r.renewalMark = 5, r.renewalGroup = 30;
+    r.start = catalogue::CatalogDate::FromParts(2026, 12, n, 20, 0, 0);
+    return r;
+  };
+  for (int n : {1, 2}) {
+    auto r = episode(n);
+    view_->RegistoryNewContent(&r);
+  }
+  ASSERT_EQ(recordings->Contents().size(), 2u);  // unwatched: both kept
+  for (const catalogue::CCatalogContent& c : std::vector<catalogue::CCatalogContent>(recordings->Contents())) {
+    catalogue::CCatalogContent watched;
+    watched.key = c.key;
+    catalogue::CCatalogContentQuery& query = recordings->ContentQuery();
+    ASSERT_TRUE(query.Find(catalogue::kFieldKey, watched, 1));
+    watched.unwatched = 0;
+    ASSERT_TRUE(query.Update(catalogue::kContentUnwatched, watched));
+  }
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  view_->AttachListPage(&page);
+  LoadAll(view_->GetContentsWnd());
+  WaitForPage();
+  ASSERT_EQ(page.RowTitles().size(), 2u);
+
+  auto third = episode(3);
+  view_->RegistoryNewContent(&third);
+  ASSERT_EQ(recordings->Contents().size(), 1u);
+  LoadAll(view_->GetContentsWnd());
+  WaitForPage();
+  EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"連続ドラマ3"}));
+  view_->AttachListPage(nullptr);
+  page.DestroyWindow();
+}

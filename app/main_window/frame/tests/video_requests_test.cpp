@@ -18,6 +18,7 @@
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
 #include "app/screens/library/home/fen/library_music.h"
+#include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
 #include "app/screens/video/pane/video_base.h"
@@ -45,6 +46,7 @@ class VideoRequestsTest : public plat::testing::MachineRootTest {
     const std::string script = BuildDir() + "/bin/make-demo-machine '" + root() + "' >/dev/null";
     ASSERT_EQ(std::system(script.c_str()), 0);
     plat::res::SetProgramResources(&shell::ProgramResources());
+    BeforeStart();
     ASSERT_TRUE(app_.InitInstance());
     CSplashBitmapWnd::HideSplashScreen();
     frame_ = app_.MainFrame();
@@ -60,6 +62,8 @@ class VideoRequestsTest : public plat::testing::MachineRootTest {
     plat::ui::SetScreenDriven(false);
     MachineRootTest::TearDown();
   }
+  // What the machine holds besides the demo's, before the program starts.
+  virtual void BeforeStart() {}
   // Handles what is queued and runs the staged screen-mode change to its end.
   void Settle() {
     for (int i = 0; i < 50; ++i) {
@@ -205,6 +209,28 @@ TEST_F(VideoRequestsTest, TheScreenAfterTheLibraryShowsItsPicture) {
     pane->PlaceVideoInPane();
     EXPECT_TRUE(IsWindowVisible(pane->GetSurface()->m_hWnd));
   }
+}
+
+// A machine with a disc-authoring program: the library's list page offers "add to DVD".
+class AuthoringMachineTest : public VideoRequestsTest {
+ protected:
+  void BeforeStart() override {
+    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\WCreator.exe",
+                                   "", "x"),
+              ERROR_SUCCESS);
+  }
+};
+
+TEST_F(AuthoringMachineTest, TheLibraryListPageOffersAddToDvd) {
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->SwitchMode(4, 1, 1));
+  Settle();
+  CLibraryListDlg* page = CLibraryListDlg::Live();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Button(CLibraryListDlg::kIdAddDvd), nullptr);
+  EXPECT_TRUE(IsWindowVisible(page->Button(CLibraryListDlg::kIdAddDvd)->m_hWnd));
+  EXPECT_EQ(page->Button(CLibraryListDlg::kIdTvOut), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "app/common/app/start_request.h"
 #include "app/common/settings/setting_dlg.h"
 #include "app/main_window/bars/mode_bar_wnd.h"
+#include "app/main_window/content/program_wnd.h"
+#include "app/main_window/covers/fade_wnd.h"
 #include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/main_frame.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
@@ -18,6 +20,7 @@
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/library/home/fen/fen_panel_wnd.h"
 #include "app/screens/library/home/fen/library_music.h"
+#include "app/screens/library/views/library_view.h"
 #include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
@@ -26,6 +29,7 @@
 #include "app/screens/video/tv/video_view_tv.h"
 #include "app/screens/video/view/facade_logic.h"
 #include "app/screens/video/view/video_view.h"
+#include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/resources.h"
@@ -209,6 +213,19 @@ TEST_F(VideoRequestsTest, TheScreenAfterTheLibraryShowsItsPicture) {
     pane->PlaceVideoInPane();
     EXPECT_TRUE(IsWindowVisible(pane->GetSurface()->m_hWnd));
   }
+}
+
+// A genre switch in the library lays the fade cover over the contents, as a page change does.
+TEST_F(VideoRequestsTest, TheLibrarysGenreSwitchFades) {
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->SwitchMode(4, 1, 1));
+  Settle();
+  CLibraryView* library = app_.m_pView->m_pProgramWnd ? app_.m_pView->m_pProgramWnd->Library() : nullptr;
+  ASSERT_NE(library, nullptr);
+  fw::RunModalLoop([] { return !CFadeWnd::Exists(); });
+  ASSERT_TRUE(library->SelectGenre(catalogue::kGenreImages));
+  EXPECT_TRUE(CFadeWnd::Exists());
 }
 
 // A machine with a disc-authoring program: the library's list page offers "add to DVD".

@@ -562,9 +562,25 @@ LRESULT CLibraryView::OnGenre(WPARAM, LPARAM) {
   const int genre = GetSelectedGenre();
   Relayout();
   if (catalogue::MediaLibUseCount() > 0) m_Play.SendGenreNotice(genre);
+  if (GetCatalog(genre) || (genre == catalogue::kGenreLinks && m_LinkCollection)) FadeBelowGenres();
   ShowGenreWindows();
   FillListPage();
   return 0;
+}
+
+void CLibraryView::FadeBelowGenres() {
+  // Only where it shows: the view on screen, the main window not minimised.
+  if (!m_StartFade || !m_hWnd || !IsWindowVisible() || ::IsIconic(::GetAncestorTop(m_hWnd))) return;
+  CRect r;
+  GetClientRect(&r);
+  if (m_pGenre && m_pGenre->m_hWnd) {
+    CRect genre;
+    m_pGenre->GetWindowRect(&genre);
+    ScreenToClient(&genre);
+    r.top = genre.bottom;
+  }
+  ClientToScreen(&r);
+  m_StartFade(m_Background, m_hWnd, r);
 }
 
 LRESULT CLibraryView::OnCategory(WPARAM, LPARAM) {

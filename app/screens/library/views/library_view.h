@@ -168,6 +168,10 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   // The main view's steps before a slide show (programme pane restored, large video), and
   // whether it has its video view.
   void SetSlideShowPreparer(std::function<bool()> prepare) { m_PrepareSlideShow = std::move(prepare); }
+  // The program's fade cover (colour, owner, screen rectangle), laid over the contents below
+  // the genre buttons when the genre changes.
+  using FadeStarter = std::function<void(COLORREF colour, HWND owner, const RECT& r)>;
+  void SetFadeStarter(FadeStarter fade) { m_StartFade = std::move(fade); }
   // A play request to the window that connected; false when none took it.
   BOOL SendPlayRequest(int code, const std::string& path = {}, const std::string* title = nullptr) {
     return m_Play.Send(code, path, title) ? TRUE : FALSE;
@@ -216,6 +220,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   LRESULT OnItem(WPARAM opened, LPARAM);
   LRESULT OnCategory(WPARAM, LPARAM);
   LRESULT OnGenre(WPARAM, LPARAM);
+  void FadeBelowGenres();
   LRESULT OnLoaded(WPARAM index, LPARAM id);
   void OnTimer(UINT_PTR id) override;
   // Stops the fill and empties the page onto the shown genre's columns.
@@ -253,6 +258,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   std::int32_t m_OpenWhenConnected = -1;  // the key shown before the video side connected
   std::string m_SlideFolder;
   std::function<bool()> m_PrepareSlideShow;
+  FadeStarter m_StartFade;
   std::unique_ptr<catalogue::CLinkCollection> m_LinkCollection;
   CLinkCategoryWnd* m_LinkCategory = nullptr;  // the links genre's windows, among the above
   CLinkContentsWnd* m_LinkContents = nullptr;

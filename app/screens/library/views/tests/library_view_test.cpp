@@ -690,3 +690,24 @@ TEST_F(LibraryViewTest, ASeriesRenewalTakesTheDroppedEpisodesRowsOffThePage) {
   view_->AttachListPage(nullptr);
   page.DestroyWindow();
 }
+
+// A genre change lays the fade cover in the view's colour over what lies below the genre
+// buttons; a genre without a catalogue changes nothing there and lays none.
+TEST_F(LibraryViewTest, AGenreChangeFadesBelowTheGenreButtons) {
+  MakeView();
+  std::vector<CRect> covers;
+  view_->SetFadeStarter([&](COLORREF, HWND owner, const RECT& r) {
+    EXPECT_EQ(owner, view_->m_hWnd);
+    covers.emplace_back(r);
+  });
+  ASSERT_TRUE(view_->SelectGenre(catalogue::kGenreVideos));
+  ASSERT_EQ(covers.size(), 1u);
+  CRect client;
+  view_->GetClientRect(&client);
+  view_->ClientToScreen(&client);
+  EXPECT_EQ(covers[0].bottom, client.bottom);
+  EXPECT_GT(covers[0].top, client.top);  // below the genre buttons
+  view_->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(view_->SelectGenre(catalogue::kGenreImages));
+  EXPECT_EQ(covers.size(), 1u);  // nothing shows: no cover
+}

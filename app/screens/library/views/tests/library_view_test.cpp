@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <tuple>
 
@@ -166,6 +167,13 @@ class LibraryViewTest : public plat::testing::WindowTest {
   }
   void LoadAll(CLibraryContentsWnd* w) {
     while (w->IsLoading()) w->LoadStep();
+  }
+  // Finished recordings of those titles in one folder, filed through the view.
+  void FileRecordings(std::initializer_list<const char*> titles) {
+    for (const char* title : titles) {
+      auto r = Recording("C:\\Rec", title);
+      view_->RegistoryNewContent(&r);
+    }
   }
   // Until the view's timer has copied the shown grid into the list page.
   void WaitForPage() {
@@ -565,10 +573,7 @@ TEST_F(LibraryViewTest, ACategoryOfAnotherGenreIsShownAndItsContentOpened) {
 // next/previous act on that row.
 TEST_F(LibraryViewTest, AfterACategoryLoadsThePageHasASelectedRow) {
   MakeView();
-  for (const char* title : {"朝", "昼", "夜"}) {
-    auto r = Recording("C:\\Rec", title);
-    view_->RegistoryNewContent(&r);
-  }
+  FileRecordings({"朝", "昼", "夜"});
   CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
   ASSERT_TRUE(page.Create());
   view_->AttachListPage(&page);
@@ -598,10 +603,7 @@ TEST_F(LibraryViewTest, AfterACategoryLoadsThePageHasASelectedRow) {
 // earlier request.
 TEST_F(LibraryViewTest, PlayTakesTheOpenedItemOnceThenTheListPagesRow) {
   MakeView();
-  for (const char* title : {"朝", "夜"}) {
-    auto r = Recording("C:\\Rec", title);
-    view_->RegistoryNewContent(&r);
-  }
+  FileRecordings({"朝", "夜"});
   CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
   ASSERT_TRUE(page.Create());
   view_->AttachListPage(&page);

@@ -184,23 +184,6 @@ std::function<bool(const std::string&)>& ShellOpener() {
 
 }  // namespace
 
-// The catalogues' messages and questions reach the user: errors as the view's others, questions
-// in a warning box over the view. Cancel is the box's default, so a key pressed in haste
-// neither loops on "retry" nor goes on deleting.
-class CLibraryView::CCatalogUi : public catalogue::ICatalogUi {
- public:
-  explicit CCatalogUi(const CLibraryView& view) : view_(view) {}
-  void ShowError(const std::string& text) override { CLibraryView::ShowError(text); }
-  int Ask(const std::string& text, catalogue::CatalogButtons buttons) override {
-    const UINT type = buttons == catalogue::kButtonsRetryCancel ? MB_RETRYCANCEL | MB_DEFBUTTON2
-                                                                : MB_YESNOCANCEL | MB_DEFBUTTON3;
-    return ::MessageBox(view_.m_hWnd, text, "", type | MB_ICONWARNING);
-  }
-
- private:
-  const CLibraryView& view_;
-};
-
 void CLibraryView::SetErrorSink(std::function<void(const std::string&)> sink) { ErrorSink() = std::move(sink); }
 
 void CLibraryView::ShowError(const std::string& text) {
@@ -208,7 +191,7 @@ void CLibraryView::ShowError(const std::string& text) {
   else ::MessageBox(nullptr, text, "", MB_OK | MB_ICONERROR);
 }
 
-CLibraryView::CLibraryView() : m_CatalogUi(std::make_unique<CCatalogUi>(*this)) {
+CLibraryView::CLibraryView() {
   const shell::SkinFunctions& skin = shell::BoundSkin();
   shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_Title, "LIBRARY_TITLE");
   COLORREF b1 = RGB(255, 255, 255), b2 = b1, c1 = b1, c2 = RGB(128, 128, 128), c3 = b1;
@@ -328,7 +311,6 @@ void CLibraryView::OpenCatalogues() {
     if (genre == 1 && !m_Tv) continue;
     auto catalog = std::make_unique<catalogue::CLibraryCatalog>();
     catalog->SetFolders(m_WorkFolder, m_ProgramFolder);
-    catalog->SetUi(m_CatalogUi.get());
     if (!catalog->Open(CataloguePath(genre), kCatalogTypes[genre - 1])) {
       // Left out: a catalogue whose open failed is never saved over the file.
       ShowError(kOpenFailed);
@@ -482,7 +464,6 @@ void CLibraryView::ResetLibraryCatalogs() {
     if (auto& c = m_Catalogs[genre - 1]) {
       auto fresh = std::make_unique<catalogue::CLibraryCatalog>();
       fresh->SetFolders(m_WorkFolder, m_ProgramFolder);
-      fresh->SetUi(m_CatalogUi.get());
       if (GetContentsWnd(genre)) GetContentsWnd(genre)->Clear();
       if (fresh->Open(path, kCatalogTypes[genre - 1])) c = std::move(fresh);
       else c.reset();

@@ -239,8 +239,6 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   LRESULT OnCaptureChanged(WPARAM, LPARAM);
   std::string CataloguePath(int genre) const;
 
-  class CCatalogUi;
-  std::unique_ptr<CCatalogUi> m_CatalogUi;  // before the catalogues, which keep it
   std::unique_ptr<CLibraryGenreWnd> m_pGenre;
   std::array<std::unique_ptr<CLibraryCategoryWnd>, 5> m_Categories;
   std::array<std::unique_ptr<CLibraryContentsWnd>, 5> m_Contents;

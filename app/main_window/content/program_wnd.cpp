@@ -23,6 +23,8 @@
 using namespace guideview;
 
 namespace {
+
+CContentHost* gContentHost = nullptr;
 constexpr const char* kClassName = "TarvoProgramWnd";
 }
 
@@ -116,6 +118,9 @@ bool CProgramWnd::BuildTree() {
   // Root row 1 is the library's.
   library_ = static_cast<CLibraryView*>(Add(kRoot, 1, 0, RUNTIME_CLASS(CLibraryView)));
   if (!library_) return false;
+  library_->SetFadeStarter([](COLORREF colour, HWND owner, const RECT& r) {
+    if (gContentHost) gContentHost->StartFade(colour, owner, r);
+  });
   library_->SetCommandSink(std::make_unique<libactions::CLibraryCommands>(*library_));
 
   // The fixed sizes the views ask for.
@@ -183,10 +188,6 @@ void CProgramWnd::SetEpgMode(int mode) {
   RedrawContent();
   if (m_hWnd) PostMessage(WM_APP_RELAYOUT, 0, 0);
 }
-
-namespace {
-CContentHost* gContentHost = nullptr;
-}  // namespace
 
 void SetContentHost(CContentHost* host) { gContentHost = host; }
 

@@ -302,7 +302,8 @@ LRESULT CMainFrame::OnSelectChannel(WPARAM, LPARAM lParam) {
   CModeBarWnd* tabs = Tabs();
   if (!video || !video->m_hWnd || !tabs) return 0;
   tabs->SelectTab(1);
-  if (CFenPanelWnd* fen = m_pView->FenPanel()) fen->EnableTimers(FALSE);
+  // The home screen stops with its music (kept to resume when it comes back).
+  m_pView->SetFenPanelActive(0, 0);
   // With the Fen full-screen setting the home screen stays behind the TV.
   const int keepFen = app_->CheckFenFullScreen();
   m_pView->RequestMode(1, keepFen == 0);

@@ -69,9 +69,8 @@ CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) {
   SetContentHost(this);
   guide::SetChannelPageMaker([](CWnd* owner) -> std::unique_ptr<CChannelPage> { return std::make_unique<CChannelListDlg>(owner); });
   guide::SetChapterPageMaker([](CWnd* owner) -> std::unique_ptr<CChapterPage> { return std::make_unique<CChapterListDlg>(owner); });
-  // No TV output or DVD authoring on this system: the page makes neither button.
-  guide::SetLibraryPageMaker(
-      [](CWnd* owner) -> std::unique_ptr<CListPanelDlg> { return std::make_unique<CLibraryListDlg>(owner, false, false); });
+  // No TV output on this system; the add-to-DVD button when a disc-authoring program is there.
+  guide::SetLibraryPageMaker([](CWnd* owner) -> std::unique_ptr<CListPanelDlg> { return std::make_unique<CLibraryListDlg>(owner); });
 }
 
 CTarvoEPGApp::~CTarvoEPGApp() {

@@ -31,6 +31,7 @@ bool CTarvoEPGView::OpenFenScreen() {
       [library](int genre) { return library ? library->GetCatalog(genre) : nullptr; },
       m_pFrame ? m_pFrame->m_hWnd : nullptr));
   parts.music = SlideShowMusic();
+  parts.ringOpen = [this] { return m_pFrame && m_pFrame->Ring().m_hWnd != nullptr; };
   // The TV row's band is the channel strip, its owner this view (its free TV pane).
   CFenPanelWnd* panel = fw::Adopt(std::make_unique<CFenPanelWnd>(
       [this]() -> std::unique_ptr<CChannelBand> {

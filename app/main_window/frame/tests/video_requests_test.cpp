@@ -9,22 +9,31 @@
 #include "app/common/app/start_request.h"
 #include "app/common/settings/setting_dlg.h"
 #include "app/main_window/bars/mode_bar_wnd.h"
+#include "app/main_window/content/program_wnd.h"
+#include "app/main_window/covers/fade_wnd.h"
 #include "app/main_window/covers/splash_wnd.h"
 #include "app/main_window/frame/main_frame.h"
 #include "app/main_window/frame/tarvo_epg_app.h"
 #include "app/main_window/frame/tarvo_epg_view.h"
 #include "app/main_window/frame/tests/demo_machine.h"
 #include "app/main_window/resources/program_resources.h"
+#include "app/common/settings/settings_readers.h"
 #include "app/screens/guide/reserve/reserved_list_wnd.h"
 #include "app/screens/library/catalogue/library_catalog.h"
+#include "app/screens/library/home/fen/fen_panel_wnd.h"
+#include "app/screens/library/home/fen/library_music.h"
 #include "app/screens/library/views/library_view.h"
+#include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
+#include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
 #include "app/screens/video/view/facade_logic.h"
 #include "app/screens/video/view/video_view.h"
+#include "platform/framework/dialog.h"
 #include "platform/framework/message_box.h"
+#include "platform/registry/registry.h"
 #include "platform/resources/resources.h"
 #include "platform/testing/machine_root_fixture.h"
 #include "platform/ui/screen.h"
@@ -42,6 +51,7 @@ class VideoRequestsTest : public plat::testing::MachineRootTest {
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
     ASSERT_TRUE(shelltest::CopyDemoMachine(BuildDir(), root()));
     plat::res::SetProgramResources(&shell::ProgramResources());
+    BeforeStart();
     ASSERT_TRUE(app_.InitInstance());
     CSplashBitmapWnd::HideSplashScreen();
     frame_ = app_.MainFrame();
@@ -57,6 +67,8 @@ class VideoRequestsTest : public plat::testing::MachineRootTest {
     plat::ui::SetScreenDriven(false);
     MachineRootTest::TearDown();
   }
+  // What the machine holds besides the demo's, before the program starts.
+  virtual void BeforeStart() {}
   // Handles what is queued and runs the staged screen-mode change to its end.
   void Settle() {
     for (int i = 0; i < 50; ++i) {
@@ -95,6 +107,32 @@ TEST_F(VideoRequestsTest, TheStripsChannelShowsTvOnIt) {
   auto* tv = dynamic_cast<CVideoViewTV*>(Pane());
   ASSERT_NE(tv, nullptr);
   EXPECT_EQ(tv->GetChannelNumber(), ChannelCode(4));
+}
+
+// With the home screen kept behind TV, a channel chosen from its strip pauses the home
+// screen's music along with its timers: no music over the TV picture.
+TEST_F(VideoRequestsTest, TheStripsChannelPausesTheHomeScreensMusic) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, settings::kMachineKey, "m_FenFullScreen", 1), 0);
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->SwitchMode(5, 1, 1));
+  Settle();
+  CFenPanelWnd* fen = app_.m_pView->FenPanel();
+  ASSERT_NE(fen, nullptr);
+  for (int i = 0; i < CFenPanelWnd::kMusicDelayTicks && !fen->Music(); ++i) fen->AnimationTick();
+  auto* music = dynamic_cast<home::CLibraryMusic*>(fen->Music());
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(music->Player().graph(), nullptr);
+  ASSERT_EQ(music->Player().graph()->state(), media::GraphState::kRunning);
+
+  SendMessage(frame_->m_hWnd, shell::WM_APP_SELECT_CHANNEL, 0, 4);
+  Settle();
+  EXPECT_EQ(frame_->m_CurrentMode, 1);
+  ASSERT_EQ(app_.m_pView->FenPanel(), fen);  // kept behind
+  EXPECT_FALSE(fen->Animating());
+  ASSERT_EQ(fen->Music(), music);
+  EXPECT_NE(music->Player().graph()->state(), media::GraphState::kRunning);
 }
 
 // The pane's large-video button turns the main view's large video on and off again.
@@ -191,6 +229,69 @@ TEST_F(VideoRequestsTest, TheDvdScreenPlaysTheDiscWithItsChapterPage) {
   EXPECT_TRUE(IsWindowVisible(page->m_hWnd));
   ASSERT_EQ(page->GetList()->GetItemCount(), 3);
   EXPECT_EQ(page->GetList()->GetItemText(1, 0), "002  ＜チャプタ２＞");
+}
+
+// Leaving the library hides its picture; the screen the user goes to shows its own again:
+// live TV (for the rest of the session, a channel change too) and the DVD.
+TEST_F(VideoRequestsTest, TheScreenAfterTheLibraryShowsItsPicture) {
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  for (const int next : {1, 2}) {
+    SCOPED_TRACE(next);
+    ASSERT_TRUE(bar->SwitchMode(4, 1, 1));
+    Settle();
+    ASSERT_EQ(frame_->m_CurrentMode, 4);
+    ASSERT_TRUE(bar->SwitchMode(next, 1, 1));
+    Settle();
+    ASSERT_EQ(frame_->m_CurrentMode, next);
+    CVideoViewBase* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetSurface(), nullptr);
+    EXPECT_FALSE(video_->IsVideoHidden());
+    EXPECT_TRUE(IsWindowVisible(pane->GetSurface()->m_hWnd));
+    if (next != 1) continue;
+    EXPECT_NE(dynamic_cast<CVideoViewTV*>(pane), nullptr);
+    ASSERT_NE(pane->GetEngine(), nullptr);
+    EXPECT_NE(pane->GetEngine()->TV_IsWatchingTV(), 0);
+    // The placement after a layout change keeps it shown.
+    pane->PlaceVideoInPane();
+    EXPECT_TRUE(IsWindowVisible(pane->GetSurface()->m_hWnd));
+  }
+}
+
+// A genre switch in the library lays the fade cover over the contents, as a page change does.
+TEST_F(VideoRequestsTest, TheLibrarysGenreSwitchFades) {
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->SwitchMode(4, 1, 1));
+  Settle();
+  CLibraryView* library = app_.m_pView->m_pProgramWnd ? app_.m_pView->m_pProgramWnd->Library() : nullptr;
+  ASSERT_NE(library, nullptr);
+  fw::RunModalLoop([] { return !CFadeWnd::Exists(); });
+  ASSERT_TRUE(library->SelectGenre(catalogue::kGenreImages));
+  EXPECT_TRUE(CFadeWnd::Exists());
+}
+
+// A machine with a disc-authoring program: the library's list page offers "add to DVD".
+class AuthoringMachineTest : public VideoRequestsTest {
+ protected:
+  void BeforeStart() override {
+    ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\WCreator.exe",
+                                   "", "x"),
+              ERROR_SUCCESS);
+  }
+};
+
+TEST_F(AuthoringMachineTest, TheLibraryListPageOffersAddToDvd) {
+  CModeControlBar* bar = app_.m_pView->ModeControlBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->SwitchMode(4, 1, 1));
+  Settle();
+  CLibraryListDlg* page = CLibraryListDlg::Live();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Button(CLibraryListDlg::kIdAddDvd), nullptr);
+  EXPECT_TRUE(IsWindowVisible(page->Button(CLibraryListDlg::kIdAddDvd)->m_hWnd));
+  EXPECT_EQ(page->Button(CLibraryListDlg::kIdTvOut), nullptr);
 }
 
 }  // namespace

@@ -110,6 +110,15 @@ bool CLibraryCommands::Ask(const std::string& text, const std::string& caption) 
 
 void CLibraryCommands::Reload() { view_.SendMessage(WM_LIBRARY_CATEGORY, 0, 0); }
 
+void CLibraryCommands::RemoveFromGrid(CLibraryContentsWnd& contents, std::int32_t key) {
+  for (int i = 0; i < contents.GetCount(); ++i)
+    if (contents.GetEntry(i)->key == key) {
+      contents.RemoveEntry(i);
+      view_.ContentRemoved(i);  // a running fill of the list page keeps its place
+      return;
+    }
+}
+
 void CLibraryCommands::ListPageRemove(std::int32_t key) {
   if (CLibraryListDlg* page = view_.ListPage()) page->RemoveEntry(key);
 }
@@ -363,8 +372,7 @@ BOOL CLibraryCommands::DeleteContent(std::int32_t key, bool ask) {
   }
   if (answer < 0) return FALSE;
   if (removal.filesStayed > 0) CLibraryView::ShowError(kFilesStayed);
-  for (int i = 0; i < contents->GetCount(); ++i)
-    if (contents->GetEntry(i)->key == key) contents->RemoveEntry(i);
+  RemoveFromGrid(*contents, key);
   return TRUE;
 }
 
@@ -623,9 +631,7 @@ void CLibraryCommands::OnLibraryDrop(int destination, int source, std::int32_t k
     if (const std::string text = MoveMessage(result.outcome); !text.empty()) CLibraryView::ShowError(text);
     return;
   }
-  if (CLibraryContentsWnd* contents = Contents())
-    for (int i = 0; i < contents->GetCount(); ++i)
-      if (contents->GetEntry(i)->key == key) contents->RemoveEntry(i);
+  if (CLibraryContentsWnd* contents = Contents()) RemoveFromGrid(*contents, key);
   ListPageRemove(key);
 }
 

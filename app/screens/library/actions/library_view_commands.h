@@ -58,6 +58,8 @@ class CLibraryCommands : public CLibraryCommandSink {
   // The picture of `key` with its folder present and its file free, or null (the user told).
   const catalogue::CLibraryContentInfo* PictureReady(std::int32_t key);
   void Reload();
+  // The shown grid without that content.
+  void RemoveFromGrid(CLibraryContentsWnd& contents, std::int32_t key);
   // The list page after a shown content changed: its row gone, or written again where it
   // stands (the page keeps its order).
   void ListPageRemove(std::int32_t key);

@@ -66,10 +66,20 @@ const std::vector<std::string>* CSlideListStore::Publish(std::vector<std::string
   return &lists_.back();
 }
 
+bool CPlayRequestChannel::Deliver(int code) { return sender_ && sender_(code); }
+
 bool CPlayRequestChannel::SendGenreNotice(int genre) {
   const int code = GenreModeCode(genre);
   if (code == 0 || MediaLibUseCount() <= 0) return false;
-  return sender_ && sender_(code);
+  return Deliver(code);
+}
+
+bool CPlayRequestChannel::SendCode(int code) { return Deliver(code); }
+
+bool CPlayRequestChannel::SetPlaying(std::string_view path, const std::string& title) {
+  if (!SetPath(path)) return false;
+  title_ = CutText(title, kTitleLimit);
+  return true;
 }
 
 bool CPlayRequestChannel::SetPath(std::string_view path) {
@@ -90,7 +100,13 @@ bool CPlayRequestChannel::Send(int code, std::string_view path, const std::strin
   } else {
     title_.clear();
   }
-  return sender_ && sender_(code);
+  // The receiver reads the buffers back while the request is under way.
+  struct Under {
+    int& n;
+    explicit Under(int& count) : n(count) { ++n; }
+    ~Under() { --n; }
+  } under(sending_);
+  return Deliver(code);
 }
 
 }  // namespace catalogue

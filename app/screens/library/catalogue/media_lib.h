@@ -146,15 +146,24 @@ class CPlayRequestChannel {
   // The genre notice of `genre` (its mode code), sent only while the library has users;
   // false when not sent.
   bool SendGenreNotice(int genre);
+  // A code that carries nothing (a genre notice), the buffers left as they are.
+  bool SendCode(int code);
   // Puts a path in the path buffer (GetPlayFileName); false when it does not fit.
   bool SetPath(std::string_view path);
+  // The path and the title of what is about to be played; false when the path does not fit.
+  bool SetPlaying(std::string_view path, const std::string& title);
   const char* Path() const { return path_.c_str(); }
   const char* Title() const { return title_.c_str(); }
+  // A request with its buffers is being delivered (its receiver reads them back).
+  bool Sending() const { return sending_ > 0; }
 
  private:
+  bool Deliver(int code);
+
   std::string path_;
   std::string title_;
   Sender sender_;
+  int sending_ = 0;
 };
 
 }  // namespace catalogue

@@ -394,6 +394,8 @@ void CLibraryView::SaveLinks() {
 }
 
 void CLibraryView::LoadCategory(int genre, BOOL reset) {
+  // The shown grid starts afresh: so does the page, whose rows then come as the items load.
+  if (reset && genre == GetSelectedGenre()) PutListPageOnGenre();
   if (genre == catalogue::kGenreLinks) {
     int id = -1;
     if (!m_LinkCategory || !m_LinkContents) return;
@@ -541,27 +543,46 @@ LRESULT CLibraryView::OnGenre(WPARAM, LPARAM) {
   const int genre = GetSelectedGenre();
   Relayout();
   if (catalogue::MediaLibUseCount() > 0) m_Play.SendGenreNotice(genre);
+  if (GetCatalog(genre) || (genre == catalogue::kGenreLinks && m_LinkCollection)) FadeBelowGenres();
   ShowGenreWindows();
   FillListPage();
   return 0;
 }
 
+void CLibraryView::FadeBelowGenres() {
+  // Only where it shows: the view on screen, the main window not minimised.
+  if (!m_StartFade || !m_hWnd || !IsWindowVisible() || ::IsIconic(::GetAncestorTop(m_hWnd))) return;
+  CRect r;
+  GetClientRect(&r);
+  if (m_pGenre && m_pGenre->m_hWnd) {
+    CRect genre;
+    m_pGenre->GetWindowRect(&genre);
+    ScreenToClient(&genre);
+    r.top = genre.bottom;
+  }
+  ClientToScreen(&r);
+  m_StartFade(m_Background, m_hWnd, r);
+}
+
 LRESULT CLibraryView::OnCategory(WPARAM, LPARAM) {
   LoadCategory(GetSelectedGenre(), TRUE);
-  FillListPage();
   return 0;
 }
 
 LRESULT CLibraryView::OnLoaded(WPARAM index, LPARAM id) {
   const int genre = GetSelectedGenre();
   CLibraryContentsWnd* contents = GetContentsWnd(genre);
-  // Only the shown genre's grid fills the page.
+  // Only the shown genre's grid fills the page; items the running fill has still to reach
+  // are its own.
   CLibraryListDlg* page = ListPage();
   if (!page || !contents || UINT(id) != kFirstContentsId + UINT(genre) - 1) return 0;
+  if (m_FillCursor >= 0 && int(index) >= m_FillCursor) return 0;
   if (const catalogue::CLibraryContentInfo* entry = contents->GetEntry(int(index))) {
     std::string caption;
     if (CLibraryCategoryWnd* category = GetCategoryWnd(genre)) category->GetCheckedItem(nullptr, &caption);
     page->UpdateEntry(*entry, caption);
+    const catalogue::CLibraryContentInfo* selected = contents->GetSelectedEntry();
+    if (selected && selected->key == entry->key) page->SelectEntry(entry->key);
   }
   return 0;
 }
@@ -575,6 +596,7 @@ void CLibraryView::AttachListPage(CLibraryListDlg* page) {
   if (!page) {
     // Only the page that is still there, and only when it is this view's.
     if (CLibraryListDlg* mine = ListPage()) mine->m_Commands = {};
+    StopListFill();
     return;
   }
   auto& c = page->m_Commands;
@@ -587,22 +609,66 @@ void CLibraryView::AttachListPage(CLibraryListDlg* page) {
   FillListPage();
 }
 
-void CLibraryView::FillListPage() {
+void CLibraryView::StopListFill() {
+  if (m_FillCursor >= 0 && m_hWnd) KillTimer(kFillTimer);
+  m_FillCursor = -1;
+}
+
+void CLibraryView::PutListPageOnGenre() {
+  StopListFill();
   CLibraryListDlg* page = ListPage();
   if (!page) return;
   const int genre = GetSelectedGenre();
   // Recordings: channel and times; other files: their place; links: the title only.
   page->SetColumnMode(genre == catalogue::kGenreRecordings ? 0 : genre >= 2 && genre <= 4 ? 1 : 2);
-  CLibraryContentsWnd* contents = GetContentsWnd(genre);
+}
+
+void CLibraryView::FillListPage() {
+  PutListPageOnGenre();
+  CLibraryContentsWnd* contents = GetContentsWnd();
+  if (!ListPage() || !contents || contents->GetCount() == 0 || !m_hWnd) return;
+  m_FillCursor = 0;
+  SetTimer(kFillTimer, kFillMs);
+}
+
+void CLibraryView::FillStep() {
+  CLibraryListDlg* page = ListPage();
+  CLibraryContentsWnd* contents = GetContentsWnd();
+  if (m_FillCursor < 0 || !page || !contents) {
+    StopListFill();
+    return;
+  }
   std::string caption;
-  if (CLibraryCategoryWnd* category = GetCategoryWnd(genre)) category->GetCheckedItem(nullptr, &caption);
-  for (int i = 0; contents && i < contents->GetCount(); ++i) page->UpdateEntry(*contents->GetEntry(i), caption);
-  if (contents && contents->GetSelectedEntry()) page->SelectEntry(contents->GetSelectedEntry()->key);
+  if (CLibraryCategoryWnd* category = GetCategoryWnd()) category->GetCheckedItem(nullptr, &caption);
+  const catalogue::CLibraryContentInfo* selected = contents->GetSelectedEntry();
+  for (int n = 0; n < kFillBatch && m_FillCursor < contents->GetCount(); ++n, ++m_FillCursor) {
+    const catalogue::CLibraryContentInfo* entry = contents->GetEntry(m_FillCursor);
+    page->UpdateEntry(*entry, caption);
+    if (selected && selected->key == entry->key) page->SelectEntry(entry->key);
+  }
+  if (m_FillCursor < contents->GetCount()) return;
+  StopListFill();
+  if (!selected && contents->GetCount() > 0) page->SelectEntry(contents->GetEntry(0)->key);
+}
+
+void CLibraryView::OnTimer(UINT_PTR id) {
+  if (id == kFillTimer) {
+    FillStep();
+    return;
+  }
+  CView::OnTimer(id);
+}
+
+void CLibraryView::ContentRemoved(int index) {
+  if (m_FillCursor > index) --m_FillCursor;
 }
 
 LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {
   if (opened) {
+    // The open plays the grid's selection; a request it sends reads it back once.
+    m_PlaySelected = TRUE;
     PlayContent(0);
+    m_PlaySelected = FALSE;
     return 0;
   }
   // The list page follows the grid's selection.
@@ -610,6 +676,26 @@ LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {
   const catalogue::CLibraryContentInfo* entry = contents ? contents->GetSelectedEntry() : nullptr;
   if (CLibraryListDlg* page = ListPage(); page && entry) page->SelectEntry(entry->key);
   return 0;
+}
+
+const catalogue::CLibraryContentInfo* CLibraryView::EntryToPlay(CLibraryContentsWnd* contents) {
+  if (!contents) return nullptr;
+  if (std::exchange(m_PlaySelected, FALSE)) return contents->GetSelectedEntry();
+  CLibraryListDlg* page = ListPage();
+  return page ? contents->FindEntry(page->GetSelectedItemData()) : contents->GetSelectedEntry();
+}
+
+const char* CLibraryView::GetPlayFileName() {
+  // A request names its own file (a DVD-VR title without its extension, say).
+  if (m_Play.Sending()) {
+    m_PlaySelected = FALSE;
+    return m_Play.Path();
+  }
+  const int genre = GetSelectedGenre();
+  const catalogue::CLibraryContentInfo* entry = EntryToPlay(GetContentsWnd(genre));
+  if (!entry) return nullptr;
+  const libview::PlayRequest request = libview::ChoosePlayRequest(genre, Patterns(genre), entry->path);
+  return m_Play.SetPlaying(request.path, entry->title) ? m_Play.Path() : nullptr;
 }
 
 void CLibraryView::SetShellOpener(std::function<bool(const std::string&)> opener) {
@@ -621,7 +707,7 @@ int CLibraryView::PlayContent(int output) {
   const BusyHold busy(*this);  // cleared on every way out, an exception's too
   const int genre = GetSelectedGenre();
   if (genre == catalogue::kGenreLinks) {
-    const catalogue::CLibraryContentInfo* entry = m_LinkContents ? m_LinkContents->GetSelectedEntry() : nullptr;
+    const catalogue::CLibraryContentInfo* entry = EntryToPlay(m_LinkContents);
     catalogue::CLinkItem* link = entry ? m_LinkContents->LinkOf(entry->key) : nullptr;
     if (!link) return 0;
     if (ShellOpener()(link->ResolveTarget())) return 1;
@@ -686,7 +772,6 @@ void CLibraryView::SelectGenreCategory(int index, int genre) {
   if (!category || category->GetCount() == 0 || genre == catalogue::kGenreLinks) return;
   category->SelectItemByIndex(index);
   LoadCategory(genre, TRUE);
-  FillListPage();
 }
 
 void CLibraryView::ShowCategory(std::int32_t key, std::int32_t categoryId, int genre) {
@@ -709,7 +794,6 @@ void CLibraryView::ShowCategory(std::int32_t key, std::int32_t categoryId, int g
   if (category->IndexOfId(categoryId) >= 0 && checked != categoryId) {
     category->SelectItem(categoryId);
     LoadCategory(genre, TRUE);
-    FillListPage();
   }
   // Before the video side has connected (its screen is still being switched to) the open
   // waits for the connection.
@@ -737,6 +821,8 @@ int CLibraryView::Connect(HWND owner, DWORD) {
     ::SendMessage(m_Owner, catalogue::kWmLibraryPlayRequest, WPARAM(code), 0);
     return true;
   });
+  // The video side learns at once what the shown genre plays.
+  if (const int code = catalogue::GenreModeCode(GetSelectedGenre())) m_Play.SendCode(code);
   // An item still loading opens itself when it arrives.
   const std::int32_t waiting = std::exchange(m_OpenWhenConnected, -1);
   const CLibraryContentsWnd* contents = GetContentsWnd();
@@ -795,6 +881,8 @@ const std::vector<std::string>* CLibraryView::GetSlideList() {
 }
 
 int CLibraryView::SelectImage(int index) {
+  const int genre = GetSelectedGenre();
+  if (genre != catalogue::kGenreImages) return genre;
   CLibraryContentsWnd* contents = GetContentsWnd(catalogue::kGenreImages);
   return contents && contents->SelectIndex(index) ? 1 : 0;
 }

@@ -151,12 +151,27 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   // The live page while its commands are this view's.
   CLibraryListDlg* ListPage() const;
   CContentDrag::State DragState() const { return m_Drag.GetState(); }
+  // Puts the list page on the shown genre and copies the shown grid into it anew, a batch per
+  // tick of the fill timer; the selected item's row is selected as it arrives.
   void FillListPage();
+  // The fill timer: id 1 of the view, every 100 ms; the grid's index it copies next (-1: none).
+  static constexpr UINT_PTR kFillTimer = 1;
+  static constexpr UINT kFillMs = 100;
+  static constexpr int kFillBatch = 32;
+  int FillCursor() const { return m_FillCursor; }
+  // One tick of the fill, as the timer runs it.
+  void FillStep();
+  // The shown grid lost its item at `index` (a command deleted or moved it).
+  void ContentRemoved(int index);
   // How a file of no known kind is opened (the desktop in the program); false: not opened.
   static void SetShellOpener(std::function<bool(const std::string& path)> opener);
   // The main view's steps before a slide show (programme pane restored, large video), and
   // whether it has its video view.
   void SetSlideShowPreparer(std::function<bool()> prepare) { m_PrepareSlideShow = std::move(prepare); }
+  // The program's fade cover (colour, owner, screen rectangle), laid over the contents below
+  // the genre buttons when the genre changes.
+  using FadeStarter = std::function<void(COLORREF colour, HWND owner, const RECT& r)>;
+  void SetFadeStarter(FadeStarter fade) { m_StartFade = std::move(fade); }
   // A play request to the window that connected; false when none took it.
   BOOL SendPlayRequest(int code, const std::string& path = {}, const std::string* title = nullptr) {
     return m_Play.Send(code, path, title) ? TRUE : FALSE;
@@ -175,7 +190,10 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   int Connect(HWND owner, DWORD value) override;
   HWND GetWindow() override { return m_hWnd; }
   void RegistoryNewContent(const catalogue::CNewContentRequest* request) override;
-  const char* GetPlayFileName() override { return m_Play.Path(); }
+  // During a play request: the request's own path. Otherwise the entry to play: the grid's
+  // selected one after the user opened it there (once), else the list page's selected row
+  // (the grid's selection without a page); null without one.
+  const char* GetPlayFileName() override;
   const char* GetPlayTitle() override { return m_Play.Title(); }
   const std::vector<std::string>* GetSlideList() override;
   int SelectImage(int index) override;
@@ -202,7 +220,14 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   LRESULT OnItem(WPARAM opened, LPARAM);
   LRESULT OnCategory(WPARAM, LPARAM);
   LRESULT OnGenre(WPARAM, LPARAM);
+  void FadeBelowGenres();
   LRESULT OnLoaded(WPARAM index, LPARAM id);
+  void OnTimer(UINT_PTR id) override;
+  // Stops the fill and empties the page onto the shown genre's columns.
+  void PutListPageOnGenre();
+  void StopListFill();
+  // The entry a play without a request of its own means (GetPlayFileName, links).
+  const catalogue::CLibraryContentInfo* EntryToPlay(CLibraryContentsWnd* contents);
   void ReadPatterns();
   void LoadLinks();
   void OpenCatalogues();
@@ -225,10 +250,13 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   CContentDrag m_Drag;
   catalogue::CSlideListStore m_Slides;
   int m_Busy = 0;
+  int m_FillCursor = -1;
+  BOOL m_PlaySelected = FALSE;  // the user opened the grid's selected item
   BOOL m_SlideRequest = FALSE;
   std::int32_t m_OpenWhenConnected = -1;  // the key shown before the video side connected
   std::string m_SlideFolder;
   std::function<bool()> m_PrepareSlideShow;
+  FadeStarter m_StartFade;
   std::unique_ptr<catalogue::CLinkCollection> m_LinkCollection;
   CLinkCategoryWnd* m_LinkCategory = nullptr;  // the links genre's windows, among the above
   CLinkContentsWnd* m_LinkContents = nullptr;

@@ -303,7 +303,12 @@ void CVideoView::OnModeChange(int phase) {
         ActivateView(library_);
       }
       ArrangeDualView();
-      if (surface_ && !videoHidden_) ::ShowWindow(surface_->m_hWnd, SW_SHOWNA);
+      // The pane coming up shows its picture: a surface the screen left behind hid (the
+      // library's on leaving) says nothing about this one.
+      if (surface_) {
+        ::ShowWindow(surface_->m_hWnd, SW_SHOWNA);
+        videoHidden_ = FALSE;
+      }
       current_->OnModeChange(2);
       Layout();
       break;

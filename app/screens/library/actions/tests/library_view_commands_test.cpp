@@ -56,6 +56,11 @@ class ViewCommandsTest : public plat::testing::WindowTest {
     CLibraryView::SetErrorSink(nullptr);
     WindowTest::TearDown();
   }
+  // Until the view's timer has copied the shown grid into the list page.
+  void WaitForPage() {
+    Pump();
+    ASSERT_TRUE(plat::testing::WaitUntil([this] { return view_->FillCursor() < 0; }, [] { Pump(); }));
+  }
   // Answers the delete dialog that opens next: the files too, then OK; its caption noted.
   static void DeleteWithFiles(std::string* caption = nullptr) {
     kit::testing::StartSteps({[caption] {
@@ -222,6 +227,7 @@ TEST_F(ViewCommandsTest, TheExternalOutputOpensTheRecordingOnce) {
   contents->SelectIndex(1);
   libview::testing::PlaySink sink;
   view_->Connect(sink.m_hWnd, 0);
+  sink.got.clear();  // the shown genre's code
   MenuOverFirstItem();
   commands_->OnLibraryCommand(kCmdExternalOutput);
   Pump();
@@ -241,6 +247,7 @@ TEST_F(ViewCommandsTest, ARecordingGoesToTheConversionWithItsTitle) {
   int openedMeanwhile = -1;
   sink.during = [&](int) { openedMeanwhile = view_->PlayContent(0); };
   view_->Connect(sink.m_hWnd, 0);
+  sink.got.clear();  // the shown genre's code
   MenuOverFirstItem();
   const catalogue::CLibraryContentInfo first = *contents->GetEntry(0);
   commands_->OnLibraryCommand(kCmdConvertVr);
@@ -282,6 +289,7 @@ TEST_F(ViewCommandsTest, TurningAPictureShowsItTurnedWithoutOpeningIt) {
   EXPECT_TRUE(red(5, 46));
   libview::testing::PlaySink sink;
   view_->Connect(sink.m_hWnd, 0);
+  sink.got.clear();  // the shown genre's code
   view_->SendMessage(WM_COMMAND, 18, 0);  // 右回転
   Loaded();
   ASSERT_TRUE(plat::testing::WaitUntil([&] { return !contents->ThumbnailsPending(); }, [] { Pump(); }));
@@ -319,7 +327,7 @@ TEST_F(ViewCommandsTest, TheListPageRunsTheCommandsAndFollowsTheirChanges) {
   CLibraryListDlg page(CWnd::FromHandle(parent_), false, true);
   ASSERT_TRUE(page.Create());
   page.ShowWindow(SW_SHOW);
-  Pump();
+  WaitForPage();
   ASSERT_EQ(view_->ListPage(), &page);
   ASSERT_EQ(page.RowTitles().size(), 3u);
   auto sortedRows = [&] {
@@ -375,7 +383,7 @@ TEST_F(ViewCommandsTest, ARenameKeepsTheListPagesOrder) {
   CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
   ASSERT_TRUE(page.Create());
   page.ShowWindow(SW_SHOW);
-  Pump();
+  WaitForPage();
   ASSERT_EQ(view_->ListPage(), &page);
   page.SortByColumn(0);
   page.SortByColumn(0);  // the titles descending
@@ -568,7 +576,7 @@ TEST_F(LinkCommandsTest, LinksAreAddedEditedMovedAndDeleted) {
   EXPECT_EQ(commands_->LastMenu().front().id, UINT(kCmdEditLink));
   CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
   ASSERT_TRUE(page.Create());
-  Pump();
+  WaitForPage();
   page.SortByColumn(0);
   page.SortByColumn(0);  // descending
   ASSERT_EQ(page.RowTitles(), (std::vector<std::string>{"B", "A"}));

@@ -134,6 +134,7 @@ void CFenPanelWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   Lay(cx, cy);
   m_Width = cx;
+  if (m_Parts.ringOpen && m_Parts.ringOpen()) return;
   EnableTimers(cx > 0 && cy > 0);
 }
 

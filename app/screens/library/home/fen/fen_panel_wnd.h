@@ -21,6 +21,9 @@ struct FenPanelParts {
   std::shared_ptr<const home::FenItemTable> lists;  // the cells' item lists
   home::FenMusicMaker music;
   home::MosaicHooks mosaic;
+  // The program's ring window is open over the screen: the panel (and its music) then waits
+  // for the ring to hand the screen back instead of starting when it is sized.
+  std::function<bool()> ringOpen;
 };
 
 class CFenPanelWnd : public CWnd {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <tuple>
 
@@ -167,6 +168,18 @@ class LibraryViewTest : public plat::testing::WindowTest {
   void LoadAll(CLibraryContentsWnd* w) {
     while (w->IsLoading()) w->LoadStep();
   }
+  // Finished recordings of those titles in one folder, filed through the view.
+  void FileRecordings(std::initializer_list<const char*> titles) {
+    for (const char* title : titles) {
+      auto r = Recording("C:\\Rec", title);
+      view_->RegistoryNewContent(&r);
+    }
+  }
+  // Until the view's timer has copied the shown grid into the list page.
+  void WaitForPage() {
+    Pump();  // the grid's notices of loaded items
+    ASSERT_TRUE(plat::testing::WaitUntil([this] { return view_->FillCursor() < 0; }, [] { Pump(); }));
+  }
   std::string work_;
   HWND parent_ = nullptr;
   CLibraryView* view_ = nullptr;
@@ -236,6 +249,7 @@ TEST_F(LibraryViewTest, OpeningByGenreAndWhatCannotBeOpened) {
   PlaySink sink;
   ASSERT_NE(sink.m_hWnd, nullptr);
   view_->Connect(sink.m_hWnd, 0);
+  sink.got.clear();  // the shown genre's code
   EXPECT_EQ(view_->PlayContent(1), 0);
   ASSERT_EQ(sink.got.size(), 1u);
   EXPECT_EQ(sink.got[0], std::make_tuple(14, std::string("C:\\Rec\\映画.mpg"), std::string("映画")));
@@ -286,13 +300,14 @@ TEST_F(LibraryViewTest, TheListPageShowsTheShownGenreAndOpensThroughTheView) {
   ASSERT_TRUE(page.Create());
   view_->AttachListPage(&page);
   LoadAll(view_->GetContentsWnd());
-  Pump();
+  WaitForPage();
   EXPECT_EQ(page.ColumnFlags(), 7u);
   EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"朝", "夜"}));
   EXPECT_EQ(page.GetList()->GetItemText(1, 1), "12");
   // Opening a row selects its item and plays it through the view.
   PlaySink sink;
   view_->Connect(sink.m_hWnd, 0);
+  sink.got.clear();  // the genre's code
   const std::int32_t key = std::int32_t(page.GetList()->GetItemData(1));
   page.SelectEntry(key);
   MSG enter{page.GetList()->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
@@ -339,6 +354,7 @@ TEST_F(LibraryViewTest, TheSlideShowCategoryIsOpenedAndItsPicturesHandedOut) {
   MakeView();
   PlaySink sink;
   view_->Connect(sink.m_hWnd, 0);
+  sink.got.clear();  // the shown genre's code
   int prepared = 0;
   view_->SetSlideShowPreparer([&] {
     ++prepared;
@@ -513,8 +529,10 @@ TEST_F(LibraryViewTest, ACategoryOfAnotherGenreIsShownAndItsContentOpened) {
   EXPECT_TRUE(sink.got.empty());
   view_->Connect(sink.m_hWnd, 0);
   Pump();
-  ASSERT_EQ(sink.got.size(), 1u);
-  EXPECT_EQ(sink.got[0], std::make_tuple(2, std::string("C:\\RecB\\夜.mpg"), std::string("夜")));
+  // The shown genre's code first, then the open.
+  EXPECT_EQ(sink.Codes(), (std::vector<int>{4, 2}));
+  ASSERT_FALSE(sink.got.empty());
+  EXPECT_EQ(sink.got.back(), std::make_tuple(2, std::string("C:\\RecB\\夜.mpg"), std::string("夜")));
   sink.got.clear();
   categories->SelectItemByIndex(0);
   view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
@@ -548,4 +566,150 @@ TEST_F(LibraryViewTest, ACategoryOfAnotherGenreIsShownAndItsContentOpened) {
     ASSERT_EQ(view_->GetContentsWnd(1)->GetCount(), 1);
     EXPECT_EQ(view_->GetContentsWnd(1)->GetEntry(0)->key, folders[c.checkedIndex].second);
   }
+}
+
+// The list page is filled by the view's timer; once a category is in, one row is selected:
+// the grid's selected item's, else the first. The page's buttons and the mini player's
+// next/previous act on that row.
+TEST_F(LibraryViewTest, AfterACategoryLoadsThePageHasASelectedRow) {
+  MakeView();
+  FileRecordings({"朝", "昼", "夜"});
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  view_->AttachListPage(&page);
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  for (const int pass : {0, 1}) {
+    SCOPED_TRACE(pass);
+    if (pass == 1) view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);  // the category again
+    LoadAll(contents);
+    WaitForPage();
+    ASSERT_EQ(page.RowTitles().size(), 3u);
+    const catalogue::CLibraryContentInfo* selected = contents->GetSelectedEntry();
+    const std::int32_t expected = selected ? selected->key : contents->GetEntry(0)->key;
+    EXPECT_EQ(page.GetSelectedItemData(), expected);
+  }
+  // A selection made in the grid meanwhile is the one the page ends on.
+  view_->SendMessage(WM_LIBRARY_CATEGORY, 0, 0);
+  LoadAll(contents);
+  ASSERT_TRUE(contents->SelectIndex(2));
+  WaitForPage();
+  EXPECT_EQ(page.GetSelectedItemData(), contents->GetEntry(2)->key);
+  view_->AttachListPage(nullptr);
+  page.DestroyWindow();
+}
+
+// The pane's Play (and the mini player's) asks the library what to play: the item the user
+// opened in the grid, once; otherwise the list page's selected row, never the file of an
+// earlier request.
+TEST_F(LibraryViewTest, PlayTakesTheOpenedItemOnceThenTheListPagesRow) {
+  MakeView();
+  FileRecordings({"朝", "夜"});
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  view_->AttachListPage(&page);
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  LoadAll(contents);
+  WaitForPage();
+  catalogue::IMediaLib* lib = catalogue::AcquireMediaLib();
+  PlaySink sink;
+  lib->Connect(sink.m_hWnd, 0);
+  sink.got.clear();
+  // Opened in the grid: the request carries it.
+  ASSERT_TRUE(contents->SelectIndex(0));
+  const std::string first = contents->GetEntry(0)->path, second = contents->GetEntry(1)->path;
+  view_->SendMessage(WM_LIBRARY_ITEM, 1, 0);
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(std::get<1>(sink.got[0]), first);
+  // The user selects the other row of the page and presses Play.
+  page.SelectEntry(contents->GetEntry(1)->key);
+  ASSERT_NE(lib->GetPlayFileName(), nullptr);
+  EXPECT_EQ(std::string(lib->GetPlayFileName()), second);
+  EXPECT_EQ(std::string(lib->GetPlayTitle()), "夜");
+  // Without a selected row there is nothing to play.
+  page.GetList()->SetItemState(page.GetList()->GetNextItem(-1, LVNI_SELECTED), 0, LVIS_SELECTED);
+  EXPECT_EQ(lib->GetPlayFileName(), nullptr);
+  catalogue::ReleaseMediaLib(lib);
+  view_->AttachListPage(nullptr);
+  page.DestroyWindow();
+}
+
+// The video side learns the shown genre when it connects (so its Play knows what kind of
+// item comes); the picture selection answers only while pictures are shown.
+TEST_F(LibraryViewTest, TheVideoSideLearnsTheGenreOnConnect) {
+  MakeView();
+  struct Case {
+    int genre, code;
+  };
+  for (const Case& c : {Case{1, 4}, Case{2, 10}, Case{3, 5}, Case{4, 6}}) {
+    SCOPED_TRACE(c.genre);
+    ASSERT_TRUE(view_->SelectGenre(c.genre));
+    PlaySink sink;
+    EXPECT_EQ(view_->Connect(sink.m_hWnd, 0), 1);
+    EXPECT_EQ(sink.Codes(), (std::vector<int>{c.code}));
+    if (c.genre != catalogue::kGenreImages) {
+      EXPECT_EQ(view_->SelectImage(0), c.genre);
+    }
+  }
+}
+
+// A series renewal drops the earlier watched episodes: their rows leave the list page with
+// them, so selecting such a row can no longer play another recording.
+TEST_F(LibraryViewTest, ASeriesRenewalTakesTheDroppedEpisodesRowsOffThePage) {
+  MakeView();
+  catalogue::CLibraryCatalog* recordings = view_->GetCatalog(catalogue::kGenreRecordings);
+  auto episode = [this](int n) {
+    auto r = Recording("C:\\Rec", "連続ドラマ" + std::to_string(n));
+    r.renewalMark = 5, r.renewalGroup = 30;
+    r.start = catalogue::CatalogDate::FromParts(2026, 12, n, 20, 0, 0);
+    return r;
+  };
+  for (int n : {1, 2}) {
+    auto r = episode(n);
+    view_->RegistoryNewContent(&r);
+  }
+  ASSERT_EQ(recordings->Contents().size(), 2u);  // unwatched: both kept
+  for (const catalogue::CCatalogContent& c : std::vector<catalogue::CCatalogContent>(recordings->Contents())) {
+    catalogue::CCatalogContent watched;
+    watched.key = c.key;
+    catalogue::CCatalogContentQuery& query = recordings->ContentQuery();
+    ASSERT_TRUE(query.Find(catalogue::kFieldKey, watched, 1));
+    watched.unwatched = 0;
+    ASSERT_TRUE(query.Update(catalogue::kContentUnwatched, watched));
+  }
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  view_->AttachListPage(&page);
+  LoadAll(view_->GetContentsWnd());
+  WaitForPage();
+  ASSERT_EQ(page.RowTitles().size(), 2u);
+
+  auto third = episode(3);
+  view_->RegistoryNewContent(&third);
+  ASSERT_EQ(recordings->Contents().size(), 1u);
+  LoadAll(view_->GetContentsWnd());
+  WaitForPage();
+  EXPECT_EQ(page.RowTitles(), (std::vector<std::string>{"連続ドラマ3"}));
+  view_->AttachListPage(nullptr);
+  page.DestroyWindow();
+}
+
+// A genre change lays the fade cover in the view's colour over what lies below the genre
+// buttons; a genre without a catalogue changes nothing there and lays none.
+TEST_F(LibraryViewTest, AGenreChangeFadesBelowTheGenreButtons) {
+  MakeView();
+  std::vector<CRect> covers;
+  view_->SetFadeStarter([&](COLORREF, HWND owner, const RECT& r) {
+    EXPECT_EQ(owner, view_->m_hWnd);
+    covers.emplace_back(r);
+  });
+  ASSERT_TRUE(view_->SelectGenre(catalogue::kGenreVideos));
+  ASSERT_EQ(covers.size(), 1u);
+  CRect client;
+  view_->GetClientRect(&client);
+  view_->ClientToScreen(&client);
+  EXPECT_EQ(covers[0].bottom, client.bottom);
+  EXPECT_GT(covers[0].top, client.top);  // below the genre buttons
+  view_->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(view_->SelectGenre(catalogue::kGenreImages));
+  EXPECT_EQ(covers.size(), 1u);  // nothing shows: no cover
 }

@@ -33,7 +33,8 @@ class PlaySink : public CWnd {
  private:
   LRESULT OnPlay(WPARAM code, LPARAM) {
     catalogue::IMediaLib* lib = catalogue::AcquireMediaLib();
-    got.emplace_back(int(code), lib->GetPlayFileName(), lib->GetPlayTitle());
+    const char* path = lib->GetPlayFileName();  // null: nothing to play
+    got.emplace_back(int(code), path ? path : "", lib->GetPlayTitle());
     catalogue::ReleaseMediaLib(lib);
     if (during) during(int(code));
     return 0;

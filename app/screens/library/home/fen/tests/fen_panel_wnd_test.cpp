@@ -109,6 +109,7 @@ class FenBandsTest : public plat::testing::WindowTest {
     parts.lists = std::shared_ptr<const home::FenItemTable>(std::shared_ptr<void>(), &lists_);
     parts.mosaic.account = [] { return std::nullopt; };
     parts.music = [this](HWND) -> std::unique_ptr<IFenMusic> { return std::make_unique<FakeMusic>(&music_); };
+    parts.ringOpen = [this] { return ringOpen_; };
     panel_ = std::make_unique<CFenPanelWnd>(home::ChannelBandMaker{}, std::move(parts));
     ASSERT_TRUE(panel_->Create(RECT{0, 40, 1024, 728}, CWnd::FromHandle(parent_)));
     panel_->EnableTimers(FALSE);  // the test makes the ticks
@@ -135,6 +136,7 @@ class FenBandsTest : public plat::testing::WindowTest {
   home::FenItemTable lists_;
   std::vector<CountingItem*> items_;
   std::vector<std::string> music_;
+  bool ringOpen_ = false;
   std::unique_ptr<CFenPanelWnd> panel_;
 };
 
@@ -221,6 +223,18 @@ TEST_F(FenBandsTest, MusicStartsAfterThirtyTicksAndLockStopsIt) {
   panel_->OnSessionChange(1, false);
   EXPECT_TRUE(panel_->Animating());
   EXPECT_EQ(panel_->MusicCountdown(), CFenPanelWnd::kMusicDelayTicks);  // music again only after the delay
+}
+
+// A panel sized while the ring window is open (rebuilt by a design change of the time of
+// day, say) stays still, its music too, until the ring hands the screen back.
+TEST_F(FenBandsTest, SizedBehindTheRingThePanelStaysStill) {
+  Open(0, 0);
+  ringOpen_ = true;
+  panel_->SetWindowPos(nullptr, 0, 40, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_FALSE(panel_->Animating());
+  ringOpen_ = false;
+  panel_->SetWindowPos(nullptr, 0, 40, 1024, 688, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(panel_->Animating());
 }
 
 TEST(FenSessions, CodesStartOrStopTheAnimation) {

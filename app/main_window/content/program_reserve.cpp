@@ -97,12 +97,6 @@ void CProgramWnd::UpdateAutoStatus() {
   autoList_->UpdateStatus([&book](int i) { return book.HasAutoReservationFor(i) == 1; });
 }
 
-void CProgramWnd::UpdateAutoStatus() {
-  if (!autoList_ || !m_pReservedList) return;
-  guide::ReservationBook& book = m_pReservedList->Book();
-  autoList_->UpdateStatus([&book](int i) { return book.HasAutoReservationFor(i) == 1; });
-}
-
 bool CProgramWnd::MatchAutoConditions(const guide::AutoMatchResult* ready) {
   auto* doc = dynamic_cast<CTarvoEPGDoc*>(doc_);
   if (!autoList_ || !m_pReservedList || !doc) return false;

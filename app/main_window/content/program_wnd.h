@@ -152,8 +152,6 @@ class CProgramWnd : public CFrameWnd, public guideview::IGuideContentFrame, publ
   bool MatchAutoConditions(const guide::AutoMatchResult* ready = nullptr);
   // The refresh with a worker's match result, or matching here when there is none.
   void RunRefresh(const guide::AutoMatchResult* ready);
-  // The condition list's status column from the reservations loaded now.
-  void UpdateAutoStatus();
   // The refresh of the timer and the lists: the conditions are matched on a worker over a
   // copy of the guide, the rest follows when its result comes back. False when there is
   // nothing to match with.

@@ -2,14 +2,17 @@
 // the old format and saving that never loses the old file.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
 #include "platform/base/text.h"
+#include "platform/base/time.h"
 
 namespace catalogue::testing {
 namespace {
@@ -209,6 +212,34 @@ TEST_F(CatalogTest, FailedSaveLeavesTheOldFile) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(plat::testing::ReadFile(Host(kFile)), old);
+}
+
+// The library saves its catalogues whenever it closes: a save that would write the bytes the
+// file holds leaves the file as it is (a file written anew is another inode).
+TEST_F(CatalogTest, ASaveThatChangesNothingLeavesTheFileAsItIs) {
+  auto inode = [this] {
+    struct stat st {};
+    EXPECT_EQ(::stat(Host(kFile).c_str(), &st), 0);
+    return st.st_ino;
+  };
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  c.AddContentNode(2, c.AddContentRecords(Content("番組", "a.mpg", 0), {}));
+  ASSERT_TRUE(c.Save());
+  const ino_t written = inode();
+  const std::string bytes = plat::testing::ReadFile(Host(kFile));
+  ASSERT_TRUE(c.Save());
+  EXPECT_EQ(inode(), written);
+  CLibraryCatalog reopened;
+  ASSERT_TRUE(OpenCatalog(reopened, kFile, kCatalogVideo));
+  ASSERT_TRUE(reopened.Close());
+  EXPECT_EQ(inode(), written);
+  EXPECT_EQ(plat::testing::ReadFile(Host(kFile)), bytes);
+  // A change is written.
+  c.AddContentNode(2, c.AddContentRecords(Content("次回", "b.mpg", 0), {}));
+  ASSERT_TRUE(c.Save());
+  EXPECT_NE(inode(), written);
+  EXPECT_NE(plat::testing::ReadFile(Host(kFile)), bytes);
 }
 
 // Processes that each open the catalogue, add a content and save. Two writers that read

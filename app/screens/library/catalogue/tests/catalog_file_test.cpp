@@ -395,6 +395,40 @@ TEST_F(CatalogTest, DatesAreReadOnlyInTheFormTheyAreWritten) {
   EXPECT_EQ(back.Contents()[0].end, CatalogDate::FromParts(2024, 3, 9, 22, 0, 0));
 }
 
+// The writer's own forms of dates and text give the bytes of the general ones: dates at the
+// ends of the range, ASCII and CP932 text, each with a line break inside.
+TEST_F(CatalogTest, DatesAndTextAreWrittenInTheirGeneralForm) {
+  struct Case {
+    CatalogDate date;
+    const char* title;
+  } const cases[] = {
+      {CatalogDate::FromParts(1601, 1, 1, 0, 0, 0), "plain"},
+      {CatalogDate::FromParts(1970, 7, 9, 8, 5, 3), "two\nlines"},
+      {CatalogDate::FromParts(1899, 12, 30, 0, 0, 0), "番組"},
+      {CatalogDate::FromParts(9999, 12, 31, 23, 59, 59), "番組\n続き"},
+      {{2958465.99999999, CatalogDate::kValid}, "end"},
+  };
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  for (const Case& k : cases) {
+    CCatalogContent content = Content(k.title, "a.mpg", 0);
+    content.start = k.date;
+    c.AddContentNode(2, c.AddContentRecords(content, {}));
+  }
+  ASSERT_TRUE(c.Save());
+  const std::string text = plat::testing::ReadFile(Host(kFile));
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.title);
+    SYSTEMTIME st{};
+    ASSERT_TRUE(plat::SystemTimeFromOleDate(k.date.value, &st));
+    std::string title = plat::Utf8ToCp932(k.title);
+    std::replace(title.begin(), title.end(), '\n', '\xFF');
+    EXPECT_NE(text.find("\n" + title + "\na.mpg\n0\nC:\\Work\\video\n" +
+                        plat::FormatSystemTime(st, "%m/%d/%Y %H:%M:%S") + "\n"),
+              std::string::npos);
+  }
+}
+
 TEST_F(CatalogTest, SecondLineIsTheLastNodeIdAfterRemovals) {
   CLibraryCatalog c;
   ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogMovie));

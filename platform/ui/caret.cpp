@@ -46,7 +46,7 @@ void Invert() {
         row[x] ^= m;
       }
     }
-  MarkDirty(top, clip.bounds());
+  MarkDirty(top);
   tCaret.drawnTop = top;
 }
 

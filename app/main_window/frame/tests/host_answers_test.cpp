@@ -190,6 +190,57 @@ TEST_F(HostAnswersTest, TheLibraryScreenTakesTheSheetsValues) {
 
 }
 
+// Apply hands the sheet's values on at once while the sheet stays open; Cancel afterwards
+// takes nothing back that was applied.
+TEST_F(HostAnswersTest, ApplyHandsTheValuesOnAndTheSheetStays) {
+  // The folders a first run makes (this machine skips it), which Apply checks.
+  for (const char* folder : {"Image", "Buffer"})
+    ASSERT_TRUE(plat::fs::CreateDirectories(std::string("C:\\Users\\Public\\Documents\\TarvoFen View\\") + folder));
+  SwitchTo(4);
+  ASSERT_EQ(Library()->SlideFolder(), "スライドショー");
+  sheet::CSettingsSheet* shown = nullptr;
+  std::string applied, box;
+  bool stayed = false;
+  kit::testing::StartSteps({
+      [&] {
+        shown = dynamic_cast<sheet::CSettingsSheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+        return shown && ::IsWindowVisible(shown->m_hWnd);
+      },
+      [&] {
+        CPropertyPage* page = shown->PageOf(sheet::kLibrary);
+        shown->SetActivePage(page);
+        HWND list = page->GetDlgItem(sheet::CSettingLibDlg::kSlide)->m_hWnd;
+        auto* combo = ctl::ControlOf<ctl::ComboBox>(list);
+        combo->SetCurSel(combo->FindStringExact(-1, "家族"));
+        ::SendMessage(page->m_hWnd, WM_COMMAND, MAKELONG(sheet::CSettingLibDlg::kSlide, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(list));
+        // The button as a click sends it; posted, so that a box it shows runs its own loop.
+        HWND apply = ::GetDlgItem(shown->m_hWnd, int(ID_APPLY_NOW));
+        if (apply && ::IsWindowEnabled(apply))
+          ::PostMessage(shown->m_hWnd, WM_COMMAND, MAKELONG(ID_APPLY_NOW, BN_CLICKED), reinterpret_cast<LPARAM>(apply));
+        return true;
+      },
+      [&] {
+        // Either a box is up (read it and answer it) or the values were handed on.
+        if (const std::string text = kit::testing::BoxText(shown->m_hWnd); !text.empty()) {
+          box = text;
+          kit::testing::Press(VK_RETURN);
+          return false;
+        }
+        if (Library()->SlideFolder() != "家族" && box.empty()) return false;
+        applied = Library()->SlideFolder();
+        stayed = ::IsWindowVisible(shown->m_hWnd) != FALSE;
+        shown->PressButton(IDCANCEL);
+        return true;
+      },
+  });
+  view_->SendMessage(CTarvoEPGView::WM_APP_SETTINGS, 0, 0);
+  EXPECT_EQ(box, "");
+  EXPECT_EQ(applied, "家族");
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(Library()->SlideFolder(), "家族");
+}
+
 // The TV page's channel set-up, confirmed, closes the sheet; the opener then asks the frame to
 // close and the application starts the set-up at its end (here a program that is not there).
 TEST_F(HostAnswersTest, TheAcceptedChannelSetupClosesTheProgram) {

@@ -2,68 +2,37 @@
 // and reports the time from the start to its first painted frame (the scripted driver's first
 // step after the main window exists runs once the queue, paints included, is empty) and the
 // program's peak memory (VmHWM) at that point, and the processor time it took (steadier than
-// the wall time on a busy machine). Goal: under 1 s. Then it starts the program in TV mode
-// ("TV": live TV) and reports its peak memory 10 s after the main window exists, and on the
-// library screen ("LIB") 3 s after. Last the same TV mode on SDL (the X server of DISPLAY, else
-// an Xvfb of its own at 1280x1024; sound to ALSA's null device), 10 s after the start: the
-// script drives the headless screen only, so there the clock starts at the spawn.
+// the wall time on a busy machine). Goal: under 1 s. Then the work of one start to its first
+// painted frame: its lock and stat calls (counted by strace, when there is one) and the files
+// it writes, with those written again with the bytes they had. Then it starts the program in
+// TV mode ("TV": live TV) and reports its peak memory 10 s after the main window exists, on the
+// library screen ("LIB") 3 s after, and going from TV mode to the library and on to the home
+// screen. Last the same TV mode on SDL (the X server of DISPLAY, else an Xvfb of its own at
+// 1280x1024; sound to ALSA's null device), 10 s after the start: the script drives the
+// headless screen only, so there the clock starts at the spawn.
 //
 //   build/bench/startup_bench [runs]
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/inotify.h>
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 
-extern char** environ;
+#include "bench/startup/bench_process.h"
+
+using bench::Clock;
+using bench::CpuMs;
+using bench::Exists;
+using bench::PeakKb;
+using bench::Spawn;
+using bench::Stop;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-std::string Here() {
-  char path[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string self(path, n > 0 ? std::size_t(n) : 0);
-  return self.substr(0, self.rfind('/'));
-}
-
-long PeakKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
-
-// The processor time the process has used (user and system), in milliseconds: less sensitive
-// than the wall time to a busy machine.
-double CpuMs(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::size_t at = text.rfind(')');
-  if (at == std::string::npos) return -1;
-  std::istringstream fields(text.substr(at + 2));
-  std::string field;
-  unsigned long long user = 0, system = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) user = std::stoull(field);
-    if (i == 15) system = std::stoull(field);
-  }
-  return double(user + system) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
-}
 
 // The resident memory of `pid` by kind of mapping, in KB: shared libraries, the heap, other
 // anonymous memory (thread arenas and stacks, large blocks), mapped files (fonts, data) and
@@ -95,53 +64,9 @@ void PrintKinds(const std::vector<std::pair<std::string, long>>& kinds) {
   for (const auto& [name, kb] : kinds) std::printf("  %-18s %6.1f MB\n", name.c_str(), kb / 1024.0);
 }
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-pid_t Spawn(const std::vector<std::string>& args) {
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-// Ends a process this program started: asked first, then made to.
-void Stop(pid_t pid) {
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 50; ++i) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-}
-
-// The peak memory of `exe` in TV mode on SDL, 10 s after the start, in KB; -1 without an X
-// server.
-long SdlTvPeakKb(const std::string& exe) {
-  pid_t xvfb = -1;
-  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-  if (display.empty()) {
-    if (!Exists("/usr/bin/Xvfb")) return -1;
-    int n = 90;
-    while (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
-    display = ":" + std::to_string(n);
-    xvfb = Spawn({"/usr/bin/Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (xvfb < 0) return -1;
-    for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  ::setenv("DISPLAY", display.c_str(), 1);
-  ::setenv("TARVO_UI_BACKEND", "sdl", 1);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
-  ::setenv("AUDIODEV", "null", 1);
-  ::unsetenv("TARVO_UI_SCRIPT");
+// The peak memory of `exe` in TV mode on the X server of `x`, 10 s after the start, in KB.
+long SdlTvPeakKb(const std::string& exe, const bench::XServer& x) {
+  x.UseForPrograms();
   long kb = -1;
   if (const pid_t pid = Spawn({exe, "TV"}); pid > 0) {
     int status = 0;
@@ -155,15 +80,110 @@ long SdlTvPeakKb(const std::string& exe) {
       std::fprintf(stderr, "startup_bench: the program ended early on SDL\n");
     }
   }
-  if (xvfb > 0) Stop(xvfb);
   return kb;
+}
+
+// The files below `root` and their bytes.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it);
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    files[it->path().string()] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+// Counts the writes of files below a folder: a file closed after it was changed, renamed into
+// place, or (an open database) changed and left open, is written once.
+class WriteWatch {
+ public:
+  explicit WriteWatch(const std::string& root) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    std::error_code ec;
+    Watch(root);
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it);
+         it.increment(ec))
+      if (it->is_directory(ec) && !it->is_symlink(ec)) Watch(it->path().string());
+  }
+  ~WriteWatch() { ::close(fd_); }
+  WriteWatch(const WriteWatch&) = delete;
+  WriteWatch& operator=(const WriteWatch&) = delete;
+
+  void Poll() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* p = buffer; p < buffer + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        p += sizeof(inotify_event) + e->len;
+        const auto folder = folders_.find(e->wd);
+        if (folder == folders_.end() || e->len == 0) continue;
+        const std::string path = folder->second + "/" + e->name;
+        if (e->mask & IN_ISDIR) {
+          if (e->mask & (IN_CREATE | IN_MOVED_TO)) Watch(path);
+          continue;
+        }
+        if (e->mask & IN_MODIFY) changed_.insert(path);
+        if ((e->mask & IN_CLOSE_WRITE) && changed_.erase(path)) ++writes_[path];
+        if (e->mask & IN_MOVED_TO) {
+          changed_.erase(path);
+          ++writes_[path];
+        }
+        if (e->mask & IN_MOVED_FROM) changed_.erase(path);
+      }
+    }
+  }
+  // Each file written and how often, files still open and changed counted once.
+  std::map<std::string, int> Writes() {
+    Poll();
+    std::map<std::string, int> all = writes_;
+    for (const std::string& open : changed_) ++all[open];
+    return all;
+  }
+
+ private:
+  void Watch(const std::string& folder) {
+    const int wd =
+        ::inotify_add_watch(fd_, folder.c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE);
+    if (wd >= 0) folders_[wd] = folder;
+  }
+
+  int fd_;
+  std::map<int, std::string> folders_;
+  std::set<std::string> changed_;
+  std::map<std::string, int> writes_;
+};
+
+// The lock, stat and user-id calls in an strace log of a start (file descriptors shown with
+// their paths), and the locks on the registry's hives among them.
+struct SystemCalls {
+  long locks = 0, hiveLocks = 0, stats = 0, euid = 0;
+};
+SystemCalls CountCalls(const std::string& log) {
+  SystemCalls calls;
+  std::ifstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    // "PID  name(args) = result"
+    const std::size_t at = line.find_first_not_of(' ', line.find(' '));
+    const std::string call = at == std::string::npos ? line : line.substr(at);
+    const bool lock =
+        (call.rfind("fcntl(", 0) == 0 && call.find("LK") != std::string::npos) || call.rfind("flock(", 0) == 0;
+    calls.locks += lock;
+    calls.hiveLocks += lock && call.find("/hives/") != std::string::npos;
+    if (call.rfind("geteuid(", 0) == 0) ++calls.euid;
+    const std::size_t name = call.find("stat");
+    if (!lock && name != std::string::npos && name < call.find('(')) ++calls.stats;
+  }
+  return calls;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const std::string bin = Here() + "/../bin";
+  const std::string bin = bench::Here() + "/../bin";
   char folder[] = "/tmp/tarvo-startup-XXXXXX";
   if (!::mkdtemp(folder)) return 1;
   const std::string work = folder, root = work + "/machine";
@@ -221,11 +241,52 @@ int main(int argc, char** argv) {
     peak = std::max(peak, sample.kb);
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("start-up to the first painted frame: median %.0f ms, best %.0f ms, worst %.0f ms (%d runs; goal < 1000 ms)\n",
-              ms[ms.size() / 2], ms.front(), ms.back(), runs);
+  std::printf(
+      "start-up to the first painted frame: median %.0f ms, best %.0f ms, worst %.0f ms (%d runs; goal < 1000 ms)\n",
+      ms[ms.size() / 2], ms.front(), ms.back(), runs);
   std::sort(cpuMs.begin(), cpuMs.end());
   std::printf("processor time to the first painted frame: median %.0f ms\n", cpuMs[cpuMs.size() / 2]);
   std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
+
+  // The work of one more start to its first painted frame: strace counts the calls from the
+  // spawn to the ready file (its log is written as the calls return), inotify the writes.
+  {
+    const std::map<std::string, std::string> before = Snapshot(root);
+    WriteWatch watch(root);
+    const bool traced = Exists("/usr/bin/strace");
+    const std::string log = work + "/strace.log";
+    std::ofstream(work + "/steps.txt") << "wait class=TarvoFenView 20000\ntree " << ready << "\nwait 200\nquit\n";
+    ::unlink(ready.c_str());
+    std::vector<std::string> args = {exe};
+    if (traced) args = {"/usr/bin/strace", "-f", "-qq", "-y", "-o", log, "-e", "trace=fcntl,flock,%%stat,geteuid", exe};
+    const pid_t pid = Spawn(args);
+    int status = 0;
+    while (pid > 0 && !Exists(ready) && ::waitpid(pid, &status, WNOHANG) == 0) {
+      watch.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::map<std::string, int> writes = watch.Writes();
+    const SystemCalls calls = traced ? CountCalls(log) : SystemCalls{};
+    if (pid > 0) ::waitpid(pid, &status, 0);
+    if (traced)
+      std::printf(
+          "one start to its first painted frame: %ld lock calls (fcntl locks, flock; %ld of them on the "
+          "registry's hives), %ld stat calls, %ld geteuid (goal < 500 locks, < 1000 stats)\n",
+          calls.locks, calls.hiveLocks, calls.stats, calls.euid);
+    else std::printf("one start to its first painted frame: no strace to count its calls\n");
+    int unchanged = 0;
+    for (const auto& [path, times] : writes) {
+      auto was = before.find(path);
+      std::ifstream in(path, std::ios::binary);
+      const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const bool same = was != before.end() && was->second == now;
+      unchanged += same;
+      std::printf("  wrote %s %d time%s%s\n", path.substr(root.size() + 1).c_str(), times, times == 1 ? "" : "s",
+                  same ? ", with the bytes it had" : "");
+    }
+    std::printf("files written during the start: %zu, %d of them with the bytes they had (goal 0)\n", writes.size(),
+                unchanged);
+  }
 
   std::vector<long> tvKb;
   Sample best;
@@ -245,12 +306,33 @@ int main(int argc, char** argv) {
   if (!runOnce({"LIB"}, "wait class=TarvoFenView 20000\nwait 3000\n", &library)) return 1;
   std::printf("peak memory on the library screen 3 s after the start (VmHWM, headless): %.1f MB\n",
               library.kb / 1024.0);
+  // TV mode, then the library, then the home screen, in one run: the peak memory at each.
+  {
+    std::ofstream(work + "/steps.txt") << "wait class=TarvoFenView 20000\nwait 10000\ntree " << work
+                                       << "/at-tv.json\nwait 500\nclick id=61205\nwait 3000\ntree " << work
+                                       << "/at-library.json\nwait 500\nclick id=61222\nwait 5000\ntree " << work
+                                       << "/at-home.json\nwait 500\nquit\n";
+    const pid_t pid = Spawn({exe, "TV"});
+    const char* const marks[] = {"at-tv.json", "at-library.json", "at-home.json"};
+    long kb[3] = {-1, -1, -1};
+    int status = 0;
+    for (int i = 0; i < 3 && pid > 0; ++i) {
+      while (!Exists(work + "/" + marks[i]) && ::waitpid(pid, &status, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      kb[i] = PeakKb(pid);
+    }
+    if (pid > 0) ::waitpid(pid, &status, 0);
+    std::printf(
+        "peak memory going TV -> library -> home (VmHWM, headless): %.1f -> %.1f -> %.1f MB; the home screen "
+        "adds %.1f MB (goal < 12)\n",
+        kb[0] / 1024.0, kb[1] / 1024.0, kb[2] / 1024.0, (kb[2] - kb[1]) / 1024.0);
+  }
   std::vector<long> sdlKb;
-  for (int run = 0; run < 3; ++run)
-    if (const long kb = SdlTvPeakKb(exe); kb > 0) sdlKb.push_back(kb);
+  const bench::XServer x;
+  for (int run = 0; run < 3 && !x.display().empty(); ++run)
+    if (const long kb = SdlTvPeakKb(exe, x); kb > 0) sdlKb.push_back(kb);
   std::sort(sdlKb.begin(), sdlKb.end());
-  if (sdlKb.empty())
-    std::printf("peak memory in TV mode 10 s after the start (VmHWM, SDL): no X server\n");
+  if (sdlKb.empty()) std::printf("peak memory in TV mode 10 s after the start (VmHWM, SDL): no X server\n");
   else
     std::printf("peak memory in TV mode 10 s after the start (VmHWM, SDL): median %.1f MB (%zu runs)\n",
                 sdlKb[sdlKb.size() / 2] / 1024.0, sdlKb.size());

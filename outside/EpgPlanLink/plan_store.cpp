@@ -1,8 +1,11 @@
 #include "outside/EpgPlanLink/plan_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "platform/base/machine_root.h"
 #include "platform/base/win_error.h"
@@ -83,12 +86,67 @@ sqlite3* OpenDatabase(const std::string& path, int flags) {
   return db;
 }
 
+// The connection a process keeps between calls: opening one costs a dozen looks at the
+// files and a schema transaction, and the scheduler is asked many times a minute. It is made
+// again for another machine root, for a file that was replaced or removed, and in a child
+// after fork (a connection must not cross one). A second store open at the same time has a
+// connection of its own.
+struct KeptConnection {
+  std::mutex mutex;
+  sqlite3* db = nullptr;
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  pid_t pid = 0;
+  bool writable = false;
+  bool lent = false;
+  ~KeptConnection() {
+    if (mutex.try_lock()) {
+      if (pid == ::getpid()) sqlite3_close(db);
+      mutex.unlock();
+    }
+  }
+} g_kept;
+
+// Whether the kept connection is to the file at `path` now, in this process.
+bool KeptIsCurrent(const std::string& path) {
+  struct stat st;
+  return g_kept.db && g_kept.pid == ::getpid() && g_kept.path == path && ::stat(path.c_str(), &st) == 0 &&
+         st.st_dev == g_kept.device && st.st_ino == g_kept.inode;
+}
+
 }  // namespace
 
 std::string PlanStore::Path() { return plat::MachineFolder("epgplanlink") + "/plan.db"; }
 
 std::unique_ptr<PlanStore> PlanStore::Open(int* error) {
   const std::string path = Path();
+  {
+    std::lock_guard<std::mutex> lock(g_kept.mutex);
+    if (!g_kept.lent && KeptIsCurrent(path)) {
+      g_kept.lent = true;
+      return std::unique_ptr<PlanStore>(new PlanStore(g_kept.db, g_kept.writable, true));
+    }
+  }
+  std::unique_ptr<PlanStore> store = OpenNew(path, error);
+  if (!store) return nullptr;
+  std::lock_guard<std::mutex> lock(g_kept.mutex);
+  struct stat st;
+  if (g_kept.lent || ::stat(path.c_str(), &st) != 0) return store;
+  // Kept from now on, in place of one that is no longer current.
+  if (g_kept.db && g_kept.pid == ::getpid()) sqlite3_close(g_kept.db);
+  g_kept.db = store->db_;
+  g_kept.path = path;
+  g_kept.device = st.st_dev;
+  g_kept.inode = st.st_ino;
+  g_kept.pid = ::getpid();
+  g_kept.writable = store->writable_;
+  g_kept.lent = true;
+  store->kept_ = true;
+  return store;
+}
+
+std::unique_ptr<PlanStore> PlanStore::OpenNew(const std::string& path, int* error) {
   bool writable = true;
   sqlite3* db = OpenDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!db) {
@@ -99,7 +157,7 @@ std::unique_ptr<PlanStore> PlanStore::Open(int* error) {
     *error = ERROR_CANTOPEN;
     return nullptr;
   }
-  std::unique_ptr<PlanStore> store(new PlanStore(db, writable && !sqlite3_db_readonly(db, "main")));
+  std::unique_ptr<PlanStore> store(new PlanStore(db, writable && !sqlite3_db_readonly(db, "main"), false));
   if (store->writable_) {
     // A crash, even of the machine, loses nothing that was committed. The journal mode is
     // kept in the file: when another process is switching it at this moment, its answer
@@ -116,7 +174,16 @@ std::unique_ptr<PlanStore> PlanStore::Open(int* error) {
   return store;
 }
 
-PlanStore::~PlanStore() { sqlite3_close(db_); }
+PlanStore::~PlanStore() {
+  if (!kept_) {
+    sqlite3_close(db_);
+    return;
+  }
+  // Handed back as it was lent: without a transaction.
+  if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  std::lock_guard<std::mutex> lock(g_kept.mutex);
+  g_kept.lent = false;
+}
 
 bool PlanStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 

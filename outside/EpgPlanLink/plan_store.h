@@ -68,11 +68,13 @@ class PlanStore {
   static std::string Path();
 
  private:
-  explicit PlanStore(sqlite3* db, bool writable) : db_(db), writable_(writable) {}
+  PlanStore(sqlite3* db, bool writable, bool kept) : db_(db), writable_(writable), kept_(kept) {}
+  static std::unique_ptr<PlanStore> OpenNew(const std::string& path, int* error);
   bool Exec(const char* sql);
 
   sqlite3* db_;
   bool writable_;
+  bool kept_;  // the process's kept connection, lent to this store
 };
 
 // Commits on Commit(), rolls back otherwise.

@@ -1,5 +1,5 @@
 // The display's state: what it shows (the last show call) plus the full-screen, recording
-// and program-start marks, rewritten whole after every call.
+// and program-start marks, rewritten whole after every call that changes it.
 #include "include/mtlcdd.h"
 
 #include <cstdio>
@@ -27,7 +27,9 @@ void Write() {
                 "show=%s\nstate=%d\na=%d\nb=%d\nposition=%.3f\nfullscreen=%d\nrecording=%d\nprogram=%d\n",
                 g_display.show.c_str(), g_display.state, g_display.a, g_display.b, g_display.position,
                 g_display.fullScreen, g_display.recording, g_display.programStarts);
-  plat::fs::WriteFileAtomic(plat::MachineFolder("run/lcd") + "/state", text);
+  // The display shows what the file says: a call that leaves it as it is (a start repeats
+  // the same state several times) writes nothing.
+  plat::fs::WriteFileAtomicIfChanged(plat::MachineFolder("run/lcd") + "/state", text);
 }
 
 void Show(const char* show, int state, int a, int b, double position) {

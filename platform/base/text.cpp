@@ -300,13 +300,25 @@ char* EncodeRun(const Cp932Tables& tables, std::string_view s, std::size_t& i, c
       i = end;
       continue;
     }
-    std::size_t n = Utf8SequenceLength(s, i);
-    if (n == 0) {
-      *w++ = '?';
-      ++i;
-      continue;
+    // Three-byte characters (kana, kanji), nearly all of this system's text, are decoded in
+    // place; anything else is checked and decoded by the general rule.
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+    std::size_t n = 0;
+    std::uint32_t cp = 0;
+    if ((p[0] & 0xF0) == 0xE0 && i + 2 < s.size() && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      cp = (std::uint32_t(p[0] & 0x0F) << 12) | (std::uint32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+      if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) n = 3;
     }
-    std::uint16_t code = tables.Encode(DecodeUtf8At(s, i, n));
+    if (n == 0) {
+      n = Utf8SequenceLength(s, i);
+      if (n == 0) {
+        *w++ = '?';
+        ++i;
+        continue;
+      }
+      cp = DecodeUtf8At(s, i, n);
+    }
+    std::uint16_t code = tables.Encode(cp);
     if (code == 0) return w;
     if (code >= 0x100) *w++ = char(code >> 8);
     *w++ = char(code & 0xFF);

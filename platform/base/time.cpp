@@ -133,10 +133,14 @@ void CivilFromDays(std::int64_t z, int* year, unsigned* month, unsigned* day) {
   *day = d;
 }
 
-int DayOfWeek(int year, unsigned month, unsigned day) {
-  std::int64_t z = DaysFromCivil(year, month, day);
-  return static_cast<int>(z >= -4 ? (z + 4) % 7 : (z + 5) % 7 + 6);
-}
+namespace {
+// The weekday (0 = Sunday) of a day counted from 1970-01-01, a Thursday.
+int WeekdayOfDays(std::int64_t z) { return static_cast<int>(z >= -4 ? (z + 4) % 7 : (z + 5) % 7 + 6); }
+// Day 0 of OLE dates, 1899-12-30, counted from 1970-01-01.
+constexpr std::int64_t kOleEpochDays = -25569;
+}  // namespace
+
+int DayOfWeek(int year, unsigned month, unsigned day) { return WeekdayOfDays(DaysFromCivil(year, month, day)); }
 
 int DaysInMonth(int year, unsigned month) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -181,7 +185,7 @@ SYSTEMTIME MakeSystemTime(int year, int month, int day, int hour, int minute, in
 }
 
 double OleDateFromSystemTime(const SYSTEMTIME& st) {
-  double days = double(DaysFromCivil(st.wYear, st.wMonth, st.wDay) - DaysFromCivil(1899, 12, 30));
+  double days = double(DaysFromCivil(st.wYear, st.wMonth, st.wDay) - kOleEpochDays);
   double frac = (st.wHour * 3600.0 + st.wMinute * 60.0 + st.wSecond + st.wMilliseconds / 1000.0) / 86400.0;
   // Before 1899-12-30 the fraction counts away from zero, as OLE dates do.
   return days >= 0 ? days + frac : days - frac;
@@ -192,7 +196,7 @@ bool SystemTimeFromOleDate(double date, SYSTEMTIME* st) {
   double whole = std::trunc(date);
   double frac = std::fabs(date - whole);
   std::int64_t ms = std::llround(frac * 86400000.0);
-  std::int64_t days = static_cast<std::int64_t>(whole) + DaysFromCivil(1899, 12, 30);
+  std::int64_t days = static_cast<std::int64_t>(whole) + kOleEpochDays;
   if (ms >= 86400000) {
     ms -= 86400000;
     days += date >= 0 ? 1 : -1;
@@ -207,7 +211,7 @@ bool SystemTimeFromOleDate(double date, SYSTEMTIME* st) {
   st->wMinute = WORD(ms / 60000 % 60);
   st->wSecond = WORD(ms / 1000 % 60);
   st->wMilliseconds = WORD(ms % 1000);
-  st->wDayOfWeek = WORD(DayOfWeek(y, m, d));
+  st->wDayOfWeek = WORD(WeekdayOfDays(days));
   return true;
 }
 

@@ -92,6 +92,8 @@ LONG StoreDriveMedia(char letter, bool present) {
 LONG EraseDrive(char letter) { return plat::RegDeleteTree(HKEY_LOCAL_MACHINE, KeyOf(letter)); }
 
 std::vector<DriveInfo> LoadStoredDrives() {
+  // Every value of every drive: one snapshot of the hive, not a transaction per value.
+  const plat::RegReadScope reads;
   std::vector<DriveInfo> drives;
   plat::RegKey key;
   if (key.open(HKEY_LOCAL_MACHINE, kDrivesKey, KEY_READ) != ERROR_SUCCESS) return drives;

@@ -447,6 +447,34 @@ bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
   return ReplaceThroughTemporary(host, 0666, [&](int fd) { return WriteAll(fd, bytes); });
 }
 
+namespace {
+
+// Whether `host` is a plain file holding exactly `bytes` (never waits on a pipe).
+bool HoldsExactly(const std::string& host, std::string_view bytes) {
+  Fd fd(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != bytes.size())
+    return false;
+  std::string have(bytes.size(), '\0');
+  std::size_t got = 0;
+  while (got < have.size()) {
+    const ssize_t n = ::read(fd.get(), have.data() + got, have.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += std::size_t(n);
+  }
+  return have == bytes;
+}
+
+}  // namespace
+
+bool WriteFileAtomicIfChanged(std::string_view path, std::string_view bytes) {
+  std::string host = Host(path);
+  if (host.empty()) return false;
+  if (HoldsExactly(host, bytes)) return true;
+  return ReplaceThroughTemporary(host, 0666, [&](int fd) { return WriteAll(fd, bytes); });
+}
+
 int RemoveStaleTemporaries(std::string_view path) {
   std::string host = WritableHost(path);
   if (host.empty()) return 0;

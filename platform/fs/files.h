@@ -49,6 +49,8 @@ std::optional<std::string> ReadFile(std::string_view path, std::size_t maxBytes 
 // Writes to a temporary file beside the target, flushes it and renames it over the target:
 // a reader sees the old or the new file, never a part.
 bool WriteFileAtomic(std::string_view path, std::string_view bytes);
+// The same, but a plain file that already holds exactly `bytes` is left as it is (true).
+bool WriteFileAtomicIfChanged(std::string_view path, std::string_view bytes);
 // Deletes the temporaries that writes to `path` left behind when killed part-way (only
 // those, by their exact name pattern); the number deleted. A write running at the same
 // time in another process then fails and keeps the old file.

@@ -90,8 +90,15 @@ Lookup FindEntry(const std::string& folder, const std::string& name) {
 // `parts` below `base`, each matched by FindEntry while the folders exist. `presence`, when
 // asked for, tells whether the whole path exists.
 std::string WalkNoCase(std::string base, const std::vector<std::string>& parts, PathPresence* presence = nullptr) {
-  bool matching = true;
   if (presence != nullptr) *presence = PathPresence::kPresent;
+  // A path that exists as spelt (nearly every one) is found with one look: then every
+  // folder on the way exists as spelt too, which is what the walk would take.
+  if (!parts.empty()) {
+    std::string exact = base;
+    for (const std::string& part : parts) exact = HostJoin(exact, part);
+    if (EntryExists(exact)) return exact;
+  }
+  bool matching = true;
   for (const std::string& part : parts) {
     std::string exact = HostJoin(base, part);
     if (matching && !EntryExists(exact)) {

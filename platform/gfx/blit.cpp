@@ -1,12 +1,12 @@
 // Raster operations, stretching, colour-key and alpha blits, and DIB drawing.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/gfx/clip.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/dib.h"
+#include "platform/gfx/resample.h"
 
 namespace gfx {
 
@@ -56,119 +56,18 @@ void BlitCanvas(HDC dst, int x, int y, const Canvas& src, int sx, int sy, int w,
   });
 }
 
-// Per-axis resampling weights (16.16) for `dstLen` pixels from `srcLen` source pixels.
-struct Tap {
-  int first;
-  std::vector<int> weights;
-};
-
-std::vector<Tap> Taps(int srcLen, int dstLen, bool smooth) {
-  std::vector<Tap> taps(dstLen);
-  double scale = double(srcLen) / dstLen;
-  for (int i = 0; i < dstLen; ++i) {
-    Tap& t = taps[i];
-    if (!smooth) {
-      t.first = int((2LL * i + 1) * srcLen / (2LL * dstLen));
-      t.weights = {65536};
-    } else if (scale > 1.0) {
-      // Box average over the source pixels the destination pixel covers.
-      double a = i * scale, b = (i + 1) * scale;
-      t.first = int(a);
-      int last = std::min(srcLen - 1, int(std::ceil(b)) - 1);
-      std::vector<double> w;
-      for (int k = t.first; k <= last; ++k) w.push_back(std::min<double>(b, k + 1) - std::max<double>(a, k));
-      double sum = 0;
-      for (double v : w) sum += v;
-      int given = 0;
-      for (std::size_t k = 0; k < w.size(); ++k) {
-        int v = k + 1 == w.size() ? 65536 - given : int(w[k] / sum * 65536 + 0.5);
-        t.weights.push_back(v);
-        given += v;
-      }
-    } else {
-      // Bilinear between the two nearest source pixel centres.
-      double c = (i + 0.5) * scale - 0.5;
-      c = std::clamp(c, 0.0, double(srcLen - 1));
-      t.first = int(c);
-      int f = int((c - t.first) * 65536 + 0.5);
-      if (t.first + 1 < srcLen && f > 0) t.weights = {65536 - f, f};
-      else t.weights = {65536};
-    }
-  }
-  return taps;
-}
-
-// Rows y0 to y1 of the area (sx, sy) of `src` resampled with the taps `tx` and `ty` (the
-// whole destination's), as a canvas of those rows.
-Canvas ResampleRows(const Canvas& src, int sx, int sy, const std::vector<Tap>& tx, const std::vector<Tap>& ty, int y0,
-                    int y1, bool smooth) {
-  const int w = int(tx.size());
-  Canvas out(w, y1 - y0);
-  const int maxX = src.width() - 1, maxY = src.height() - 1;
-  if (!smooth) {
-    for (int y = y0; y < y1; ++y) {
-      const Pixel* in = src.row(std::clamp(ty[y].first + sy, 0, maxY));
-      for (int x = 0; x < w; ++x) out.row(y - y0)[x] = in[std::clamp(tx[x].first + sx, 0, maxX)];
-    }
-    return out;
-  }
-  // Two passes with the same sums as one: each source row is weighted across (four 32-bit
-  // channel sums a pixel, kept whole), then the rows down; the result is rounded once.
-  // The rows a destination row needs move forward only, so a ring of them is enough.
-  std::size_t ring = 1;
-  for (int y = y0; y < y1; ++y) ring = std::max(ring, ty[y].weights.size());
-  std::vector<std::uint32_t> rows(ring * std::size_t(w) * 4);
-  std::vector<int> rowOf(ring, -1);
-  auto across = [&](int y) -> const std::uint32_t* {
-    std::uint32_t* acc = rows.data() + std::size_t(y % int(ring)) * std::size_t(w) * 4;
-    if (rowOf[std::size_t(y % int(ring))] == y) return acc;
-    rowOf[std::size_t(y % int(ring))] = y;
-    const Pixel* in = src.row(std::clamp(y + sy, 0, maxY));
-    for (int x = 0; x < w; ++x, acc += 4) {
-      acc[0] = acc[1] = acc[2] = acc[3] = 0;
-      for (std::size_t i = 0; i < tx[x].weights.size(); ++i) {
-        const std::uint32_t wgt = std::uint32_t(tx[x].weights[i]);
-        const Pixel p = in[std::clamp(tx[x].first + int(i) + sx, 0, maxX)];
-        for (int c = 0; c < 4; ++c) acc[c] += wgt * ((p >> (8 * c)) & 0xFF);
-      }
-    }
-    return rows.data() + std::size_t(y % int(ring)) * std::size_t(w) * 4;
-  };
-  std::vector<const std::uint32_t*> use;
-  for (int y = y0; y < y1; ++y) {
-    use.clear();
-    for (std::size_t j = 0; j < ty[y].weights.size(); ++j) use.push_back(across(ty[y].first + int(j)));
-    Pixel* o = out.row(y - y0);
-    for (int x = 0; x < w; ++x) {
-      std::uint64_t acc[4] = {};
-      for (std::size_t j = 0; j < use.size(); ++j) {
-        const std::uint64_t wgt = std::uint64_t(ty[y].weights[j]);
-        const std::uint32_t* a = use[j] + std::size_t(x) * 4;
-        for (int c = 0; c < 4; ++c) acc[c] += wgt * a[c];
-      }
-      Pixel p = 0;
-      for (int c = 0; c < 4; ++c) p |= Pixel((acc[c] + (1ULL << 31)) >> 32) << (8 * c);
-      o[x] = p;
-    }
-  }
-  return out;
-}
-
-// Resamples the area (sx, sy, sw, sh) of `src` to w x h.
-Canvas Resample(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h, bool smooth) {
-  return ResampleRows(src, sx, sy, Taps(sw, w, smooth), Taps(sh, h, smooth), 0, h, smooth);
-}
-
 // Stretches the area (sx, sy, sw, sh) of `src` onto w x h of the DC at (x, y) with a ROP, a
 // band of rows at a time: a picture stretched to a large window (the video window, ten times
 // a second) needs no canvas of the whole stretched size. The pixels are those of one pass.
 void StretchCanvas(HDC dst, int x, int y, int w, int h, const Canvas& src, int sx, int sy, int sw, int sh, bool smooth,
                    DWORD rop) {
   constexpr int kBandRows = 64;
-  const std::vector<Tap> tx = Taps(sw, w, smooth), ty = Taps(sh, h, smooth);
+  Resampler stretch(src, sx, sy, sw, sh, w, h, smooth);
+  Canvas band;
   for (int y0 = 0; y0 < h; y0 += kBandRows) {
     const int y1 = std::min(h, y0 + kBandRows);
-    BlitCanvas(dst, x, y + y0, ResampleRows(src, sx, sy, tx, ty, y0, y1, smooth), 0, 0, w, y1 - y0, rop);
+    stretch.Rows(y0, y1, band);
+    BlitCanvas(dst, x, y + y0, band, 0, 0, w, y1 - y0, rop);
   }
 }
 

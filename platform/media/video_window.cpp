@@ -98,11 +98,15 @@ void VideoWindow::Paint() {
   RECT r{};
   GetClientRect(hwnd_, &r);
   HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
-  FillRect(hdc, &r, black);
-  DeleteObject(black);
   std::lock_guard lock(mu_);
-  if (!picture_.empty() && r.right > 0 && r.bottom > 0) {
+  if (picture_.empty() || r.right <= 0 || r.bottom <= 0) {
+    FillRect(hdc, &r, black);
+  } else {
+    // Black bars beside the picture (the picture itself covers the rest, ten times a second).
     const RECT fit = FitRect(r, picture_.width(), picture_.height());
+    for (const RECT& bar : {RECT{0, 0, r.right, fit.top}, RECT{0, fit.bottom, r.right, r.bottom},
+                            RECT{0, fit.top, fit.left, fit.bottom}, RECT{fit.right, fit.top, r.right, fit.bottom}})
+      if (bar.right > bar.left && bar.bottom > bar.top) FillRect(hdc, &bar, black);
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bmi.bmiHeader.biWidth = picture_.width();
@@ -111,9 +115,9 @@ void VideoWindow::Paint() {
     bmi.bmiHeader.biBitCount = 32;
     SetStretchBltMode(hdc, HALFTONE);
     StretchDIBits(hdc, fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top, 0, 0, picture_.width(),
-                  picture_.height(),
-                  picture_.data(), &bmi, DIB_RGB_COLORS, SRCCOPY);
+                  picture_.height(), picture_.data(), &bmi, DIB_RGB_COLORS, SRCCOPY);
   }
+  DeleteObject(black);
   EndPaint(hwnd_, &ps);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "platform/base/machine_root.h"
 #include "platform/base/text.h"
@@ -46,6 +47,11 @@ struct HiveState {
   std::string path;
   bool hasSchema = false;
   bool hasKeySeq = false;
+  // The thread whose read batch keeps a read transaction open between its sessions, and
+  // the machine root whose hive file `path` the batch found: its reads take it without
+  // looking again.
+  std::thread::id keptFor;
+  std::string batchRoot;
   // At exit the last connection folds the log back into the file; never under a thread
   // that is still using it.
   ~HiveState() {
@@ -57,6 +63,9 @@ struct HiveState {
 };
 
 HiveState g_states[2];
+
+// The read batches this thread has open.
+thread_local int tReadBatches = 0;
 
 HiveState& StateOf(Kind kind) { return g_states[kind == Kind::Machine ? 0 : 1]; }
 
@@ -205,12 +214,29 @@ void CloseHive(HiveState& state) {
   state.db = nullptr;
   state.hasSchema = false;
   state.hasKeySeq = false;
+  state.keptFor = {};
+  state.batchRoot.clear();
+}
+
+// A read session's statements run in one read transaction (one look at the log, not one per
+// statement); a read batch keeps it open across its thread's sessions. Outside a session a
+// connection is in a transaction only when a batch keeps one: writes commit or roll back
+// before their session ends.
+void BeginRead(sqlite3* db) {
+  if (sqlite3_get_autocommit(db)) Exec(db, "BEGIN");
+}
+void EndRead(HiveState& state) {
+  if (state.db && !sqlite3_get_autocommit(state.db)) Exec(state.db, "COMMIT");
+  state.keptFor = {};
+  state.batchRoot.clear();
 }
 
 }  // namespace
 
 std::optional<std::string> HivePath(Kind kind, bool forWrite) {
-  if (kind == Kind::Machine) return plat::MachineFolder("hives") + "/machine.db";
+  // The machine root's layout has the folder; a write makes it again if it went.
+  if (kind == Kind::Machine)
+    return (forWrite ? plat::MachineFolder("hives") : plat::MachineRoot() + "/hives") + "/machine.db";
   std::optional<std::string> folder = UserFolder(forWrite);
   if (!folder) return std::nullopt;
   std::string user = plat::CurrentUserName();
@@ -221,9 +247,30 @@ std::optional<std::string> HivePath(Kind kind, bool forWrite) {
 
 std::string Fold(std::string_view name) { return plat::ToLowerAscii(name); }
 
+void BeginReadBatch() { ++tReadBatches; }
+
+void EndReadBatch() {
+  if (tReadBatches == 0 || --tReadBatches > 0) return;
+  for (HiveState& state : g_states) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.keptFor == std::this_thread::get_id()) EndRead(state);
+  }
+}
+
 Session::Session(Kind kind, bool forWrite) : kind_(kind) {
   HiveState& state = StateOf(kind);
   lock_ = std::unique_lock<std::mutex>(state.mutex);
+  // Only the batch's own reads share its snapshot: a write (which then reads what it wrote)
+  // or another thread ends it.
+  const bool mine = state.keptFor == std::this_thread::get_id();
+  if (forWrite || !mine) EndRead(state);
+  if (!forWrite && mine && state.db && state.hasSchema && !state.batchRoot.empty() &&
+      state.batchRoot == plat::MachineRoot()) {
+    // The batch found the file already: the hive is read on from its snapshot.
+    path_ = state.path;
+    db_ = state.db;
+    return;
+  }
   std::optional<std::string> path = HivePath(kind, forWrite);
   if (!path) {
     status_ = ERROR_ACCESS_DENIED;
@@ -246,10 +293,20 @@ Session::Session(Kind kind, bool forWrite) : kind_(kind) {
     return;
   }
   if (state.hasSchema) db_ = state.db;
+  if (db_ && !forWrite) BeginRead(db_);
 }
 
 Session::~Session() {
-  if (inTransaction_) Rollback();
+  HiveState& state = StateOf(kind_);
+  if (inTransaction_) {
+    Rollback();
+  } else if (tReadBatches > 0 && db_ && db_ == state.db && !sqlite3_get_autocommit(db_)) {
+    // Kept for the batch's next read.
+    if (state.keptFor != std::this_thread::get_id()) state.batchRoot = plat::MachineRoot();
+    state.keptFor = std::this_thread::get_id();
+  } else {
+    EndRead(state);
+  }
 }
 
 LONG Session::Fail(int rc) {
@@ -276,6 +333,7 @@ LONG Session::Fail(int rc) {
 
 LONG Session::Begin() {
   if (!db_) return ERROR_BADDB;
+  EndRead(StateOf(kind_));
   int rc = Exec(db_, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return Fail(rc);
   inTransaction_ = true;

@@ -26,6 +26,13 @@ std::optional<std::string> HivePath(Kind kind, bool forWrite);
 // The folded form under which names are compared and indexed.
 std::string Fold(std::string_view name);
 
+// A read batch (counted, per thread): while one is open, the thread's reads of each hive
+// share one read transaction, begun by the first read and ended with the thread's last batch,
+// by a write of this process or by another thread's session, so that a burst of reads costs
+// one transaction and one check of the hive's file per hive instead of one per call.
+void BeginReadBatch();
+void EndReadBatch();
+
 // Holds a hive's mutex for the life of the object and gives its connection. The
 // connection is opened on first use, and reopened when the machine root changes.
 class Session {

@@ -295,6 +295,9 @@ LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::ve
   return result != ERROR_SUCCESS ? result : s.EnumValue(id, index, name, type, data);
 }
 
+RegReadScope::RegReadScope() { hive::BeginReadBatch(); }
+RegReadScope::~RegReadScope() { hive::EndReadBatch(); }
+
 bool RegReadDword(HKEY root, std::string_view subKey, std::string_view name, DWORD* value) {
   RegKey key;
   return key.open(root, subKey, KEY_QUERY_VALUE) == ERROR_SUCCESS && key.ReadDword(name, value);

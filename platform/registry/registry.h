@@ -83,6 +83,20 @@ struct RegWriteItem {
 // a hive itself failed.
 LONG RegWriteAll(const std::vector<RegWriteItem>& items, std::size_t* failed = nullptr);
 
+// While one lives, its thread's reads of each hive see one snapshot, taken at the first read:
+// one transaction per hive for a burst of reads (a settings record loading, a start) instead
+// of one per call. A write of this process, or a read of another thread, ends the snapshot
+// (the next read takes a new one), so this process always reads what it wrote and other
+// threads never read an old snapshot; what other processes write shows after the scope. Not
+// for spans that wait on another process.
+class RegReadScope {
+ public:
+  RegReadScope();
+  ~RegReadScope();
+  RegReadScope(const RegReadScope&) = delete;
+  RegReadScope& operator=(const RegReadScope&) = delete;
+};
+
 // Conveniences over the calls above, for the common cases.
 // A DWORD value (exactly 4 bytes of REG_DWORD); false when missing or of another shape.
 bool RegReadDword(HKEY root, std::string_view subKey, std::string_view name, DWORD* value);

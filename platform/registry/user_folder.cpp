@@ -52,7 +52,8 @@ std::vector<std::string> FormerFiles(const std::string& login) {
 }  // namespace
 
 std::optional<std::string> UserFolder(bool create) {
-  const std::string users = MachineFolder("hives/users");
+  // The machine root's layout has the shared folder; a write makes it again if it went.
+  const std::string users = create ? MachineFolder("hives/users") : MachineRoot() + "/hives/users";
   const std::string login = Login();
   const std::string folder = users + "/" + login;
   struct stat st;

@@ -41,8 +41,10 @@ bool MayHaveResFolder(const std::string& folder) {
   static std::mutex lock;
   static std::map<std::string, Stamp> without;
   struct stat st;
-  const std::string host = plat::fs::ToHostPath(folder);
-  if (host.empty() || ::stat(host.c_str(), &st) != 0) return true;
+  // A host path that is there as spelt (a module's folder) needs no case-blind walk.
+  const bool asSpelt = !folder.empty() && folder[0] == '/' && ::stat(folder.c_str(), &st) == 0;
+  const std::string host = asSpelt ? folder : plat::fs::ToHostPath(folder);
+  if (!asSpelt && (host.empty() || ::stat(host.c_str(), &st) != 0)) return true;
   const Stamp now{st.st_mtim, st.st_ctim};
   auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
   std::lock_guard<std::mutex> hold(lock);

@@ -22,8 +22,8 @@ class Backend {
   virtual void Attach(Window* w) = 0;
   virtual void Update(Window* w) = 0;
   virtual void Detach(Window* w) = 0;
-  // Its backing store has new pixels.
-  virtual void Present(Window* w) = 0;
+  // Its backing store has new pixels within `area` (backing coordinates).
+  virtual void Present(Window* w, const RECT& area) = 0;
   virtual void SetCursor(HCURSOR, bool visible) = 0;
   // Hands host events to the injection calls; answers whether there were any. Waits at
   // most `ms` for one (0: do not wait). Only the display thread pumps.

@@ -46,7 +46,7 @@ void Invert() {
         row[x] ^= m;
       }
     }
-  MarkDirty(top);
+  MarkDirty(top, clip.bounds());
   tCaret.drawnTop = top;
 }
 

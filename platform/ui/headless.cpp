@@ -31,7 +31,7 @@ class Headless : public Backend {
   void Attach(Window*) override {}
   void Update(Window*) override {}
   void Detach(Window*) override {}
-  void Present(Window*) override {}
+  void Present(Window*, const RECT&) override {}
   void SetCursor(HCURSOR cursor, bool visible) override {
     cursor_ = cursor;
     cursorVisible_ = visible;

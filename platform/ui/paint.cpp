@@ -60,7 +60,8 @@ Window* FirstNeedingPaint(Window* w) {
 
 HDC MakeDc(Window* w, gfx::Region clip) {
   Window* top = TopOf(w);
-  MarkDirty(top);
+  // A window's DC draws only inside its clip.
+  MarkDirty(top, clip.bounds());
   return new gfx::DeviceContext(&top->backing, ClientOriginInTop(w), std::move(clip));
 }
 
@@ -105,7 +106,14 @@ Window* FindPaintTarget(DWORD threadId) {
   return nullptr;
 }
 
-void MarkDirty(Window* top) { top->dirty = true; }
+void MarkDirty(Window* top, const RECT& area) {
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  top->dirtyArea = top->dirty
+                       ? RECT{std::min(top->dirtyArea.left, area.left), std::min(top->dirtyArea.top, area.top),
+                              std::max(top->dirtyArea.right, area.right), std::max(top->dirtyArea.bottom, area.bottom)}
+                       : area;
+  top->dirty = true;
+}
 
 void PresentDirty() {
   std::vector<Window*> dirty;
@@ -116,7 +124,7 @@ void PresentDirty() {
   }
   for (Window* w : dirty) {
     w->dirty = false;
-    TheBackend().Present(w);
+    TheBackend().Present(w, gfx::Intersect(w->dirtyArea, w->backing.bounds()));
   }
 }
 

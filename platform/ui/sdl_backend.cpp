@@ -29,6 +29,8 @@ struct Native {
   std::string title;
   std::size_t shapeStamp = 0;
   std::size_t iconStamp = 0;
+  SDL_Surface* surface = nullptr;  // the window surface last drawn into, and its size
+  SIZE surfaceSize{};
 };
 
 Native* N(Window* w) { return static_cast<Native*>(w->native); }
@@ -121,17 +123,28 @@ class Sdl : public Backend {
     }
   }
 
-  void Present(Window* w) override {
+  // Only the area that changed goes to the window (the video picture ten times a second is
+  // not the whole screen); all of it when the window's surface is new or was exposed.
+  void Present(Window* w, const RECT& area) override {
     Native* n = N(w);
     if (!n || !n->win || !w->visible()) return;
     SDL_Surface* s = SDL_GetWindowSurface(n->win);
     if (!s) return;
     const gfx::Canvas& c = w->backing;
-    int cw = std::min(c.width(), s->w), ch = std::min(c.height(), s->h);
-    if (cw <= 0 || ch <= 0) return;
-    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, c.data(), c.width() * 4, s->format->format, s->pixels,
-                      s->pitch);
-    SDL_UpdateWindowSurface(n->win);
+    const bool same = s == n->surface && s->w == n->surfaceSize.cx && s->h == n->surfaceSize.cy;
+    n->surface = s;
+    n->surfaceSize = SIZE{s->w, s->h};
+    RECT r =
+        gfx::Intersect(same ? area : c.bounds(), RECT{0, 0, std::min(c.width(), s->w), std::min(c.height(), s->h)});
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    const int bytes = SDL_BYTESPERPIXEL(s->format->format);
+    SDL_ConvertPixels(
+        r.right - r.left, r.bottom - r.top, SDL_PIXELFORMAT_ARGB8888, c.row(r.top) + r.left, c.width() * 4,
+        s->format->format,
+        static_cast<char*>(s->pixels) + std::size_t(r.top) * std::size_t(s->pitch) + std::size_t(r.left) * bytes,
+        s->pitch);
+    const SDL_Rect changed{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_UpdateWindowSurfaceRects(n->win, &changed, 1);
   }
 
   void SetCursor(HCURSOR id, bool visible) override {
@@ -302,7 +315,7 @@ class Sdl : public Backend {
         if (!w) return false;
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-          case SDL_WINDOWEVENT_EXPOSED: Present(w); break;
+          case SDL_WINDOWEVENT_EXPOSED: Present(w, w->backing.bounds()); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: SetActiveWindow(h); break;
           case SDL_WINDOWEVENT_MOVED:
             if (e.window.data1 != w->rect.left || e.window.data2 != w->rect.top) {

@@ -62,6 +62,7 @@ struct Window {
   // Top-level windows.
   gfx::Canvas backing;
   bool dirty = false;  // painted since the backend last saw it
+  RECT dirtyArea{};    // the bounds of what was painted since (backing coordinates)
   bool minimized = false;
   bool maximized = false;
   RECT restoreRect{};
@@ -171,7 +172,8 @@ void RaiseTopLevel(Window* w);
 void InvalidateTree(Window* w, const gfx::Region& client, bool erase);
 Window* FindPaintTarget(DWORD threadId);
 void PresentDirty();
-void MarkDirty(Window* top);
+// Pixels of the backing within `area` changed; the backend is shown them by PresentDirty.
+void MarkDirty(Window* top, const RECT& area);
 void ResizeBacking(Window* top);
 void ReleaseWindowDcs(Window* w);
 // Input support (input.cpp).

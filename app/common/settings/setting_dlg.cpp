@@ -77,6 +77,8 @@ bool DesignTimesValid(int time1, int time2, int time3) {
 }
 
 CSettingDlg::CSettingDlg(CWnd* parent) : parent_(parent) {
+  // Some two hundred values: one snapshot of each hive, not a transaction per value.
+  const plat::RegReadScope reads;
   // The library page reads its file-type lists once, when it is made.
   libTypes_.m_Lib_Rec = BothText(sn::m_Lib_Rec, libTypes_.m_Lib_Rec);
   libTypes_.m_Lib_Movie = BothText(sn::m_Lib_Movie, libTypes_.m_Lib_Movie);
@@ -86,6 +88,7 @@ CSettingDlg::CSettingDlg(CWnd* parent) : parent_(parent) {
 }
 
 void CSettingDlg::LoadSettings() {
+  const plat::RegReadScope reads;
   CSettingsMirror& r = *this;
   r = CSettingsMirror{};
   CSettingsServices& app = Services();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "app/screens/guide/model/epg_folders.h"
@@ -115,6 +116,9 @@ void CTarvoEPGApp::ShowMessage(const std::string& text) const {
 }
 
 BOOL CTarvoEPGApp::InitInstance() {
+  // The start reads some thousand settings: one snapshot of each hive, not a transaction per
+  // read. The first run lets go of it while the channel set-up, which writes settings, runs.
+  std::optional<plat::RegReadScope> reads(std::in_place);
   // A start wakes the display once, as a key press would.
   plat::power::RequestDisplay();
   settings::SetServices(&m_Services);
@@ -159,6 +163,7 @@ BOOL CTarvoEPGApp::InitInstance() {
       ShowMessage(kStoreDamaged + hive);
       return FALSE;
     }
+    reads.reset();
     shell::FirstRunEnv env;
     env.canWriteMachineKey = [] { return settings::IsSettingsKeyWritable() != FALSE; };
     env.runChannelSetup = [this] { RunChannelSetup(); };
@@ -169,6 +174,7 @@ BOOL CTarvoEPGApp::InitInstance() {
       ShowMessage(kFirstRunNeedsAdmin);
       return FALSE;
     }
+    reads.emplace();
   }
   m_ChannelTable.Load(chtable::GetChannelTablePath());
 

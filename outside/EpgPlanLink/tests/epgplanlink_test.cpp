@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -471,6 +473,26 @@ TEST_F(EpgPlanLinkTest, KeepsEverythingAcrossAProcessRestart) {
   EXPECT_EQ(store->GetValue("tuner_count"), 2);
   EXPECT_EQ(store->GetValue("confirm_wparam"), 3);
   EXPECT_EQ(store->GetValue("confirm_lparam"), 1290);
+}
+
+// The connection the process keeps between calls follows the file: a store removed is made
+// anew and another machine root has its own, never read through the old file.
+TEST_F(EpgPlanLinkTest, CallsReadTheStoreAsItIsNowOnDisk) {
+  ASSERT_EQ(Add(Make(1, W(7, 21, 0), 3600, kEpgPeriodOnce, "first")), 0);
+  ASSERT_EQ(Enumerate(1).size(), 1u);
+  const std::string file = planlink::PlanStore::Path();
+  for (const char* side : {"", "-wal", "-shm"}) std::remove((file + side).c_str());
+  EXPECT_TRUE(Enumerate(1).empty()) << "a removed store is made anew";
+  ASSERT_EQ(Add(Make(1, W(8, 21, 0), 3600, kEpgPeriodOnce, "second")), 0);
+
+  const std::string other = path("other-root"), mine = root();
+  std::filesystem::create_directories(other);
+  ::setenv("TARVO_MACHINE_ROOT", other.c_str(), 1);
+  EXPECT_TRUE(Enumerate(1).empty());
+  ::setenv("TARVO_MACHINE_ROOT", mine.c_str(), 1);
+  std::vector<Res> back = Enumerate(1);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(Title(back[0]), "second");
 }
 
 TEST_F(EpgPlanLinkTest, ProcessesAddingAtOnceNeverBothWinOneSlot) {

@@ -1,6 +1,7 @@
 // The display's calls reached as the main program reaches them (by ordinal from the loaded
 // library, the two named ones by name), and the state each leaves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -28,6 +29,7 @@ TEST_F(MtlcddTest, EachCallLeavesItsDisplayState) {
     const char* call;
     std::function<void()> run;
     const char* state;
+    bool counts = false;  // each call changes the state (a count)
   };
   const Case cases[] = {
       {"1 idle", [&] { reinterpret_cast<void (*)()>(proc(1))(); },
@@ -49,7 +51,7 @@ TEST_F(MtlcddTest, EachCallLeavesItsDisplayState) {
       {"7 CD", [&] { reinterpret_cast<void (*)(int, int, double)>(proc(7))(2, 11, 5); },
        "show=cd\nstate=2\na=11\nb=0\nposition=5.000\nfullscreen=1\nrecording=1\nprogram=0\n"},
       {"named program start", [&] { reinterpret_cast<void (*)()>(named("MTLCDD_StartProgram"))(); },
-       "show=cd\nstate=2\na=11\nb=0\nposition=5.000\nfullscreen=1\nrecording=1\nprogram=1\n"},
+       "show=cd\nstate=2\na=11\nb=0\nposition=5.000\nfullscreen=1\nrecording=1\nprogram=1\n", true},
       {"37 leave, recording off",
        [&] {
          reinterpret_cast<void (*)(int)>(proc(37))(0);
@@ -57,9 +59,18 @@ TEST_F(MtlcddTest, EachCallLeavesItsDisplayState) {
        },
        "show=cd\nstate=2\na=11\nb=0\nposition=5.000\nfullscreen=0\nrecording=0\nprogram=1\n"},
   };
+  struct stat written {};
   for (const Case& c : cases) {
     c.run();
     EXPECT_EQ(plat::testing::ReadFile(path("run/lcd/state")), c.state) << c.call;
+    // A call that leaves the state as it is does not write the file again (it is replaced
+    // whole when written, so a new file would have another inode).
+    ASSERT_EQ(::stat(path("run/lcd/state").c_str(), &written), 0);
+    if (c.counts) continue;
+    c.run();
+    struct stat again {};
+    ASSERT_EQ(::stat(path("run/lcd/state").c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, written.st_ino) << c.call;
   }
   EXPECT_EQ(byOrdinal(8), nullptr);
   EXPECT_EQ(byOrdinal(0), nullptr);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/base/win_error.h"
 #include "platform/fs/drives.h"
@@ -250,6 +251,37 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   EXPECT_FALSE(WriteFileAtomic("C:\\W\\dir", "x"));
   EXPECT_EQ(get("W/dir/keep"), "k");
   EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"dir", "t.dat"}));
+}
+
+// A file that holds the bytes already is left as it is (one written anew is another inode);
+// anything else is replaced as WriteFileAtomic does, a pipe too, without waiting on it.
+TEST_F(FilesTest, AnUnchangedFileIsNotWrittenAgain) {
+  auto inode = [&](const std::string& rel) {
+    struct stat st {};
+    return ::lstat(drive(rel).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    const char* bytes;
+    bool kept;
+  } const cases[] = {
+      {"the same bytes", [&] { put("W/s.dat", "same"); }, "same", true},
+      {"other bytes", [&] { put("W/s.dat", "same"); }, "other", false},
+      {"a longer file", [&] { put("W/s.dat", "same and more"); }, "same", false},
+      {"no file", [] {}, "new", false},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(drive("W/s.dat").c_str(), 0600), 0); }, "piped", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(drive("W"));
+    std::filesystem::create_directories(drive("W"));
+    c.before();
+    const ino_t was = inode("W/s.dat");
+    ASSERT_TRUE(WriteFileAtomicIfChanged("C:\\W\\s.dat", c.bytes));
+    EXPECT_EQ(get("W/s.dat"), c.bytes);
+    EXPECT_EQ(inode("W/s.dat") == was, c.kept);
+  }
 }
 
 TEST_F(FilesTest, StaleTemporariesOfOneFileAreRemovedByTheirExactPattern) {

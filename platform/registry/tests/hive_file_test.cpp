@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
@@ -62,6 +63,27 @@ TEST_F(HiveFileTest, TwoProcessesWritingAtOnceLoseNothing) {
   std::string text;
   ASSERT_TRUE(RegReadString(HKEY_LOCAL_MACHINE, "Software\\Stress", "b99", &text));
   EXPECT_EQ(text, "b99");
+}
+
+// A read scope reads one snapshot of the hive; what another process wrote meanwhile shows
+// once the scope ends, and at once to another thread, which never reads the scope's snapshot.
+TEST_F(HiveFileTest, AReadScopeSeesOneSnapshotAndThenTheOtherProcesssWrites) {
+  const std::string written = "Software\\Stress\\Keys\\K0";
+  ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Stress", "mine", 1), ERROR_SUCCESS);
+  DWORD v = 0;
+  {
+    RegReadScope scope;
+    ASSERT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software\\Stress", "mine", &v));
+    const int status = Wait(Spawn({"write", "other", "1"}));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(RegReadDword(HKEY_LOCAL_MACHINE, written, "other0", &v));
+    bool seen = false;
+    std::thread([&] { seen = RegReadDword(HKEY_LOCAL_MACHINE, written, "other0", &v); }).join();
+    EXPECT_TRUE(seen);
+  }
+  v = 1;
+  EXPECT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, written, "other0", &v));
+  EXPECT_EQ(v, 0u);
 }
 
 TEST_F(HiveFileTest, AValueWrittenSurvivesItsWriterBeingKilled) {

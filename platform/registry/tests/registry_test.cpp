@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/testing/machine_root_fixture.h"
@@ -313,6 +314,68 @@ TEST_F(RegistryTest, AnotherMachineRootIsAnotherRegistry) {
   ::setenv("TARVO_MACHINE_ROOT", mine.c_str(), 1);
   EXPECT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, "Software\\R", "v", &v));
   EXPECT_EQ(RegSetValueEx(key.get(), "w", REG_DWORD, &v, 4), ERROR_SUCCESS);
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+// Inside a read scope this process's own changes are read at once, every kind of change
+// works (a delete opens its session as a read does), and the scope follows a change of the
+// machine root. Each case reads both hives first, so the scope's snapshots are taken before
+// the change.
+TEST_F(RegistryTest, AReadScopeReadsWhatThisProcessChanges) {
+  const std::string key = "Software\\Scope";
+  struct Case {
+    const char* what;
+    std::function<LONG()> change;
+    HKEY root;
+    bool found;
+    DWORD value;
+  } const cases[] = {
+      {"set", [&] { return RegWriteDword(HKEY_LOCAL_MACHINE, key, "v", 2); }, HKEY_LOCAL_MACHINE, true, 2},
+      {"set in the user's hive", [&] { return RegWriteDword(HKEY_CURRENT_USER, key, "v", 3); }, HKEY_CURRENT_USER, true,
+       3},
+      {"delete the value",
+       [&] {
+         RegKey k;
+         LONG r = k.open(HKEY_LOCAL_MACHINE, key, KEY_ALL_ACCESS);
+         return r ? r : RegDeleteValue(k.get(), "v");
+       },
+       HKEY_LOCAL_MACHINE, false, 0},
+      {"delete the key", [&] { return RegDeleteTree(HKEY_CURRENT_USER, key); }, HKEY_CURRENT_USER, false, 0},
+      {"write all",
+       [&] {
+         return RegWriteAll({{HKEY_LOCAL_MACHINE, key, true, "v", REG_DWORD, {4, 0, 0, 0}}});
+       },
+       HKEY_LOCAL_MACHINE, true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, key, "v", 1), ERROR_SUCCESS);
+    ASSERT_EQ(RegWriteDword(HKEY_CURRENT_USER, key, "v", 1), ERROR_SUCCESS);
+    RegReadScope scope;
+    DWORD v = 0;
+    ASSERT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, key, "v", &v));
+    ASSERT_TRUE(RegReadDword(HKEY_CURRENT_USER, key, "v", &v));
+    ASSERT_EQ(c.change(), ERROR_SUCCESS);
+    v = 0;
+    EXPECT_EQ(RegReadDword(c.root, key, "v", &v), c.found);
+    EXPECT_EQ(v, c.value);
+  }
+  // Another machine root is another registry, scope or not.
+  ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, key, "v", 1), ERROR_SUCCESS);
+  RegReadScope scope;
+  DWORD v = 0;
+  ASSERT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, key, "v", &v));
+  const std::string other = path("other"), mine = root();
+  std::filesystem::create_directories(other);
+  ::setenv("TARVO_MACHINE_ROOT", other.c_str(), 1);
+  EXPECT_FALSE(RegReadDword(HKEY_LOCAL_MACHINE, key, "v", &v));
+  ::setenv("TARVO_MACHINE_ROOT", mine.c_str(), 1);
+  EXPECT_TRUE(RegReadDword(HKEY_LOCAL_MACHINE, key, "v", &v));
 }
 
 }  // namespace

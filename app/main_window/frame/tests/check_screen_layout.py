@@ -8,7 +8,11 @@ For each screen size (1280x1024, 1024x768), layout (side by side, stacked) and d
 channel page and the reservation lists, home, DVD, library) and writes its window tree at
 each. Every shown button must lie on the screen, whole inside the windows it lies in, and over
 no other shown button. The faults found are printed; the exit code is 1 when there are any.
+
+The runs are independent (each on its own copy of the machine, in its own folder) and mostly
+wait for the screens, so several go at once: TARVO_LAYOUT_JOBS of them (default 4).
 """
+import concurrent.futures
 import json
 import os
 import shutil
@@ -110,7 +114,9 @@ def faults_of(tree, width, height):
 
 
 def run(build, work, template, width, height, layout, design):
-    root = os.path.join(work, "machine")
+    out = os.path.join(work, "%dx%d-%d-%s" % (width, height, layout, design))
+    os.makedirs(out, exist_ok=True)
+    root = os.path.join(out, "machine")
     shutil.rmtree(root, ignore_errors=True)
     shutil.copytree(template, root, symlinks=True)
     env = dict(os.environ, TARVO_MACHINE_ROOT=root, ASAN_OPTIONS="detect_leaks=0")
@@ -118,8 +124,6 @@ def run(build, work, template, width, height, layout, design):
     for name in ("m_Res2DLLName", "m_NightResDLLName", "m_MidnightResDLLName"):
         lines += "%s\t%s\tsz\t%s.DLL\n" % (USER_KEY, name, design)
     subprocess.run([os.path.join(build, "bin", "reg"), "import", "-"], input=lines.encode(), env=env, check=True)
-    out = os.path.join(work, "%dx%d-%d-%s" % (width, height, layout, design))
-    os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "steps.txt"), "w") as f:
         f.write(STEPS)
     env.update(TARVO_UI_BACKEND="headless", TARVO_UI_SCREEN="%dx%d" % (width, height),
@@ -150,15 +154,16 @@ def main():
     env = dict(os.environ, TARVO_MACHINE_ROOT=template, ASAN_OPTIONS="detect_leaks=0")
     subprocess.run([os.path.join(build, "bin", "make-demo-machine"), template], env=env, check=True,
                    stdout=subprocess.DEVNULL)
-    total = 0
-    for width, height in SCREENS:
-        for layout in LAYOUTS:
-            for design in DESIGNS:
-                faults = run(build, work, template, width, height, layout, design)
-                name = "%dx%d layout %d %s" % (width, height, layout, design)
-                for f in faults:
-                    print("%s: %s" % (name, f))
-                total += len(faults)
+    runs = [(w, h, layout, design) for w, h in SCREENS for layout in LAYOUTS for design in DESIGNS]
+    jobs = max(1, int(os.environ.get("TARVO_LAYOUT_JOBS", "4")))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        results = pool.map(lambda r: run(build, work, template, *r), runs)
+        total = 0
+        for (width, height, layout, design), faults in zip(runs, results):
+            name = "%dx%d layout %d %s" % (width, height, layout, design)
+            for f in faults:
+                print("%s: %s" % (name, f))
+            total += len(faults)
     print("%d faults" % total)
     return 1 if total else 0
 

@@ -188,11 +188,15 @@ bool CLibraryCatalog::Save() {
   std::string text = WriteCatalogText(*this);
   SaveLock lock(path_);
   // Another process that saved since this catalogue was read would lose its changes.
-  if (!lock.held() || Stamp(plat::fs::ReadFile(path_)) != stamp_) {
+  const std::optional<std::string> onDisk = lock.held() ? plat::fs::ReadFile(path_) : std::nullopt;
+  if (!lock.held() || Stamp(onDisk) != stamp_) {
     ShowError("登録情報ファイルが他のプログラムによって更新されたため, 保存できませんでした.\n" + path_);
     return false;
   }
   plat::fs::RemoveStaleTemporaries(path_);
+  // The library saves when it closes, changed or not: a file that holds these bytes already
+  // stays as it is.
+  if (onDisk == text) return true;
   if (!plat::fs::WriteFileAtomic(path_, text)) return false;
   stamp_ = StampOf(text);
   return true;

@@ -148,7 +148,10 @@ std::string CLinkCollection::SaveText() const {
   return out;
 }
 
-bool CLinkCollection::Save(const std::string& path) const { return plat::fs::WriteFileAtomic(path, SaveText()); }
+bool CLinkCollection::Save(const std::string& path) const {
+  // The library saves its links whenever it closes: an unchanged file is left as it is.
+  return plat::fs::WriteFileAtomicIfChanged(path, SaveText());
+}
 
 void CLinkCollection::AddCategory(const std::string& name) {
   categories_.push_back(std::make_unique<CLinkCategory>(name));

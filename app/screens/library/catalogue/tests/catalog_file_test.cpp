@@ -2,14 +2,17 @@
 // the old format and saving that never loses the old file.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
 #include "platform/base/text.h"
+#include "platform/base/time.h"
 
 namespace catalogue::testing {
 namespace {
@@ -211,6 +214,34 @@ TEST_F(CatalogTest, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(plat::testing::ReadFile(Host(kFile)), old);
 }
 
+// The library saves its catalogues whenever it closes: a save that would write the bytes the
+// file holds leaves the file as it is (a file written anew is another inode).
+TEST_F(CatalogTest, ASaveThatChangesNothingLeavesTheFileAsItIs) {
+  auto inode = [this] {
+    struct stat st {};
+    EXPECT_EQ(::stat(Host(kFile).c_str(), &st), 0);
+    return st.st_ino;
+  };
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  c.AddContentNode(2, c.AddContentRecords(Content("番組", "a.mpg", 0), {}));
+  ASSERT_TRUE(c.Save());
+  const ino_t written = inode();
+  const std::string bytes = plat::testing::ReadFile(Host(kFile));
+  ASSERT_TRUE(c.Save());
+  EXPECT_EQ(inode(), written);
+  CLibraryCatalog reopened;
+  ASSERT_TRUE(OpenCatalog(reopened, kFile, kCatalogVideo));
+  ASSERT_TRUE(reopened.Close());
+  EXPECT_EQ(inode(), written);
+  EXPECT_EQ(plat::testing::ReadFile(Host(kFile)), bytes);
+  // A change is written.
+  c.AddContentNode(2, c.AddContentRecords(Content("次回", "b.mpg", 0), {}));
+  ASSERT_TRUE(c.Save());
+  EXPECT_NE(inode(), written);
+  EXPECT_NE(plat::testing::ReadFile(Host(kFile)), bytes);
+}
+
 // Processes that each open the catalogue, add a content and save. Two writers that read
 // the same file must not both be told "saved": the later one would drop the earlier one's
 // content. First all four read the file, then they save in turn; then they run free.
@@ -362,6 +393,40 @@ TEST_F(CatalogTest, DatesAreReadOnlyInTheFormTheyAreWritten) {
   ASSERT_EQ(back.Contents().size(), 1u);
   EXPECT_EQ(back.Contents()[0].start.status, CatalogDate::kInvalid);
   EXPECT_EQ(back.Contents()[0].end, CatalogDate::FromParts(2024, 3, 9, 22, 0, 0));
+}
+
+// The writer's own forms of dates and text give the bytes of the general ones: dates at the
+// ends of the range, ASCII and CP932 text, each with a line break inside.
+TEST_F(CatalogTest, DatesAndTextAreWrittenInTheirGeneralForm) {
+  struct Case {
+    CatalogDate date;
+    const char* title;
+  } const cases[] = {
+      {CatalogDate::FromParts(1601, 1, 1, 0, 0, 0), "plain"},
+      {CatalogDate::FromParts(1970, 7, 9, 8, 5, 3), "two\nlines"},
+      {CatalogDate::FromParts(1899, 12, 30, 0, 0, 0), "番組"},
+      {CatalogDate::FromParts(9999, 12, 31, 23, 59, 59), "番組\n続き"},
+      {{2958465.99999999, CatalogDate::kValid}, "end"},
+  };
+  CLibraryCatalog c;
+  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  for (const Case& k : cases) {
+    CCatalogContent content = Content(k.title, "a.mpg", 0);
+    content.start = k.date;
+    c.AddContentNode(2, c.AddContentRecords(content, {}));
+  }
+  ASSERT_TRUE(c.Save());
+  const std::string text = plat::testing::ReadFile(Host(kFile));
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.title);
+    SYSTEMTIME st{};
+    ASSERT_TRUE(plat::SystemTimeFromOleDate(k.date.value, &st));
+    std::string title = plat::Utf8ToCp932(k.title);
+    std::replace(title.begin(), title.end(), '\n', '\xFF');
+    EXPECT_NE(text.find("\n" + title + "\na.mpg\n0\nC:\\Work\\video\n" +
+                        plat::FormatSystemTime(st, "%m/%d/%Y %H:%M:%S") + "\n"),
+              std::string::npos);
+  }
 }
 
 TEST_F(CatalogTest, SecondLineIsTheLastNodeIdAfterRemovals) {

@@ -1,12 +1,12 @@
 #include "outside/EpgPlanLink/plan_store.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
+#include "platform/base/host_info.h"
 #include "platform/base/machine_root.h"
 #include "platform/base/win_error.h"
 
@@ -95,14 +95,13 @@ struct KeptConnection {
   std::mutex mutex;
   sqlite3* db = nullptr;
   std::string path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  pid_t pid = 0;
+  plat::HostFileIdentity file;
+  std::uint32_t pid = 0;
   bool writable = false;
   bool lent = false;
   ~KeptConnection() {
     if (mutex.try_lock()) {
-      if (pid == ::getpid()) sqlite3_close(db);
+      if (pid == plat::CurrentProcessId()) sqlite3_close(db);
       mutex.unlock();
     }
   }
@@ -110,9 +109,8 @@ struct KeptConnection {
 
 // Whether the kept connection is to the file at `path` now, in this process.
 bool KeptIsCurrent(const std::string& path) {
-  struct stat st;
-  return g_kept.db && g_kept.pid == ::getpid() && g_kept.path == path && ::stat(path.c_str(), &st) == 0 &&
-         st.st_dev == g_kept.device && st.st_ino == g_kept.inode;
+  return g_kept.db && g_kept.pid == plat::CurrentProcessId() && g_kept.path == path &&
+         plat::IdentifyHostFile(path) == g_kept.file;
 }
 
 }  // namespace
@@ -131,15 +129,14 @@ std::unique_ptr<PlanStore> PlanStore::Open(int* error) {
   std::unique_ptr<PlanStore> store = OpenNew(path, error);
   if (!store) return nullptr;
   std::lock_guard<std::mutex> lock(g_kept.mutex);
-  struct stat st;
-  if (g_kept.lent || ::stat(path.c_str(), &st) != 0) return store;
+  const std::optional<plat::HostFileIdentity> file = plat::IdentifyHostFile(path);
+  if (g_kept.lent || !file) return store;
   // Kept from now on, in place of one that is no longer current.
-  if (g_kept.db && g_kept.pid == ::getpid()) sqlite3_close(g_kept.db);
+  if (g_kept.db && g_kept.pid == plat::CurrentProcessId()) sqlite3_close(g_kept.db);
   g_kept.db = store->db_;
   g_kept.path = path;
-  g_kept.device = st.st_dev;
-  g_kept.inode = st.st_ino;
-  g_kept.pid = ::getpid();
+  g_kept.file = *file;
+  g_kept.pid = plat::CurrentProcessId();
   g_kept.writable = store->writable_;
   g_kept.lent = true;
   store->kept_ = true;

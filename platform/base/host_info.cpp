@@ -1,6 +1,8 @@
 #include "platform/base/host_info.h"
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -15,6 +17,14 @@ std::optional<std::string> KernelRelease() {
     return std::nullopt;
   }
   return std::string(name.release);
+}
+
+std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+std::optional<HostFileIdentity> IdentifyHostFile(const std::string& hostPath) {
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) != 0) return std::nullopt;
+  return HostFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 }  // namespace plat

@@ -14,6 +14,7 @@
 
 #include "app/screens/library/catalogue/library_catalog.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 
 namespace {
 
@@ -50,8 +51,7 @@ void List(const catalogue::CLibraryCatalog& c) {
 // relative one against the shell's folder (the file layer would take it against the
 // program's).
 std::string CatalogPath(const std::string& typed) {
-  const bool drivePath = typed.size() >= 2 && typed[1] == ':';
-  if (drivePath || typed.empty() || typed[0] == '/') return typed;
+  if (typed.empty() || plat::fs::IsAbsoluteSystemPath(typed)) return typed;
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(typed, error);
   return error ? typed : absolute.string();

@@ -95,15 +95,19 @@ class HostAnswersTest : public plat::testing::WindowTest {
     }
     return done();
   }
+  // A step that waits for the settings sheet to show and keeps it in `shown`.
+  static std::function<bool()> SheetShows(sheet::CSettingsSheet*& shown) {
+    return [&shown] {
+      shown = dynamic_cast<sheet::CSettingsSheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+      return shown && ::IsWindowVisible(shown->m_hWnd);
+    };
+  }
   // The settings sheet the main view opens from the tab bar's command, driven from inside its
   // modal loop: `inside` runs on the sheet once it shows, then the sheet ends with `end`.
   void RunSheet(const std::function<void(sheet::CSettingsSheet&)>& inside, UINT end) {
     sheet::CSettingsSheet* shown = nullptr;
     kit::testing::StartSteps({
-        [&] {
-          shown = dynamic_cast<sheet::CSettingsSheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-          return shown && ::IsWindowVisible(shown->m_hWnd);
-        },
+        SheetShows(shown),
         [&] {
           inside(*shown);
           shown->PressButton(end);
@@ -202,10 +206,7 @@ TEST_F(HostAnswersTest, ApplyHandsTheValuesOnAndTheSheetStays) {
   std::string applied, box;
   bool stayed = false;
   kit::testing::StartSteps({
-      [&] {
-        shown = dynamic_cast<sheet::CSettingsSheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-        return shown && ::IsWindowVisible(shown->m_hWnd);
-      },
+      SheetShows(shown),
       [&] {
         CPropertyPage* page = shown->PageOf(sheet::kLibrary);
         shown->SetActivePage(page);
@@ -249,10 +250,7 @@ TEST_F(HostAnswersTest, TheAcceptedChannelSetupClosesTheProgram) {
   sheet::CSettingsSheet* shown = nullptr;
   bool asked = false;
   kit::testing::StartSteps({
-      [&] {
-        shown = dynamic_cast<sheet::CSettingsSheet*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-        return shown && ::IsWindowVisible(shown->m_hWnd);
-      },
+      SheetShows(shown),
       [&] {
         CPropertyPage* tv = shown->PageOf(sheet::kTv);
         EXPECT_NE(tv, nullptr);

@@ -39,7 +39,7 @@ static_assert(kApplicationId == 1414682183);
 // Ids deleted before that were only ever held by handles of processes now gone.
 constexpr const char* kAddKeySeq =
     "CREATE TABLE IF NOT EXISTS keyseq(high INTEGER NOT NULL);"
-    "INSERT INTO keyseq SELECT coalesce(max(id), 0) FROM keys WHERE NOT EXISTS (SELECT 1 FROM keyseq);";
+    "INSERT INTO keyseq SELECT (SELECT coalesce(max(id), 0) FROM keys) WHERE NOT EXISTS (SELECT 1 FROM keyseq);";
 
 struct HiveState {
   std::mutex mutex;
@@ -158,6 +158,14 @@ LONG CreateSchema(sqlite3* db, bool* hasSchema) {
 }
 
 LONG AddKeySeq(sqlite3* db, bool* hasKeySeq) {
+  {
+    // A hive that has it needs no write (a writing process's first session looks once).
+    Stmt st(db, "SELECT 1 FROM keyseq LIMIT 1");
+    if (st.Step() == SQLITE_ROW) {
+      *hasKeySeq = true;
+      return ERROR_SUCCESS;
+    }
+  }
   if (Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return ERROR_BUSY;
   int rc = Exec(db, kAddKeySeq);
   if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
@@ -457,7 +465,9 @@ LONG Session::GetValue(std::int64_t key, std::string_view name, DWORD* type, std
 }
 
 LONG Session::SetValue(std::int64_t key, std::string_view name, DWORD type, const BYTE* data, DWORD size) {
-  // The name keeps the case it was first written with.
+  // The name keeps the case it was first written with. A value written again as it is
+  // changes no page (SQLite leaves a cell overwritten with its own bytes clean), so the commit
+  // writes nothing: a start writes some settings it read.
   Stmt st(db_,
           "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
           " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");

@@ -89,7 +89,10 @@ std::string DateText(const catalogue::CatalogDate& d) {
 
 }  // namespace
 
-CLibraryListDlg::CLibraryListDlg(CWnd* owner) : CLibraryListDlg(owner, false, MTCHKDSK_CheckOutputDVD() != 0) {}
+CLibraryListDlg::CLibraryListDlg(CWnd* owner, const CLibraryListHost& host)
+    : CLibraryListDlg(owner, false, MTCHKDSK_CheckOutputDVD() != 0) {
+  m_Host = &host;
+}
 
 CLibraryListDlg::CLibraryListDlg(CWnd* owner, bool tvOut, bool addDvd)
     : CListPanelDlg(owner), m_HasTvOut(tvOut), m_HasAddDvd(addDvd) {
@@ -136,6 +139,9 @@ BOOL CLibraryListDlg::OnInitDialog() {
   }
   list->SetDrawFlags(18);
   SetColumnMode(0);
+  // The output is asked for when the library screen first shows the page: by then the video
+  // view and the library view are there.
+  if (m_Host) m_HasTvOut = m_Host->IsTvOutAvailable();
   struct Spec {
     CScaledButton* button;
     UINT id, string;

@@ -14,6 +14,7 @@
 #include "app/common/kit/buttons/scaled_button.h"
 #include "app/common/kit/lists/list_panel_dlg.h"
 #include "app/screens/library/catalogue/media_lib.h"
+#include "app/screens/library/views/list_page/library_list_host.h"
 #include "platform/framework/gdi.h"
 
 namespace libview {
@@ -48,8 +49,9 @@ class CLibraryListDlg : public CListPanelDlg {
   // The TV-out and add-to-DVD buttons exist only when that output does.
   CLibraryListDlg(CWnd* owner, bool tvOut, bool addDvd);
   // The page of this machine: the add-to-DVD button when a disc-authoring program is
-  // installed, no TV-out button (this system has no TV output).
-  explicit CLibraryListDlg(CWnd* owner);
+  // installed, the TV-out button when the program answers that the output is there as the
+  // page's window is made.
+  CLibraryListDlg(CWnd* owner, const CLibraryListHost& host);
   ~CLibraryListDlg() override;
 
   Commands m_Commands;
@@ -129,6 +131,7 @@ class CLibraryListDlg : public CListPanelDlg {
   unsigned m_Flags = 7;
   std::string m_CurrentPath;
   int m_Remembered = -1;
+  const CLibraryListHost* m_Host = nullptr;
   bool m_HasTvOut, m_HasAddDvd;
   CScaledButton m_Delete, m_Details, m_TvOut, m_AddDvd, m_Close;
   CImageList m_Images;

@@ -85,6 +85,13 @@ class VideoRequestsTest : public plat::testing::MachineRootTest {
     }
   }
   CVideoViewBase* Pane() const { return video_->GetChildView(CVideoView::kCurrent); }
+  // The library screen from its mode button, and its list page (null when there is none).
+  CLibraryListDlg* ShowLibraryPage() {
+    CModeControlBar* bar = app_.m_pView->ModeControlBar();
+    if (!bar || !bar->SwitchMode(4, 1, 1)) return nullptr;
+    Settle();
+    return CLibraryListDlg::Live();
+  }
 
   CTarvoEPGApp app_;
   CMainFrame* frame_ = nullptr;
@@ -285,11 +292,7 @@ class AuthoringMachineTest : public VideoRequestsTest {
 };
 
 TEST_F(AuthoringMachineTest, TheLibraryListPageOffersAddToDvd) {
-  CModeControlBar* bar = app_.m_pView->ModeControlBar();
-  ASSERT_NE(bar, nullptr);
-  ASSERT_TRUE(bar->SwitchMode(4, 1, 1));
-  Settle();
-  CLibraryListDlg* page = CLibraryListDlg::Live();
+  CLibraryListDlg* page = ShowLibraryPage();
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->Button(CLibraryListDlg::kIdAddDvd), nullptr);
   EXPECT_TRUE(IsWindowVisible(page->Button(CLibraryListDlg::kIdAddDvd)->m_hWnd));
@@ -299,11 +302,7 @@ TEST_F(AuthoringMachineTest, TheLibraryListPageOffersAddToDvd) {
 // button plays the selected recording to that output (by bytes, in the library pane).
 TEST_F(VideoRequestsTest, TheLibraryListPageOffersTheTvOutput) {
   ASSERT_TRUE(video_->IsTvOutAvailable());
-  CModeControlBar* bar = app_.m_pView->ModeControlBar();
-  ASSERT_NE(bar, nullptr);
-  ASSERT_TRUE(bar->SwitchMode(4, 1, 1));
-  Settle();
-  CLibraryListDlg* page = CLibraryListDlg::Live();
+  CLibraryListDlg* page = ShowLibraryPage();
   ASSERT_NE(page, nullptr);
   CWnd* button = page->Button(CLibraryListDlg::kIdTvOut);
   ASSERT_NE(button, nullptr);

@@ -75,7 +75,7 @@ CLibraryCommands::CLibraryCommands(CLibraryView& view) : view_(view) {
     if (run.clockDoubted)
       std::fprintf(stderr, "library: the clock lies more than %d days past the newest recording; expired recordings are kept\n",
                    kClockTrustDays);
-    if (run.deleted > 0) recordings->Save();
+    if (run.notSaved) std::fprintf(stderr, "library: the recordings catalogue could not be saved; expired recordings are kept\n");
   }
 }
 

@@ -397,6 +397,67 @@ TEST_F(ViewCommandsTest, ARenameKeepsTheListPagesOrder) {
   page.DestroyWindow();
 }
 
+// The catalogues ask (a disc to insert) and tell only while a command the user gave runs: the
+// rescan button asks for the category's disc. The program's own work stays silent: a second
+// view over the same files, as the program makes when it builds a new window set, saving a
+// catalogue the first one saved meanwhile, neither asks nor tells.
+TEST_F(ViewCommandsTest, OnlyTheUsersCommandsAskForADisc) {
+  catalogue::CLibraryCatalog* films = view_->GetCatalog(catalogue::kGenreVideos);
+  ASSERT_NE(films, nullptr);
+  plat::fs::CreateDirectories("C:\\Films");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Films\\a.mpg", "x"));
+  const std::int32_t id = films->AddFolder("C:\\Films", "ローカルディスク", "Films");
+  ASSERT_GT(id, 0);
+  // The drive holds another disc now: its serial differs from the one filed.
+  catalogue::CCatalogNode node;
+  ASSERT_TRUE(films->NodeQuery().GetNode(id, &node));
+  catalogue::CCatalogDisk want;
+  want.key = node.diskKey;
+  ASSERT_TRUE(films->DiskQuery().Find(catalogue::kFieldKey, want, 1));
+  catalogue::CCatalogDisk disk = films->DiskQuery().Current();
+  disk.serial += 1;
+  ASSERT_TRUE(films->DiskQuery().Update(catalogue::kDiskSerial, disk));
+  ASSERT_TRUE(films->Save());
+  ShowCategory(catalogue::kGenreVideos, nullptr, id);
+
+  std::vector<std::string> asked;
+  struct StepsEnd {
+    ~StepsEnd() { kit::testing::StartSteps({}); }  // no step outlives what it notes in
+  } stepsEnd;
+  const auto noteAndCancel = [&asked] {
+    kit::testing::StartSteps({[&asked] {
+      const std::string text = kit::testing::BoxText(nullptr);
+      if (text.empty()) return false;
+      asked.push_back(text);
+      kit::testing::Press(VK_ESCAPE);
+      return true;
+    }});
+  };
+  noteAndCancel();
+  view_->SendMessage(WM_COMMAND, 14, 0);  // 更新
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("「ローカルディスク」ディスクをセットしてやり直してください"), std::string::npos) << asked[0];
+  EXPECT_TRUE(films->Contents().empty()) << "nothing scanned from the wrong disc";
+
+  // The program's own work: the check itself answers no, and nobody is asked.
+  noteAndCancel();
+  EXPECT_FALSE(films->CheckFolderMedia(id, false, true, false));
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(CLibraryView);
+  auto* other = static_cast<CLibraryView*>(fw::CreateView(&context, CWnd::FromHandle(parent_), 0xE902, CRect(0, 0, 1024, 700)));
+  ASSERT_NE(other, nullptr);
+  other->Reload();
+  Pump();
+  auto request = Recording("C:\\Rec", "ニュース");
+  view_->RegistoryNewContent(&request);  // saved by the first view
+  other->SaveState();                    // the second cannot save over it
+  Pump();
+  other->DestroyWindow();
+  Pump();
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 TEST(ContentDragStart, AClickStaysWithinFivePixelsOfThePress) {
   struct Case {
     CPoint now;

@@ -397,6 +397,51 @@ TEST_F(ViewCommandsTest, ARenameKeepsTheListPagesOrder) {
   page.DestroyWindow();
 }
 
+// The list page keeps a copy of each row's record: a mark, expiry or resume change made from
+// the menu or after playback reaches that copy too, not only the grid's.
+TEST_F(ViewCommandsTest, MarksExpiryAndResumeChangesReachTheListPagesRecord) {
+  CLibraryContentsWnd* contents = FileRecordings({"ニュース"});
+  const std::int32_t key = contents->GetEntry(0)->key;
+  const std::string path = contents->GetEntry(0)->path;
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  page.ShowWindow(SW_SHOW);
+  WaitForPage();
+  ASSERT_EQ(view_->ListPage(), &page);
+  const catalogue::CLibraryContentInfo* record = page.RecordOf(key);
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->unwatched, 1);
+  ASSERT_EQ(record->expiryDays, 7);
+  const auto answerYes = [] {
+    kit::testing::StartSteps({[] {
+      kit::testing::Press(VK_RETURN);  // Yes, the box's default
+      return true;
+    }});
+  };
+
+  MenuOverFirstItem();
+  answerYes();
+  commands_->OnLibraryCommand(kCmdToggleUnwatched);
+  ASSERT_NE(page.RecordOf(key), nullptr);
+  EXPECT_EQ(page.RecordOf(key)->unwatched, 0);
+
+  MenuOverFirstItem();
+  answerYes();
+  commands_->OnLibraryCommand(kCmdCancelExpiry);
+  EXPECT_EQ(page.RecordOf(key)->expiryDays, 0);
+
+  commands_->SaveResumePosition(path, 30, 100, false);
+  EXPECT_EQ(page.RecordOf(key)->resume, 30);
+  // What the page holds is what the catalogue now says.
+  catalogue::CCatalogContent stored;
+  ASSERT_TRUE(view_->GetCatalog()->GetContent(key, &stored, 1));
+  EXPECT_EQ(stored.unwatched, 0);
+  EXPECT_EQ(stored.expiryDays, 0);
+  EXPECT_EQ(stored.resume, 30);
+  EXPECT_TRUE(errors_.empty());
+  page.DestroyWindow();
+}
+
 // The catalogues ask (a disc to insert) and tell only while a command the user gave runs: the
 // rescan button asks for the category's disc. The program's own work stays silent: a second
 // view over the same files, as the program makes when it builds a new window set, saving a

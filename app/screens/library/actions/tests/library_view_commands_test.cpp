@@ -731,7 +731,10 @@ TEST_F(LinkCommandsTest, ALinksPictureIsShownAlsoABitmapAndAlsoAfterAnEdit) {
     HBITMAP picture = contents->Item(index)->ThumbnailBitmap();
     return picture ? gfx::ColorFromPixel(gfx::CanvasOf(picture)->at(46, 46)) : RGB(1, 2, 3);
   };
-  EXPECT_EQ(colour(0), RGB(1, 2, 3)) << "no picture yet";
+  const libview::Thumbnail icon = CLinkContentsWnd::IconThumbnail();
+  ASSERT_FALSE(icon.empty());
+  const COLORREF iconMiddle = RGB(icon.RgbAt(46, 46) >> 16, (icon.RgbAt(46, 46) >> 8) & 0xFF, icon.RgbAt(46, 46) & 0xFF);
+  EXPECT_EQ(colour(0), iconMiddle) << "no picture yet: its icon";
   kit::testing::StartSteps({FillLinkDialog("B", "http://b.example/", nullptr, "C:\\Pics\\blue.bmp")});
   commands_->OnLibraryCommand(kCmdAddLink);
   ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 2; }, [] { Pump(); }));
@@ -745,6 +748,44 @@ TEST_F(LinkCommandsTest, ALinksPictureIsShownAlsoABitmapAndAlsoAfterAnEdit) {
   EXPECT_GT(GetRValue(red), 0xE0);
   EXPECT_LT(GetGValue(red), 0x20);
   EXPECT_EQ(contents->GetSelectedIndex(), 1) << "the edit leaves the selection";
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A link without a picture, or with one that cannot be read, shows its icon in the middle of
+// white, never "NO IMAGE".
+TEST_F(LinkCommandsTest, ALinkWithoutAPictureShowsItsIcon) {
+  plat::fs::CreateDirectories("C:\\Pics");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Pics\\broken.bmp", "not a picture"));
+  ASSERT_TRUE(view_->SelectGenre(5));
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 1; }, [] { Pump(); }));
+  kit::testing::StartSteps({FillLinkDialog("B", "C:\\Docs\\b.txt", nullptr, "C:\\Pics\\broken.bmp")});
+  commands_->OnLibraryCommand(kCmdAddLink);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 2; }, [] { Pump(); }));
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !contents->ThumbnailsPending(); }, [] { Pump(); }));
+  Pump();
+  const libview::Thumbnail icon = CLinkContentsWnd::IconThumbnail();
+  ASSERT_FALSE(icon.empty());
+  for (int index : {0, 1}) {  // an address without a picture, a file with a broken one
+    SCOPED_TRACE(index);
+    HBITMAP picture = contents->Item(index)->ThumbnailBitmap();
+    ASSERT_NE(picture, nullptr) << "NO IMAGE";
+    const gfx::Canvas* shown = gfx::CanvasOf(picture);
+    ASSERT_NE(shown, nullptr);
+    int differing = 0, coloured = 0, outside = 0;
+    for (int y = 0; y < libview::kThumbSide; ++y)
+      for (int x = 0; x < libview::kThumbSide; ++x) {
+        const std::uint32_t want = icon.RgbAt(x, y);
+        if (gfx::ColorFromPixel(shown->at(x, y)) != RGB(want >> 16, (want >> 8) & 0xFF, want & 0xFF)) ++differing;
+        if (want != 0xFFFFFF) {
+          ++coloured;
+          if (x < 30 || x >= 62 || y < 30 || y >= 62) ++outside;  // the icon is 32 x 32 in the middle
+        }
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(coloured, 100);
+  }
   EXPECT_TRUE(errors_.empty());
 }
 

@@ -91,7 +91,8 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   void Reload();
   // Keeps the selections and saves the catalogues.
   void SaveState();
-  // Deletes the catalogue files and thumbnail folders and starts the catalogues afresh.
+  // Deletes the catalogue files and thumbnail folders and starts the catalogues afresh. No
+  // IMediaLib user is counted less: the connected video view goes on hearing genre changes.
   void ResetLibraryCatalogs();
 
   int GetSelectedGenre() const;

@@ -103,6 +103,22 @@ class RecordingsTest : public catalogue::testing::CatalogTest {
     CCatalogContent out;
     return c_.GetContent(key, &out, 1);
   }
+  // The recording renews the series `group` (renewal mark 5).
+  void JoinSeries(std::int32_t key, std::int32_t group) {
+    CCatalogContent v;
+    v.renewalMark = 5, v.renewalGroup = group;
+    EXPECT_TRUE(UpdateContentField(c_, key, catalogue::kContentRenewalMark | catalogue::kContentRenewalGroup, v));
+  }
+  // Files a finished episode "C:\Rec\<name>.mpg" of the series `group`; its key.
+  std::int32_t FileEpisode(const std::string& name, CatalogDate start, std::int32_t group) {
+    Put("C:\\Rec\\" + name + ".mpg");
+    catalogue::CNewContentRequest r;
+    r.title = name;
+    r.files = {"C:\\Rec\\" + name + ".mpg"};
+    r.start = start;
+    r.renewalMark = 5, r.renewalGroup = group;
+    return catalogue::FileNewContent(c_, r);
+  }
   catalogue::CLibraryCatalog c_;
   std::int32_t folder_ = 0;
 };
@@ -149,22 +165,14 @@ TEST_F(RecordingsTest, AClockYearsAheadDeletesNothing) {
 TEST_F(RecordingsTest, ARenewingRecordingEndsItsWalkWhenAnEarlierOneCannotGo) {
   const auto series = [&](const std::string& name, int unwatched, std::int32_t group) {
     const std::int32_t key = Add(name, At(2026, 12, 10, 21, 0), 0, unwatched);
-    CCatalogContent v;
-    v.renewalMark = 5, v.renewalGroup = group;
-    EXPECT_TRUE(UpdateContentField(c_, key, catalogue::kContentRenewalMark | catalogue::kContentRenewalGroup, v));
+    JoinSeries(key, group);
     return key;
   };
   const std::int32_t watched = series("w.mpg", 0, 9);
   const std::int32_t stuck = series("stuck.mpg", 0, 9);  // its file cannot be deleted
   const std::int32_t unwatched = series("u.mpg", 1, 9);
   const std::int32_t otherGroup = series("o.mpg", 0, 8);
-  Put("C:\\Rec\\new.mpg");
-  catalogue::CNewContentRequest r;
-  r.title = "new";
-  r.files = {"C:\\Rec\\new.mpg"};
-  r.start = At(2026, 12, 17, 21, 0);
-  r.renewalMark = 5, r.renewalGroup = 9;
-  const std::int32_t key = catalogue::FileNewContent(c_, r);  // returns: the walk ended
+  const std::int32_t key = FileEpisode("new", At(2026, 12, 17, 21, 0), 9);  // returns: the walk ended
   EXPECT_GT(key, 0);
   EXPECT_FALSE(Has(watched));
   EXPECT_TRUE(Has(stuck));
@@ -215,11 +223,7 @@ TEST_P(OwnDeletionTest, FilesGoOnlyOnceTheCatalogueIsSavedWithoutThem) {
   constexpr const char* kCatalogue = "C:\\Work\\video.dat";
   const std::int32_t old = Add("old.mpg", At(2004, 3, 1, 22, 0), c.renewal ? 0 : 7, 0);
   Put("C:\\Rec\\old.EPG");
-  if (c.renewal) {
-    CCatalogContent v;
-    v.renewalMark = 5, v.renewalGroup = 30;
-    ASSERT_TRUE(UpdateContentField(c_, old, catalogue::kContentRenewalMark | catalogue::kContentRenewalGroup, v));
-  }
+  if (c.renewal) JoinSeries(old, 30);
   ASSERT_TRUE(c_.Save());
   const std::string saved = *plat::fs::ReadFile(kCatalogue);
   ASSERT_NE(saved.find("old.mpg"), std::string::npos);
@@ -227,13 +231,7 @@ TEST_P(OwnDeletionTest, FilesGoOnlyOnceTheCatalogueIsSavedWithoutThem) {
   if (c.foreignSave) Put(kCatalogue, foreign);
 
   if (c.renewal) {
-    Put("C:\\Rec\\next.mpg");
-    catalogue::CNewContentRequest r;
-    r.title = "next";
-    r.files = {"C:\\Rec\\next.mpg"};
-    r.start = At(2004, 3, 8, 22, 0);
-    r.renewalMark = 5, r.renewalGroup = 30;
-    EXPECT_GT(catalogue::FileNewContent(c_, r), 0);  // filed either way
+    EXPECT_GT(FileEpisode("next", At(2004, 3, 8, 22, 0), 30), 0);  // filed either way
   } else {
     const ExpiryRun run = DeleteExpiredRecordings(c_, At(2004, 3, 9, 0, 0), false);
     EXPECT_EQ(run.deleted, c.foreignSave ? 0 : 1);

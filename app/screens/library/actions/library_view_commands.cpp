@@ -75,7 +75,7 @@ CLibraryCommands::CLibraryCommands(CLibraryView& view) : view_(view) {
     if (run.clockDoubted)
       std::fprintf(stderr, "library: the clock lies more than %d days past the newest recording; expired recordings are kept\n",
                    kClockTrustDays);
-    if (run.deleted > 0) recordings->Save();
+    if (run.notSaved) std::fprintf(stderr, "library: the recordings catalogue could not be saved; expired recordings are kept\n");
   }
 }
 
@@ -133,8 +133,14 @@ void CLibraryCommands::ListPageUpdate(const CLibraryContentInfo& info) {
 void CLibraryCommands::FillListCommands(CLibraryListDlg& page) {
   auto& c = page.m_Commands;
   // The page removes its own row when the content went.
-  c.remove = [this](std::int32_t key) { return DeleteContent(key, true) ? 1 : 0; };
-  c.addToDisc = [this](std::int32_t key) { AddToDisc(key); };
+  c.remove = [this](std::int32_t key) {
+    const CLibraryView::UserCommand command(view_);
+    return DeleteContent(key, true) ? 1 : 0;
+  };
+  c.addToDisc = [this](std::int32_t key) {
+    const CLibraryView::UserCommand command(view_);
+    AddToDisc(key);
+  };
   c.details = [this](const std::vector<std::string>& texts) { ShowDetails(texts); };
 }
 
@@ -700,7 +706,10 @@ void CLibraryCommands::EditExpiry(bool change) {
 std::int32_t CLibraryCommands::RegisterImportedPhotos(const catalogue::CNewContentRequest& request,
                                                       const std::string& categoryName) {
   std::int32_t key = 0;
-  calls_.Run([&] { key = FileImportedPhotos(view_, request, categoryName); });
+  calls_.Run([&] {
+    const CLibraryView::UserCommand command(view_);  // the import the user started
+    key = FileImportedPhotos(view_, request, categoryName);
+  });
   return key;
 }
 

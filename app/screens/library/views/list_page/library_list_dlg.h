@@ -86,6 +86,9 @@ class CLibraryListDlg : public CListPanelDlg {
   static void SetLiveListener(const void* owner, std::function<void(CLibraryListDlg*)> listener);
   static void ClearLiveListener(const void* owner);
 
+  // The record the page keeps for the row of that key (marks, expiry and resume included,
+  // though no column shows them), or null.
+  const catalogue::CLibraryContentInfo* RecordOf(std::int32_t key) const;
   // The title of each row, top to bottom (what a user reads).
   std::vector<std::string> RowTitles() const;
   CBButtonEx* Button(UINT id);
@@ -102,7 +105,8 @@ class CLibraryListDlg : public CListPanelDlg {
   struct Entry {
     std::int32_t key = -1;
     std::array<std::string, libview::kColCount> cells;
-    std::string place, path, textA, textB;
+    std::string place;
+    catalogue::CLibraryContentInfo record;  // as the library last handed it over
   };
   void OnDelete();
   void OnDetails();

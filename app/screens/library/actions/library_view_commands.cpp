@@ -68,7 +68,8 @@ void Say(HWND owner, const std::string& text, UINT flags = MB_OK) {
 
 }  // namespace
 
-CLibraryCommands::CLibraryCommands(CLibraryView& view) : view_(view) {
+CLibraryCommands::CLibraryCommands(CLibraryView& view, const CLibraryListHost& output)
+    : view_(view), output_(output) {
   calls_.Create();
   if (catalogue::CLibraryCatalog* recordings = view_.GetCatalog(catalogue::kGenreRecordings)) {
     const ExpiryRun run = DeleteExpiredRecordings(*recordings, Now(), settings::GetLibAutoDelete() == 1);
@@ -169,7 +170,7 @@ BOOL CLibraryCommands::OnLibraryContextMenu(HWND window, CPoint screen) {
     f.renewalMark = e->renewalMark;
     f.expiryDays = e->expiryDays;
     f.printing = settings::IsPrintSupported();
-    f.tvOut = false;  // the external output is the video view's to offer; none here yet
+    f.tvOut = genre == catalogue::kGenreRecordings && output_.IsTvOutAvailable();
     f.discOutput = genre == catalogue::kGenreRecordings && MTCHKDSK_CheckOutputDVD() != 0;
     f.vrFiles = settings::IsVrFileSupported();
     f.canConvertVr = genre == catalogue::kGenreRecordings && f.vrFiles && CanConvertToVr(e->key);

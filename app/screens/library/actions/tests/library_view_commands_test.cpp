@@ -16,6 +16,7 @@
 #include "app/screens/library/views/link_windows.h"
 #include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "app/screens/library/views/tests/play_sink.h"
+#include "app/screens/library/views/list_page/tests/fake_library_list_host.h"
 #include "platform/base/text.h"
 #include "platform/framework/dialog.h"
 #include "platform/fs/files.h"
@@ -41,7 +42,7 @@ class ViewCommandsTest : public plat::testing::WindowTest {
     context.m_pNewViewClass = RUNTIME_CLASS(CLibraryView);
     view_ = static_cast<CLibraryView*>(fw::CreateView(&context, CWnd::FromHandle(parent_), 0xE901, CRect(0, 0, 1024, 700)));
     ASSERT_NE(view_, nullptr);
-    auto commands = std::make_unique<CLibraryCommands>(*view_);
+    auto commands = std::make_unique<CLibraryCommands>(*view_, output_);
     commands_ = commands.get();
     view_->SetCommandSink(std::move(commands));
     view_->ShowWindow(SW_SHOW);
@@ -140,6 +141,7 @@ class ViewCommandsTest : public plat::testing::WindowTest {
     plat::ui::SetScreenDriven(false);
   }
   HWND parent_ = nullptr;
+  libview::testing::FakeLibraryListHost output_;
   CLibraryView* view_ = nullptr;
   CLibraryCommands* commands_ = nullptr;
   std::vector<std::string> errors_;
@@ -163,6 +165,19 @@ TEST_F(ViewCommandsTest, ARightClickOnARecordingOffersItsCommandsAndTheDeleteBut
   for (const MenuEntry& e : commands_->LastMenu()) ids.push_back(e.id);
   EXPECT_EQ(ids, (std::vector<UINT>{6010, 6001, 6002, 6016, 6013, 6012}));
   EXPECT_EQ(commands_->SelectedKey(), key);
+  // With the video view offering its TV output, the menu offers the external output too.
+  output_.tvOut = true;
+  plat::ui::SetScreenDriven(true);
+  kit::testing::StartSteps({[] {
+    kit::testing::Press(VK_ESCAPE);
+    return true;
+  }});
+  Click(Centre(contents->Item(0)->m_hWnd), WM_RBUTTONDOWN);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return commands_->LastMenu().size() == ids.size() + 1; }, [] { Pump(); }));
+  plat::ui::SetScreenDriven(false);
+  ids.clear();
+  for (const MenuEntry& e : commands_->LastMenu()) ids.push_back(e.id);
+  EXPECT_EQ(ids, (std::vector<UINT>{6010, 6001, 6002, 6016, 6013, 6012, 6003}));
 
   // The delete button on the selected item: the dialog, the files chosen, the file gone.
   contents->SelectIndex(0);

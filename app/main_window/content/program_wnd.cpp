@@ -26,6 +26,13 @@ namespace {
 
 CContentHost* gContentHost = nullptr;
 constexpr const char* kClassName = "TarvoProgramWnd";
+
+// The library's menus ask the program (when bound) whether the video view offers its TV output.
+class ContentOutput final : public CLibraryListHost {
+ public:
+  bool IsTvOutAvailable() const override { return gContentHost && gContentHost->IsTvOutAvailable(); }
+};
+const ContentOutput gContentOutput;
 }
 
 CProgramWnd::CProgramWnd(CDocument* doc, int layout, bool hasTv)
@@ -121,7 +128,7 @@ bool CProgramWnd::BuildTree() {
   library_->SetFadeStarter([](COLORREF colour, HWND owner, const RECT& r) {
     if (gContentHost) gContentHost->StartFade(colour, owner, r);
   });
-  library_->SetCommandSink(std::make_unique<libactions::CLibraryCommands>(*library_));
+  library_->SetCommandSink(std::make_unique<libactions::CLibraryCommands>(*library_, gContentOutput));
 
   // The fixed sizes the views ask for.
   CRect r;

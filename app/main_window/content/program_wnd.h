@@ -24,6 +24,8 @@ class CContentHost {
  public:
   virtual bool MayFade() const = 0;
   virtual void StartFade(COLORREF colour, HWND owner, const RECT& r) = 0;
+  // The video view offers its TV output (the library menu's external output).
+  virtual bool IsTvOutAvailable() const = 0;
 
  protected:
   ~CContentHost() = default;

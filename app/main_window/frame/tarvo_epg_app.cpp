@@ -71,8 +71,10 @@ CTarvoEPGApp::CTarvoEPGApp() : CWinApp(kAppName) {
   SetContentHost(this);
   guide::SetChannelPageMaker([](CWnd* owner) -> std::unique_ptr<CChannelPage> { return std::make_unique<CChannelListDlg>(owner); });
   guide::SetChapterPageMaker([](CWnd* owner) -> std::unique_ptr<CChapterPage> { return std::make_unique<CChapterListDlg>(owner); });
-  // No TV output on this system; the add-to-DVD button when a disc-authoring program is there.
-  guide::SetLibraryPageMaker([](CWnd* owner) -> std::unique_ptr<CListPanelDlg> { return std::make_unique<CLibraryListDlg>(owner); });
+  // The TV-out button as this object answers; the add-to-DVD button when a disc-authoring
+  // program is there.
+  guide::SetLibraryPageMaker(
+      [this](CWnd* owner) -> std::unique_ptr<CListPanelDlg> { return std::make_unique<CLibraryListDlg>(owner, *this); });
 }
 
 CTarvoEPGApp::~CTarvoEPGApp() {
@@ -90,6 +92,11 @@ CTarvoEPGApp::~CTarvoEPGApp() {
     guide::SetLibraryPageMaker(nullptr);
   }
   if (&kit::Skin() == &m_Skin) kit::BindSkin(nullptr);
+}
+
+bool CTarvoEPGApp::IsTvOutAvailable() const {
+  CVideoView* video = m_pView ? m_pView->VideoView() : nullptr;
+  return m_pView && m_pView->LibraryView() && video && video->IsTvOutAvailable();
 }
 
 void CTarvoEPGApp::Remember(const guide::RememberedCell& cell) {

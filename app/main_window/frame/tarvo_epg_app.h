@@ -15,6 +15,7 @@
 #include "app/main_window/content/program_wnd.h"
 #include "app/main_window/covers/fade_wnd.h"
 #include "app/common/settings/settings_services.h"
+#include "app/screens/library/views/list_page/library_list_host.h"
 #include "app/screens/video/view/video_host.h"
 #include "outside/chtable/channel_table.h"
 #include "platform/framework/app.h"
@@ -25,9 +26,13 @@ class CTarvoEPGView;
 class CMainFrame;
 class CVideoView;
 
-// Also the guide's host and the content frame's (bound while the object lives), and what the
-// video view asks of the application.
-class CTarvoEPGApp : public CWinApp, public guide::GuideHost, public CContentHost, public video::CVideoAppHost {
+// Also the guide's host and the content frame's (bound while the object lives), what the
+// video view asks of the application, and the library list page's host.
+class CTarvoEPGApp : public CWinApp,
+                     public guide::GuideHost,
+                     public CContentHost,
+                     public video::CVideoAppHost,
+                     public CLibraryListHost {
  public:
   CTarvoEPGApp();
   ~CTarvoEPGApp() override;
@@ -82,6 +87,8 @@ class CTarvoEPGApp : public CWinApp, public guide::GuideHost, public CContentHos
   bool IsConsoleSession() const override { return m_Services.IsConsoleSession() != FALSE; }
   HBITMAP LoadSkinBitmap(const char* name) const override;
   void GetVideoColours(COLORREF* background, COLORREF* text) const override;
+  // The library list page's share: the main view's library view and video view.
+  bool IsTvOutAvailable() const override;
   // A warning box with OK and the program's name as its title (also written to stderr).
   void ShowMessage(const std::string& text) const;
   static const char* const kAppName;

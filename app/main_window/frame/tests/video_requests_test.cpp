@@ -26,6 +26,8 @@
 #include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "app/screens/video/dvd/chapter_list_dlg.h"
 #include "app/screens/video/dvd/video_view_dvd.h"
+#include "app/screens/video/library/lib_rules.h"
+#include "app/screens/video/library/video_view_lib.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/pane/video_view_base.h"
 #include "app/screens/video/tv/video_view_tv.h"
@@ -83,6 +85,13 @@ class VideoRequestsTest : public plat::testing::MachineRootTest {
     }
   }
   CVideoViewBase* Pane() const { return video_->GetChildView(CVideoView::kCurrent); }
+  // The library screen from its mode button, and its list page (null when there is none).
+  CLibraryListDlg* ShowLibraryPage() {
+    CModeControlBar* bar = app_.m_pView->ModeControlBar();
+    if (!bar || !bar->SwitchMode(4, 1, 1)) return nullptr;
+    Settle();
+    return CLibraryListDlg::Live();
+  }
 
   CTarvoEPGApp app_;
   CMainFrame* frame_ = nullptr;
@@ -283,15 +292,27 @@ class AuthoringMachineTest : public VideoRequestsTest {
 };
 
 TEST_F(AuthoringMachineTest, TheLibraryListPageOffersAddToDvd) {
-  CModeControlBar* bar = app_.m_pView->ModeControlBar();
-  ASSERT_NE(bar, nullptr);
-  ASSERT_TRUE(bar->SwitchMode(4, 1, 1));
-  Settle();
-  CLibraryListDlg* page = CLibraryListDlg::Live();
+  CLibraryListDlg* page = ShowLibraryPage();
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->Button(CLibraryListDlg::kIdAddDvd), nullptr);
   EXPECT_TRUE(IsWindowVisible(page->Button(CLibraryListDlg::kIdAddDvd)->m_hWnd));
-  EXPECT_EQ(page->Button(CLibraryListDlg::kIdTvOut), nullptr);
+}
+
+// The board offers the TV output: the library's list page has its TV-out button, and the
+// button plays the selected recording to that output (by bytes, in the library pane).
+TEST_F(VideoRequestsTest, TheLibraryListPageOffersTheTvOutput) {
+  ASSERT_TRUE(video_->IsTvOutAvailable());
+  CLibraryListDlg* page = ShowLibraryPage();
+  ASSERT_NE(page, nullptr);
+  CWnd* button = page->Button(CLibraryListDlg::kIdTvOut);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(IsWindowVisible(button->m_hWnd));
+  fw::RunModalLoop([page] { return page->GetSelectedItemData() >= 0; });
+  auto* pane = dynamic_cast<CVideoViewLib*>(video_->GetChildView(CVideoView::kLibrary));
+  ASSERT_NE(pane, nullptr);
+  page->SendMessage(WM_COMMAND, CLibraryListDlg::kIdTvOut, LPARAM(button->m_hWnd));
+  fw::RunModalLoop([pane] { return pane->FileMode() == video::lib::kByteMode; });
+  EXPECT_EQ(pane->GetContentKind(), video::lib::kRecording);
 }
 
 }  // namespace

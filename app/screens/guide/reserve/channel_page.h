@@ -4,6 +4,7 @@
 // channel page.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/common/kit/lists/list_panel_dlg.h"
@@ -41,8 +42,9 @@ namespace guide {
 using ChapterPageMaker = std::unique_ptr<CChapterPage> (*)(CWnd* owner);
 void SetChapterPageMaker(ChapterPageMaker maker);
 
-// The library screen's page (its contents), made by the library side.
-using LibraryPageMaker = std::unique_ptr<CListPanelDlg> (*)(CWnd* owner);
+// The library screen's page (its contents), made by the library side with what the program
+// answers it.
+using LibraryPageMaker = std::function<std::unique_ptr<CListPanelDlg>(CWnd* owner)>;
 void SetLibraryPageMaker(LibraryPageMaker maker);
 
 using ChannelPageMaker = std::unique_ptr<CChannelPage> (*)(CWnd* owner);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/screens/guide/reserve/channel_page.h"
 #include "app/screens/guide/reserve/memo_notice_dlg.h"
@@ -25,7 +26,7 @@ namespace {
 
 guide::ChannelPageMaker gChannelPageMaker = nullptr;
 guide::ChapterPageMaker gChapterPageMaker = nullptr;
-guide::LibraryPageMaker gLibraryPageMaker = nullptr;
+guide::LibraryPageMaker gLibraryPageMaker;
 
 constexpr const char* kClassName = "TarvoReservedList";
 constexpr int kColumns = 13;
@@ -71,7 +72,7 @@ std::string WidthName(int column) {
 
 void guide::SetChannelPageMaker(ChannelPageMaker maker) { gChannelPageMaker = maker; }
 void guide::SetChapterPageMaker(ChapterPageMaker maker) { gChapterPageMaker = maker; }
-void guide::SetLibraryPageMaker(LibraryPageMaker maker) { gLibraryPageMaker = maker; }
+void guide::SetLibraryPageMaker(LibraryPageMaker maker) { gLibraryPageMaker = std::move(maker); }
 
 CReservedListWnd::CReservedListWnd() {
   MapCommand(kIdDelete, &CReservedListWnd::OnDelete);

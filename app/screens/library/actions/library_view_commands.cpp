@@ -68,14 +68,15 @@ void Say(HWND owner, const std::string& text, UINT flags = MB_OK) {
 
 }  // namespace
 
-CLibraryCommands::CLibraryCommands(CLibraryView& view) : view_(view) {
+CLibraryCommands::CLibraryCommands(CLibraryView& view, const CLibraryListHost& output)
+    : view_(view), output_(output) {
   calls_.Create();
   if (catalogue::CLibraryCatalog* recordings = view_.GetCatalog(catalogue::kGenreRecordings)) {
     const ExpiryRun run = DeleteExpiredRecordings(*recordings, Now(), settings::GetLibAutoDelete() == 1);
     if (run.clockDoubted)
       std::fprintf(stderr, "library: the clock lies more than %d days past the newest recording; expired recordings are kept\n",
                    kClockTrustDays);
-    if (run.deleted > 0) recordings->Save();
+    if (run.notSaved) std::fprintf(stderr, "library: the recordings catalogue could not be saved; expired recordings are kept\n");
   }
 }
 
@@ -133,8 +134,14 @@ void CLibraryCommands::ListPageUpdate(const CLibraryContentInfo& info) {
 void CLibraryCommands::FillListCommands(CLibraryListDlg& page) {
   auto& c = page.m_Commands;
   // The page removes its own row when the content went.
-  c.remove = [this](std::int32_t key) { return DeleteContent(key, true) ? 1 : 0; };
-  c.addToDisc = [this](std::int32_t key) { AddToDisc(key); };
+  c.remove = [this](std::int32_t key) {
+    const CLibraryView::UserCommand command(view_);
+    return DeleteContent(key, true) ? 1 : 0;
+  };
+  c.addToDisc = [this](std::int32_t key) {
+    const CLibraryView::UserCommand command(view_);
+    AddToDisc(key);
+  };
   c.details = [this](const std::vector<std::string>& texts) { ShowDetails(texts); };
 }
 
@@ -163,7 +170,7 @@ BOOL CLibraryCommands::OnLibraryContextMenu(HWND window, CPoint screen) {
     f.renewalMark = e->renewalMark;
     f.expiryDays = e->expiryDays;
     f.printing = settings::IsPrintSupported();
-    f.tvOut = false;  // the external output is the video view's to offer; none here yet
+    f.tvOut = genre == catalogue::kGenreRecordings && output_.IsTvOutAvailable();
     f.discOutput = genre == catalogue::kGenreRecordings && MTCHKDSK_CheckOutputDVD() != 0;
     f.vrFiles = settings::IsVrFileSupported();
     f.canConvertVr = genre == catalogue::kGenreRecordings && f.vrFiles && CanConvertToVr(e->key);
@@ -700,7 +707,10 @@ void CLibraryCommands::EditExpiry(bool change) {
 std::int32_t CLibraryCommands::RegisterImportedPhotos(const catalogue::CNewContentRequest& request,
                                                       const std::string& categoryName) {
   std::int32_t key = 0;
-  calls_.Run([&] { key = FileImportedPhotos(view_, request, categoryName); });
+  calls_.Run([&] {
+    const CLibraryView::UserCommand command(view_);  // the import the user started
+    key = FileImportedPhotos(view_, request, categoryName);
+  });
   return key;
 }
 

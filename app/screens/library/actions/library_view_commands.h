@@ -10,13 +10,15 @@
 #include "app/screens/library/actions/library_commands.h"
 #include "app/screens/library/actions/photo_import.h"
 #include "app/screens/library/views/library_view.h"
+#include "app/screens/library/views/list_page/library_list_host.h"
 
 namespace libactions {
 
 class CLibraryCommands : public CLibraryCommandSink {
  public:
-  // Deletes the recordings that have expired: the view is new and not loaded yet.
-  explicit CLibraryCommands(CLibraryView& view);
+  // Deletes the recordings that have expired: the view is new and not loaded yet. `output`
+  // says whether the video view offers its TV output (the menu's external output).
+  CLibraryCommands(CLibraryView& view, const CLibraryListHost& output);
 
   BOOL OnLibraryCommand(UINT id) override;
   BOOL OnLibraryContextMenu(HWND window, CPoint screen) override;
@@ -99,6 +101,7 @@ class CLibraryCommands : public CLibraryCommandSink {
   bool Update(catalogue::CLibraryContentInfo info, std::uint32_t field);
 
   CLibraryView& view_;
+  const CLibraryListHost& output_;
   CUiThreadCalls calls_;
   std::int32_t selected_ = -1;  // content key, or category id for 6000
   std::vector<MenuEntry> lastMenu_;

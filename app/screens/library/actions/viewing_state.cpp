@@ -51,9 +51,18 @@ ExpiryRun DeleteExpiredRecordings(catalogue::CLibraryCatalog& recordings, const 
     run.clockDoubted = true;
     return run;
   }
-  for (std::int32_t key : expired) {
-    if (recordings.DeleteContent(key, true) < 0) ++run.kept;
-    else ++run.deleted;
+  // Saved before any file goes: a catalogue that cannot be saved keeps its recordings and
+  // their files.
+  const auto removal = recordings.RemoveAndSave([&] {
+    for (std::int32_t key : expired) {
+      if (recordings.DeleteContent(key, true) < 0) ++run.kept;
+      else ++run.deleted;
+    }
+  });
+  if (!removal.saved) {
+    run.kept += run.deleted;
+    run.deleted = 0;
+    run.notSaved = true;
   }
   return run;
 }

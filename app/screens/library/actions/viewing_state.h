@@ -32,11 +32,13 @@ struct ExpiryRun {
   int deleted = 0;
   int kept = 0;           // expired, but a file of it could not be deleted
   bool clockDoubted = false;  // nothing deleted: the clock lies far beyond the newest recording
+  bool notSaved = false;      // nothing deleted: the catalogue could not be saved without them
 };
 // How far the clock may lie past the newest recording's start before it is doubted.
 constexpr int kClockTrustDays = 366;
 // Deletes expired recordings with their files: watched ones, and unwatched ones too with
-// `deleteUnwatched`. Each recording is tried once, so one whose file stays cannot hold the
+// `deleteUnwatched`. The catalogue is saved without them before their files go; when it
+// cannot be saved every one stays. Each recording is tried once, so one whose file stays cannot hold the
 // walk. A clock set years ahead would make every recording look expired: when `now` lies more
 // than kClockTrustDays past the newest recording's start nothing is deleted.
 ExpiryRun DeleteExpiredRecordings(catalogue::CLibraryCatalog& recordings, const catalogue::CatalogDate& now,

@@ -74,14 +74,18 @@ std::int32_t FolderCategory(CLibraryCatalog& catalog, const std::string& folder,
   }
 }
 
-// A renewed series drops its earlier recordings that were watched.
+// A renewed series drops its earlier recordings that were watched. The catalogue is saved
+// without them before their files go; one that cannot be saved keeps them all.
 void DeleteWatchedEarlierRecordings(CLibraryCatalog& catalog, const CNewContentRequest& request) {
   std::vector<std::int32_t> keys;
   for (const CCatalogContent& c : catalog.Contents())
     if (c.genre == catalog.Type() && c.renewalMark == request.renewalMark &&
         c.renewalGroup == request.renewalGroup && c.unwatched == 0)
       keys.push_back(c.key);
-  for (std::int32_t key : keys) catalog.DeleteContent(key, true);  // one that cannot go is skipped
+  if (keys.empty()) return;
+  catalog.RemoveAndSave([&] {
+    for (std::int32_t key : keys) catalog.DeleteContent(key, true);  // one that cannot go is skipped
+  });
 }
 
 void WriteSideFiles(const std::string& path, const std::string& title, const CNewContentRequest& request) {

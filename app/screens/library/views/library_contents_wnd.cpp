@@ -184,7 +184,7 @@ void CLibraryContentsWnd::LoadStep() {
 void CLibraryContentsWnd::TakeThumbnails() {
   if (!m_Worker) return;
   for (libview::ThumbnailWorker::Result& r : m_Worker->Take()) {
-    if (!r.ok) continue;
+    if (!r.ok && !FallbackThumbnail(&r.picture)) continue;
     for (auto& item : m_Items)
       if (item->Entry().key == r.key) {
         item->SetThumbnail(&r.picture);

@@ -79,6 +79,8 @@ class CLibraryContentsWnd : public CWnd {
   // The item's picture from the worker (`fresh`: decoded anew, the cache file not read).
   void AskThumbnail(const catalogue::CLibraryContentInfo& info, const std::string& thumbnailFolder, bool fresh);
   BOOL m_BitmapPictures = FALSE;  // ".bmp" files are pictures too (the links' pictures)
+  // What an item whose picture could not be made shows instead; false: no picture ("NO IMAGE").
+  virtual bool FallbackThumbnail(libview::Thumbnail*) { return false; }
 
   int OnCreate(CREATESTRUCT* cs) override;
   void OnDestroy() override;

@@ -184,6 +184,33 @@ std::function<bool(const std::string&)>& ShellOpener() {
 
 }  // namespace
 
+// The catalogues' messages and questions reach the user only while a user's command runs:
+// errors as the view's others, questions in a warning box over the view with Cancel the
+// default, so a key pressed in haste neither loops on "retry" nor goes on deleting.
+class CLibraryView::CCatalogUi : public catalogue::ICatalogUi {
+ public:
+  explicit CCatalogUi(const CLibraryView& view) : view_(view) {}
+  void ShowError(const std::string& text) override {
+    if (view_.InUserCommand()) CLibraryView::ShowError(text);
+  }
+  int Ask(const std::string& text, catalogue::CatalogButtons buttons) override {
+    if (!view_.InUserCommand()) return catalogue::kAnswerCancel;
+    const UINT type = buttons == catalogue::kButtonsRetryCancel ? MB_RETRYCANCEL | MB_DEFBUTTON2
+                                                                : MB_YESNOCANCEL | MB_DEFBUTTON3;
+    return ::MessageBox(view_.m_hWnd, text, "", type | MB_ICONWARNING);
+  }
+
+ private:
+  const CLibraryView& view_;
+};
+
+std::unique_ptr<catalogue::CLibraryCatalog> CLibraryView::NewCatalog() {
+  auto catalog = std::make_unique<catalogue::CLibraryCatalog>();
+  catalog->SetFolders(m_WorkFolder, m_ProgramFolder);
+  catalog->SetUi(m_CatalogUi.get());
+  return catalog;
+}
+
 void CLibraryView::SetErrorSink(std::function<void(const std::string&)> sink) { ErrorSink() = std::move(sink); }
 
 void CLibraryView::ShowError(const std::string& text) {
@@ -191,7 +218,7 @@ void CLibraryView::ShowError(const std::string& text) {
   else ::MessageBox(nullptr, text, "", MB_OK | MB_ICONERROR);
 }
 
-CLibraryView::CLibraryView() {
+CLibraryView::CLibraryView() : m_CatalogUi(std::make_unique<CCatalogUi>(*this)) {
   const shell::SkinFunctions& skin = shell::BoundSkin();
   shell::LoadSkinBitmap(skin.pfnLoadTarvoResource, m_Title, "LIBRARY_TITLE");
   COLORREF b1 = RGB(255, 255, 255), b2 = b1, c1 = b1, c2 = RGB(128, 128, 128), c3 = b1;
@@ -224,16 +251,19 @@ void CLibraryView::OnMouseMove(UINT flags, CPoint p) {
 void CLibraryView::OnLButtonUp(UINT flags, CPoint p) {
   if (m_Drag.GetState() == CContentDrag::kIdle) return CView::OnLButtonUp(flags, p);
   m_Drag.Release(*this, GetCategoryWnd(), p, [this](int destination, int source, std::int32_t key) {
+    const UserCommand command(*this);
     if (m_Commands) m_Commands->OnLibraryDrop(destination, source, key);
   });
 }
 
 BOOL CLibraryView::OnCommand(WPARAM wp, LPARAM lp) {
+  const UserCommand command(*this);  // a button or a menu command
   if (m_Commands && m_Commands->OnLibraryCommand(LOWORD(wp))) return TRUE;
   return CView::OnCommand(wp, lp);
 }
 
 LRESULT CLibraryView::OnContextMenu(WPARAM window, LPARAM point) {
+  const UserCommand command(*this);  // the menu checks what it may offer
   if (m_Commands) m_Commands->OnLibraryContextMenu(reinterpret_cast<HWND>(window), CPoint(GET_X_LPARAM(point), GET_Y_LPARAM(point)));
   return 0;
 }
@@ -309,8 +339,7 @@ std::string CLibraryView::CataloguePath(int genre) const { return m_WorkFolder +
 void CLibraryView::OpenCatalogues() {
   for (int genre = 1; genre <= 4; ++genre) {
     if (genre == 1 && !m_Tv) continue;
-    auto catalog = std::make_unique<catalogue::CLibraryCatalog>();
-    catalog->SetFolders(m_WorkFolder, m_ProgramFolder);
+    auto catalog = NewCatalog();
     if (!catalog->Open(CataloguePath(genre), kCatalogTypes[genre - 1])) {
       // Left out: a catalogue whose open failed is never saved over the file.
       ShowError(kOpenFailed);
@@ -462,8 +491,7 @@ void CLibraryView::ResetLibraryCatalogs() {
     if (plat::fs::Exists(thumbs)) plat::fs::RemoveTree(thumbs);
     // The open catalogue starts afresh too, so that saving it later cannot undo the reset.
     if (auto& c = m_Catalogs[genre - 1]) {
-      auto fresh = std::make_unique<catalogue::CLibraryCatalog>();
-      fresh->SetFolders(m_WorkFolder, m_ProgramFolder);
+      auto fresh = NewCatalog();
       if (GetContentsWnd(genre)) GetContentsWnd(genre)->Clear();
       if (fresh->Open(path, kCatalogTypes[genre - 1])) c = std::move(fresh);
       else c.reset();
@@ -603,7 +631,10 @@ void CLibraryView::AttachListPage(CLibraryListDlg* page) {
   c = {};
   c.owner = this;
   c.select = [this](std::int32_t key) { SelectContent(key); };
-  c.play = [this](int output) { return PlayContent(output); };
+  c.play = [this](int output) {
+    const UserCommand command(*this);
+    return PlayContent(output);
+  };
   c.refill = [this] { FillListPage(); };
   if (m_Commands) m_Commands->FillListCommands(*page);
   FillListPage();
@@ -666,6 +697,7 @@ void CLibraryView::ContentRemoved(int index) {
 LRESULT CLibraryView::OnItem(WPARAM opened, LPARAM) {
   if (opened) {
     // The open plays the grid's selection; a request it sends reads it back once.
+    const UserCommand command(*this);  // a click, Enter, or an open the user chose elsewhere
     m_PlaySelected = TRUE;
     PlayContent(0);
     m_PlaySelected = FALSE;

@@ -91,7 +91,8 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   void Reload();
   // Keeps the selections and saves the catalogues.
   void SaveState();
-  // Deletes the catalogue files and thumbnail folders and starts the catalogues afresh.
+  // Deletes the catalogue files and thumbnail folders and starts the catalogues afresh. No
+  // IMediaLib user is counted less: the connected video view goes on hearing genre changes.
   void ResetLibraryCatalogs();
 
   int GetSelectedGenre() const;
@@ -123,6 +124,22 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
     int& flag_;
   };
   int IsBusy() const { return m_Busy; }
+  // Held while a command the user gave runs (a button, a menu command, an open, a drop, the
+  // list page's actions, an import the user started): only then do the catalogues ask their
+  // questions (a disc to insert, go on deleting) and tell their errors in the view's boxes.
+  // The program's own work (loading, saving, building a window set) stays silent: questions
+  // are answered Cancel and errors dropped.
+  class UserCommand {
+   public:
+    explicit UserCommand(CLibraryView& view) : count_(view.m_UserCommands) { ++count_; }
+    ~UserCommand() { --count_; }
+    UserCommand(const UserCommand&) = delete;
+    UserCommand& operator=(const UserCommand&) = delete;
+
+   private:
+    int& count_;
+  };
+  bool InUserCommand() const { return m_UserCommands > 0; }
   // Opens the selected item of the shown genre: a play request to the connected window, or the
   // desktop's program for a file of no known kind. `output` non-zero: a recording to the TV
   // output. Answers the busy flag while an open runs, else 0.
@@ -199,6 +216,7 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   int SelectImage(int index) override;
   void SetWriteAccess(DWORD value) override { m_WriteAccess = value; }
   void SetReserved(DWORD) override {}
+  // The pane calls it for its Play button and on its own (repeat): no user command here.
   int PlayCurrent() override { return PlayContent(0); }
 
  protected:
@@ -238,7 +256,12 @@ class CLibraryView : public CView, public catalogue::IMediaLib {
   LRESULT OnDragCursor(WPARAM, LPARAM);
   LRESULT OnCaptureChanged(WPARAM, LPARAM);
   std::string CataloguePath(int genre) const;
+  // A catalogue of this view's folders that speaks through its boxes during user commands.
+  std::unique_ptr<catalogue::CLibraryCatalog> NewCatalog();
 
+  class CCatalogUi;
+  std::unique_ptr<CCatalogUi> m_CatalogUi;  // before the catalogues, which keep it
+  int m_UserCommands = 0;
   std::unique_ptr<CLibraryGenreWnd> m_pGenre;
   std::array<std::unique_ptr<CLibraryCategoryWnd>, 5> m_Categories;
   std::array<std::unique_ptr<CLibraryContentsWnd>, 5> m_Contents;

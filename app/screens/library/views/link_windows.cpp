@@ -1,6 +1,10 @@
 #include "app/screens/library/views/link_windows.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "app/common/settings/settings_readers.h"
+#include "platform/controls/icon.h"
 #include "platform/fs/paths.h"
 
 int CLinkCategoryWnd::FillFromLinks(const catalogue::CLinkCollection* links, BOOL reset) {
@@ -81,6 +85,26 @@ BOOL CLinkContentsWnd::RefreshEntry(const catalogue::CLibraryContentInfo& info) 
   if (!ReplaceEntry(shown)) return FALSE;
   AskThumbnail(shown, "", true);
   return TRUE;
+}
+
+libview::Thumbnail CLinkContentsWnd::IconThumbnail() {
+  const HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
+  if (!icon || icon->pixels.empty()) return {};
+  // The icon's see-through parts show the white below.
+  const gfx::Canvas& c = icon->pixels;
+  std::vector<std::uint32_t> onWhite(std::size_t(c.width()) * c.height());
+  for (std::size_t i = 0; i < onWhite.size(); ++i) {
+    const std::uint32_t p = c.data()[i], a = p >> 24;
+    std::uint32_t mixed = 0xFF000000u;
+    for (int shift : {0, 8, 16}) mixed |= ((((p >> shift) & 0xFF) * a + 0xFF * (0xFF - a)) / 0xFF) << shift;
+    onWhite[i] = mixed;
+  }
+  return libview::FitOnWhite(onWhite.data(), c.width(), c.height());
+}
+
+bool CLinkContentsWnd::FallbackThumbnail(libview::Thumbnail* out) {
+  *out = IconThumbnail();
+  return !out->empty();
 }
 
 catalogue::CLinkItem* CLinkContentsWnd::LinkOf(std::int32_t key) const {

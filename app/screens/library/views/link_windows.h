@@ -41,9 +41,14 @@ class CLinkContentsWnd : public CLibraryContentsWnd {
   BOOL RefreshEntry(const catalogue::CLibraryContentInfo& info);
   // A link's picture path as a file: a relative one lies in the program folder.
   static std::string PictureFile(const std::string& image);
+  // What a link without a picture (none chosen, or one that cannot be read) shows: its icon,
+  // 32 x 32, in the middle of white. This system keeps no icon per file type or address
+  // scheme, so every target has the desktop's generic one.
+  static libview::Thumbnail IconThumbnail();
 
  protected:
   void OnTimer(UINT_PTR id) override;
+  bool FallbackThumbnail(libview::Thumbnail* out) override;
 
  private:
   catalogue::CLinkCollection* m_Links = nullptr;

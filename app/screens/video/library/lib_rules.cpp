@@ -74,10 +74,10 @@ std::int64_t DiskThreshold(int minutes) { return std::int64_t(minutes) * kBytesP
 
 namespace video::lib {
 
-RECT PictureRect(const RECT& client, bool big, int aspect, int cx, int cy) {
-  RECT r = client;
-  if (big) r.left += 147, r.top += 68, r.right -= 213, r.bottom -= 120;
-  else r.left += 77, r.top += 39, r.right -= 129, r.bottom -= 77;
+namespace {
+// Fits `r` to 4:3 in whole units, centred, then corrects it for the display's aspect code on a
+// screen of cx by cy.
+RECT FitToDisplay(RECT r, int aspect, int cx, int cy) {
   int w = std::max<int>(0, r.right - r.left), h = std::max<int>(0, r.bottom - r.top);
   const int w4 = w / 4, h3 = h / 3;
   if (w4 < h3) {
@@ -100,6 +100,18 @@ RECT PictureRect(const RECT& client, bool big, int aspect, int cx, int cy) {
     }
   }
   return {r.left, r.top, r.left + w, r.top + h};
+}
+}  // namespace
+
+RECT PictureRect(const RECT& client, bool big, int aspect, int cx, int cy) {
+  RECT r = client;
+  if (big) r.left += 147, r.top += 68, r.right -= 213, r.bottom -= 120;
+  else r.left += 77, r.top += 39, r.right -= 129, r.bottom -= 77;
+  return FitToDisplay(r, aspect, cx, cy);
+}
+
+RECT FullScreenPictureRect(const RECT& screen, int aspect, int cx, int cy) {
+  return FitToDisplay(screen, aspect, cx, cy);
 }
 
 }  // namespace video::lib

@@ -55,4 +55,7 @@ namespace video::lib {
 // to 4:3 in whole units and centred, then corrected for the display's aspect code on a
 // screen of cx by cy (16/17, 32/33, 48/49; others unchanged).
 RECT PictureRect(const RECT& client, bool bigVideo, int aspectCode, int cx, int cy);
+// The full-screen picture of a recording: the whole of `screen` fitted and corrected the same
+// way, without the pane's insets.
+RECT FullScreenPictureRect(const RECT& screen, int aspectCode, int cx, int cy);
 }  // namespace video::lib

@@ -45,6 +45,8 @@ class CLibSlideShow {
   virtual void StopSlideShow() = 0;
   virtual int SlideShowState() const = 0;
   virtual void SetSlideShowMusicMute(BOOL mute) = 0;
+  // 1 while the show's music is muted (also when the show has no music); 0 without a show.
+  virtual int IsSlideShowMusicMuted() const = 0;
   // The show's interval in seconds (a running show goes on at the new pace) and its music
   // category by name with its index; the answer is the player's, 0 without a surface.
   virtual void SetSlideShowInterval(int seconds) = 0;

@@ -358,12 +358,14 @@ void CVideoViewLib::UpdateButtons(int flag) {
   m_InButtons = false;
 }
 
+// The record follows the play state whatever plays; only a recording is shown on the display
+// (as a library file), anything else leaves it idle.
 void CVideoViewLib::UpdateFrontPanel() {
+  CVideoViewBase::UpdateFrontPanel();
   if (m_Kind != lib::kRecording) {
     MTLCDD_ShowIdle();
     return;
   }
-  CVideoViewBase::UpdateFrontPanel();
   m_FrontPanel.kind = 4;
   SendFrontPanel();
 }
@@ -406,7 +408,8 @@ int CVideoViewLib::ToggleMute() {
     apply(m_pEngine->FILE_GetMute() != 0, [this] { return m_pEngine->FILE_GetMute() == 1; },
           [this](BOOL on) { m_pEngine->FILE_SetMute(on); });
   } else if (m_Kind == lib::kPictures) {
-    Slides().SetSlideShowMusicMute(m_Mute);
+    apply(Slides().IsSlideShowMusicMuted() != 0, [this] { return Slides().IsSlideShowMusicMuted() == 1; },
+          [this](BOOL on) { Slides().SetSlideShowMusicMute(on); });
   } else if ((m_Kind == lib::kMovie || m_Kind == lib::kSound) && surface && surface->Player().IsOpen()) {
     apply(surface->IsFileMuted() != 0, [surface] { return surface->IsFileMuted() != 0; },
           [surface](BOOL on) { surface->SetFileMute(on); });
@@ -696,7 +699,8 @@ void CVideoViewLib::OnSeekBarScroll(int code) {
     Seek(pos, hi, code);
     m_LastScroll = code;
   } else if (m_LastScroll == SB_THUMBPOSITION) {
-    Seek(pos, hi, code);
+    // The thumb's place counts, whatever the closing code says.
+    Seek(pos, hi, SB_THUMBPOSITION);
     m_LastScroll = 255;
   } else if (m_LastScroll == SB_THUMBTRACK) {
     if (code == SB_THUMBTRACK) {
@@ -1066,11 +1070,14 @@ int CVideoViewLib::ApplySettings() {
 
 void CVideoViewLib::GetVideoRect(RECT* rect, int type) {
   if (!rect) return;
+  const int aspect = Program().DisplayAspectCode();
+  const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
   if (type == 1) {
-    *rect = lib::PictureRect(*rect, m_pContainer && m_pContainer->IsBigVideo(), Program().DisplayAspectCode(),
-                             ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    *rect = lib::PictureRect(*rect, m_pContainer && m_pContainer->IsBigVideo(), aspect, cx, cy);
   } else if (type == 2 && m_Kind == lib::kRecording) {
     if (CVideoBase* s = GetSurface()) s->SetFullScreen(TRUE);
+    // Unless the user lets the picture fill the whole screen, a recording keeps its shape.
+    if (!settings::CSettingDlg().m_DspSqueeze2) *rect = lib::FullScreenPictureRect(*rect, aspect, cx, cy);
   }
 }
 

@@ -67,6 +67,9 @@ int CVideoViewLibServices::SlideShowState() const { return slides_ && slides_->m
 void CVideoViewLibServices::SetSlideShowMusicMute(BOOL mute) {
   if (slides_ && slides_->m_hWnd) slides_->SetMusicMute(mute);
 }
+int CVideoViewLibServices::IsSlideShowMusicMuted() const {
+  return slides_ && slides_->m_hWnd ? slides_->Show().IsMusicMuted() : 0;
+}
 void CVideoViewLibServices::SetSlideShowInterval(int seconds) {
   intervalSeconds_ = seconds;
   if (slides_ && slides_->m_hWnd && seconds > 0) slides_->Show().SetInterval(seconds * 1000);

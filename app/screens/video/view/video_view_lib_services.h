@@ -33,6 +33,7 @@ class CVideoViewLibServices : public CLibLibrary, public CLibSlideShow, public C
   void StopSlideShow() override;
   int SlideShowState() const override;
   void SetSlideShowMusicMute(BOOL mute) override;
+  int IsSlideShowMusicMuted() const override;
   // Kept here too: a slide show window made later (a new surface) starts with them.
   void SetSlideShowInterval(int seconds) override;
   int SelectSlideShowMusic(const std::string& folder, int index) override;

@@ -16,6 +16,7 @@
 #include "app/screens/library/views/link_windows.h"
 #include "app/screens/library/views/list_page/library_list_dlg.h"
 #include "app/screens/library/views/tests/play_sink.h"
+#include "app/screens/library/views/list_page/tests/fake_library_list_host.h"
 #include "platform/base/text.h"
 #include "platform/framework/dialog.h"
 #include "platform/fs/files.h"
@@ -41,7 +42,7 @@ class ViewCommandsTest : public plat::testing::WindowTest {
     context.m_pNewViewClass = RUNTIME_CLASS(CLibraryView);
     view_ = static_cast<CLibraryView*>(fw::CreateView(&context, CWnd::FromHandle(parent_), 0xE901, CRect(0, 0, 1024, 700)));
     ASSERT_NE(view_, nullptr);
-    auto commands = std::make_unique<CLibraryCommands>(*view_);
+    auto commands = std::make_unique<CLibraryCommands>(*view_, output_);
     commands_ = commands.get();
     view_->SetCommandSink(std::move(commands));
     view_->ShowWindow(SW_SHOW);
@@ -140,6 +141,7 @@ class ViewCommandsTest : public plat::testing::WindowTest {
     plat::ui::SetScreenDriven(false);
   }
   HWND parent_ = nullptr;
+  libview::testing::FakeLibraryListHost output_;
   CLibraryView* view_ = nullptr;
   CLibraryCommands* commands_ = nullptr;
   std::vector<std::string> errors_;
@@ -163,6 +165,19 @@ TEST_F(ViewCommandsTest, ARightClickOnARecordingOffersItsCommandsAndTheDeleteBut
   for (const MenuEntry& e : commands_->LastMenu()) ids.push_back(e.id);
   EXPECT_EQ(ids, (std::vector<UINT>{6010, 6001, 6002, 6016, 6013, 6012}));
   EXPECT_EQ(commands_->SelectedKey(), key);
+  // With the video view offering its TV output, the menu offers the external output too.
+  output_.tvOut = true;
+  plat::ui::SetScreenDriven(true);
+  kit::testing::StartSteps({[] {
+    kit::testing::Press(VK_ESCAPE);
+    return true;
+  }});
+  Click(Centre(contents->Item(0)->m_hWnd), WM_RBUTTONDOWN);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return commands_->LastMenu().size() == ids.size() + 1; }, [] { Pump(); }));
+  plat::ui::SetScreenDriven(false);
+  ids.clear();
+  for (const MenuEntry& e : commands_->LastMenu()) ids.push_back(e.id);
+  EXPECT_EQ(ids, (std::vector<UINT>{6010, 6001, 6002, 6016, 6013, 6012, 6003}));
 
   // The delete button on the selected item: the dialog, the files chosen, the file gone.
   contents->SelectIndex(0);
@@ -397,6 +412,112 @@ TEST_F(ViewCommandsTest, ARenameKeepsTheListPagesOrder) {
   page.DestroyWindow();
 }
 
+// The list page keeps a copy of each row's record: a mark, expiry or resume change made from
+// the menu or after playback reaches that copy too, not only the grid's.
+TEST_F(ViewCommandsTest, MarksExpiryAndResumeChangesReachTheListPagesRecord) {
+  CLibraryContentsWnd* contents = FileRecordings({"ニュース"});
+  const std::int32_t key = contents->GetEntry(0)->key;
+  const std::string path = contents->GetEntry(0)->path;
+  CLibraryListDlg page(CWnd::FromHandle(parent_), false, false);
+  ASSERT_TRUE(page.Create());
+  page.ShowWindow(SW_SHOW);
+  WaitForPage();
+  ASSERT_EQ(view_->ListPage(), &page);
+  const catalogue::CLibraryContentInfo* record = page.RecordOf(key);
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->unwatched, 1);
+  ASSERT_EQ(record->expiryDays, 7);
+  const auto answerYes = [] {
+    kit::testing::StartSteps({[] {
+      kit::testing::Press(VK_RETURN);  // Yes, the box's default
+      return true;
+    }});
+  };
+
+  MenuOverFirstItem();
+  answerYes();
+  commands_->OnLibraryCommand(kCmdToggleUnwatched);
+  ASSERT_NE(page.RecordOf(key), nullptr);
+  EXPECT_EQ(page.RecordOf(key)->unwatched, 0);
+
+  MenuOverFirstItem();
+  answerYes();
+  commands_->OnLibraryCommand(kCmdCancelExpiry);
+  EXPECT_EQ(page.RecordOf(key)->expiryDays, 0);
+
+  commands_->SaveResumePosition(path, 30, 100, false);
+  EXPECT_EQ(page.RecordOf(key)->resume, 30);
+  // What the page holds is what the catalogue now says.
+  catalogue::CCatalogContent stored;
+  ASSERT_TRUE(view_->GetCatalog()->GetContent(key, &stored, 1));
+  EXPECT_EQ(stored.unwatched, 0);
+  EXPECT_EQ(stored.expiryDays, 0);
+  EXPECT_EQ(stored.resume, 30);
+  EXPECT_TRUE(errors_.empty());
+  page.DestroyWindow();
+}
+
+// The catalogues ask (a disc to insert) and tell only while a command the user gave runs: the
+// rescan button asks for the category's disc. The program's own work stays silent: a second
+// view over the same files, as the program makes when it builds a new window set, saving a
+// catalogue the first one saved meanwhile, neither asks nor tells.
+TEST_F(ViewCommandsTest, OnlyTheUsersCommandsAskForADisc) {
+  catalogue::CLibraryCatalog* films = view_->GetCatalog(catalogue::kGenreVideos);
+  ASSERT_NE(films, nullptr);
+  plat::fs::CreateDirectories("C:\\Films");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Films\\a.mpg", "x"));
+  const std::int32_t id = films->AddFolder("C:\\Films", "ローカルディスク", "Films");
+  ASSERT_GT(id, 0);
+  // The drive holds another disc now: its serial differs from the one filed.
+  catalogue::CCatalogNode node;
+  ASSERT_TRUE(films->NodeQuery().GetNode(id, &node));
+  catalogue::CCatalogDisk want;
+  want.key = node.diskKey;
+  ASSERT_TRUE(films->DiskQuery().Find(catalogue::kFieldKey, want, 1));
+  catalogue::CCatalogDisk disk = films->DiskQuery().Current();
+  disk.serial += 1;
+  ASSERT_TRUE(films->DiskQuery().Update(catalogue::kDiskSerial, disk));
+  ASSERT_TRUE(films->Save());
+  ShowCategory(catalogue::kGenreVideos, nullptr, id);
+
+  std::vector<std::string> asked;
+  struct StepsEnd {
+    ~StepsEnd() { kit::testing::StartSteps({}); }  // no step outlives what it notes in
+  } stepsEnd;
+  const auto noteAndCancel = [&asked] {
+    kit::testing::StartSteps({[&asked] {
+      const std::string text = kit::testing::BoxText(nullptr);
+      if (text.empty()) return false;
+      asked.push_back(text);
+      kit::testing::Press(VK_ESCAPE);
+      return true;
+    }});
+  };
+  noteAndCancel();
+  view_->SendMessage(WM_COMMAND, 14, 0);  // 更新
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("「ローカルディスク」ディスクをセットしてやり直してください"), std::string::npos) << asked[0];
+  EXPECT_TRUE(films->Contents().empty()) << "nothing scanned from the wrong disc";
+
+  // The program's own work: the check itself answers no, and nobody is asked.
+  noteAndCancel();
+  EXPECT_FALSE(films->CheckFolderMedia(id, false, true, false));
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(CLibraryView);
+  auto* other = static_cast<CLibraryView*>(fw::CreateView(&context, CWnd::FromHandle(parent_), 0xE902, CRect(0, 0, 1024, 700)));
+  ASSERT_NE(other, nullptr);
+  other->Reload();
+  Pump();
+  auto request = Recording("C:\\Rec", "ニュース");
+  view_->RegistoryNewContent(&request);  // saved by the first view
+  other->SaveState();                    // the second cannot save over it
+  Pump();
+  other->DestroyWindow();
+  Pump();
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 TEST(ContentDragStart, AClickStaysWithinFivePixelsOfThePress) {
   struct Case {
     CPoint now;
@@ -625,7 +746,10 @@ TEST_F(LinkCommandsTest, ALinksPictureIsShownAlsoABitmapAndAlsoAfterAnEdit) {
     HBITMAP picture = contents->Item(index)->ThumbnailBitmap();
     return picture ? gfx::ColorFromPixel(gfx::CanvasOf(picture)->at(46, 46)) : RGB(1, 2, 3);
   };
-  EXPECT_EQ(colour(0), RGB(1, 2, 3)) << "no picture yet";
+  const libview::Thumbnail icon = CLinkContentsWnd::IconThumbnail();
+  ASSERT_FALSE(icon.empty());
+  const COLORREF iconMiddle = RGB(icon.RgbAt(46, 46) >> 16, (icon.RgbAt(46, 46) >> 8) & 0xFF, icon.RgbAt(46, 46) & 0xFF);
+  EXPECT_EQ(colour(0), iconMiddle) << "no picture yet: its icon";
   kit::testing::StartSteps({FillLinkDialog("B", "http://b.example/", nullptr, "C:\\Pics\\blue.bmp")});
   commands_->OnLibraryCommand(kCmdAddLink);
   ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 2; }, [] { Pump(); }));
@@ -639,6 +763,44 @@ TEST_F(LinkCommandsTest, ALinksPictureIsShownAlsoABitmapAndAlsoAfterAnEdit) {
   EXPECT_GT(GetRValue(red), 0xE0);
   EXPECT_LT(GetGValue(red), 0x20);
   EXPECT_EQ(contents->GetSelectedIndex(), 1) << "the edit leaves the selection";
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A link without a picture, or with one that cannot be read, shows its icon in the middle of
+// white, never "NO IMAGE".
+TEST_F(LinkCommandsTest, ALinkWithoutAPictureShowsItsIcon) {
+  plat::fs::CreateDirectories("C:\\Pics");
+  ASSERT_TRUE(plat::fs::WriteFileAtomic("C:\\Pics\\broken.bmp", "not a picture"));
+  ASSERT_TRUE(view_->SelectGenre(5));
+  CLibraryContentsWnd* contents = view_->GetContentsWnd();
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 1; }, [] { Pump(); }));
+  kit::testing::StartSteps({FillLinkDialog("B", "C:\\Docs\\b.txt", nullptr, "C:\\Pics\\broken.bmp")});
+  commands_->OnLibraryCommand(kCmdAddLink);
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return contents->GetCount() == 2; }, [] { Pump(); }));
+  ASSERT_TRUE(plat::testing::WaitUntil([&] { return !contents->ThumbnailsPending(); }, [] { Pump(); }));
+  Pump();
+  const libview::Thumbnail icon = CLinkContentsWnd::IconThumbnail();
+  ASSERT_FALSE(icon.empty());
+  for (int index : {0, 1}) {  // an address without a picture, a file with a broken one
+    SCOPED_TRACE(index);
+    HBITMAP picture = contents->Item(index)->ThumbnailBitmap();
+    ASSERT_NE(picture, nullptr) << "NO IMAGE";
+    const gfx::Canvas* shown = gfx::CanvasOf(picture);
+    ASSERT_NE(shown, nullptr);
+    int differing = 0, coloured = 0, outside = 0;
+    for (int y = 0; y < libview::kThumbSide; ++y)
+      for (int x = 0; x < libview::kThumbSide; ++x) {
+        const std::uint32_t want = icon.RgbAt(x, y);
+        if (gfx::ColorFromPixel(shown->at(x, y)) != RGB(want >> 16, (want >> 8) & 0xFF, want & 0xFF)) ++differing;
+        if (want != 0xFFFFFF) {
+          ++coloured;
+          if (x < 30 || x >= 62 || y < 30 || y >= 62) ++outside;  // the icon is 32 x 32 in the middle
+        }
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(coloured, 100);
+  }
   EXPECT_TRUE(errors_.empty());
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/actions/library_view_commands.h"
+#include "app/screens/library/views/list_page/tests/fake_library_list_host.h"
 #include "platform/framework/dialog.h"
 #include "platform/fs/drives.h"
 #include "platform/fs/files.h"
@@ -93,7 +94,8 @@ TEST_F(CameraTest, PicturesFiledFromTheImportThreadAreFiledOnTheViewsThread) {
   context.m_pNewViewClass = RUNTIME_CLASS(CLibraryView);
   auto* view = static_cast<CLibraryView*>(fw::CreateView(&context, CWnd::FromHandle(parent), 0xE901, CRect(0, 0, 1024, 700)));
   ASSERT_NE(view, nullptr);
-  auto owned = std::make_unique<CLibraryCommands>(*view);
+  libview::testing::FakeLibraryListHost output;
+  auto owned = std::make_unique<CLibraryCommands>(*view, output);
   CLibraryCommands* commands = owned.get();
   view->SetCommandSink(std::move(owned));
   view->Reload();

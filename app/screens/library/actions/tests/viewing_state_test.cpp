@@ -103,6 +103,22 @@ class RecordingsTest : public catalogue::testing::CatalogTest {
     CCatalogContent out;
     return c_.GetContent(key, &out, 1);
   }
+  // The recording renews the series `group` (renewal mark 5).
+  void JoinSeries(std::int32_t key, std::int32_t group) {
+    CCatalogContent v;
+    v.renewalMark = 5, v.renewalGroup = group;
+    EXPECT_TRUE(UpdateContentField(c_, key, catalogue::kContentRenewalMark | catalogue::kContentRenewalGroup, v));
+  }
+  // Files a finished episode "C:\Rec\<name>.mpg" of the series `group`; its key.
+  std::int32_t FileEpisode(const std::string& name, CatalogDate start, std::int32_t group) {
+    Put("C:\\Rec\\" + name + ".mpg");
+    catalogue::CNewContentRequest r;
+    r.title = name;
+    r.files = {"C:\\Rec\\" + name + ".mpg"};
+    r.start = start;
+    r.renewalMark = 5, r.renewalGroup = group;
+    return catalogue::FileNewContent(c_, r);
+  }
   catalogue::CLibraryCatalog c_;
   std::int32_t folder_ = 0;
 };
@@ -149,22 +165,14 @@ TEST_F(RecordingsTest, AClockYearsAheadDeletesNothing) {
 TEST_F(RecordingsTest, ARenewingRecordingEndsItsWalkWhenAnEarlierOneCannotGo) {
   const auto series = [&](const std::string& name, int unwatched, std::int32_t group) {
     const std::int32_t key = Add(name, At(2026, 12, 10, 21, 0), 0, unwatched);
-    CCatalogContent v;
-    v.renewalMark = 5, v.renewalGroup = group;
-    EXPECT_TRUE(UpdateContentField(c_, key, catalogue::kContentRenewalMark | catalogue::kContentRenewalGroup, v));
+    JoinSeries(key, group);
     return key;
   };
   const std::int32_t watched = series("w.mpg", 0, 9);
   const std::int32_t stuck = series("stuck.mpg", 0, 9);  // its file cannot be deleted
   const std::int32_t unwatched = series("u.mpg", 1, 9);
   const std::int32_t otherGroup = series("o.mpg", 0, 8);
-  Put("C:\\Rec\\new.mpg");
-  catalogue::CNewContentRequest r;
-  r.title = "new";
-  r.files = {"C:\\Rec\\new.mpg"};
-  r.start = At(2026, 12, 17, 21, 0);
-  r.renewalMark = 5, r.renewalGroup = 9;
-  const std::int32_t key = catalogue::FileNewContent(c_, r);  // returns: the walk ended
+  const std::int32_t key = FileEpisode("new", At(2026, 12, 17, 21, 0), 9);  // returns: the walk ended
   EXPECT_GT(key, 0);
   EXPECT_FALSE(Has(watched));
   EXPECT_TRUE(Has(stuck));
@@ -190,6 +198,73 @@ TEST_F(RecordingsTest, PlaybackStoresResumeAndUnwatchedOfTheFirstRecordingWithTh
   EXPECT_EQ(out.resume, 300);
   EXPECT_EQ(SaveResumePosition(c_, "C:\\Rec\\A.MPG", 1, 2, true).key, -1);  // compared with case
 }
+
+// Recordings the program deletes on its own (expired at the start, the watched episodes of a
+// renewed series) leave the disk only once the catalogue on disk no longer names them: when
+// another program has saved the catalogue meanwhile, this one cannot save, and every record
+// and file stays.
+struct OwnDeletion {
+  const char* name;
+  bool renewal;
+  bool foreignSave;  // another program saved the file since it was read
+};
+constexpr OwnDeletion kOwnDeletions[] = {
+    {"expired", false, false},
+    {"expired, catalogue saved elsewhere", false, true},
+    {"renewed away", true, false},
+    {"renewed away, catalogue saved elsewhere", true, true},
+};
+
+class OwnDeletionTest : public RecordingsTest, public ::testing::WithParamInterface<OwnDeletion> {};
+
+TEST_P(OwnDeletionTest, FilesGoOnlyOnceTheCatalogueIsSavedWithoutThem) {
+  const OwnDeletion& c = GetParam();
+  SCOPED_TRACE(c.name);
+  constexpr const char* kCatalogue = "C:\\Work\\video.dat";
+  const std::int32_t old = Add("old.mpg", At(2004, 3, 1, 22, 0), c.renewal ? 0 : 7, 0);
+  Put("C:\\Rec\\old.EPG");
+  if (c.renewal) JoinSeries(old, 30);
+  ASSERT_TRUE(c_.Save());
+  const std::string saved = *plat::fs::ReadFile(kCatalogue);
+  ASSERT_NE(saved.find("old.mpg"), std::string::npos);
+  const std::string foreign = saved + "\n";
+  if (c.foreignSave) Put(kCatalogue, foreign);
+
+  if (c.renewal) {
+    EXPECT_GT(FileEpisode("next", At(2004, 3, 8, 22, 0), 30), 0);  // filed either way
+  } else {
+    const ExpiryRun run = DeleteExpiredRecordings(c_, At(2004, 3, 9, 0, 0), false);
+    EXPECT_EQ(run.deleted, c.foreignSave ? 0 : 1);
+    EXPECT_EQ(run.notSaved, c.foreignSave);
+  }
+
+  const std::string onDisk = *plat::fs::ReadFile(kCatalogue);
+  // By its file: the next recording may be filed under the key the old one left free.
+  const auto kept = [&] {
+    for (const CCatalogContent& content : c_.Contents())
+      if (content.fileName == "old.mpg") return true;
+    return false;
+  };
+  if (c.foreignSave) {
+    // The other program's catalogue is left as it is, and nothing it names is gone.
+    EXPECT_EQ(onDisk, foreign);
+    EXPECT_TRUE(kept());
+    EXPECT_TRUE(plat::fs::Exists("C:\\Rec\\old.mpg"));
+    EXPECT_TRUE(plat::fs::Exists("C:\\Rec\\old.EPG"));
+  } else {
+    // Saved at once: a stop right after cannot leave a catalogue that names lost files.
+    EXPECT_EQ(onDisk.find("old.mpg"), std::string::npos);
+    EXPECT_FALSE(kept());
+    EXPECT_FALSE(plat::fs::Exists("C:\\Rec\\old.mpg"));
+    EXPECT_FALSE(plat::fs::Exists("C:\\Rec\\old.EPG"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, OwnDeletionTest, ::testing::ValuesIn(kOwnDeletions),
+                         [](const ::testing::TestParamInfo<OwnDeletion>& info) {
+                           return std::string(info.param.renewal ? "Renewal" : "Expiry") +
+                                  (info.param.foreignSave ? "SavedElsewhere" : "Saved");
+                         });
 
 }  // namespace
 }  // namespace libactions

@@ -89,7 +89,10 @@ std::string DateText(const catalogue::CatalogDate& d) {
 
 }  // namespace
 
-CLibraryListDlg::CLibraryListDlg(CWnd* owner) : CLibraryListDlg(owner, false, MTCHKDSK_CheckOutputDVD() != 0) {}
+CLibraryListDlg::CLibraryListDlg(CWnd* owner, const CLibraryListHost& host)
+    : CLibraryListDlg(owner, false, MTCHKDSK_CheckOutputDVD() != 0) {
+  m_Host = &host;
+}
 
 CLibraryListDlg::CLibraryListDlg(CWnd* owner, bool tvOut, bool addDvd)
     : CListPanelDlg(owner), m_HasTvOut(tvOut), m_HasAddDvd(addDvd) {
@@ -136,6 +139,9 @@ BOOL CLibraryListDlg::OnInitDialog() {
   }
   list->SetDrawFlags(18);
   SetColumnMode(0);
+  // The output is asked for when the library screen first shows the page: by then the video
+  // view and the library view are there.
+  if (m_Host) m_HasTvOut = m_Host->IsTvOutAvailable();
   struct Spec {
     CScaledButton* button;
     UINT id, string;
@@ -263,6 +269,11 @@ const CLibraryListDlg::Entry* CLibraryListDlg::EntryOf(std::int32_t key) const {
   return nullptr;
 }
 
+const catalogue::CLibraryContentInfo* CLibraryListDlg::RecordOf(std::int32_t key) const {
+  const Entry* e = EntryOf(key);
+  return e ? &e->record : nullptr;
+}
+
 void CLibraryListDlg::WriteRow(int row, const Entry& e) {
   const std::vector<int> shown = Shown();
   for (std::size_t i = 0; i < shown.size(); ++i) GetList()->SetItemText(row, int(i), e.cells[shown[i]]);
@@ -289,7 +300,7 @@ void CLibraryListDlg::UpdateEntry(const catalogue::CLibraryContentInfo& info, co
   e.cells[libview::kColStart] = DateText(info.start);
   e.cells[libview::kColEnd] = DateText(info.end);
   e.cells[libview::kColPlace] = place;
-  e.place = place, e.path = info.path, e.textA = info.text2, e.textB = info.text3;
+  e.place = place, e.record = info;
   int row = RowOf(info.key);
   if (row >= 0) {
     for (Entry& old : m_Entries)
@@ -311,7 +322,7 @@ void CLibraryListDlg::UpdateEntry(const catalogue::CLibraryContentInfo& info, co
     }
     row = InsertRow(row, e);
   }
-  if (!m_CurrentPath.empty() && e.path == m_CurrentPath && row >= 0) {
+  if (!m_CurrentPath.empty() && e.record.path == m_CurrentPath && row >= 0) {
     GetList()->SetCurrentItem(row);
     if (m_Commands.select) m_Commands.select(e.key);
   }
@@ -346,7 +357,7 @@ void CLibraryListDlg::MarkCurrent() {
   int found = -1;
   for (int i = 0; !m_CurrentPath.empty() && i < list->GetItemCount(); ++i) {
     const Entry* e = EntryOf(std::int32_t(list->GetItemData(i)));
-    if (e && e->path == m_CurrentPath) {
+    if (e && e->record.path == m_CurrentPath) {
       found = i;
       break;
     }
@@ -463,8 +474,8 @@ void CLibraryListDlg::OnDetails() {
   const bool times = m_Flags & 1;
   m_Commands.details({times ? e->cells[libview::kColChannel] : std::string(), e->cells[libview::kColTitle],
                       (m_Flags & 2) ? e->cells[libview::kColStart] : std::string(),
-                      (m_Flags & 4) ? e->cells[libview::kColEnd] : std::string(), (m_Flags & 8) ? e->place : e->path,
-                      e->textA, e->textB});
+                      (m_Flags & 4) ? e->cells[libview::kColEnd] : std::string(), (m_Flags & 8) ? e->place : e->record.path,
+                      e->record.text2, e->record.text3});
 }
 
 void CLibraryListDlg::OnTvOut() {

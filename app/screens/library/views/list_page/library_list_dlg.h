@@ -14,6 +14,7 @@
 #include "app/common/kit/buttons/scaled_button.h"
 #include "app/common/kit/lists/list_panel_dlg.h"
 #include "app/screens/library/catalogue/media_lib.h"
+#include "app/screens/library/views/list_page/library_list_host.h"
 #include "platform/framework/gdi.h"
 
 namespace libview {
@@ -48,8 +49,9 @@ class CLibraryListDlg : public CListPanelDlg {
   // The TV-out and add-to-DVD buttons exist only when that output does.
   CLibraryListDlg(CWnd* owner, bool tvOut, bool addDvd);
   // The page of this machine: the add-to-DVD button when a disc-authoring program is
-  // installed, no TV-out button (this system has no TV output).
-  explicit CLibraryListDlg(CWnd* owner);
+  // installed, the TV-out button when the program answers that the output is there as the
+  // page's window is made.
+  CLibraryListDlg(CWnd* owner, const CLibraryListHost& host);
   ~CLibraryListDlg() override;
 
   Commands m_Commands;
@@ -84,6 +86,9 @@ class CLibraryListDlg : public CListPanelDlg {
   static void SetLiveListener(const void* owner, std::function<void(CLibraryListDlg*)> listener);
   static void ClearLiveListener(const void* owner);
 
+  // The record the page keeps for the row of that key (marks, expiry and resume included,
+  // though no column shows them), or null.
+  const catalogue::CLibraryContentInfo* RecordOf(std::int32_t key) const;
   // The title of each row, top to bottom (what a user reads).
   std::vector<std::string> RowTitles() const;
   CBButtonEx* Button(UINT id);
@@ -100,7 +105,8 @@ class CLibraryListDlg : public CListPanelDlg {
   struct Entry {
     std::int32_t key = -1;
     std::array<std::string, libview::kColCount> cells;
-    std::string place, path, textA, textB;
+    std::string place;
+    catalogue::CLibraryContentInfo record;  // as the library last handed it over
   };
   void OnDelete();
   void OnDetails();
@@ -129,6 +135,7 @@ class CLibraryListDlg : public CListPanelDlg {
   unsigned m_Flags = 7;
   std::string m_CurrentPath;
   int m_Remembered = -1;
+  const CLibraryListHost* m_Host = nullptr;
   bool m_HasTvOut, m_HasAddDvd;
   CScaledButton m_Delete, m_Details, m_TvOut, m_AddDvd, m_Close;
   CImageList m_Images;

@@ -241,6 +241,23 @@ TEST_F(LibraryViewTest, ResetIsNotUndoneBySavingTheOpenCatalogues) {
 
 using libview::testing::PlaySink;
 
+// Resetting the catalogues takes no user away from the library: the video side that connected
+// still learns each genre the user switches to, so its Play goes on playing the shown kind.
+TEST_F(LibraryViewTest, AResetLeavesTheConnectedVideoSideLearningTheGenre) {
+  MakeView();
+  catalogue::IMediaLib* lib = catalogue::AcquireMediaLib();  // as the video side connects
+  ASSERT_EQ(lib, view_);
+  PlaySink sink;
+  ASSERT_EQ(lib->Connect(sink.m_hWnd, 0), 1);
+  view_->ResetLibraryCatalogs();
+  for (const auto& [genre, code] : {std::pair{2, 10}, std::pair{1, 4}}) {
+    sink.got.clear();
+    ASSERT_TRUE(view_->SelectGenre(genre));
+    EXPECT_EQ(sink.Codes(), (std::vector<int>{code})) << genre;
+  }
+  catalogue::ReleaseMediaLib(lib);
+}
+
 TEST_F(LibraryViewTest, OpeningByGenreAndWhatCannotBeOpened) {
   MakeView();
   auto request = Recording("C:\\Rec", "映画");

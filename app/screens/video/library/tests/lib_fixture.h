@@ -56,7 +56,8 @@ class FakeLibServices : public CLibLibrary, public CLibSlideShow, public CLibPro
     rowMoves.push_back(forward);
     if (onRowMove) onRowMove(forward);
   }
-  void SelectGenreCategory(int, int) override {}
+  void SelectGenreCategory(int category, int genre) override { categories.emplace_back(category, genre); }
+  std::vector<std::pair<int, int>> categories;
   void SetLibraryFilter(const std::string& text) override { filters.push_back(text); }
   std::vector<std::string> filters;
 
@@ -67,7 +68,13 @@ class FakeLibServices : public CLibLibrary, public CLibSlideShow, public CLibPro
   void PauseSlideShow() override { slideCalls.push_back("pause"); }
   void StopSlideShow() override { slideCalls.push_back("stop"); }
   int SlideShowState() const override { return slideState; }
-  void SetSlideShowMusicMute(BOOL) override {}
+  void SetSlideShowMusicMute(BOOL mute) override {
+    slideMutes.push_back(mute);
+    slideMusicMuted = mute;
+  }
+  int IsSlideShowMusicMuted() const override { return slideMusicMuted; }
+  int slideMusicMuted = 0;
+  std::vector<int> slideMutes;
   void SetSlideShowInterval(int seconds) override { slideInterval = seconds; }
   int SelectSlideShowMusic(const std::string& folder, int index) override {
     slideCalls.push_back("music " + folder + " " + std::to_string(index));
@@ -75,7 +82,8 @@ class FakeLibServices : public CLibLibrary, public CLibSlideShow, public CLibPro
   }
 
   void ShowSurface(BOOL) override {}
-  int DisplayAspectCode() const override { return 0; }
+  int DisplayAspectCode() const override { return aspectCode; }
+  int aspectCode = 0;
   void RestoreWaveVolume() override {}
   void ShowListPageForMode() override {}
   void FillListPageOnce() override {}

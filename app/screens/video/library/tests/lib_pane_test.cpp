@@ -7,7 +7,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/common/settings/settings_readers.h"
 #include "app/screens/video/library/lib_rules.h"
+#include "app/screens/video/pane/pane_rules.h"
 #include "app/screens/video/pane/video_base.h"
 #include "app/screens/video/library/tests/lib_fixture.h"
 #include "platform/media/clock.h"
@@ -312,6 +314,124 @@ TEST_F(LibPane, MoviesAndSoundsWithJapaneseNamesPlayOnTheSurface) {
     lib_->Stop(0);
     EXPECT_EQ(surface->GetFileState(), 0);
   }
+}
+
+// At full screen a recording keeps its 4:3 shape in the middle of the screen, corrected for
+// the display, unless the user lets the picture fill the screen; pictures fill it.
+TEST_F(LibPane, AFullScreenRecordingKeepsItsShape) {
+  ASSERT_NE(MakeLibPane(), nullptr);
+  const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+  ASSERT_GT(cx, 0);
+  ASSERT_GT(cy, 0);
+  const RECT screen{0, 0, 1600, 900};
+  const int narrow = 900 * 12 * cx / (15 * cy);  // code 48: width := height * 12 * CX / (15 * CY)
+  struct Case {
+    const char* name;
+    int request;  // 0: the recording as the pane starts
+    int squeeze2, aspect;
+    RECT expected;
+  } cases[] = {
+      {"recording", 0, 0, 0, {200, 0, 1400, 900}},
+      {"recording on a display of code 48", 0, 0, 48, {200 + (1200 - narrow) / 2, 0, 200 + (1200 - narrow) / 2 + narrow, 900}},
+      {"recording, the whole screen allowed", 0, 1, 0, screen},
+      {"pictures", 3, 0, 0, screen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.request) lib_->OnLibraryRequest(c.request);
+    services_.aspectCode = c.aspect;
+    settings::WriteUserDword(settings::kSection, "m_DspSqueeze2", DWORD(c.squeeze2));
+    RECT r = screen;
+    lib_->GetVideoRect(&r, 2);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+    lib_->GetSurface()->SetFullScreen(FALSE);
+  }
+}
+
+// The front-panel record follows the play state whatever the pane plays; only a recording is
+// sent to the display (as a library file), anything else leaves the display idle.
+TEST_F(LibPane, TheFrontPanelFollowsEveryKind) {
+  const std::string file = MakeRecording("panel.mpg", 6);
+  ASSERT_NE(MakeLibPane(), nullptr);
+  ASSERT_EQ(lib_->PlayFile(file, 2), 1);
+  ASSERT_TRUE(PumpUntil([&] { return lib_->GetPlayState() == lib::kPlaying; }));
+  Advance(2000);
+  int sent = container_.frontPanelUpdates;
+  lib_->UpdateButtons(0);
+  FrontPanelInfo info;
+  lib_->GetFrontPanelInfo(&info);
+  EXPECT_EQ(info.kind, 4);
+  EXPECT_EQ(info.state, video::FrontPanelStateCode(lib::kPlaying));
+  EXPECT_NEAR(info.position, 2, 0.5);
+  EXPECT_GT(container_.frontPanelUpdates, sent);
+  lib_->Stop(0);
+  ASSERT_TRUE(PumpUntil([&] { return !lib_->IsReleasingGraph(); }));
+  struct Case {
+    int genreNotice, kind, state;
+  } cases[] = {{7, lib::kNone, lib::kNoContent}, {8, lib::kLinks, lib::kStopped}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.genreNotice);
+    lib_->OnLibraryRequest(c.genreNotice);
+    lib_->Play();
+    ASSERT_EQ(lib_->GetContentKind(), c.kind);
+    sent = container_.frontPanelUpdates;
+    lib_->UpdateButtons(0);
+    lib_->GetFrontPanelInfo(&info);
+    EXPECT_EQ(info.state, video::FrontPanelStateCode(c.state));
+    EXPECT_EQ(info.position, 0);
+    EXPECT_EQ(container_.frontPanelUpdates, sent) << "nothing is sent for this kind";
+    EXPECT_NE(plat::testing::ReadFile(path("run/lcd/state")).find("show=idle"), std::string::npos);
+    lib_->OnLibraryRequest(4);
+    lib_->OnLibraryRequest(2);  // a recording again (the library names no file: nothing plays)
+    ASSERT_EQ(lib_->GetContentKind(), lib::kRecording);
+  }
+}
+
+// Pictures: the mute button mutes the show's music, and unmuting gives the sound back also
+// when the system volume was muted, as it does for a recording.
+TEST_F(LibPane, UnmutingPicturesUnmutesTheSystemVolume) {
+  ASSERT_NE(MakeLibPane(), nullptr);
+  lib_->OnLibraryRequest(5);
+  lib_->OnLibraryRequest(15);  // the slide show
+  ASSERT_EQ(lib_->GetContentKind(), lib::kPictures);
+  Engine()->Audio_ToggleMute(1);
+  ASSERT_EQ(Engine()->Audio_IsMuted(1), 1);
+  EXPECT_EQ(lib_->ToggleMute(), 1);
+  EXPECT_EQ(services_.slideMusicMuted, 1);
+  EXPECT_EQ(Engine()->Audio_IsMuted(1), 1) << "muting leaves the system volume as it is";
+  EXPECT_EQ(lib_->ToggleMute(), 1);
+  EXPECT_EQ(services_.slideMusicMuted, 0);
+  EXPECT_EQ(Engine()->Audio_IsMuted(1), 0);
+  EXPECT_EQ(container_.storedMutes, (std::vector<int>{1, 0}));
+  // Music muted already: muting sets nothing again.
+  services_.slideMusicMuted = 1;
+  services_.slideMutes.clear();
+  EXPECT_EQ(lib_->ToggleMute(), 1);
+  EXPECT_TRUE(services_.slideMutes.empty());
+}
+
+// The surface menu's category commands: the id less its genre's base is the category.
+TEST_F(LibPane, CategoryCommandsOpenTheirGenresCategory) {
+  ASSERT_NE(MakeLibPane(), nullptr);
+  struct Case {
+    UINT id;
+    int category, genre;
+  } cases[] = {{25000, 0, 1},    {29999, 4999, 1}, {30000, 0, 2},   {34999, 4999, 2},
+               {35003, 3, 3},    {39999, 4999, 3}, {40000, 0, 4},   {44999, 4999, 4}};
+  for (const Case& c : cases) {
+    services_.categories.clear();
+    lib_->SendMessage(WM_COMMAND, c.id, 0);
+    EXPECT_EQ(services_.categories, (std::vector<std::pair<int, int>>{{c.category, c.genre}})) << c.id;
+  }
+  // Ids beside the range are no category commands; without the main view nothing opens.
+  services_.categories.clear();
+  for (UINT id : {24999u, 45000u}) lib_->SendMessage(WM_COMMAND, id, 0);
+  container_.mainView = FALSE;
+  lib_->SendMessage(WM_COMMAND, 30001, 0);
+  EXPECT_TRUE(services_.categories.empty());
 }
 
 }  // namespace

@@ -92,4 +92,10 @@ TEST(LibRules, PictureIsFourByThreeCorrectedForTheDisplay) {
   EXPECT_EQ(r.right - r.left, 380 * 1280 / 1024);
   r = lib::PictureRect(client, false, 48, 1280, 1024);
   EXPECT_EQ(r.right - r.left, 380 * 12 * 1280 / (15 * 1024));
+  // Full screen: the whole screen, no insets; a 5:4 screen keeps the width.
+  r = lib::FullScreenPictureRect({0, 0, 1280, 1024}, 0, 1280, 1024);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 32);  // 1280 / 4 * 3 = 960 high, centred
+  EXPECT_EQ(r.right, 1280);
+  EXPECT_EQ(r.bottom, 992);
 }

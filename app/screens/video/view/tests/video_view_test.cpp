@@ -625,6 +625,7 @@ TEST_F(VideoViewTest, PicturesShowOverTheLibraryPanesSurfaceWithTheirMusic) {
   services.PauseSlideShow();
   services.StopSlideShow();
   services.SetSlideShowMusicMute(TRUE);
+  EXPECT_EQ(services.IsSlideShowMusicMuted(), 0) << "no show, nothing muted";
   EXPECT_EQ(services.SlideShowState(), 0);
   EXPECT_EQ(services.SlideShowWindow(), nullptr);
 
@@ -638,6 +639,12 @@ TEST_F(VideoViewTest, PicturesShowOverTheLibraryPanesSurfaceWithTheirMusic) {
   EXPECT_EQ(services.SlideShowState(), 2);
   EXPECT_EQ(slides->Show().Interval(), 5000);
   EXPECT_EQ(music, (std::vector<std::string>{"select ミュージック 3", "play"}));
+  // The pane's mute button reads and sets the show's music.
+  EXPECT_EQ(services.IsSlideShowMusicMuted(), 0);
+  services.SetSlideShowMusicMute(TRUE);
+  EXPECT_EQ(services.IsSlideShowMusicMuted(), 1);
+  services.SetSlideShowMusicMute(FALSE);
+  EXPECT_EQ(services.IsSlideShowMusicMuted(), 0);
   // A running show takes new values at once; the music answer is the player's.
   services.SetSlideShowInterval(9);
   EXPECT_EQ(slides->Show().Interval(), 9000);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "app/screens/library/views/list_page/tests/fake_library_list_host.h"
 #include "platform/framework/dialog.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/window_fixture.h"
@@ -190,18 +193,28 @@ TEST_F(LibraryListTest, ButtonsAndKeys) {
 }
 
 // The page of this machine has the add-to-DVD button exactly when a disc-authoring program
-// is installed (the probe finds its key), and never the TV-out button.
-TEST_F(LibraryListTest, TheAddToDvdButtonComesWithAnAuthoringProgram) {
-  for (const bool installed : {false, true}) {
-    if (installed) {
+// is installed (the probe finds its key), and the TV-out button when the program answers, as
+// the page's window is made, that the output is there.
+TEST_F(LibraryListTest, TheOutputButtonsComeWithTheirOutputs) {
+  struct Case {
+    bool authoring, tvOut;
+  } const cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.authoring) + " " + std::to_string(c.tvOut));
+    if (c.authoring) {
       ASSERT_EQ(plat::RegWriteString(HKEY_LOCAL_MACHINE,
                                      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\WCreator.exe", "", "x"),
                 ERROR_SUCCESS);
     }
-    CLibraryListDlg page(CWnd::FromHandle(parent_));
+    libview::testing::FakeLibraryListHost host;
+    host.tvOut = !c.tvOut;
+    CLibraryListDlg page(CWnd::FromHandle(parent_), host);
+    EXPECT_EQ(host.asked, 0) << "not before the window";
+    host.tvOut = c.tvOut;
     ASSERT_TRUE(page.Create());
-    EXPECT_EQ(page.Button(CLibraryListDlg::kIdAddDvd) != nullptr, installed);
-    EXPECT_EQ(page.Button(CLibraryListDlg::kIdTvOut), nullptr);
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_EQ(page.Button(CLibraryListDlg::kIdAddDvd) != nullptr, c.authoring);
+    EXPECT_EQ(page.Button(CLibraryListDlg::kIdTvOut) != nullptr, c.tvOut);
     page.DestroyWindow();
   }
 }

@@ -1,6 +1,6 @@
 // The instance: creation, board answers, on-screen texts, still images, sound level, and
 // the engine thread that keeps pictures, recordings and notices up to the clock.
-#include <chrono>
+#include <algorithm>
 #include <cstring>
 
 #include "outside/avdeck/deck_impl.h"
@@ -10,7 +10,7 @@
 #include "platform/media/clock.h"
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<DeckMutex>;
 }
 
 CAvDeck::CAvDeck(HINSTANCE, HWND notify, HWND video) : d_(new Impl) {
@@ -36,9 +36,18 @@ int CAvDeck::Init(unsigned kind, int index, int) {
   d_->initialised = true;
   d_->quit = false;
   d_->worker = std::thread([this] {
+    {
+      Lock l(d_->mu);
+      d_->mu.SetWorker(std::this_thread::get_id());
+    }
     while (!d_->quit) {
       Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      int step = 0;
+      {
+        Lock l(d_->mu);
+        step = d_->StepMs(media::NowMs());
+      }
+      d_->mu.WaitForWork(step, d_->quit);
     }
   });
   return 1;
@@ -67,6 +76,20 @@ void CAvDeck::Pump() {
   d_->PumpFile();
   d_->PumpDvd();
   d_->ShowTextsAlone(now);
+}
+
+int CAvDeck::Impl::StepMs(std::int64_t now) const {
+  const bool winding = !paused && speed != 1.0 && (live == Live::kTimeShift || recordAndPlay);
+  if (graph || pilotBegun || (session && winding) || (lastFileNotice != -1 && lastFileNotice != 0)) return 20;
+  bool shows = session && (live != Live::kNone || recording);
+  if (window && !shows) {  // on-screen texts over black (ShowTextsAlone)
+    shows = textsAlone;
+    for (int slot = 1; slot <= 3; ++slot)
+      shows = shows || (!slots[slot].empty() && (!slotUntil[slot] || now < slotUntil[slot]));
+  }
+  // A picture is due 100 ms after the last (ShowPicture, ShowTextsAlone); never sooner than
+  // the former fixed step, whatever the state.
+  return shows ? int(std::clamp<std::int64_t>(lastPictureMs + 100 - now, 20, 100)) : 0;
 }
 
 // The simulated board: a PCI card with TV out and two tuners.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,8 +19,49 @@
 #include "platform/media/filter_graph.h"
 #include "platform/media/video_window.h"
 
+// The instance's lock (recursive), which also paces the engine's thread: that thread keeps
+// the pictures, buffers and notices up to the clock in steps while the instance has such
+// work, and otherwise sleeps until a call from another thread lets go of the lock (a call may
+// have given it work), so an instance that shows and records nothing does not wake for
+// nothing.
+class DeckMutex {
+ public:
+  void lock() {
+    mu_.lock();
+    ++depth_;
+  }
+  void unlock() {
+    const bool wake = --depth_ == 0 && std::this_thread::get_id() != worker_;
+    mu_.unlock();
+    if (!wake) return;
+    {
+      std::lock_guard lock(waitMu_);
+      called_ = true;
+    }
+    woken_.notify_one();
+  }
+  // The engine's thread, while holding the lock.
+  void SetWorker(std::thread::id id) { worker_ = id; }
+  // The engine's thread, not holding the lock: waits `ms`, or with 0 until a call lets go of
+  // the lock; either way no longer than the end.
+  void WaitForWork(int ms, const std::atomic<bool>& quit) {
+    std::unique_lock lock(waitMu_);
+    if (ms > 0) woken_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return quit.load(); });
+    else woken_.wait(lock, [&] { return called_ || quit.load(); });
+    called_ = false;
+  }
+
+ private:
+  std::recursive_mutex mu_;
+  int depth_ = 0;           // under mu_
+  std::thread::id worker_;  // under mu_
+  std::mutex waitMu_;
+  std::condition_variable woken_;
+  bool called_ = false;  // under waitMu_
+};
+
 struct CAvDeck::Impl {
-  std::recursive_mutex mu;
+  DeckMutex mu;
   HWND notify = nullptr;
   HWND video = nullptr;
   unsigned kind = 0;
@@ -113,4 +156,9 @@ struct CAvDeck::Impl {
   void ShowPicture(std::int64_t now);
   void DrawTexts(gfx::Canvas& picture, std::int64_t now);
   void ShowTextsAlone(std::int64_t now);
+  // How long the engine's thread may sleep at `now`, in ms: 20 while a file or disc plays or
+  // the picture winds toward an end of the buffer; until the next picture is due (at most
+  // 100) for a live picture, a recording or on-screen texts alone, the time-shift buffer and
+  // the recording being written up to the clock then; 0 with nothing to do.
+  int StepMs(std::int64_t now) const;
 };

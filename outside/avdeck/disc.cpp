@@ -14,7 +14,7 @@
 int StartDiscRecording(CAvDeck::Impl& d, WORD kbps, int resolution, bool play, const std::string& hostPath);
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<DeckMutex>;
 using avdeck::MediumState;
 
 constexpr std::int64_t kFormatMs = 10000;

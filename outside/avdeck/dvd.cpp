@@ -14,7 +14,7 @@
 #include "platform/process/library.h"
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<DeckMutex>;
 using Impl = CAvDeck::Impl;
 
 constexpr int kDvdNone = 0, kDvdStopped = 1, kDvdPlaying = 2, kDvdPaused = 3, kDvdForward = 5, kDvdRewind = 6;

@@ -5,7 +5,7 @@
 #include "platform/fs/paths.h"
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<DeckMutex>;
 using Impl = CAvDeck::Impl;
 
 void SetFileStatus(Impl& d, int status, WPARAM playState) {

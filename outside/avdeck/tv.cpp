@@ -11,7 +11,7 @@
 
 namespace {
 using Impl = CAvDeck::Impl;
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<DeckMutex>;
 
 std::string HostPath(const std::string& folder, const std::string& name) {
   const std::string utf8 = plat::Cp932ToUtf8(name);

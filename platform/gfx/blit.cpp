@@ -58,16 +58,22 @@ void BlitCanvas(HDC dst, int x, int y, const Canvas& src, int sx, int sy, int w,
 
 // Stretches the area (sx, sy, sw, sh) of `src` onto w x h of the DC at (x, y) with a ROP, a
 // band of rows at a time: a picture stretched to a large window (the video window, ten times
-// a second) needs no canvas of the whole stretched size. The pixels are those of one pass.
+// a second) needs no canvas of the whole stretched size. Only the part inside the DC's clip
+// is worked out (a window repainting the area where its picture changed stretches that
+// area). The pixels are those of one pass.
 void StretchCanvas(HDC dst, int x, int y, int w, int h, const Canvas& src, int sx, int sy, int sw, int sh, bool smooth,
                    DWORD rop) {
   constexpr int kBandRows = 64;
-  Resampler stretch(src, sx, sy, sw, sh, w, h, smooth);
+  const RECT whole = dst->ToCanvas(RECT{x, y, x + w, y + h});
+  const RECT shown = Intersect(dst->clip().bounds(), whole);
+  if (shown.empty()) return;
+  const int x0 = shown.left - whole.left, x1 = shown.right - whole.left;
+  Resampler stretch(src, sx, sy, sw, sh, w, h, smooth, x0, x1);
   Canvas band;
-  for (int y0 = 0; y0 < h; y0 += kBandRows) {
-    const int y1 = std::min(h, y0 + kBandRows);
+  for (int y0 = shown.top - whole.top; y0 < shown.bottom - whole.top; y0 += kBandRows) {
+    const int y1 = std::min<int>(shown.bottom - whole.top, y0 + kBandRows);
     stretch.Rows(y0, y1, band);
-    BlitCanvas(dst, x, y + y0, band, 0, 0, w, y1 - y0, rop);
+    BlitCanvas(dst, x + x0, y + y0, band, 0, 0, x1 - x0, y1 - y0, rop);
   }
 }
 

@@ -206,17 +206,27 @@ Resampler::Axis Resampler::MakeAxis(int from, int srcLen, int dstLen, int limit,
   return a;
 }
 
-Resampler::Resampler(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h, bool smooth)
+Resampler::Axis Resampler::Part(const Axis& a, int first, int last) {
+  Axis p;
+  const int from = a.at[std::size_t(first)], to = a.at[std::size_t(last)];
+  p.index.assign(a.index.begin() + from, a.index.begin() + to);
+  p.weight.assign(a.weight.begin() + from, a.weight.begin() + to);
+  for (int i = first; i <= last; ++i) p.at.push_back(a.at[std::size_t(i)] - from);
+  return p;
+}
+
+Resampler::Resampler(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h, bool smooth, int x0, int x1)
     : src_(src),
       smooth_(smooth),
-      x_(MakeAxis(sx, sw, w, src.width() - 1, smooth)),
+      x_(Part(MakeAxis(sx, sw, w, src.width() - 1, smooth), std::clamp(x0, 0, w),
+              x1 < 0 ? w : std::clamp(x1, std::clamp(x0, 0, w), w))),
       y_(MakeAxis(sy, sh, h, src.height() - 1, smooth)) {
   if (!smooth) return;
   int ring = 1;
   for (int i = 0; i < h; ++i) ring = std::max(ring, y_.count(i));
   // Rows a little apart from a multiple of 4 KB (a 1280-pixel row is ten): the two rows read
   // together would otherwise land on the same cache sets.
-  stride_ = std::size_t(w) * 4 + 8;
+  stride_ = std::size_t(x_.at.size() - 1) * 4 + 8;
   sums_.resize(std::size_t(ring) * stride_);
   sumRow_.assign(std::size_t(ring), -1);
   if (!HasAvx2() || x_.index.empty()) return;

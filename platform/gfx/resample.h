@@ -11,12 +11,14 @@ namespace gfx {
 
 // The stretch of the area (sx, sy, sw, sh) of `src` to w x h, worked out once and then made
 // a band of rows at a time: a picture stretched to a large window needs no canvas of the
-// whole stretched size. Source pixels outside `src` repeat its edge.
+// whole stretched size. Source pixels outside `src` repeat its edge. Only the columns x0 to
+// x1 (of 0 to w; x1 < 0: to w) are made, so a stretch drawn under a clip works out only the
+// part that shows; each pixel is the one the whole stretch has there.
 class Resampler {
  public:
-  Resampler(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h, bool smooth);
+  Resampler(const Canvas& src, int sx, int sy, int sw, int sh, int w, int h, bool smooth, int x0 = 0, int x1 = -1);
 
-  // Rows y0 to y1 of the stretched picture into `out`, made w x (y1 - y0).
+  // Rows y0 to y1 of the stretched picture into `out`, made (x1 - x0) x (y1 - y0).
   void Rows(int y0, int y1, Canvas& out);
 
  private:
@@ -29,6 +31,8 @@ class Resampler {
     int count(int i) const { return at[std::size_t(i) + 1] - at[std::size_t(i)]; }
   };
   static Axis MakeAxis(int from, int srcLen, int dstLen, int limit, bool smooth);
+  // The destination pixels first to last - 1 of `a`.
+  static Axis Part(const Axis& a, int first, int last);
   // The source row `y` weighted across into sums_ (four channel sums a pixel).
   const double* Across(int y);
 

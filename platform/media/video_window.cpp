@@ -1,5 +1,8 @@
 #include "platform/media/video_window.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace media {
@@ -20,7 +23,7 @@ VideoWindow::VideoWindow(HWND owner) : owner_(owner) {
     switch (msg) {
       case kRepaint:
         FitToOwner();
-        InvalidateRect(h, nullptr, FALSE);
+        InvalidateChanged();
         return 0;
       case WM_ERASEBKGND: return 1;
       case WM_PAINT: Paint(); return 0;
@@ -45,9 +48,42 @@ VideoWindow::~VideoWindow() {
   }
 }
 
+namespace {
+// The bounds of the pixels that differ between two pictures of the same size (empty: none).
+RECT ChangedArea(const gfx::Canvas& before, const gfx::Canvas& after) {
+  const int w = after.width(), h = after.height();
+  const std::size_t rowBytes = std::size_t(w) * sizeof(gfx::Pixel);
+  int top = 0, bottom = h;
+  while (top < h && std::memcmp(before.row(top), after.row(top), rowBytes) == 0) ++top;
+  if (top == h) return {};
+  while (std::memcmp(before.row(bottom - 1), after.row(bottom - 1), rowBytes) == 0) --bottom;
+  int left = w, right = 0;
+  for (int y = top; y < bottom; ++y) {
+    const gfx::Pixel *a = before.row(y), *b = after.row(y);
+    int x = 0;
+    while (x < left && a[x] == b[x]) ++x;
+    left = std::min(left, x);
+    int end = w;
+    while (end > right && a[end - 1] == b[end - 1]) --end;
+    right = std::max(right, end);
+  }
+  return {left, top, right, bottom};
+}
+}  // namespace
+
 void VideoWindow::SetPicture(const gfx::Canvas& picture) {
   {
     std::lock_guard lock(mu_);
+    if (picture.empty() || picture.width() != picture_.width() || picture.height() != picture_.height()) {
+      all_ = true;
+    } else if (!all_) {
+      // The same picture adds nothing to draw; the window still follows its owner's size.
+      const RECT c = ChangedArea(picture_, picture);
+      if (!c.empty())
+        changed_ = changed_.empty() ? c
+                                    : RECT{std::min(changed_.left, c.left), std::min(changed_.top, c.top),
+                                           std::max(changed_.right, c.right), std::max(changed_.bottom, c.bottom)};
+    }
     picture_ = picture;
   }
   PostMessage(hwnd_, kRepaint, 0, 0);
@@ -90,6 +126,38 @@ bool VideoWindow::PicturePoint(POINT window, POINT* picture) const {
   picture->x = LONG(std::int64_t(window.x - fit.left) * picture_.width() / (fit.right - fit.left));
   picture->y = LONG(std::int64_t(window.y - fit.top) * picture_.height() / (fit.bottom - fit.top));
   return true;
+}
+
+// A window pixel of the picture draws on the source pixels beside its own place (bilinear
+// when enlarging, a box when reducing): the changed area widened by a source pixel and a
+// window pixel on each side holds every window pixel that the change reaches.
+void VideoWindow::InvalidateChanged() {
+  RECT area{};
+  {
+    std::lock_guard lock(mu_);
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    if (!all_ && !changed_.empty() && !picture_.empty() && r.right > 0 && r.bottom > 0) {
+      const RECT fit = FitRect(r, picture_.width(), picture_.height());
+      const std::int64_t fw = fit.right - fit.left, fh = fit.bottom - fit.top;
+      const std::int64_t pw = picture_.width(), ph = picture_.height();
+      auto from = [](std::int64_t p, std::int64_t size, std::int64_t scaled) {
+        return std::max<std::int64_t>(0, p - 1) * scaled / size - 1;
+      };
+      auto to = [](std::int64_t p, std::int64_t size, std::int64_t scaled) {
+        return ((p + 1) * scaled + size - 1) / size + 1;
+      };
+      area =
+          gfx::Intersect(RECT{LONG(fit.left + from(changed_.left, pw, fw)), LONG(fit.top + from(changed_.top, ph, fh)),
+                              LONG(fit.left + to(changed_.right, pw, fw)), LONG(fit.top + to(changed_.bottom, ph, fh))},
+                         fit);
+    } else if (all_) {
+      area = r;
+    }
+    all_ = false;
+    changed_ = {};
+  }
+  if (!area.empty()) InvalidateRect(hwnd_, &area, FALSE);
 }
 
 void VideoWindow::Paint() {

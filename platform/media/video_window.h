@@ -1,7 +1,8 @@
 // The renderer's window: a child of its owner that always fills the owner's client area and
 // shows the newest picture scaled into it, keeping the picture's shape (black bars around).
-// Pictures may be handed over from any thread; the window repaints on its own thread. Mouse
-// input over the picture goes to the owner.
+// Pictures may be handed over from any thread; the window repaints on its own thread, only
+// where the picture changed since the one before (a picture the same as the last one is not
+// drawn again). Mouse input over the picture goes to the owner.
 #pragma once
 
 #include <mutex>
@@ -29,10 +30,16 @@ class VideoWindow {
 
  private:
   void Paint();
+  // Invalidates the window where the pictures handed over since the last call changed it.
+  void InvalidateChanged();
   HWND owner_;
   HWND hwnd_ = nullptr;
   mutable std::mutex mu_;
   gfx::Canvas picture_;
+  // The picture's area (picture coordinates) changed by pictures not yet shown; `all`: the
+  // whole window (a first picture, a new size, none).
+  RECT changed_{};
+  bool all_ = false;
 };
 
 }  // namespace media

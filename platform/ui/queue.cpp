@@ -108,6 +108,8 @@ void WakeQueue(ThreadQueue* q) {
   TheBackend().Wake();
 }
 
+constexpr long long kLongestDisplayWaitMs = 1000;
+
 bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool wait) {
   ThreadQueue& q = MyQueue();
   for (;;) {
@@ -151,16 +153,20 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool wa
     }
     PresentDirty();
     bool display = TheBackend().HasHostEvents() && IsDisplayThread();
-    if (display && TheBackend().Pump(0)) continue;
+    // A loop that waits asks the display once, in its wait (which returns at once when host
+    // events are there): each question is a round of system calls.
+    if (display && !wait && TheBackend().Pump(0)) continue;
     if (!wait) return false;
     std::unique_lock lock(S().mu);
     if (!q.posted.empty() || !q.sent.empty() || q.quit) continue;
     if (display) {
+      // Whatever gives this thread work wakes the wait (WakeQueue, an invalidation): it lasts
+      // until the next timer, and no more than a second.
       auto left = nextDue == Clock::time_point::max()
-                      ? 50
+                      ? kLongestDisplayWaitMs
                       : std::chrono::duration_cast<std::chrono::milliseconds>(nextDue - Clock::now()).count();
       lock.unlock();
-      TheBackend().Pump(int(std::clamp<long long>(left, 0, 50)));
+      TheBackend().Pump(int(std::clamp<long long>(left, 0, kLongestDisplayWaitMs)));
       continue;
     }
     if (nextDue == Clock::time_point::max()) q.cv.wait(lock);
@@ -338,7 +344,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT ms, TIMERPROC fn) {
   for (Timer& t : q->timers)
     if (t.hwnd == hwnd && t.id == id) {
       t = Timer{hwnd, id, ms, fn, due};
-      q->cv.notify_all();
+      WakeQueue(q);
       return id;
     }
   q->timers.push_back(Timer{hwnd, id, ms, fn, due});

@@ -206,13 +206,13 @@ class Sdl : public Backend {
     }
   }
 
+  // The display is asked once (by the wait, or the poll); the events that brought in are
+  // then taken from SDL's queue without asking it again.
   bool Pump(int ms) override {
     SDL_Event e;
     bool any = false;
-    if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) {
-      any |= Handle(e);
-    }
-    while (SDL_PollEvent(&e)) any |= Handle(e);
+    if (ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)) any |= Handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) any |= Handle(e);
     return any;
   }
 

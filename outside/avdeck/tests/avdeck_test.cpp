@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -20,8 +23,8 @@
 #include "platform/media/test_card.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/machine_root_fixture.h"
-#include "platform/ui/screen.h"
 #include "platform/testing/wait_until.h"
+#include "platform/ui/screen.h"
 
 namespace {
 
@@ -255,6 +258,51 @@ TEST_F(AvDeckTest, TvPaneCallsAnswerWhatThePaneReliesOn) {
   EXPECT_STREQ(d.TV_GetRecordFileName(), "20240501-1200-2.mpg");
   EXPECT_EQ(d.TV_Stop(), 0);
   EXPECT_EQ(d.TV_GetRecordFileName(), nullptr);
+}
+
+// The threads of this process, by id.
+std::set<std::string> Threads() {
+  std::set<std::string> ids;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(e.path().filename());
+  return ids;
+}
+
+// How a thread of this process waits: on a futex without a time limit (a condition with
+// nothing to wake it but another thread), with one, or otherwise (running, sleeping).
+enum class Waiting { kUntimed, kTimed, kOther };
+Waiting HowItWaits(const std::string& tid) {
+  std::ifstream in("/proc/self/task/" + tid + "/syscall");
+  long number = -1;
+  std::string address, op, value, timeout;
+  if (!(in >> number >> address >> op >> value >> timeout) || number != SYS_futex) return Waiting::kOther;
+  return timeout == "0x0" ? Waiting::kUntimed : Waiting::kTimed;
+}
+
+// An engine with nothing to keep up with the clock sleeps until a call gives it something:
+// its thread waits without a time limit; watching TV or an on-screen text puts it back into
+// its steps, and the end of them lets it sleep again.
+TEST_F(AvDeckTest, AnEngineWithNothingToDoSleepsUntilACall) {
+  const std::set<std::string> before = Threads();
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  std::vector<std::string> started;
+  for (const std::string& t : Threads())
+    if (!before.count(t)) started.push_back(t);
+  ASSERT_EQ(started.size(), 1u);  // the engine's thread
+  const std::string engine = started.front();
+  auto waits = [&](Waiting how) { return plat::testing::WaitUntil([&] { return HowItWaits(engine) == how; }); };
+  EXPECT_TRUE(waits(Waiting::kUntimed));
+  d.TV_Begin(0);
+  EXPECT_TRUE(waits(Waiting::kUntimed));  // a session alone shows nothing
+  d.TV_Pellatune(1);
+  d.TV_WatchTV();
+  EXPECT_TRUE(waits(Waiting::kTimed));
+  d.TV_Stop();
+  EXPECT_TRUE(waits(Waiting::kUntimed));
+  d.DisplayString("CH 1", 1, 0);
+  EXPECT_TRUE(waits(Waiting::kTimed));
+  d.DisplayClear(1);
+  EXPECT_TRUE(waits(Waiting::kUntimed));
+  d.TV_End();
 }
 
 // On-screen texts: slot 1 top left, 2 top right, 3 bottom left, in green over the picture; a

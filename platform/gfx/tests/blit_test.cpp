@@ -163,6 +163,51 @@ TEST(Blit, TallStretchAtAnOffsetIsTheSameStretchMoved) {
   }
 }
 
+// A stretch drawn under a clip (a window repainting part of its picture) is the whole
+// stretch inside the clip, pixel for pixel, and leaves the rest alone: enlarging and reducing,
+// clips at the edges, inside, in two pieces and across the stretch's own border.
+TEST(Blit, StretchUnderAClipIsTheWholeStretchThere) {
+  constexpr int kW = 29, kH = 21, kX = 3, kY = 4;
+  Surface src(kW, kH);
+  gfx::Canvas* c = gfx::CanvasOf(src.bmp);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      c->row(y)[x] = 0xFF000000u | ((x * 53 + y * 7) % 256) << 16 | (x * y * 13 % 256) << 8 | (y * 29 % 256);
+  struct Case {
+    int w, h;
+    std::vector<RECT> clip;  // in the DC's coordinates
+  } const cases[] = {
+      {120, 90, {{kX, kY, kX + 120, kY + 90}}},
+      {120, 90, {{40, 30, 61, 97}}},
+      {120, 90, {{0, 0, 20, 20}, {100, 70, 140, 100}}},
+      {97, 130, {{kX + 1, kY + 64, kX + 96, kY + 66}}},
+      {97, 130, {{50, 0, 51, 200}}},
+      {13, 9, {{kX + 2, kY + 1, kX + 9, kY + 8}}},
+      {120, 90, {{200, 200, 210, 210}}},
+  };
+  for (const Case& k : cases) {
+    Surface whole(k.w + 2 * kX, k.h + 2 * kY, kBlack), part(k.w + 2 * kX, k.h + 2 * kY, kBlack);
+    SetStretchBltMode(whole.dc, HALFTONE);
+    SetStretchBltMode(part.dc, HALFTONE);
+    StretchBlt(whole.dc, kX, kY, k.w, k.h, src.dc, 0, 0, kW, kH, SRCCOPY);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : k.clip) {
+      HRGN piece = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+      CombineRgn(clip, clip, piece, RGN_OR);
+      DeleteObject(piece);
+    }
+    SelectClipRgn(part.dc, clip);
+    StretchBlt(part.dc, kX, kY, k.w, k.h, src.dc, 0, 0, kW, kH, SRCCOPY);
+    SelectClipRgn(part.dc, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < k.h + 2 * kY; ++y)
+      for (int x = 0; x < k.w + 2 * kX; ++x)
+        wrong += part.at(x, y) != (PtInRegion(clip, x, y) ? whole.at(x, y) : kBlack);
+    EXPECT_EQ(wrong, 0) << k.w << "x" << k.h << ", clip " << k.clip.front().left << "," << k.clip.front().top;
+    DeleteObject(clip);
+  }
+}
+
 TEST(Blit, TransparentBltLeavesTheKeyColourOut) {
   Surface src(3, 1, RGB(255, 0, 255)), dst(3, 1, kWhite);
   src.Fill({1, 0, 2, 1}, kRed);

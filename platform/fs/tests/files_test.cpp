@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/base/win_error.h"
 #include "platform/fs/drives.h"
@@ -251,6 +254,41 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   EXPECT_FALSE(WriteFileAtomic("C:\\W\\dir", "x"));
   EXPECT_EQ(get("W/dir/keep"), "k");
   EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"dir", "t.dat"}));
+}
+
+// Bytes made piece by piece land whole and in order; a fill that fails part-way (a write the
+// file-size limit refuses, or the maker giving up) leaves the old file and no temporary.
+TEST_F(FilesTest, AtomicWriteInPiecesReplacesWholeOrLeavesTheOldFile) {
+  put("W/p.dat", "old");
+  const std::vector<std::string> pieces = {"first ", "", std::string(70000, 'y'), " last"};
+  ASSERT_TRUE(WriteFileAtomicInPieces("C:\\w\\P.DAT", [&](const PieceWriter& write) {
+    return std::all_of(pieces.begin(), pieces.end(), write);
+  }));
+  EXPECT_EQ(get("W/p.dat"), "first " + std::string(70000, 'y') + " last");
+
+  struct sigaction ignore = {}, saved = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &saved);
+  struct rlimit old;
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  bool nextCalled = false;
+  const bool written = WriteFileAtomicInPieces("C:\\W\\p.dat", [&](const PieceWriter& write) {
+    if (!write("a") || !write(std::string(100000, 'x'))) return false;
+    nextCalled = true;
+    return true;
+  });
+  const DWORD error = plat::GetLastError();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::sigaction(SIGXFSZ, &saved, nullptr);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(nextCalled);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_FALSE(WriteFileAtomicInPieces("C:\\W\\p.dat", [](const PieceWriter& write) { return write("part") && false; }));
+  EXPECT_EQ(get("W/p.dat"), "first " + std::string(70000, 'y') + " last");
+  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"p.dat"}));
 }
 
 // A file that holds the bytes already is left as it is (one written anew is another inode);

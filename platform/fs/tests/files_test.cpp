@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/win_error.h"
@@ -224,14 +225,9 @@ std::vector<std::string> HostNames(const std::string& folder) {
   return names;
 }
 
-TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
-  put("W/t.dat", "old");
-  ASSERT_TRUE(WriteFileAtomic("C:\\w\\T.DAT", "new contents"));
-  EXPECT_EQ(get("W/t.dat"), "new contents");
-  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"t.dat"}));
-
-  // A write that fails half-way (the file-size limit stands in for a full disk) leaves the
-  // old file and no temporary beside it.
+// Runs `write` with the file-size limit at 4 KB (standing in for a full disk) and answers
+// what it answered with the last error it left.
+std::pair<bool, DWORD> UnderSmallFileSizeLimit(const std::function<bool()>& write) {
   struct sigaction ignore = {}, saved = {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &saved);
@@ -240,10 +236,23 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   struct rlimit small = old;
   small.rlim_cur = 4096;
   ::setrlimit(RLIMIT_FSIZE, &small);
-  bool written = WriteFileAtomic("C:\\W\\t.dat", std::string(100000, 'x'));
-  DWORD error = plat::GetLastError();
+  const bool answer = write();
+  const DWORD error = plat::GetLastError();
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::sigaction(SIGXFSZ, &saved, nullptr);
+  return {answer, error};
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+  put("W/t.dat", "old");
+  ASSERT_TRUE(WriteFileAtomic("C:\\w\\T.DAT", "new contents"));
+  EXPECT_EQ(get("W/t.dat"), "new contents");
+  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"t.dat"}));
+
+  // A write that fails half-way (the file-size limit stands in for a full disk) leaves the
+  // old file and no temporary beside it.
+  const auto [written, error] =
+      UnderSmallFileSizeLimit([] { return WriteFileAtomic("C:\\W\\t.dat", std::string(100000, 'x')); });
   EXPECT_FALSE(written);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
   EXPECT_EQ(get("W/t.dat"), "new contents");
@@ -266,23 +275,14 @@ TEST_F(FilesTest, AtomicWriteInPiecesReplacesWholeOrLeavesTheOldFile) {
   }));
   EXPECT_EQ(get("W/p.dat"), "first " + std::string(70000, 'y') + " last");
 
-  struct sigaction ignore = {}, saved = {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &saved);
-  struct rlimit old;
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  ::setrlimit(RLIMIT_FSIZE, &small);
   bool nextCalled = false;
-  const bool written = WriteFileAtomicInPieces("C:\\W\\p.dat", [&](const PieceWriter& write) {
-    if (!write("a") || !write(std::string(100000, 'x'))) return false;
-    nextCalled = true;
-    return true;
+  const auto [written, error] = UnderSmallFileSizeLimit([&] {
+    return WriteFileAtomicInPieces("C:\\W\\p.dat", [&](const PieceWriter& write) {
+      if (!write("a") || !write(std::string(100000, 'x'))) return false;
+      nextCalled = true;
+      return true;
+    });
   });
-  const DWORD error = plat::GetLastError();
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::sigaction(SIGXFSZ, &saved, nullptr);
   EXPECT_FALSE(written);
   EXPECT_FALSE(nextCalled);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));

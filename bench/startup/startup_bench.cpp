@@ -8,9 +8,10 @@
 // machine's load is printed beside the times. Then it starts the program in
 // TV mode ("TV": live TV) and reports its peak memory 10 s after the main window exists, on the
 // library screen ("LIB") 3 s after, and going from TV mode to the library and on to the home
-// screen. Last the same TV mode on SDL (the X server of DISPLAY, else an Xvfb of its own at
-// 1280x1024; sound to ALSA's null device), 10 s after the start: the script drives the
-// headless screen only, so there the clock starts at the spawn.
+// screen, with the demo's photos and again with camera-sized ones. Last the same TV mode on
+// SDL (the X server of DISPLAY, else an Xvfb of its own at 1280x1024; sound to ALSA's null
+// device), 10 s after the start: the script drives the headless screen only, so there the
+// clock starts at the spawn.
 //
 //   build/bench/startup_bench [runs]
 #include <sys/inotify.h>
@@ -321,13 +322,14 @@ int main(int argc, char** argv) {
   std::printf("peak memory on the library screen 3 s after the start (VmHWM, headless): %.1f MB\n",
               library.kb / 1024.0);
   // TV mode, then the library, then the home screen, in one run: the peak memory at each.
-  {
+  const auto tvLibraryHome = [&](const char* pictures) {
     std::ofstream(work + "/steps.txt") << "wait class=TarvoFenView 20000\nwait 10000\ntree " << work
                                        << "/at-tv.json\nwait 500\nclick id=61205\nwait 3000\ntree " << work
                                        << "/at-library.json\nwait 500\nclick id=61222\nwait 5000\ntree " << work
                                        << "/at-home.json\nwait 500\nquit\n";
-    const pid_t pid = Spawn({exe, "TV"});
     const char* const marks[] = {"at-tv.json", "at-library.json", "at-home.json"};
+    for (const char* mark : marks) ::unlink((work + "/" + mark).c_str());
+    const pid_t pid = Spawn({exe, "TV"});
     long kb[3] = {-1, -1, -1};
     int status = 0;
     for (int i = 0; i < 3 && pid > 0; ++i) {
@@ -337,9 +339,20 @@ int main(int argc, char** argv) {
     }
     if (pid > 0) ::waitpid(pid, &status, 0);
     std::printf(
-        "peak memory going TV -> library -> home (VmHWM, headless): %.1f -> %.1f -> %.1f MB; the home screen "
+        "peak memory going TV -> library -> home (VmHWM, headless, %s): %.1f -> %.1f -> %.1f MB; the home screen "
         "adds %.1f MB (goal < 12)\n",
-        kb[0] / 1024.0, kb[1] / 1024.0, kb[2] / 1024.0, (kb[2] - kb[1]) / 1024.0);
+        pictures, kb[0] / 1024.0, kb[1] / 1024.0, kb[2] / 1024.0, (kb[2] - kb[1]) / 1024.0);
+  };
+  tvLibraryHome("the demo's photos");
+  // The same with every photo of the picture folders a 12-megapixel camera picture (made by
+  // the ffmpeg program, when there is one): the home screen shows them as small tiles.
+  const std::string big = work + "/big.jpg", pictures = root + "/drives/c/Users/Public/Pictures";
+  if (std::system(("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=4000x3000 -frames:v 1 '" + big + "' 2>/dev/null")
+                      .c_str()) == 0) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(pictures))
+      if (e.is_regular_file() && e.path().extension() == ".jpg")
+        std::filesystem::copy_file(big, e.path(), std::filesystem::copy_options::overwrite_existing);
+    tvLibraryHome("12-megapixel photos");
   }
   std::vector<long> sdlKb;
   const bench::XServer x;

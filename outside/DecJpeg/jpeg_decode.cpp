@@ -32,7 +32,7 @@ void Put16(unsigned char* p, std::uint16_t v) {
 
 // Everything that must survive a jump back from the library lives in plain values here: no
 // object with a destructor is alive between setjmp and the end of decoding.
-HGLOBAL DecodeJpeg(const unsigned char* data, unsigned long size, int bits) {
+HGLOBAL DecodeJpeg(const unsigned char* data, unsigned long size, int bits, int boxWidth, int boxHeight) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   HGLOBAL volatile block = nullptr;
@@ -51,6 +51,17 @@ HGLOBAL DecodeJpeg(const unsigned char* data, unsigned long size, int bits) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, size);
   jpeg_read_header(&info, TRUE);
+  if (boxWidth > 0 && boxHeight > 0) {
+    // The largest step whose size still covers the fit: each side divided by the step is
+    // at least that side times the fit's scale, min(box / side).
+    for (unsigned step = 8; step > 1; step /= 2)
+      if (std::uint64_t(info.image_width) >= std::uint64_t(step) * unsigned(boxWidth) ||
+          std::uint64_t(info.image_height) >= std::uint64_t(step) * unsigned(boxHeight)) {
+        info.scale_num = 1;
+        info.scale_denom = step;
+        break;
+      }
+  }
   const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
   if (bits == 24) {
     info.out_color_space = JCS_EXT_BGR;

@@ -447,6 +447,14 @@ bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
   return ReplaceThroughTemporary(host, 0666, [&](int fd) { return WriteAll(fd, bytes); });
 }
 
+bool WriteFileAtomicInPieces(std::string_view path, const std::function<bool(const PieceWriter& write)>& fill) {
+  std::string host = WritableHost(path);
+  if (host.empty()) return false;
+  return ReplaceThroughTemporary(host, 0666, [&](int fd) {
+    return fill([fd](std::string_view piece) { return WriteAll(fd, piece); });
+  });
+}
+
 namespace {
 
 // Whether `host` is a plain file holding exactly `bytes` (never waits on a pipe).

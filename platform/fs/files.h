@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,11 @@ std::optional<std::string> ReadFile(std::string_view path, std::size_t maxBytes 
 // Writes to a temporary file beside the target, flushes it and renames it over the target:
 // a reader sees the old or the new file, never a part.
 bool WriteFileAtomic(std::string_view path, std::string_view bytes);
+// The same for bytes made piece by piece, so that no copy of the whole file need be held:
+// `fill` gets a function that writes one piece (false when the write failed) and answers
+// whether the file is whole; false leaves the target as it was.
+using PieceWriter = std::function<bool(std::string_view piece)>;
+bool WriteFileAtomicInPieces(std::string_view path, const std::function<bool(const PieceWriter& write)>& fill);
 // The same, but a plain file that already holds exactly `bytes` is left as it is (true).
 bool WriteFileAtomicIfChanged(std::string_view path, std::string_view bytes);
 // Deletes the temporaries that writes to `path` left behind when killed part-way (only

@@ -89,6 +89,40 @@ TEST_F(DecJpegTest, BaselineProgressiveAndGreyAtBothDepths) {
   }
 }
 
+// Asked for the box it is shown in, a larger picture comes back shrunk by halves, never
+// below its fit in the box; a picture that fits, or no box, gives its own size.
+TEST_F(DecJpegTest, APictureForASmallBoxIsDecodedShrunkButNeverBelowItsFit) {
+  struct Case {
+    int width, height, boxWidth, boxHeight, wantWidth, wantHeight;
+  } const cases[] = {
+      {1600, 1200, 192, 192, 200, 150},  // an eighth: the fit is 192 x 144
+      {640, 480, 192, 192, 320, 240},    // a quarter would be 160 x 120, below the fit
+      {100, 1000, 192, 192, 25, 250},    // tall: the fit is 19 x 192
+      {300, 200, 192, 192, 300, 200},    // half would be below the fit
+      {1600, 1200, 0, 0, 1600, 1200},    // no box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " in " + std::to_string(c.boxWidth));
+    const std::string path = (dir_ / "p.jpg").string();
+    decjpeg::testing::WriteJpeg(path, c.width, c.height);
+    HGLOBAL block = DecJpeg_DecodeFile(path.c_str(), c.boxWidth, c.boxHeight, 24);
+    ASSERT_NE(block, nullptr);
+    const auto* dib = static_cast<const unsigned char*>(plat::GlobalLock(block));
+    std::int32_t width = 0, height = 0;
+    std::memcpy(&width, dib + 4, 4);
+    std::memcpy(&height, dib + 8, 4);
+    EXPECT_EQ(width, c.wantWidth);
+    EXPECT_EQ(height, c.wantHeight);
+    const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+    EXPECT_EQ(plat::GlobalSize(block), 40 + stride * std::size_t(height));
+    const Pixel left = At(dib, width / 8, height / 2), right = At(dib, width - 1 - width / 8, height / 2);
+    EXPECT_NEAR(left.r, 230, 24);
+    EXPECT_NEAR(right.b, 230, 24);
+    plat::GlobalUnlock(block);
+    EXPECT_EQ(plat::GlobalFree(block), nullptr);
+  }
+}
+
 TEST_F(DecJpegTest, WhatCannotBeDecodedGivesNothing) {
   const std::string good = WriteJpeg((dir_ / "good.jpg").string(), Kind::kBaseline);
   std::string bytes;

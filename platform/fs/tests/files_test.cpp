@@ -7,8 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/win_error.h"
 #include "platform/fs/drives.h"
@@ -221,14 +225,9 @@ std::vector<std::string> HostNames(const std::string& folder) {
   return names;
 }
 
-TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
-  put("W/t.dat", "old");
-  ASSERT_TRUE(WriteFileAtomic("C:\\w\\T.DAT", "new contents"));
-  EXPECT_EQ(get("W/t.dat"), "new contents");
-  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"t.dat"}));
-
-  // A write that fails half-way (the file-size limit stands in for a full disk) leaves the
-  // old file and no temporary beside it.
+// Runs `write` with the file-size limit at 4 KB (standing in for a full disk) and answers
+// what it answered with the last error it left.
+std::pair<bool, DWORD> UnderSmallFileSizeLimit(const std::function<bool()>& write) {
   struct sigaction ignore = {}, saved = {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &saved);
@@ -237,10 +236,23 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   struct rlimit small = old;
   small.rlim_cur = 4096;
   ::setrlimit(RLIMIT_FSIZE, &small);
-  bool written = WriteFileAtomic("C:\\W\\t.dat", std::string(100000, 'x'));
-  DWORD error = plat::GetLastError();
+  const bool answer = write();
+  const DWORD error = plat::GetLastError();
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::sigaction(SIGXFSZ, &saved, nullptr);
+  return {answer, error};
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+  put("W/t.dat", "old");
+  ASSERT_TRUE(WriteFileAtomic("C:\\w\\T.DAT", "new contents"));
+  EXPECT_EQ(get("W/t.dat"), "new contents");
+  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"t.dat"}));
+
+  // A write that fails half-way (the file-size limit stands in for a full disk) leaves the
+  // old file and no temporary beside it.
+  const auto [written, error] =
+      UnderSmallFileSizeLimit([] { return WriteFileAtomic("C:\\W\\t.dat", std::string(100000, 'x')); });
   EXPECT_FALSE(written);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
   EXPECT_EQ(get("W/t.dat"), "new contents");
@@ -251,6 +263,32 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   EXPECT_FALSE(WriteFileAtomic("C:\\W\\dir", "x"));
   EXPECT_EQ(get("W/dir/keep"), "k");
   EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"dir", "t.dat"}));
+}
+
+// Bytes made piece by piece land whole and in order; a fill that fails part-way (a write the
+// file-size limit refuses, or the maker giving up) leaves the old file and no temporary.
+TEST_F(FilesTest, AtomicWriteInPiecesReplacesWholeOrLeavesTheOldFile) {
+  put("W/p.dat", "old");
+  const std::vector<std::string> pieces = {"first ", "", std::string(70000, 'y'), " last"};
+  ASSERT_TRUE(WriteFileAtomicInPieces("C:\\w\\P.DAT", [&](const PieceWriter& write) {
+    return std::all_of(pieces.begin(), pieces.end(), write);
+  }));
+  EXPECT_EQ(get("W/p.dat"), "first " + std::string(70000, 'y') + " last");
+
+  bool nextCalled = false;
+  const auto [written, error] = UnderSmallFileSizeLimit([&] {
+    return WriteFileAtomicInPieces("C:\\W\\p.dat", [&](const PieceWriter& write) {
+      if (!write("a") || !write(std::string(100000, 'x'))) return false;
+      nextCalled = true;
+      return true;
+    });
+  });
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(nextCalled);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_FALSE(WriteFileAtomicInPieces("C:\\W\\p.dat", [](const PieceWriter& write) { return write("part") && false; }));
+  EXPECT_EQ(get("W/p.dat"), "first " + std::string(70000, 'y') + " last");
+  EXPECT_EQ(HostNames(drive("W")), (std::vector<std::string>{"p.dat"}));
 }
 
 // A file that holds the bytes already is left as it is (one written anew is another inode);

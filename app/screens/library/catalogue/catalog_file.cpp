@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <unordered_map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/screens/library/catalogue/library_catalog.h"
 #include "platform/base/text.h"
@@ -30,9 +33,10 @@ constexpr char kLineBreak = '\xFF';
 
 // --- Writing ------------------------------------------------------------------------------
 
+// Appends to a text its caller owns (and may hand on and empty between nodes).
 class Writer {
  public:
-  explicit Writer(std::size_t expectedBytes) { out_.reserve(expectedBytes); }
+  explicit Writer(std::string& out) : out_(out) {}
   void Number(long long v) {
     char buf[24];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
@@ -53,7 +57,23 @@ class Writer {
     SYSTEMTIME st{};
     if (d.status == CatalogDate::kNull) Raw("");
     else if (d.status != CatalogDate::kValid || !plat::SystemTimeFromOleDate(d.value, &st)) Raw(kInvalidDate);
-    else Raw(plat::FormatSystemTime(st, kDateFormat));
+    else if (st.wYear > 9999 || st.wMonth > 99 || st.wDay > 99 || st.wHour > 99 || st.wMinute > 99 || st.wSecond > 99)
+      Raw(plat::FormatSystemTime(st, kDateFormat));
+    else DateFields(st);
+  }
+  // kDateFormat field by field, every field within its width: the dates of every content.
+  void DateFields(const SYSTEMTIME& st) {
+    char line[20] = {'0', '0', '/', '0', '0', '/', '0', '0', '0', '0', ' ', '0', '0', ':', '0', '0', ':', '0', '0', '\n'};
+    auto put = [&line](int at, int width, unsigned value) {
+      for (int i = at + width - 1; i >= at; --i, value /= 10) line[i] = char('0' + value % 10);
+    };
+    put(0, 2, st.wMonth);
+    put(3, 2, st.wDay);
+    put(6, 4, st.wYear);
+    put(11, 2, st.wHour);
+    put(14, 2, st.wMinute);
+    put(17, 2, st.wSecond);
+    out_.append(line, sizeof line);
   }
   // "%.0f"; whole numbers (nearly every resume point) without printf.
   void Whole(double v) {
@@ -74,10 +94,9 @@ class Writer {
     Number(d.slot);
     Number(d.serial);
   }
-  std::string& str() { return out_; }
 
  private:
-  std::string out_;
+  std::string& out_;
 };
 
 template <class R>
@@ -87,20 +106,25 @@ const R* FirstWithKey(const std::vector<R>& table, std::int32_t key) {
   return nullptr;
 }
 
-// The first record of each key, for the writer's lookups.
+// The first record of each key, for the writer's lookups: the records by key (and, for one
+// key, in table order), searched by halves; no allocation per record.
 template <class R>
 class FirstByKey {
  public:
   explicit FirstByKey(const std::vector<R>& table) {
-    for (const R& r : table) first_.emplace(r.key, &r);
+    byKey_.reserve(table.size());
+    for (const R& r : table) byKey_.push_back({r.key, &r});
+    std::sort(byKey_.begin(), byKey_.end());  // the addresses keep the table order within a key
   }
   const R* operator()(std::int32_t key) const {
-    auto it = first_.find(key);
-    return it == first_.end() ? nullptr : it->second;
+    auto it = std::lower_bound(byKey_.begin(), byKey_.end(), Entry{key, nullptr},
+                               [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    return it == byKey_.end() || it->first != key ? nullptr : it->second;
   }
 
  private:
-  std::unordered_map<std::int32_t, const R*> first_;
+  using Entry = std::pair<std::int32_t, const R*>;
+  std::vector<Entry> byKey_;
 };
 
 // --- Reading ------------------------------------------------------------------------------
@@ -257,16 +281,31 @@ int CheckTree(std::vector<CCatalogNode>& nodes) {
 
 }  // namespace
 
-std::string WriteCatalogText(const CLibraryCatalog& c) {
-  Writer w(c.nodes_.size() * 48 + c.contents_.size() * 160);
-  FirstByKey<CCatalogDisk> disk(c.disks_);
-  FirstByKey<CCatalogChanger> changer(c.changers_);
-  FirstByKey<CCatalogContent> content(c.contents_);
-  FirstByKey<CCatalogContentText> text(c.texts_);
-  FirstByKey<CCatalogContentPart> part(c.parts_);
-  w.Raw(kVersionLine);
-  w.Number(c.nodes_.empty() ? 0 : c.nodes_.back().id);
-  for (const CCatalogNode& n : c.nodes_) {
+// The first record of each key in the tables the nodes refer to.
+struct CatalogTextMaker::Lookups {
+  explicit Lookups(const CLibraryCatalog& c)
+      : disk(c.disks_), changer(c.changers_), content(c.contents_), text(c.texts_), part(c.parts_) {}
+  FirstByKey<CCatalogDisk> disk;
+  FirstByKey<CCatalogChanger> changer;
+  FirstByKey<CCatalogContent> content;
+  FirstByKey<CCatalogContentText> text;
+  FirstByKey<CCatalogContentPart> part;
+};
+
+CatalogTextMaker::CatalogTextMaker(const CLibraryCatalog& c) : c_(c), lookups_(std::make_unique<Lookups>(c)) {}
+CatalogTextMaker::~CatalogTextMaker() = default;
+
+bool CatalogTextMaker::Next(std::string& out, std::size_t size) {
+  const std::size_t before = out.size();
+  Writer w(out);
+  if (!started_) {
+    w.Raw(kVersionLine);
+    w.Number(c_.nodes_.empty() ? 0 : c_.nodes_.back().id);
+    started_ = true;
+  }
+  const Lookups& find = *lookups_;
+  for (; next_ < c_.nodes_.size() && out.size() - before < size; ++next_) {
+    const CCatalogNode& n = c_.nodes_[next_];
     w.Number(n.id);
     w.Number(n.parentId);
     w.Text(n.name);
@@ -275,22 +314,22 @@ std::string WriteCatalogText(const CLibraryCatalog& c) {
     w.Number(n.attribute);
     w.Number(n.kind);
     if (n.kind == kNodeDisk) {
-      const CCatalogDisk* d = disk(n.diskKey);
+      const CCatalogDisk* d = find.disk(n.diskKey);
       w.Disk(d != nullptr ? *d : CCatalogDisk{-1, "", "", "", kNoChanger, 0, -1});
     } else if (n.kind == kNodeChanger) {
-      const CCatalogChanger* ch = changer(n.attribute);
+      const CCatalogChanger* ch = find.changer(n.attribute);
       if (ch == nullptr) continue;
       w.Raw(kChangerMarker);
       w.Number(ch->key);
       w.Text(ch->root);
       w.Text(ch->name);
       std::vector<const CCatalogDisk*> slots;
-      for (const CCatalogDisk& d : c.disks_)
+      for (const CCatalogDisk& d : c_.disks_)
         if (d.changerKey == ch->key && slots.size() < 5) slots.push_back(&d);
       w.Number(static_cast<long long>(slots.size()));
       for (const CCatalogDisk* d : slots) w.Disk(*d);
     } else if (n.kind == kNodeContent) {
-      const CCatalogContent* found = content(n.contentKey);
+      const CCatalogContent* found = find.content(n.contentKey);
       CCatalogContent stand{};
       stand.key = -1;
       const CCatalogContent& ct = found != nullptr ? *found : stand;
@@ -308,19 +347,26 @@ std::string WriteCatalogText(const CLibraryCatalog& c) {
       w.Number(ct.expiryDays);
       w.Number(ct.unwatched);
       w.Whole(ct.resume);
-      const CCatalogContentText* t = found != nullptr ? text(ct.key) : nullptr;
+      const CCatalogContentText* t = found != nullptr ? find.text(ct.key) : nullptr;
       w.Text(t != nullptr ? t->first : "");
       w.Text(t != nullptr ? t->second : "");
       w.Text(t != nullptr ? t->third : "");
       if (ct.fileCount > 0) {
-        const CCatalogContentPart* p = part(ct.key);
+        const CCatalogContentPart* p = find.part(ct.key);
         w.Text(p != nullptr ? p->fileName : "");
         w.Number(p != nullptr ? p->diskKey : -1);
         w.Text(p != nullptr ? p->folder : "");
       }
     }
   }
-  return std::move(w.str());
+  return out.size() > before;
+}
+
+std::string WriteCatalogText(const CLibraryCatalog& c) {
+  std::string text;
+  text.reserve(c.nodes_.size() * 48 + c.contents_.size() * 160);
+  CatalogTextMaker(c).Next(text, SIZE_MAX);
+  return text;
 }
 
 int ReadCatalogText(CLibraryCatalog& c, const std::string& bytes) {

@@ -2,6 +2,7 @@
 // catalogue) and saving.
 #include "app/screens/library/catalogue/library_catalog.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/common/settings/settings_readers.h"
@@ -65,6 +66,9 @@ void CLibraryCatalog::Clear() {
 
 namespace {
 
+// A save writes the file in pieces of about this size.
+constexpr std::size_t kSavePieceBytes = 256 * 1024;
+
 // A free name beside the file for keeping a damaged copy.
 std::string AsideName(const std::string& path) {
   std::string base = path + ".damaged";
@@ -74,29 +78,51 @@ std::string AsideName(const std::string& path) {
 }
 
 // The stamp of a file's bytes (nothing for a missing file): a save checks that the file is
-// still the one this catalogue read or wrote last.
-std::uint64_t StampOf(std::string_view bytes) {
-  // Eight bytes a step: a catalogue of 20,000 contents is some megabytes, checked at each
-  // save and stamped at each load.
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ bytes.size();
-  auto mix = [&h](std::uint64_t w) {
-    h ^= w * 0xFF51AFD7ED558CCDULL;
-    h = ((h << 31) | (h >> 33)) * 0xC4CEB9FE1A85EC53ULL;
-  };
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, bytes.data() + i, 8);
-    mix(w);
+// still the one this catalogue read or wrote last. Taken piece by piece as a save writes,
+// eight bytes a step: a catalogue of 20,000 contents is some megabytes.
+class StampMaker {
+ public:
+  void Add(std::string_view bytes) {
+    size_ += bytes.size();
+    if (held_ > 0) {
+      const std::size_t n = std::min(bytes.size(), 8 - held_);
+      std::memcpy(word_ + held_, bytes.data(), n);
+      held_ += n;
+      bytes.remove_prefix(n);
+      if (held_ < 8) return;
+      Mix(word_);
+      held_ = 0;
+    }
+    for (; bytes.size() >= 8; bytes.remove_prefix(8)) Mix(bytes.data());
+    if (!bytes.empty()) std::memcpy(word_, bytes.data(), held_ = bytes.size());
   }
-  std::uint64_t tail = 0;
-  if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-  mix(tail);
-  return h ^ (h >> 29);
-}
+  std::uint64_t Value() const {
+    StampMaker last = *this;
+    std::memset(last.word_ + held_, 0, 8 - held_);
+    last.Mix(last.word_);
+    last.h_ ^= size_ * 0x9E3779B97F4A7C15ULL;
+    return last.h_ ^ (last.h_ >> 29);
+  }
+
+ private:
+  void Mix(const char* eight) {
+    std::uint64_t w;
+    std::memcpy(&w, eight, 8);
+    h_ ^= w * 0xFF51AFD7ED558CCDULL;
+    h_ = ((h_ << 31) | (h_ >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+  }
+
+  std::uint64_t h_ = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t size_ = 0;
+  char word_[8] = {};
+  std::size_t held_ = 0;  // bytes of `word_` waiting for a whole word
+};
+
 std::optional<std::uint64_t> Stamp(const std::optional<std::string>& bytes) {
   if (!bytes) return std::nullopt;
-  return StampOf(*bytes);
+  StampMaker stamp;
+  stamp.Add(*bytes);
+  return stamp.Value();
 }
 
 // Saves of one catalogue file by this user's processes, one at a time.
@@ -185,7 +211,6 @@ bool CLibraryCatalog::Open(const std::string& path, std::int32_t type) {
 bool CLibraryCatalog::Save() {
   // The format cannot hold a table whose last id is below 2: such a file would not open.
   if (!open_ || nodes_.empty() || nodes_.back().id < 2) return false;
-  std::string text = WriteCatalogText(*this);
   SaveLock lock(path_);
   // Another process that saved since this catalogue was read would lose its changes.
   const std::optional<std::string> onDisk = lock.held() ? plat::fs::ReadFile(path_) : std::nullopt;
@@ -194,11 +219,34 @@ bool CLibraryCatalog::Save() {
     return false;
   }
   plat::fs::RemoveStaleTemporaries(path_);
+  // The text is made a piece at a time and each piece written as it is made: a small buffer
+  // used again and again instead of fresh memory for the whole file.
+  CatalogTextMaker maker(*this);
+  std::string piece;
+  piece.reserve(kSavePieceBytes + 4096);
+  StampMaker stamp;
+  const std::string_view disk = onDisk ? std::string_view(*onDisk) : std::string_view();
   // The library saves when it closes, changed or not: a file that holds these bytes already
-  // stays as it is.
-  if (onDisk == text) return true;
-  if (!plat::fs::WriteFileAtomic(path_, text)) return false;
-  stamp_ = StampOf(text);
+  // stays as it is. While the text matches the file on disk nothing is written.
+  std::size_t same = 0;
+  bool more = maker.Next(piece, kSavePieceBytes);
+  while (onDisk && more && disk.substr(same, piece.size()) == piece) {
+    stamp.Add(piece);
+    same += piece.size();
+    piece.clear();
+    more = maker.Next(piece, kSavePieceBytes);
+  }
+  if (onDisk && !more && same == disk.size()) return true;
+  const bool written = plat::fs::WriteFileAtomicInPieces(path_, [&](const plat::fs::PieceWriter& write) {
+    if (!write(disk.substr(0, same))) return false;  // the part that matched, as it was
+    for (; more; piece.clear(), more = maker.Next(piece, kSavePieceBytes)) {
+      stamp.Add(piece);
+      if (!write(piece)) return false;
+    }
+    return true;
+  });
+  if (!written) return false;
+  stamp_ = stamp.Value();
   return true;
 }
 

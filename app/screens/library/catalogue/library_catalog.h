@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,6 +162,7 @@ class CLibraryCatalog {
   bool CheckFolderMedia(std::int32_t nodeId, bool writeCheck, bool showMessages, bool allowContinue);
 
  private:
+  friend class CatalogTextMaker;
   friend std::string WriteCatalogText(const CLibraryCatalog& catalog);
   friend int ReadCatalogText(CLibraryCatalog& catalog, const std::string& bytes);
   void Clear();
@@ -196,6 +198,26 @@ class CLibraryCatalog {
   bool foldersSet_ = false;
   ICatalogUi* ui_ = nullptr;
   std::vector<std::string>* deferred_ = nullptr;  // files a removal takes once it is saved
+};
+
+// The catalogue file's text a run of nodes at a time, for a save that writes the file as
+// the text is made instead of holding all of it. The catalogue must not change meanwhile.
+class CatalogTextMaker {
+ public:
+  explicit CatalogTextMaker(const CLibraryCatalog& catalog);
+  ~CatalogTextMaker();
+  CatalogTextMaker(const CatalogTextMaker&) = delete;
+  CatalogTextMaker& operator=(const CatalogTextMaker&) = delete;
+  // Appends the next nodes' lines to `out` until `size` bytes or more were appended or the
+  // text ends; false when nothing was left to append.
+  bool Next(std::string& out, std::size_t size);
+
+ private:
+  struct Lookups;
+  const CLibraryCatalog& c_;
+  std::unique_ptr<Lookups> lookups_;
+  std::size_t next_ = 0;  // the next node to write
+  bool started_ = false;  // the version and last-id lines are written
 };
 
 // The catalogue file's text (CP932, LF) and its reader, for the catalogue, the tool and

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
+#include <string>
 
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
 #include "platform/base/text.h"
@@ -240,6 +242,53 @@ TEST_F(CatalogTest, ASaveThatChangesNothingLeavesTheFileAsItIs) {
   ASSERT_TRUE(c.Save());
   EXPECT_NE(inode(), written);
   EXPECT_NE(plat::testing::ReadFile(Host(kFile)), bytes);
+}
+
+// A catalogue of many write pieces: a save writes what the whole text holds, a file that
+// already holds it is left, a change anywhere (in the first piece or only in the last) is
+// written whole, and the stamp taken while writing lets the next save through.
+TEST_F(CatalogTest, ALargeCatalogueIsWrittenWholeAndOnlyWhenItChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(CLibraryCatalog&)> change;
+    bool written;
+  } const cases[] = {
+      {"nothing", [](CLibraryCatalog&) {}, false},
+      {"the first content", [](CLibraryCatalog& c) { c.SetContentTitle(c.Contents().front().key, "最初"); }, true},
+      {"the last content", [](CLibraryCatalog& c) { c.SetContentTitle(c.Contents().back().key, "最後"); }, true},
+      {"one more content", [](CLibraryCatalog& c) { c.AddContentNode(2, c.AddContentRecords(Content("次", "n.mpg", 0), {})); },
+       true},
+  };
+  auto inode = [this] {
+    struct stat st {};
+    EXPECT_EQ(::stat(Host(kFile).c_str(), &st), 0);
+    return st.st_ino;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    plat::fs::DeleteFile(kFile);
+    Ui ui;
+    CLibraryCatalog c;
+    c.SetUi(&ui);
+    ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+    for (int i = 0; i < 2500; ++i)
+      c.AddContentNode(2, c.AddContentRecords(Content("番組 " + std::to_string(i), "a.mpg", 0),
+                                              {0, "出演者", "", std::string(300, 'd')}));
+    ASSERT_TRUE(c.Save());
+    ASSERT_GT(plat::testing::ReadFile(Host(kFile)).size(), 3u * 256 * 1024);
+    const ino_t first = inode();
+    k.change(c);
+    ASSERT_TRUE(c.Save());
+    EXPECT_TRUE(plat::testing::ReadFile(Host(kFile)) == WriteCatalogText(c));  // a megabyte: no printout
+    EXPECT_EQ(inode() != first, k.written);
+    const ino_t second = inode();
+    ASSERT_TRUE(c.Save());
+    EXPECT_EQ(inode(), second);
+    EXPECT_TRUE(ui.errors.empty());
+    CLibraryCatalog reopened;
+    ASSERT_TRUE(OpenCatalog(reopened, kFile, kCatalogVideo));
+    ExpectSameCatalog(c, reopened);
+  }
 }
 
 // Processes that each open the catalogue, add a content and save. Two writers that read

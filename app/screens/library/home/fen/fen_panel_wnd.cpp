@@ -278,17 +278,10 @@ void CFenPanelWnd::OnPaint() {
   CRect client;
   GetClientRect(&client);
   if (client.Width() <= 0 || client.Height() <= 0) return;
-  // Painted off screen first: the bands overlap (the mosaic reaches into the news row).
-  if (m_BackSize.cx != client.Width() || m_BackSize.cy != client.Height()) {
-    m_Back.DeleteObject();
-    m_Back.CreateCompatibleBitmap(dc, client.Width(), client.Height());
-    m_BackSize = SIZE{client.Width(), client.Height()};
-  }
-  CDC back;
-  back.CreateCompatibleDC(&dc);
-  CSelectGuard use(back, m_Back);
-  PaintBands(back, client);
-  dc.BitBlt(0, 0, client.Width(), client.Height(), &back, 0, 0, SRCCOPY);
+  // Straight into the window: the bands overlap (the mosaic reaches into the news row) and
+  // are drawn in order, and the screen shows the window only once its paint has ended, so a
+  // copy of the whole panel off screen would only cost its memory.
+  PaintBands(dc, client);
 }
 
 void CFenPanelWnd::OnLButtonDown(UINT flags, CPoint p) {

@@ -105,8 +105,6 @@ class CFenPanelWnd : public CWnd {
   CFont m_Font;
   CBitmap m_Base, m_BaseImage, m_BaseTitle, m_BaseContent, m_UpLine, m_LeftLine;
   CBitmap m_Corners[4], m_Headers[7], m_NewsIcons[5];
-  CBitmap m_Back;  // the whole window, painted off screen
-  SIZE m_BackSize{0, 0};
   std::unique_ptr<CChannelBand> m_pStrip;
   std::unique_ptr<CFenNewsPanel> m_pNews;
   std::unique_ptr<home::CFenMosaicPanel> m_pMosaic;

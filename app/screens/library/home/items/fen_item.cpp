@@ -185,7 +185,8 @@ HBITMAP LoadPicture(const std::string& path) {
   if (host.empty() || !plat::fs::IsFile(host)) return nullptr;
   const std::string ext = plat::ToLowerAscii(plat::fs::ExtensionOf(host));
   if (ext == ".jpg" || ext == ".jpeg") {
-    HGLOBAL block = DecJpeg_DecodeFile(host.c_str(), 0, 0, 24);
+    // Decoded no larger than it is kept: a camera photo is never held at its full size.
+    HGLOBAL block = DecJpeg_DecodeFile(host.c_str(), kMostPictureSide, kMostPictureSide, 24);
     if (!block) return nullptr;
     HBITMAP bitmap = nullptr;
     const std::size_t size = plat::GlobalSize(block);

@@ -4,7 +4,8 @@
 // program's peak memory (VmHWM) at that point, and the processor time it took (steadier than
 // the wall time on a busy machine). Goal: under 1 s. Then the work of one start to its first
 // painted frame: its lock and stat calls (counted by strace, when there is one) and the files
-// it writes, with those written again with the bytes they had. Then it starts the program in
+// it writes, with those that hold at that frame the bytes they had before the start. The
+// machine's load is printed beside the times. Then it starts the program in
 // TV mode ("TV": live TV) and reports its peak memory 10 s after the main window exists, on the
 // library screen ("LIB") 3 s after, and going from TV mode to the library and on to the home
 // screen. Last the same TV mode on SDL (the X server of DISPLAY, else an Xvfb of its own at
@@ -58,6 +59,13 @@ std::vector<std::pair<std::string, long>> ResidentByKind(pid_t pid) {
     }
   }
   return kinds;
+}
+
+// The machine's load average over the last minute: times are read beside it.
+double Load() {
+  double load = -1;
+  std::ifstream("/proc/loadavg") >> load;
+  return load;
 }
 
 void PrintKinds(const std::vector<std::pair<std::string, long>>& kinds) {
@@ -232,6 +240,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> ms, cpuMs;
   long peak = 0;
+  const double loadBefore = Load();
   for (int run = 0; run <= runs; ++run) {  // run 0 warms the file cache and is not counted
     Sample sample;
     if (!runOnce({}, "wait class=TarvoFenView 20000\n", &sample)) return 1;
@@ -241,6 +250,7 @@ int main(int argc, char** argv) {
     peak = std::max(peak, sample.kb);
   }
   std::sort(ms.begin(), ms.end());
+  std::printf("machine load (1 min) before and after the starts: %.1f, %.1f\n", loadBefore, Load());
   std::printf(
       "start-up to the first painted frame: median %.0f ms, best %.0f ms, worst %.0f ms (%d runs; goal < 1000 ms)\n",
       ms[ms.size() / 2], ms.front(), ms.back(), runs);
@@ -255,7 +265,7 @@ int main(int argc, char** argv) {
     WriteWatch watch(root);
     const bool traced = Exists("/usr/bin/strace");
     const std::string log = work + "/strace.log";
-    std::ofstream(work + "/steps.txt") << "wait class=TarvoFenView 20000\ntree " << ready << "\nwait 200\nquit\n";
+    std::ofstream(work + "/steps.txt") << "wait class=TarvoFenView 20000\ntree " << ready << "\nwait 1000\nquit\n";
     ::unlink(ready.c_str());
     std::vector<std::string> args = {exe};
     if (traced) args = {"/usr/bin/strace", "-f", "-qq", "-y", "-o", log, "-e", "trace=fcntl,flock,%%stat,geteuid", exe};
@@ -266,6 +276,12 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const std::map<std::string, int> writes = watch.Writes();
+    // The bytes at the first painted frame, before the program goes on to its end.
+    std::map<std::string, std::string> now;
+    for (const auto& [path, times] : writes) {
+      std::ifstream in(path, std::ios::binary);
+      now[path] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     const SystemCalls calls = traced ? CountCalls(log) : SystemCalls{};
     if (pid > 0) ::waitpid(pid, &status, 0);
     if (traced)
@@ -277,9 +293,7 @@ int main(int argc, char** argv) {
     int unchanged = 0;
     for (const auto& [path, times] : writes) {
       auto was = before.find(path);
-      std::ifstream in(path, std::ios::binary);
-      const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      const bool same = was != before.end() && was->second == now;
+      const bool same = was != before.end() && was->second == now[path];
       unchanged += same;
       std::printf("  wrote %s %d time%s%s\n", path.substr(root.size() + 1).c_str(), times, times == 1 ? "" : "s",
                   same ? ", with the bytes it had" : "");

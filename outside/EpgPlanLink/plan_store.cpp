@@ -280,6 +280,9 @@ bool PlanStore::ReplaceConditions(const std::vector<EpgAutoCondition>& set) {
 }
 
 bool PlanStore::SetValue(const std::string& name, std::int64_t value) {
+  // The same value again changes no page: the store's file is not written (each start sets
+  // the tuner count it had).
+  if (GetValue(name) == value) return true;
   Statement q(db_, "INSERT OR REPLACE INTO setting (name, value) VALUES (?, ?)");
   return q.BindText(name).Bind(value).Run();
 }

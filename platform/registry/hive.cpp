@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <thread>
 
 #include "platform/base/machine_root.h"
@@ -39,7 +40,7 @@ static_assert(kApplicationId == 1414682183);
 // Ids deleted before that were only ever held by handles of processes now gone.
 constexpr const char* kAddKeySeq =
     "CREATE TABLE IF NOT EXISTS keyseq(high INTEGER NOT NULL);"
-    "INSERT INTO keyseq SELECT coalesce(max(id), 0) FROM keys WHERE NOT EXISTS (SELECT 1 FROM keyseq);";
+    "INSERT INTO keyseq SELECT (SELECT coalesce(max(id), 0) FROM keys) WHERE NOT EXISTS (SELECT 1 FROM keyseq);";
 
 struct HiveState {
   std::mutex mutex;
@@ -52,13 +53,27 @@ struct HiveState {
   // looking again.
   std::thread::id keptFor;
   std::string batchRoot;
+  // The calls' statements, prepared once per connection and found by their text (literals of
+  // this file): a start makes some thousand calls, each of which parsed its SQL again.
+  struct Prepared {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+  };
+  std::map<const char*, Prepared> prepared;
   // At exit the last connection folds the log back into the file; never under a thread
   // that is still using it.
   ~HiveState() {
     if (mutex.try_lock()) {
+      DropPrepared();
       sqlite3_close_v2(db);
       mutex.unlock();
     }
+  }
+  // Before the connection closes; a statement in use is finalized by its user.
+  void DropPrepared() {
+    for (auto& [sql, p] : prepared)
+      if (!p.inUse) sqlite3_finalize(p.stmt);
+    prepared.clear();
   }
 };
 
@@ -73,7 +88,38 @@ HiveState& StateOf(Kind kind) { return g_states[kind == Kind::Machine ? 0 : 1]; 
 class Stmt {
  public:
   Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
-  ~Stmt() { sqlite3_finalize(st_); }
+  // One of the hive connection's kept statements (a fresh one while that one is in use).
+  Stmt(HiveState& state, const char* sql) : sql_(sql) {
+    HiveState::Prepared& kept = state.prepared[sql];
+    if (kept.inUse) {
+      rc_ = sqlite3_prepare_v2(state.db, sql, -1, &st_, nullptr);
+      return;
+    }
+    if (!kept.stmt) {
+      rc_ = sqlite3_prepare_v3(state.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept.stmt, nullptr);
+      if (rc_ != SQLITE_OK) {
+        sqlite3_finalize(kept.stmt);
+        kept.stmt = nullptr;
+        return;
+      }
+    }
+    st_ = kept.stmt;
+    kept.inUse = true;
+    state_ = &state;
+  }
+  ~Stmt() {
+    if (state_) {
+      // Back to the connection's kept statements, unless the connection closed meanwhile.
+      const auto kept = state_->prepared.find(sql_);
+      if (kept != state_->prepared.end() && kept->second.stmt == st_) {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        kept->second.inUse = false;
+        return;
+      }
+    }
+    sqlite3_finalize(st_);
+  }
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
 
@@ -107,6 +153,8 @@ class Stmt {
  private:
   sqlite3_stmt* st_ = nullptr;
   int rc_ = SQLITE_OK;
+  HiveState* state_ = nullptr;  // set while the statement is one of the kept ones
+  const char* sql_ = nullptr;
 };
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -158,6 +206,14 @@ LONG CreateSchema(sqlite3* db, bool* hasSchema) {
 }
 
 LONG AddKeySeq(sqlite3* db, bool* hasKeySeq) {
+  {
+    // A hive that has it needs no write (a writing process's first session looks once).
+    Stmt st(db, "SELECT 1 FROM keyseq LIMIT 1");
+    if (st.Step() == SQLITE_ROW) {
+      *hasKeySeq = true;
+      return ERROR_SUCCESS;
+    }
+  }
   if (Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return ERROR_BUSY;
   int rc = Exec(db, kAddKeySeq);
   if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
@@ -210,6 +266,7 @@ LONG OpenHive(HiveState& state, Kind kind, bool forWrite) {
 }
 
 void CloseHive(HiveState& state) {
+  state.DropPrepared();
   sqlite3_close_v2(state.db);
   state.db = nullptr;
   state.hasSchema = false;
@@ -358,7 +415,7 @@ void Session::Rollback() {
 
 LONG Session::FindKey(std::int64_t parent, std::string_view name, std::int64_t* id) {
   if (!db_) return ERROR_FILE_NOT_FOUND;
-  Stmt st(db_, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
+  Stmt st(StateOf(kind_), "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
   int rc = st.Int(1, parent).Text(2, Fold(name)).Step();
   if (rc == SQLITE_ROW) {
     *id = st.ColInt(0);
@@ -373,13 +430,13 @@ LONG Session::CreateKey(std::int64_t parent, std::string_view name, std::int64_t
   if (found != ERROR_FILE_NOT_FOUND) return found;
   // SQLite alone would give a deleted key's id again, and a handle still holding it would
   // reach the new key. The highest row counts too: a former version may have written the hive.
-  Stmt st(db_,
+  Stmt st(StateOf(kind_),
           "INSERT INTO keys(id, parent, name, fold) VALUES(max((SELECT max(high) FROM keyseq),"
           " coalesce((SELECT max(id) FROM keys), 0)) + 1, ?1, ?2, ?3)");
   int rc = st.Int(1, parent).Text(2, name).Text(3, Fold(name)).Step();
   if (rc != SQLITE_DONE) return Fail(rc);
   *id = sqlite3_last_insert_rowid(db_);
-  Stmt high(db_, "UPDATE keyseq SET high = ?1");
+  Stmt high(StateOf(kind_), "UPDATE keyseq SET high = ?1");
   rc = high.Int(1, *id).Step();
   if (rc != SQLITE_DONE) return Fail(rc);
   *created = true;
@@ -389,14 +446,14 @@ LONG Session::CreateKey(std::int64_t parent, std::string_view name, std::int64_t
 LONG Session::KeyExists(std::int64_t id) {
   if (id == 0) return ERROR_SUCCESS;
   if (!db_) return ERROR_KEY_DELETED;
-  Stmt st(db_, "SELECT 1 FROM keys WHERE id = ?1");
+  Stmt st(StateOf(kind_), "SELECT 1 FROM keys WHERE id = ?1");
   int rc = st.Int(1, id).Step();
   if (rc == SQLITE_ROW) return ERROR_SUCCESS;
   return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Fail(rc);
 }
 
 LONG Session::HasSubKeys(std::int64_t id, bool* has) {
-  Stmt st(db_, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1");
+  Stmt st(StateOf(kind_), "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1");
   int rc = st.Int(1, id).Step();
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
   *has = rc == SQLITE_ROW;
@@ -404,10 +461,10 @@ LONG Session::HasSubKeys(std::int64_t id, bool* has) {
 }
 
 LONG Session::DeleteKeyRow(std::int64_t id) {
-  Stmt values(db_, "DELETE FROM vals WHERE key = ?1");
+  Stmt values(StateOf(kind_), "DELETE FROM vals WHERE key = ?1");
   int rc = values.Int(1, id).Step();
   if (rc != SQLITE_DONE) return Fail(rc);
-  Stmt key(db_, "DELETE FROM keys WHERE id = ?1");
+  Stmt key(StateOf(kind_), "DELETE FROM keys WHERE id = ?1");
   rc = key.Int(1, id).Step();
   return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
 }
@@ -415,7 +472,7 @@ LONG Session::DeleteKeyRow(std::int64_t id) {
 LONG Session::DeleteBelow(std::int64_t id, bool self) {
   std::vector<std::int64_t> ids;
   {
-    Stmt st(db_,
+    Stmt st(StateOf(kind_),
             "WITH RECURSIVE sub(id) AS (SELECT id FROM keys WHERE parent = ?1"
             " UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) SELECT id FROM sub");
     st.Int(1, id);
@@ -428,14 +485,14 @@ LONG Session::DeleteBelow(std::int64_t id, bool self) {
     if (result != ERROR_SUCCESS) return result;
   }
   if (self && id != 0) return DeleteKeyRow(id);
-  Stmt values(db_, "DELETE FROM vals WHERE key = ?1");
+  Stmt values(StateOf(kind_), "DELETE FROM vals WHERE key = ?1");
   int rc = values.Int(1, id).Step();
   return rc == SQLITE_DONE ? ERROR_SUCCESS : Fail(rc);
 }
 
 LONG Session::EnumKey(std::int64_t id, DWORD index, std::string* name) {
   if (!db_) return ERROR_NO_MORE_ITEMS;
-  Stmt st(db_, "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
+  Stmt st(StateOf(kind_), "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
   int rc = st.Int(1, id).Int(2, index).Step();
   if (rc == SQLITE_ROW) {
     *name = st.ColText(0);
@@ -446,7 +503,7 @@ LONG Session::EnumKey(std::int64_t id, DWORD index, std::string* name) {
 
 LONG Session::GetValue(std::int64_t key, std::string_view name, DWORD* type, std::vector<BYTE>* data) {
   if (!db_) return ERROR_FILE_NOT_FOUND;
-  Stmt st(db_, "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
+  Stmt st(StateOf(kind_), "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
   int rc = st.Int(1, key).Text(2, Fold(name)).Step();
   if (rc == SQLITE_ROW) {
     *type = static_cast<DWORD>(st.ColInt(0));
@@ -457,8 +514,10 @@ LONG Session::GetValue(std::int64_t key, std::string_view name, DWORD* type, std
 }
 
 LONG Session::SetValue(std::int64_t key, std::string_view name, DWORD type, const BYTE* data, DWORD size) {
-  // The name keeps the case it was first written with.
-  Stmt st(db_,
+  // The name keeps the case it was first written with. A value written again as it is
+  // changes no page (SQLite leaves a cell overwritten with its own bytes clean), so the commit
+  // writes nothing: a start writes some settings it read.
+  Stmt st(StateOf(kind_),
           "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
           " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
   int rc = st.Int(1, key).Text(2, name).Text(3, Fold(name)).Int(4, type).Blob(5, data, size).Step();
@@ -466,7 +525,7 @@ LONG Session::SetValue(std::int64_t key, std::string_view name, DWORD type, cons
 }
 
 LONG Session::DeleteValue(std::int64_t key, std::string_view name) {
-  Stmt st(db_, "DELETE FROM vals WHERE key = ?1 AND fold = ?2");
+  Stmt st(StateOf(kind_), "DELETE FROM vals WHERE key = ?1 AND fold = ?2");
   int rc = st.Int(1, key).Text(2, Fold(name)).Step();
   if (rc != SQLITE_DONE) return Fail(rc);
   return sqlite3_changes(db_) > 0 ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
@@ -474,7 +533,7 @@ LONG Session::DeleteValue(std::int64_t key, std::string_view name) {
 
 LONG Session::EnumValue(std::int64_t key, DWORD index, std::string* name, DWORD* type, std::vector<BYTE>* data) {
   if (!db_) return ERROR_NO_MORE_ITEMS;
-  Stmt st(db_, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
+  Stmt st(StateOf(kind_), "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
   int rc = st.Int(1, key).Int(2, index).Step();
   if (rc == SQLITE_ROW) {
     if (name) *name = st.ColText(0);

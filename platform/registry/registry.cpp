@@ -95,17 +95,33 @@ LONG Resolve(Session& s, HKEY key, std::string_view subKey, bool create, std::in
 }
 
 // Runs `change` in one write transaction of the key's hive. With `create`, the hive file
-// is made when missing; otherwise a missing hive has nothing to change.
+// is made when missing; otherwise a missing hive has nothing to change. Without `keep` the
+// change is rolled back whatever it gave.
 template <typename Change>
-LONG Write(HKEY key, bool create, Change change) {
+LONG Write(HKEY key, bool create, Change change, bool keep = true) {
   Session s(key->hive, create);
   if (s.status() != ERROR_SUCCESS) return s.status();
   if (s.empty()) return ERROR_FILE_NOT_FOUND;
   LONG result = s.Begin();
   if (result != ERROR_SUCCESS) return result;
   result = change(s);
-  if (result != ERROR_SUCCESS) return result;  // the session rolls back
+  if (result != ERROR_SUCCESS || !keep) return result;  // the session rolls back
   return s.Commit();
+}
+
+LONG SetValue(HKEY key, std::string_view name, DWORD type, const void* data, DWORD size, bool keep) {
+  if (!IsValid(key)) return ERROR_INVALID_HANDLE;
+  if (!data && size) return ERROR_INVALID_PARAMETER;
+  if (!MayChange(key->hive) || (!IsRoot(key) && !(key->access & KEY_SET_VALUE))) return ERROR_ACCESS_DENIED;
+  return Write(
+      key, true,
+      [&](Session& s) {
+        std::int64_t id = 0;
+        LONG result = Resolve(s, key, {}, true, &id);
+        if (result != ERROR_SUCCESS) return result;
+        return s.SetValue(id, name, type, static_cast<const BYTE*>(data), size);
+      },
+      keep);
 }
 
 }  // namespace
@@ -187,15 +203,11 @@ LONG RegQueryValueEx(HKEY key, std::string_view name, DWORD* type, void* data, D
 }
 
 LONG RegSetValueEx(HKEY key, std::string_view name, DWORD type, const void* data, DWORD size) {
-  if (!IsValid(key)) return ERROR_INVALID_HANDLE;
-  if (!data && size) return ERROR_INVALID_PARAMETER;
-  if (!MayChange(key->hive) || (!IsRoot(key) && !(key->access & KEY_SET_VALUE))) return ERROR_ACCESS_DENIED;
-  return Write(key, true, [&](Session& s) {
-    std::int64_t id = 0;
-    LONG result = Resolve(s, key, {}, true, &id);
-    if (result != ERROR_SUCCESS) return result;
-    return s.SetValue(id, name, type, static_cast<const BYTE*>(data), size);
-  });
+  return SetValue(key, name, type, data, size, true);
+}
+
+LONG RegTrySetValue(HKEY key, std::string_view name, DWORD type, const void* data, DWORD size) {
+  return SetValue(key, name, type, data, size, false);
 }
 
 LONG RegDeleteValue(HKEY key, std::string_view name) {

@@ -53,7 +53,11 @@ LONG RegCloseKey(HKEY key);
 // As the other platform: `data` may be null to ask the size; a buffer too small gives
 // ERROR_MORE_DATA with *size set to the size needed, and the buffer's contents undefined.
 LONG RegQueryValueEx(HKEY key, std::string_view name, DWORD* type, void* data, DWORD* size);
+// Writing a value as it already is (same type and bytes) changes nothing in the hive file.
 LONG RegSetValueEx(HKEY key, std::string_view name, DWORD type, const void* data, DWORD size);
+// What RegSetValueEx would answer, with the same checks and the same write, but rolled back:
+// the hive is left as it was. A write test that leaves no trace.
+LONG RegTrySetValue(HKEY key, std::string_view name, DWORD type, const void* data, DWORD size);
 LONG RegDeleteValue(HKEY key, std::string_view name);
 // Deletes a key that has no sub-keys (ERROR_ACCESS_DENIED when it has), and RegDeleteTree
 // a key with all below it.

@@ -10,6 +10,7 @@
 #include "platform/fs/paths.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/dib.h"
+#include "platform/resources/load_scope.h"
 #include "platform/resources/resources.h"
 
 namespace plat::res {
@@ -34,7 +35,7 @@ constexpr std::size_t kInfoHeader = 40;
 // Whether `folder` may hold a "Res" folder. Every skin image is looked for there first, and an
 // absent one costs a case-blind scan of `folder` per image (hundreds at start); its absence is
 // kept while `folder` is not changed.
-bool MayHaveResFolder(const std::string& folder) {
+bool LookForResFolder(const std::string& folder) {
   struct Stamp {
     timespec modified, changed;
   };
@@ -57,6 +58,14 @@ bool MayHaveResFolder(const std::string& folder) {
   }
   without[host] = now;
   return false;
+}
+
+// The same, looked at once inside an ImageLoadScope.
+bool MayHaveResFolder(const std::string& folder) {
+  if (const std::optional<bool> kept = detail::KeptResAnswer(folder)) return *kept;
+  const bool mayHave = LookForResFolder(folder);
+  detail::KeepResAnswer(folder, mayHave);
+  return mayHave;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/resources/load_scope.h"
+
 namespace plat::res {
 
 namespace {
@@ -145,6 +147,10 @@ void ReleaseBitmapPages(const Table& table, const BYTE* used) {
   }
   const auto at = reinterpret_cast<std::uintptr_t>(used);
   if (high - low != total || at < low || at >= high) return;
+  detail::HandBackPages(low, high);
+}
+
+void detail::HandBackPagesNow(std::uintptr_t low, std::uintptr_t high) {
   const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
   const std::uintptr_t begin = (low + page - 1) & ~(page - 1), end = high & ~(page - 1);
   if (end > begin && InReadOnlySegment(low, high))

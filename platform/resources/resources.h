@@ -110,6 +110,7 @@ std::string ModuleFolderOf(const void* address);
 // its file, so a later lookup reads them from the file again. Only the whole pages inside the
 // bitmaps' block, and only when the bitmaps lie end to end in one block (so those pages hold
 // nothing else) inside a read-only segment of a loaded module; otherwise nothing is done.
+// Inside an ImageLoadScope (load_scope.h) they go back at the scope's end.
 void ReleaseBitmapPages(const Table& table, const BYTE* used);
 
 }  // namespace plat::res

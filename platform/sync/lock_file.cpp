@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/base/machine_root.h"
 
@@ -155,6 +156,10 @@ void WriteRecord(int fd, const Record& record) {
                             static_cast<unsigned char>(record.creatorUid >> 8),
                             static_cast<unsigned char>(record.creatorUid >> 16),
                             static_cast<unsigned char>(record.creatorUid >> 24)};
+  // A file that holds these bytes already is left as it is.
+  unsigned char now[sizeof bytes];
+  if (::pread(fd, now, sizeof now, 0) == static_cast<ssize_t>(sizeof now) && std::memcmp(now, bytes, sizeof now) == 0)
+    return;
   [[maybe_unused]] ssize_t written = ::pwrite(fd, bytes, sizeof bytes, 0);
 }
 

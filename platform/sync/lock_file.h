@@ -31,8 +31,9 @@ bool Lock(int fd, Range range, short type, bool wait);
 // would conflict with.
 bool HeldByOther(int fd, Range range);
 
-// The record kept in the file: whether an owner holds the mutex (left set by an owner
-// that died) and the user that created the live object.
+// The record kept in the file: whether an owner holds the mutex while another process has
+// it open (left set by an owner that died) and the user that created the live object.
+// WriteRecord leaves a file that holds the record already unwritten.
 struct Record {
   bool owned = false;
   unsigned creatorUid = 0;

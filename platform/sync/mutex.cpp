@@ -34,11 +34,22 @@ class MutexObject : public KernelObject {
     }
     bool abandoned = false;
     if (fd_ >= 0) {
-      if (!Lock(fd_, kOwner, F_WRLCK, false)) return WAIT_TIMEOUT;
+      // Under the guard, so that an opener's look at the owner and this mark agree.
+      Lock(fd_, kCreateGuard, F_WRLCK, true);
+      if (!Lock(fd_, kOwner, F_WRLCK, false)) {
+        Lock(fd_, kCreateGuard, F_UNLCK, false);
+        return WAIT_TIMEOUT;
+      }
       Record record = ReadRecord(fd_);
       abandoned = record.owned;
-      record.owned = true;
-      WriteRecord(fd_, record);
+      // The mark matters only to another process that has the object open (with no other
+      // handle, the object goes with its owner): set only then, or by such a process when it
+      // opens the object later. An owner alone writes nothing.
+      if (!record.owned && HeldByOther(fd_, kPresence)) {
+        record.owned = true;
+        WriteRecord(fd_, record);
+      }
+      Lock(fd_, kCreateGuard, F_UNLCK, false);
     }
     owner_ = std::this_thread::get_id();
     count_ = 1;
@@ -55,10 +66,14 @@ class MutexObject : public KernelObject {
     }
     if (--count_ == 0) {
       if (fd_ >= 0) {
+        Lock(fd_, kCreateGuard, F_WRLCK, true);
         Record record = ReadRecord(fd_);
-        record.owned = false;
-        WriteRecord(fd_, record);
+        if (record.owned) {
+          record.owned = false;
+          WriteRecord(fd_, record);
+        }
         Lock(fd_, kOwner, F_UNLCK, false);
+        Lock(fd_, kCreateGuard, F_UNLCK, false);
       }
       owner_ = std::thread::id();
       NotifyWaiters();
@@ -119,11 +134,15 @@ HANDLE OpenNamed(const std::string& path, Mode mode) {
   }
   auto object = std::make_shared<MutexObject>(fd);
   if (!exists) {
-    // A new object: whatever an earlier one left in the record is gone.
-    record.owned = mode == Mode::CreateOwned && Lock(fd, kOwner, F_WRLCK, false);
-    record.creatorUid = uid;
+    // A new object: whatever an earlier one left in the record is gone. No other process has
+    // it open yet, so an owner from the start leaves the mark clear (see TryAcquire).
+    if (mode == Mode::CreateOwned && Lock(fd, kOwner, F_WRLCK, false)) object->SetOwnedByCaller();
+    WriteRecord(fd, Record{false, uid});
+  } else if (!record.owned && HeldByOther(fd, kOwner)) {
+    // Another process owns it and now has company: should it die owning it, this process
+    // learns so from the mark.
+    record.owned = true;
     WriteRecord(fd, record);
-    if (record.owned) object->SetOwnedByCaller();
   }
   Lock(fd, kCreateGuard, F_UNLCK, false);
   g_named[path] = object;

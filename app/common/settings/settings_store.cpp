@@ -82,8 +82,10 @@ BOOL WriteUserString(const char* section, const char* name, std::string_view tex
 BOOL IsSettingsKeyWritable() {
   plat::RegKey key;
   if (key.create(HKEY_LOCAL_MACHINE, kMachineKey, KEY_ALL_ACCESS) != ERROR_SUCCESS) return FALSE;
+  // The write is tried and rolled back, so a start leaves the machine hive as it was; one
+  // left by an earlier test still goes.
   const DWORD zero = 0;
-  LONG written = plat::RegSetValueEx(key.get(), "_Dummy", REG_DWORD, &zero, sizeof(zero));
+  LONG written = plat::RegTrySetValue(key.get(), "_Dummy", REG_DWORD, &zero, sizeof(zero));
   plat::RegDeleteValue(key.get(), "_Dummy");
   return written == ERROR_SUCCESS;
 }

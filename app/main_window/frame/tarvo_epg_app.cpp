@@ -26,6 +26,7 @@
 #include "platform/power/power.h"
 #include "platform/process/process.h"
 #include "platform/registry/registry.h"
+#include "platform/resources/load_scope.h"
 
 namespace {
 
@@ -119,6 +120,9 @@ BOOL CTarvoEPGApp::InitInstance() {
   // The start reads some thousand settings: one snapshot of each hive, not a transaction per
   // read. The first run lets go of it while the channel set-up, which writes settings, runs.
   std::optional<plat::RegReadScope> reads(std::in_place);
+  // And some hundred skin images: the override folder looked at once, their pages handed back
+  // once.
+  const plat::res::ImageLoadScope images;
   // A start wakes the display once, as a key press would.
   plat::power::RequestDisplay();
   settings::SetServices(&m_Services);

@@ -475,6 +475,23 @@ TEST_F(EpgPlanLinkTest, KeepsEverythingAcrossAProcessRestart) {
   EXPECT_EQ(store->GetValue("confirm_lparam"), 1290);
 }
 
+// Setting the tuner count it already has writes nothing to the store (a start sets it each
+// time); another count is written.
+TEST_F(EpgPlanLinkTest, TheSameTunerCountAgainLeavesTheStoreUnwritten) {
+  ASSERT_EQ(EpgPlanLink_SetTunerCount(2), 0);
+  const std::string log = planlink::PlanStore::Path() + "-wal";
+  const auto written = std::filesystem::file_size(log);
+  ASSERT_GT(written, 0u);
+  EXPECT_EQ(EpgPlanLink_SetTunerCount(2), 0);
+  EXPECT_EQ(std::filesystem::file_size(log), written);
+  EXPECT_EQ(EpgPlanLink_SetTunerCount(1), 0);
+  EXPECT_GT(std::filesystem::file_size(log), written);
+  int error = 0;
+  auto store = planlink::PlanStore::Open(&error);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetValue("tuner_count"), 1);
+}
+
 // The connection the process keeps between calls follows the file: a store removed is made
 // anew and another machine root has its own, never read through the old file.
 TEST_F(EpgPlanLinkTest, CallsReadTheStoreAsItIsNowOnDisk) {

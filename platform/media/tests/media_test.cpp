@@ -292,6 +292,15 @@ TEST(MediaCodecs, LoadedByTheFirstOpenNotByMakingAReaderOrWriter) {
   EXPECT_EQ(reader.duration(), 0);
 }
 
+// The part of the next case that runs in a fresh process of this binary: a forked copy would
+// inherit a sound system (and its notice) that an earlier case of this run started.
+TEST(MediaNoSoundChild, TriesThreeTimes) {
+  if (!::getenv("TARVO_NO_SOUND_CHILD")) GTEST_SKIP() << "runs only as the child of the case below";
+  media::AudioOut first, second;
+  const bool opened = first.Open() || second.Open() || first.Open();
+  ::_exit(opened ? 1 : 0);
+}
+
 // On a machine without a sound card the program says so in one line of its own, however
 // often it tries, instead of the sound library's own messages at every try. (A child process:
 // the sound system starts once per process.)
@@ -305,9 +314,9 @@ TEST_F(MediaTest, WithoutASoundCardTheProgramSaysSoOnce) {
     ::close(pipeFds[0]);
     ::setenv("SDL_AUDIODRIVER", "alsa", 1);
     ::setenv("ALSA_CONFIG_PATH", path("no-cards.conf").c_str(), 1);
-    media::AudioOut first, second;
-    const bool opened = first.Open() || second.Open() || first.Open();
-    ::_exit(opened ? 1 : 0);
+    ::setenv("TARVO_NO_SOUND_CHILD", "1", 1);
+    ::execl("/proc/self/exe", "media_child", "--gtest_filter=MediaNoSoundChild.TriesThreeTimes", nullptr);
+    ::_exit(2);
   }
   ::close(pipeFds[1]);
   std::string err;

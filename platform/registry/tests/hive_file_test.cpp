@@ -65,6 +65,36 @@ TEST_F(HiveFileTest, TwoProcessesWritingAtOnceLoseNothing) {
   EXPECT_EQ(text, "b99");
 }
 
+// The key sequence keeps one row however many processes write (each process's first write
+// makes sure the hive has it), and a process that writes a value as it already is leaves
+// the hive unwritten.
+TEST_F(HiveFileTest, WritingProcessesKeepOneKeySequenceRowAndWriteOnlyChanges) {
+  for (int i = 0; i < 3; ++i) {
+    const int status = Wait(Spawn({"write", "p", "2"}));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Stress\\Mine", "v", 1), ERROR_SUCCESS);
+  const std::string hive = path("hives/machine.db");
+  const auto logSize = std::filesystem::file_size(hive + "-wal");
+  const auto hiveSize = std::filesystem::file_size(hive);
+  const int status = Wait(Spawn({"write", "p", "2"}));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(std::filesystem::file_size(hive + "-wal"), logSize);
+  EXPECT_EQ(std::filesystem::file_size(hive), hiveSize);
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(hive.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, "SELECT count(*), max(high), (SELECT max(id) FROM keys) FROM keyseq", -1, &st, nullptr),
+      SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+  EXPECT_EQ(sqlite3_column_int(st, 1), sqlite3_column_int(st, 2));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
 // A read scope reads one snapshot of the hive; what another process wrote meanwhile shows
 // once the scope ends, and at once to another thread, which never reads the scope's snapshot.
 TEST_F(HiveFileTest, AReadScopeSeesOneSnapshotAndThenTheOtherProcesssWrites) {

@@ -253,6 +253,59 @@ TEST_F(RegistryTest, OnlyAnAdministratorChangesTheMachineHive) {
   EXPECT_EQ(RegWriteDword(HKEY_CURRENT_USER, "Software\\M", "v", 1), ERROR_SUCCESS);
 }
 
+// A value written again as it is leaves the hive's log as it was (nothing written); any
+// difference, of type, bytes or length, is written.
+TEST_F(RegistryTest, AValueWrittenAgainAsItIsLeavesTheHiveUnwritten) {
+  const std::string key = "Software\\Same";
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    SCOPED_TRACE(root == HKEY_LOCAL_MACHINE ? "machine" : "user");
+    ASSERT_EQ(Set(root, key, "v", REG_BINARY, Bytes("abc")), ERROR_SUCCESS);
+    const std::string log = RegHiveFile(root) + "-wal";
+    const auto written = std::filesystem::file_size(log);
+    ASSERT_GT(written, 0u);
+    EXPECT_EQ(Set(root, key, "v", REG_BINARY, Bytes("abc")), ERROR_SUCCESS);
+    EXPECT_EQ(Set(root, key, "V", REG_BINARY, Bytes("abc")), ERROR_SUCCESS);  // names compare without case
+    EXPECT_EQ(std::filesystem::file_size(log), written);
+    struct Change {
+      DWORD type;
+      const char* bytes;
+    } const changes[] = {{REG_SZ, "abc"}, {REG_SZ, "abd"}, {REG_SZ, "ab"}, {REG_SZ, ""}, {REG_NONE, ""}};
+    for (const Change& c : changes) {
+      const auto before = std::filesystem::file_size(log);
+      ASSERT_EQ(Set(root, key, "v", c.type, Bytes(c.bytes)), ERROR_SUCCESS);
+      EXPECT_GT(std::filesystem::file_size(log), before) << c.type << " " << c.bytes;
+      DWORD type = 99;
+      std::vector<BYTE> data;
+      ASSERT_EQ(Get(root, key, "v", &type, &data), ERROR_SUCCESS);
+      EXPECT_EQ(type, c.type);
+      EXPECT_EQ(data, Bytes(c.bytes));
+    }
+  }
+}
+
+// A trial write answers as the write would, and leaves the hive as it was.
+TEST_F(RegistryTest, ATrialWriteAnswersAsAWriteAndLeavesTheHiveAsItWas) {
+  ASSERT_EQ(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\T", "kept", 1), ERROR_SUCCESS);
+  RegKey key, readOnly;
+  ASSERT_EQ(key.create(HKEY_LOCAL_MACHINE, "Software\\T"), ERROR_SUCCESS);
+  ASSERT_EQ(readOnly.open(HKEY_LOCAL_MACHINE, "Software\\T", KEY_READ), ERROR_SUCCESS);
+  const std::string log = RegHiveFile(HKEY_LOCAL_MACHINE) + "-wal";
+  const auto size = std::filesystem::file_size(log);
+  const DWORD zero = 0;
+  EXPECT_EQ(RegTrySetValue(key.get(), "_Dummy", REG_DWORD, &zero, sizeof zero), ERROR_SUCCESS);
+  EXPECT_EQ(std::filesystem::file_size(log), size);
+  DWORD v = 7;
+  EXPECT_FALSE(key.ReadDword("_Dummy", &v));
+  EXPECT_TRUE(key.ReadDword("kept", &v));
+  EXPECT_EQ(v, 1u);
+  EXPECT_EQ(RegTrySetValue(readOnly.get(), "_Dummy", REG_DWORD, &zero, sizeof zero), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegTrySetValue(nullptr, "_Dummy", REG_DWORD, &zero, sizeof zero), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegTrySetValue(key.get(), "_Dummy", REG_DWORD, nullptr, sizeof zero), ERROR_INVALID_PARAMETER);
+  AsUser();
+  EXPECT_EQ(RegTrySetValue(key.get(), "_Dummy", REG_DWORD, &zero, sizeof zero), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegTrySetValue(HKEY_CURRENT_USER, "_Dummy", REG_DWORD, &zero, sizeof zero), ERROR_SUCCESS);
+}
+
 TEST_F(RegistryTest, AUsersReadOfAMissingMachineHiveFindsNothingAndMakesNothing) {
   AsUser();
   DWORD v = 0;

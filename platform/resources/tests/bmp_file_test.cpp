@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "platform/gfx/dc.h"
 #include "platform/resources/bmp_file.h"
+#include "platform/resources/load_scope.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/tests/bmp_fixture.h"
 #include "platform/testing/machine_root_fixture.h"
@@ -142,6 +144,32 @@ TEST_F(BmpFileTest, ResFolderMadeLaterIsFound) {
   plat::testing::WriteFile(folder + "/res/PLAY_BTN_U.bmp", Fixture("v5rgb24"));
   EXPECT_TRUE(ReadResFile(folder, "PLAY_BTN_U"));
   EXPECT_TRUE(ReadResFile(folder, "PLAY_BTN_U"));
+}
+
+// A burst of loads looks at the folder once: an override folder made during the burst shows
+// after it (while a folder that was there is still read file by file), and a scope on another
+// thread keeps nothing for this one.
+TEST_F(BmpFileTest, ALoadScopeLooksAtTheFolderOnce) {
+  if (BmpFixture("rgb24.bmp").empty()) GTEST_SKIP() << "no ImageMagick fixtures";
+  const std::string without = path("burst"), with = path("burst-res");
+  plat::testing::WriteFile(without + "/module.so", "x");
+  plat::testing::WriteFile(with + "/Res/PLAY_BTN_U.bmp", Fixture("v5rgb24"));
+  {
+    const ImageLoadScope outer;
+    {
+      const ImageLoadScope inner;
+      EXPECT_FALSE(ReadResFile(without, "PLAY_BTN_U"));
+      EXPECT_TRUE(ReadResFile(with, "PLAY_BTN_U"));
+    }
+    plat::testing::WriteFile(without + "/Res/PLAY_BTN_U.bmp", Fixture("v5rgb24"));
+    plat::testing::WriteFile(with + "/Res/STOP_BTN_U.bmp", Fixture("v5rgb24"));
+    EXPECT_FALSE(ReadResFile(without, "PLAY_BTN_U"));  // the outer scope still keeps the answer
+    EXPECT_TRUE(ReadResFile(with, "STOP_BTN_U"));
+    bool otherThread = false;
+    std::thread([&] { otherThread = ReadResFile(without, "PLAY_BTN_U").has_value(); }).join();
+    EXPECT_TRUE(otherThread);
+  }
+  EXPECT_TRUE(ReadResFile(without, "PLAY_BTN_U"));
 }
 
 }  // namespace

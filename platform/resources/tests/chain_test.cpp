@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/resources/load_scope.h"
 #include "platform/resources/resources.h"
 #include "platform/testing/machine_root_fixture.h"
 
@@ -96,6 +97,14 @@ TEST(ReleaseBitmapPages, BitmapsReadTheSameAfterwardsAndWritableOnesAreLeftAlone
         {"A", 0, block, kPart}, {"B", 0, block + kPart, kPart}, {"C", 0, block + 2 * kPart, kPart}};
     const Table table{"pages", bitmaps, 3, nullptr, 0};
     ReleaseBitmapPages(table, block + kPart);
+    EXPECT_EQ(std::memcmp(block, want.data(), want.size()), 0) << (block == kPattern.data() ? "read-only" : "heap");
+    {
+      // In a burst of loads they go back at its end.
+      const ImageLoadScope burst;
+      ReleaseBitmapPages(table, block);
+      ReleaseBitmapPages(table, block + 2 * kPart);
+      EXPECT_EQ(std::memcmp(block, want.data(), want.size()), 0);
+    }
     EXPECT_EQ(std::memcmp(block, want.data(), want.size()), 0) << (block == kPattern.data() ? "read-only" : "heap");
   }
 }

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/win_error.h"
+#include "platform/sync/lock_file.h"
 #include "platform/sync/mutex.h"
 #include "platform/testing/machine_root_fixture.h"
 
@@ -71,6 +73,102 @@ TEST_F(MutexTest, MutexOfAKilledOwnerIsAbandonedToTheNextWaiter) {
   EXPECT_TRUE(plat::ReleaseMutex(h));
   EXPECT_TRUE(plat::CloseHandle(h));
   EXPECT_FALSE(plat::MutexExists("Holder"));
+}
+
+// A child that, when asked, opens the mutex and takes it (and says so), releases it when asked
+// again (and says so), and waits to be killed. Started before this process opens the mutex:
+// a child forked later would share this process's lock descriptions.
+struct Taker {
+  pid_t pid = -1;
+  int ask = -1, answer = -1;
+};
+Taker StartTaker(const char* name) {
+  int ask[2], answer[2];
+  EXPECT_EQ(::pipe(ask), 0);
+  EXPECT_EQ(::pipe(answer), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    char asked = 0;
+    [[maybe_unused]] ssize_t n = ::read(ask[0], &asked, 1);
+    HANDLE h = plat::OpenMutex(name);
+    char said = h && plat::WaitForSingleObject(h, INFINITE) == WAIT_OBJECT_0 ? 'o' : 'x';
+    n = ::write(answer[1], &said, 1);
+    while (::read(ask[0], &asked, 1) == 1) {
+      said = plat::ReleaseMutex(h) ? 'r' : 'x';
+      n = ::write(answer[1], &said, 1);
+    }
+    for (;;) ::pause();
+  }
+  ::close(ask[0]);
+  ::close(answer[1]);
+  return {pid, ask[1], answer[0]};
+}
+char Answer(const Taker& t) {
+  char said = 0;
+  return ::read(t.answer, &said, 1) == 1 ? said : 0;
+}
+
+// An owner that dies while another process has the mutex open leaves it abandoned, whichever
+// opened it first; one that let go before dying does not.
+TEST_F(MutexTest, AnOwnerDyingWithCompanyLeavesItAbandoned) {
+  struct Case {
+    const char* what;
+    bool releasedFirst;
+    DWORD want;
+  } const cases[] = {{"taken after this process opened it", false, WAIT_ABANDONED},
+                     {"let go before it died", true, WAIT_OBJECT_0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Taker taker = StartTaker("Company");
+    HANDLE h = plat::CreateMutex(FALSE, "Company");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(::write(taker.ask, "t", 1), 1);
+    ASSERT_EQ(Answer(taker), 'o');
+    EXPECT_EQ(plat::WaitForSingleObject(h, 0), WAIT_TIMEOUT);
+    if (c.releasedFirst) {
+      ASSERT_EQ(::write(taker.ask, "r", 1), 1);
+      ASSERT_EQ(Answer(taker), 'r');
+    }
+    Kill(taker.pid);
+    ::close(taker.ask);
+    ::close(taker.answer);
+    EXPECT_EQ(plat::WaitForSingleObject(h, INFINITE), c.want);
+    EXPECT_TRUE(plat::ReleaseMutex(h));
+    EXPECT_EQ(plat::WaitForSingleObject(h, 0), WAIT_OBJECT_0);  // released properly this time
+    EXPECT_TRUE(plat::ReleaseMutex(h));
+    EXPECT_TRUE(plat::CloseHandle(h));
+  }
+}
+
+// Taking and letting go of a mutex no other process has open, made or opened again, writes
+// nothing to its lock file (a start takes several).
+TEST_F(MutexTest, AnOwnerAloneLeavesTheLockFileUnwritten) {
+  HANDLE first = plat::CreateMutex(TRUE, "Alone");
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(plat::ReleaseMutex(first));
+  ASSERT_TRUE(plat::CloseHandle(first));
+  const std::string file = plat::locks::PathOfName("Alone").value();
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, file.c_str(), IN_MODIFY), 0);
+  for (BOOL owned : {TRUE, FALSE}) {
+    HANDLE h = plat::CreateMutex(owned, "Alone");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(plat::GetLastError(), DWORD(ERROR_SUCCESS));
+    HANDLE again = plat::OpenMutex("Alone");
+    ASSERT_NE(again, nullptr);
+    if (!owned) {
+      EXPECT_EQ(plat::WaitForSingleObject(again, INFINITE), WAIT_OBJECT_0);
+    }
+    EXPECT_EQ(plat::WaitForSingleObject(h, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(plat::ReleaseMutex(h));
+    EXPECT_TRUE(plat::ReleaseMutex(again));
+    plat::CloseHandle(again);
+    plat::CloseHandle(h);
+  }
+  alignas(inotify_event) char events[4096];
+  EXPECT_LT(::read(watch, events, sizeof events), 0) << "the lock file was written";
+  ::close(watch);
 }
 
 TEST_F(MutexTest, MutexOfAKilledOwnerWithNoOtherHandleIsGoneAndCreatableAfresh) {

@@ -2,6 +2,7 @@
 // the write test, the model feature answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "app/common/settings/tests/settings_fixture.h"
@@ -96,6 +97,14 @@ TEST_F(StoreTest, MachineWritesAndTheWriteTestRefusedForAUser) {
 }
 
 TEST_F(StoreTest, WriteTestLeavesNoDummyValue) {
+  EXPECT_TRUE(IsSettingsKeyWritable());
+  EXPECT_FALSE(MachineHas("_Dummy"));
+  // Nor any write in the machine hive (each start runs the test); one an earlier test left goes.
+  const std::string log = plat::RegHiveFile(HKEY_LOCAL_MACHINE) + "-wal";
+  const auto size = std::filesystem::file_size(log);
+  EXPECT_TRUE(IsSettingsKeyWritable());
+  EXPECT_EQ(std::filesystem::file_size(log), size);
+  ASSERT_EQ(plat::RegWriteDword(HKEY_LOCAL_MACHINE, kMachineKey, "_Dummy", 0), ERROR_SUCCESS);
   EXPECT_TRUE(IsSettingsKeyWritable());
   EXPECT_FALSE(MachineHas("_Dummy"));
   EXPECT_TRUE(SetRegDword(kMachineKey, "m_RecNoTs", 1));

@@ -10,7 +10,10 @@ each. Every shown button must lie on the screen, whole inside the windows it lie
 no other shown button. The faults found are printed; the exit code is 1 when there are any.
 
 The runs are independent (each on its own copy of the machine, in its own folder) and mostly
-wait for the screens, so several go at once: TARVO_LAYOUT_JOBS of them (default 4).
+wait for the screens, so several go at once: TARVO_LAYOUT_JOBS of them (default 6). The demo
+machine is the whole-program tests' one (demo_template.sh: made once per build and day, under
+ctest by the demo_machine fixture), copied into a machine root of the length it was made at.
+TARVO_KEEP_TEST_ROOT=1 keeps those roots (their paths are printed).
 """
 import concurrent.futures
 import json
@@ -26,6 +29,8 @@ DESIGNS = ["TarvoRes00", "TarvoRes01", "TarvoRes02"]
 # Windows whose buttons scroll past their edges (the guide's channel row moves with the grid).
 SCROLLING = {"TarvoChannelView"}
 USER_KEY = "HKCU\\Software\\MORVANE\\TarvoFenView\\Settings"
+# Makes the whole-program tests' demo machine once per build and day, and copies it.
+DEMO_TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "demo_template.sh")
 
 # Each screen the user reaches, as driver steps, and the tree written there.
 STEPS = """\
@@ -113,12 +118,28 @@ def faults_of(tree, width, height):
     return faults
 
 
-def run(build, work, template, width, height, layout, design):
+def machine_root(build):
+    """A copy of the demo machine in a folder of its own, named as the template expects."""
+    folder = os.path.join(os.environ.get("TMPDIR") or "/tmp", "tarvo-test-XXXXXX")
+    root = subprocess.run(["mktemp", "-d", folder], check=True, stdout=subprocess.PIPE).stdout.decode().strip()
+    subprocess.run([DEMO_TEMPLATE, build, root], check=True)
+    return root
+
+
+def run(build, work, width, height, layout, design):
     out = os.path.join(work, "%dx%d-%d-%s" % (width, height, layout, design))
     os.makedirs(out, exist_ok=True)
-    root = os.path.join(out, "machine")
-    shutil.rmtree(root, ignore_errors=True)
-    shutil.copytree(template, root, symlinks=True)
+    root = machine_root(build)
+    try:
+        return drive(build, out, root, width, height, layout, design)
+    finally:
+        if os.environ.get("TARVO_KEEP_TEST_ROOT") == "1":
+            print("%s: machine root %s" % (os.path.basename(out), root))
+        else:
+            shutil.rmtree(root, ignore_errors=True)
+
+
+def drive(build, out, root, width, height, layout, design):
     env = dict(os.environ, TARVO_MACHINE_ROOT=root, ASAN_OPTIONS="detect_leaks=0")
     lines = "%s\tm_MultLayout\tdword\t%d\n" % (USER_KEY, layout)
     for name in ("m_Res2DLLName", "m_NightResDLLName", "m_MidnightResDLLName"):
@@ -148,16 +169,12 @@ def main():
     build = os.path.abspath(sys.argv[1])
     work = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="screen-layout-")
     os.makedirs(work, exist_ok=True)
-    # A demo machine made afresh, copied for every run.
-    template = os.path.join(work, "template")
-    shutil.rmtree(template, ignore_errors=True)
-    env = dict(os.environ, TARVO_MACHINE_ROOT=template, ASAN_OPTIONS="detect_leaks=0")
-    subprocess.run([os.path.join(build, "bin", "make-demo-machine"), template], env=env, check=True,
-                   stdout=subprocess.DEVNULL)
+    # Made (or found) once before the runs, which then only copy it.
+    subprocess.run([DEMO_TEMPLATE, build], check=True)
     runs = [(w, h, layout, design) for w, h in SCREENS for layout in LAYOUTS for design in DESIGNS]
-    jobs = max(1, int(os.environ.get("TARVO_LAYOUT_JOBS", "4")))
+    jobs = max(1, int(os.environ.get("TARVO_LAYOUT_JOBS", "6")))
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        results = pool.map(lambda r: run(build, work, template, *r), runs)
+        results = pool.map(lambda r: run(build, work, *r), runs)
         total = 0
         for (width, height, layout, design), faults in zip(runs, results):
             name = "%dx%d layout %d %s" % (width, height, layout, design)

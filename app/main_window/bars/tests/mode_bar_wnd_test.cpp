@@ -22,8 +22,8 @@
 namespace {
 
 // The tab bar's host: no Fen screen.
-struct FakeHost : shell::testing::FakeModeBarHost {
-  FakeHost() { fen = false; }
+struct TabBarHost : shell::testing::FakeModeBarHost {
+  TabBarHost() { fen = false; }
 };
 
 struct FakeContent : CTabContent {
@@ -99,7 +99,7 @@ TEST_F(ModeBarWndTest, TabSelectionWithAndWithoutTv) {
     if (c.stored) {
       ASSERT_TRUE(settings::WriteUserDword(settings::kSection, "m_ContentMode", DWORD(c.stored)));
     }
-    FakeHost host;
+    TabBarHost host;
     host.tv = c.tv;
     std::vector<std::string> shown;
     FakeContent content(&shown);
@@ -116,7 +116,7 @@ TEST_F(ModeBarWndTest, TabSelectionWithAndWithoutTv) {
 }
 
 TEST_F(ModeBarWndTest, ButtonsPlacedAndLaunchersCalled) {
-  FakeHost host;
+  TabBarHost host;
   CModeBarWnd bar(host, 0);
   std::vector<std::string> launched;
   bar.openBrowser = [&] { return launched.push_back("browser"), true; };
@@ -162,7 +162,7 @@ TEST_F(ModeBarWndTest, InternetAndMailStartTheDesktopsHandlers) {
     if (const char* old = getenv(name.c_str())) saved[name] = old;
     setenv(name.c_str(), value.c_str(), 1);
   }
-  FakeHost host;
+  TabBarHost host;
   CModeBarWnd bar(host, 1);
   ASSERT_TRUE(bar.Create(CRect(0, 60, 1024, 100), &view));
   Pump();

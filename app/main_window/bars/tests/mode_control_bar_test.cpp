@@ -13,7 +13,7 @@
 
 namespace {
 
-using FakeHost = shell::testing::FakeModeBarHost;
+using FakeControlBarHost = shell::testing::FakeModeBarHost;
 
 class ModeControlBarTest : public plat::testing::WindowTest {
  protected:
@@ -34,7 +34,7 @@ class ModeControlBarTest : public plat::testing::WindowTest {
     return marked;
   }
   CWnd view;
-  FakeHost host;
+  FakeControlBarHost host;
 };
 
 TEST_F(ModeControlBarTest, SwitchModeDecisions) {
@@ -99,7 +99,7 @@ TEST_F(ModeControlBarTest, SwitchModeDecisions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host = FakeHost{};
+    host = FakeControlBarHost{};
     host.fenPanel = c.fenPanel;
     host.pending = c.pending;
     host.videoRefuses = c.videoRefuses;
@@ -122,7 +122,7 @@ TEST_F(ModeControlBarTest, ButtonsArePlacedByModel) {
   } cases[] = {{true, true, {0, 1, 2, 3}}, {true, false, {0, 2, 3}}, {false, false, {2, 3}}, {false, true, {1, 2, 3}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "fen " << c.fen << " tv " << c.tv);
-    host = FakeHost{};
+    host = FakeControlBarHost{};
     host.fen = c.fen;
     host.tv = c.tv;
     CModeControlBar bar(host);

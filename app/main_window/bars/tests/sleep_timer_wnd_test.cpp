@@ -15,15 +15,15 @@
 namespace {
 
 // Digits and end pieces 10 x 31 in colours of their own; no button faces (blank button).
-COLORREF PieceColour(const std::string& name) {
+COLORREF TimerPieceColour(const std::string& name) {
   if (name == "TIMER_LEFT") return RGB(200, 0, 0);
   if (name == "TIMER_RIGHT") return RGB(0, 200, 0);
   return RGB(20 * (name.back() - '0') + 10, 0, 255);
 }
 
-BOOL FakeLoader(HBITMAP* bitmap, const char* name) {
+BOOL TimerPieceLoader(HBITMAP* bitmap, const char* name) {
   if (std::string(name).rfind("TIMER_", 0) != 0) return FALSE;
-  *bitmap = barstest::SolidPiece(10, 31, PieceColour(name));
+  *bitmap = barstest::SolidPiece(10, 31, TimerPieceColour(name));
   return TRUE;
 }
 
@@ -36,7 +36,7 @@ struct TickHoldingBar : CWnd {
   }
 };
 
-struct FakeHost : CSleepTimerHost {
+struct FakeSleepTimerHost : CSleepTimerHost {
   bool busy = false;
   int stops = 0;
   bool IsTunerBusyWithin(int minutes) override { return minutes == 15 && busy; }
@@ -72,13 +72,13 @@ class SleepTimerTest : public plat::testing::WindowTest {
     for (int i = 1; i <= 3; ++i) {
       const COLORREF c = ScreenAt(100 + 10 * i + 5, 25);
       for (char d = '0'; d <= '9'; ++d)
-        if (c == PieceColour(std::string("TIMER_") + d)) digits += d;
+        if (c == TimerPieceColour(std::string("TIMER_") + d)) digits += d;
     }
     return digits;
   }
   TickHoldingBar bar;
-  FakeHost host;
-  CSleepTimerWnd timer{&FakeLoader, &host};
+  FakeSleepTimerHost host;
+  CSleepTimerWnd timer{&TimerPieceLoader, &host};
 };
 
 TEST_F(SleepTimerTest, TheButtonCyclesAndTheMinutesAreDrawn) {
@@ -92,8 +92,8 @@ TEST_F(SleepTimerTest, TheButtonCyclesAndTheMinutesAreDrawn) {
   Click(timer.Button().m_hWnd);
   Pump();
   EXPECT_EQ(DrawnDigits(), "120");
-  EXPECT_EQ(ScreenAt(105, 25), PieceColour("TIMER_RIGHT"));
-  EXPECT_EQ(ScreenAt(145, 25), PieceColour("TIMER_LEFT"));
+  EXPECT_EQ(ScreenAt(105, 25), TimerPieceColour("TIMER_RIGHT"));
+  EXPECT_EQ(ScreenAt(145, 25), TimerPieceColour("TIMER_LEFT"));
   // A handed-over count: 61 s shows 2 minutes, one tick later 1.
   timer.SetSleepTimer(30, 61);
   Pump();

@@ -11,7 +11,7 @@
 namespace shelltest {
 namespace {
 
-SYSTEMTIME At(int day, int hour, int minute, int second = 0) {
+SYSTEMTIME OnDay(int day, int hour, int minute, int second = 0) {
   return plat::MakeSystemTime(2030, 5, day, hour, minute, second);
 }
 
@@ -55,7 +55,7 @@ TEST_P(SlotTimelineTest, Runs) {
   EXPECT_EQ(log_, c.expected) << c.what;
 }
 
-const Booking kTuner1At2100{kEpgTunerFirst, At(10, 21, 0), 2};
+const Booking kTuner1At2100{kEpgTunerFirst, OnDay(10, 21, 0), 2};
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, SlotTimelineTest,
@@ -68,14 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-90 s1=1", "-41 s1=2", "-39 up 0", "-39 lcd", "-39 s1=3", "-9 tune1 C", "-9 s1=4",
                   "-5 rec1 20300510-2100-12-01.mpg q0 f1", "-5 s1=5", "+120 stop1", "+120 s1=0"}},
         Timeline{"the second tuner's own recording stops for the composite input",
-                 {{kEpgTunerSecond, At(10, 21, 0), 2, 17, "コンポジット入力"}},
+                 {{kEpgTunerSecond, OnDay(10, 21, 0), 2, 17, "コンポジット入力"}},
                  {-90},
                  0,
                  {.tuner2Records = 1},
                  {"-90 s2=1", "-41 stop2", "-41 s2=2", "-39 up 0", "-39 lcd", "-39 s2=3", "-9 tune2 40000", "-9 s2=4",
                   "-5 rec2 20300510-2100-v1-02.mpg q0 f1", "-5 s2=5"}},
         Timeline{"both tuners at once: the second tunes when the first has started",
-                 {kTuner1At2100, {kEpgTunerSecond, At(10, 21, 0), 2, 5, "S端子入力"}},
+                 {kTuner1At2100, {kEpgTunerSecond, OnDay(10, 21, 0), 2, 5, "S端子入力"}},
                  {-90},
                  0,
                  {},
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "-39 lcd", "-39 s2=3", "-9 tune1 C", "-9 s1=4", "-5 rec1 20300510-2100-12-01.mpg q0 f1", "-5 s1=5",
                   "-5 tune2 50000", "-5 s2=4", "-1 rec2 20300510-2100-s1-02.mpg q0 f1", "-1 s2=5"}},
         Timeline{"overlapping on the two tuners",
-                 {kTuner1At2100, {kEpgTunerSecond, At(10, 21, 1), 2, 3}},
+                 {kTuner1At2100, {kEpgTunerSecond, OnDay(10, 21, 1), 2, 3}},
                  {-90, -30},
                  180,
                  {},
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "+180 stop2",
                   "+180 s2=0"}},
         Timeline{"back to back on one tuner: the next is picked before the end and armed at it",
-                 {kTuner1At2100, {kEpgTunerFirst, At(10, 21, 2), 2, 4}},
+                 {kTuner1At2100, {kEpgTunerFirst, OnDay(10, 21, 2), 2, 4}},
                  {-90},
                  245,
                  {},
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "+240 stop1",
                   "+240 s1=0"}},
         Timeline{"over midnight: named by its start, stopped the next day",
-                 {{kEpgTunerFirst, At(10, 23, 59), 2, 12}},
+                 {{kEpgTunerFirst, OnDay(10, 23, 59), 2, 12}},
                  {-90},
                  125,
                  {},
@@ -149,35 +149,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {"+10 s1=2", "+12 up 0", "+12 lcd", "+12 s1=3", "+42 tune1 C", "+42 s1=4",
                   "+46 rec1 20300510-2100-12-01.mpg q0 f1", "+46 s1=5"}},
         Timeline{"DVD without space: the hard disk at the same grade, in the folder chosen for it",
-                 {{kEpgTunerFirst, At(10, 21, 0), 2, 12, "NHK", kEpgQualityDvdHigh}},
+                 {{kEpgTunerFirst, OnDay(10, 21, 0), 2, 12, "NHK", kEpgQualityDvdHigh}},
                  {-90},
                  0,
                  {.dvdSpace = false, .firstFolderHasRoom = false},
                  {"-90 s1=1", "-41 s1=2", "-39 up 8", "-39 lcd", "-39 s1=3", "-9 tune1 C", "-9 s1=4",
                   "-5 rec1 20300510-2100-12-01.mpg q1 f0", "-5 s1=5"}},
         Timeline{"DVD start failed: the hard disk at the same grade, the folder chosen again",
-                 {{kEpgTunerFirst, At(10, 21, 0), 2, 12, "NHK", kEpgQualityDvdLong}},
+                 {{kEpgTunerFirst, OnDay(10, 21, 0), 2, 12, "NHK", kEpgQualityDvdLong}},
                  {-90},
                  0,
                  {.firstFolderHasRoom = false, .dvdStarts = 0},
                  {"-90 s1=1", "-41 s1=2", "-39 up 9", "-39 lcd", "-39 s1=3", "-9 tune1 C", "-9 s1=4",
                   "-5 dvd1 20300510-2100-12-01.mpg q9", "-5 rec1 20300510-2100-12-01.mpg q2 f0", "-5 s1=5"}},
         Timeline{"DVD recording started",
-                 {{kEpgTunerFirst, At(10, 21, 0), 2, 12, "NHK", kEpgQualityDvdStandard}},
+                 {{kEpgTunerFirst, OnDay(10, 21, 0), 2, 12, "NHK", kEpgQualityDvdStandard}},
                  {-90},
                  0,
                  {},
                  {"-90 s1=1", "-41 s1=2", "-39 up 7", "-39 lcd", "-39 s1=3", "-9 tune1 C", "-9 s1=4",
                   "-5 dvd1 20300510-2100-12-01.mpg q7", "-5 s1=5"}},
         Timeline{"DVD-RAM without space: the hard disk from the preparing step on",
-                 {{kEpgTunerFirst, At(10, 21, 0), 2, 12, "NHK", kEpgQualityRamLong}},
+                 {{kEpgTunerFirst, OnDay(10, 21, 0), 2, 12, "NHK", kEpgQualityRamLong}},
                  {-90},
                  0,
                  {.dvdSpace = false},
                  {"-90 s1=1", "-41 s1=2", "-39 up 2", "-39 lcd", "-39 s1=3", "-9 tune1 C", "-9 s1=4",
                   "-5 rec1 20300510-2100-12-01.mpg q2 f1", "-5 s1=5"}},
         Timeline{"DVD-RAM with space",
-                 {{kEpgTunerFirst, At(10, 21, 0), 2, 12, "NHK", kEpgQualityRamStandard}},
+                 {{kEpgTunerFirst, OnDay(10, 21, 0), 2, 12, "NHK", kEpgQualityRamStandard}},
                  {-90},
                  0,
                  {},
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "+122 s1=0"}},
         Timeline{
             "a remote booking is reported at its end",
-            {{kEpgTunerFirst, At(10, 21, 0), 2, static_cast<int>(0x80000000u | (12u << 25) | 0x1234u)}},
+            {{kEpgTunerFirst, OnDay(10, 21, 0), 2, static_cast<int>(0x80000000u | (12u << 25) | 0x1234u)}},
             {-90},
             125,
             {},

@@ -10,15 +10,17 @@
 namespace shelltest {
 namespace {
 
-SYSTEMTIME At(int hour, int minute, int second = 0) { return plat::MakeSystemTime(2030, 5, 10, hour, minute, second); }
+SYSTEMTIME Today(int hour, int minute, int second = 0) {
+  return plat::MakeSystemTime(2030, 5, 10, hour, minute, second);
+}
 
 class SlotsUnitTest : public SlotsTest {
  protected:
   // Tuner 1's reservation at 21:00 for 30 minutes armed at 20:58:30 (state 1, its timer on).
   void ArmTuner1() {
-    SetZero(At(21, 0));
-    SetClock(At(20, 58, 30));
-    Book({kEpgTunerFirst, At(21, 0), 30});
+    SetZero(Today(21, 0));
+    SetClock(Today(20, 58, 30));
+    Book({kEpgTunerFirst, Today(21, 0), 30});
     DueCheck();
     ASSERT_EQ(slots_->State(0), 1);
     killed_.clear();
@@ -30,7 +32,7 @@ class SlotsUnitTest : public SlotsTest {
 // (no slot, no timer), 0 stands for slot 0.
 TEST_F(SlotsUnitTest, StopBySchedulerTunerId) {
   ArmTuner1();
-  Book({kEpgTunerSecond, At(21, 0), 30});
+  Book({kEpgTunerSecond, Today(21, 0), 30});
   DueCheck();
   ASSERT_EQ(slots_->State(1), 1);
   killed_.clear();
@@ -68,9 +70,9 @@ TEST_F(SlotsUnitTest, GivenUpSlotStopsItsTimer) {
 // Busy for the busy-time answer: an armed slot until its reservation's end; a tuner's own
 // recording (one-touch) with no end, never the end a past reservation left in the slot.
 TEST_F(SlotsUnitTest, BusyStatesTakeTheRealEnd) {
-  SetZero(At(21, 0));
-  SetClock(At(20, 58, 30));
-  Book({kEpgTunerFirst, At(21, 0), 2});
+  SetZero(Today(21, 0));
+  SetClock(Today(20, 58, 30));
+  Book({kEpgTunerFirst, Today(21, 0), 2});
   DueCheck();
   auto busy = slots_->BusyStates();
   ASSERT_EQ(busy.size(), 2u);
@@ -87,14 +89,14 @@ TEST_F(SlotsUnitTest, BusyStatesTakeTheRealEnd) {
 }
 
 TEST_F(SlotsUnitTest, TunerBusyWithinMinutes) {
-  SetZero(At(21, 0));
-  SetClock(At(20, 40));
+  SetZero(Today(21, 0));
+  SetClock(Today(20, 40));
   EXPECT_EQ(slots_->IsTunerBusyWithin(15), 0);
-  Book({kEpgTunerSecond, At(21, 0), 30});
+  Book({kEpgTunerSecond, Today(21, 0), 30});
   DueCheck();
   EXPECT_EQ(slots_->IsTunerBusyWithin(15), 0) << "starts in 20 minutes";
   EXPECT_EQ(slots_->IsTunerBusyWithin(21), 1);
-  SetClock(At(20, 58, 30));
+  SetClock(Today(20, 58, 30));
   DueCheck();
   ASSERT_EQ(slots_->State(1), 1);
   EXPECT_EQ(slots_->IsTunerBusyWithin(0), 1) << "armed";
@@ -134,7 +136,7 @@ TEST_F(SlotsUnitTest, DestinationFallbacks) {
       {9, true, 1, "dvd1 q8"},  {9, false, 1, "rec1 q1"},  {9, true, 0, "dvd1 q8/rec1 q1"},
       {10, true, 1, "dvd1 q9"}, {10, false, 0, "rec1 q2"}, {10, true, 0, "dvd1 q9/rec1 q2"},
   };
-  SYSTEMTIME start = At(21, 0);
+  SYSTEMTIME start = Today(21, 0);
   for (const Case& c : cases) {
     SetZero(start);
     SetClock(plat::AddSeconds(start, -90));

@@ -19,7 +19,7 @@
 namespace catalogue::testing {
 namespace {
 
-const char* kFile = "C:\\Work\\video.dat";
+const char* kVideoCatalogFile = "C:\\Work\\video.dat";
 
 std::string Iconv(const std::string& hostPath) {
   std::string out;
@@ -91,7 +91,7 @@ void ExpectSameCatalog(const CLibraryCatalog& a, const CLibraryCatalog& b) {
 TEST_F(CatalogTest, EveryRecordKindSurvivesSaveAndReloadInCp932) {
   plat::fs::CreateDirectories("C:\\録画");
   CLibraryCatalog c;
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogVideo));
   std::int32_t folder = c.AddFolder("C:\\録画", "ローカルディスク", "ドラマ");
   ASSERT_GT(folder, 0);
   std::int32_t key = c.RegisterContent({"C:\\録画\\番組.mpg"}, Content("連続ドラマ「春」", "番組.mpg", 1),
@@ -107,7 +107,7 @@ TEST_F(CatalogTest, EveryRecordKindSurvivesSaveAndReloadInCp932) {
   ASSERT_GT(c.AddContentNode(changer, c.Contents().back().key), 0);
   ASSERT_TRUE(c.Save());
 
-  std::string text = Iconv(Host(kFile));
+  std::string text = Iconv(Host(kVideoCatalogFile));
   EXPECT_EQ(text.rfind("Libray Ver 2.30\n", 0), 0u);
   EXPECT_NE(text.find("\n/ローカルディスク/ドラマ\n"), std::string::npos);
   EXPECT_NE(text.find("\n連続ドラマ「春」\n番組.mpg\n1\n"), std::string::npos);
@@ -115,7 +115,7 @@ TEST_F(CatalogTest, EveryRecordKindSurvivesSaveAndReloadInCp932) {
   EXPECT_EQ(text.find('\r'), std::string::npos);
 
   CLibraryCatalog back;
-  ASSERT_TRUE(OpenCatalog(back, kFile, kCatalogVideo));
+  ASSERT_TRUE(OpenCatalog(back, kVideoCatalogFile, kCatalogVideo));
   ExpectSameCatalog(c, back);
   EXPECT_GT(back.Changers().at(0).key, kNoChanger);
   // The changer is found again after the reload.
@@ -165,18 +165,18 @@ TEST_F(CatalogTest, ReadsWhatTheWriterWroteForEveryCombinationOfOptionalRecords)
 
 TEST_F(CatalogTest, DamagedFileIsKeptAsideAndTheUserTold) {
   CLibraryCatalog c;
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogVideo));
   c.AddContentNode(2, c.AddContentRecords(Content("title", "a.mpg", 0), {}));
   ASSERT_TRUE(c.Save());
-  std::string whole = plat::testing::ReadFile(Host(kFile));
+  std::string whole = plat::testing::ReadFile(Host(kVideoCatalogFile));
   // Cut off inside the content's title.
   std::string damaged = whole.substr(0, whole.find("title") + 3);
-  plat::testing::WriteFile(Host(kFile), damaged);
+  plat::testing::WriteFile(Host(kVideoCatalogFile), damaged);
 
   Ui ui;
   CLibraryCatalog back;
   back.SetUi(&ui);
-  ASSERT_TRUE(OpenCatalog(back, kFile, kCatalogVideo));
+  ASSERT_TRUE(OpenCatalog(back, kVideoCatalogFile, kCatalogVideo));
   ASSERT_FALSE(back.DamagedFileKeptAs().empty());
   EXPECT_EQ(plat::testing::ReadFile(Host(back.DamagedFileKeptAs())), damaged);
   EXPECT_EQ(ui.errors.size(), 1u);
@@ -187,19 +187,19 @@ TEST_F(CatalogTest, DamagedFileIsKeptAsideAndTheUserTold) {
 TEST_F(CatalogTest, FailedOpenNeverWritesTheFile) {
   // Last id below 2, and a current file turned to CR LF (read as the old format).
   for (std::string bytes : {std::string("Libray Ver 2.30\n1\n"), std::string("Libray Ver 2.30\r\n5\r\n")}) {
-    plat::testing::WriteFile(Host(kFile), bytes);
+    plat::testing::WriteFile(Host(kVideoCatalogFile), bytes);
     CLibraryCatalog c;
-    EXPECT_FALSE(OpenCatalog(c, kFile, kCatalogVideo));
+    EXPECT_FALSE(OpenCatalog(c, kVideoCatalogFile, kCatalogVideo));
     c.Close();
-    EXPECT_EQ(plat::testing::ReadFile(Host(kFile)), bytes);
+    EXPECT_EQ(plat::testing::ReadFile(Host(kVideoCatalogFile)), bytes);
   }
 }
 
 TEST_F(CatalogTest, FailedSaveLeavesTheOldFile) {
   CLibraryCatalog c;
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogVideo));
   ASSERT_TRUE(c.Save());
-  std::string old = plat::testing::ReadFile(Host(kFile));
+  std::string old = plat::testing::ReadFile(Host(kVideoCatalogFile));
   for (int i = 0; i < 50; ++i) c.AddContentNode(2, c.AddContentRecords(Content("long title", "a.mpg", 0), {}));
   // The child may write no more than a few hundred bytes: the save must fail whole.
   pid_t child = ::fork();
@@ -213,7 +213,7 @@ TEST_F(CatalogTest, FailedSaveLeavesTheOldFile) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(plat::testing::ReadFile(Host(kFile)), old);
+  EXPECT_EQ(plat::testing::ReadFile(Host(kVideoCatalogFile)), old);
 }
 
 // The library saves its catalogues whenever it closes: a save that would write the bytes the
@@ -221,27 +221,27 @@ TEST_F(CatalogTest, FailedSaveLeavesTheOldFile) {
 TEST_F(CatalogTest, ASaveThatChangesNothingLeavesTheFileAsItIs) {
   auto inode = [this] {
     struct stat st {};
-    EXPECT_EQ(::stat(Host(kFile).c_str(), &st), 0);
+    EXPECT_EQ(::stat(Host(kVideoCatalogFile).c_str(), &st), 0);
     return st.st_ino;
   };
   CLibraryCatalog c;
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogVideo));
   c.AddContentNode(2, c.AddContentRecords(Content("番組", "a.mpg", 0), {}));
   ASSERT_TRUE(c.Save());
   const ino_t written = inode();
-  const std::string bytes = plat::testing::ReadFile(Host(kFile));
+  const std::string bytes = plat::testing::ReadFile(Host(kVideoCatalogFile));
   ASSERT_TRUE(c.Save());
   EXPECT_EQ(inode(), written);
   CLibraryCatalog reopened;
-  ASSERT_TRUE(OpenCatalog(reopened, kFile, kCatalogVideo));
+  ASSERT_TRUE(OpenCatalog(reopened, kVideoCatalogFile, kCatalogVideo));
   ASSERT_TRUE(reopened.Close());
   EXPECT_EQ(inode(), written);
-  EXPECT_EQ(plat::testing::ReadFile(Host(kFile)), bytes);
+  EXPECT_EQ(plat::testing::ReadFile(Host(kVideoCatalogFile)), bytes);
   // A change is written.
   c.AddContentNode(2, c.AddContentRecords(Content("次回", "b.mpg", 0), {}));
   ASSERT_TRUE(c.Save());
   EXPECT_NE(inode(), written);
-  EXPECT_NE(plat::testing::ReadFile(Host(kFile)), bytes);
+  EXPECT_NE(plat::testing::ReadFile(Host(kVideoCatalogFile)), bytes);
 }
 
 // A catalogue of many write pieces: a save writes what the whole text holds, a file that
@@ -261,32 +261,32 @@ TEST_F(CatalogTest, ALargeCatalogueIsWrittenWholeAndOnlyWhenItChanged) {
   };
   auto inode = [this] {
     struct stat st {};
-    EXPECT_EQ(::stat(Host(kFile).c_str(), &st), 0);
+    EXPECT_EQ(::stat(Host(kVideoCatalogFile).c_str(), &st), 0);
     return st.st_ino;
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    plat::fs::DeleteFile(kFile);
+    plat::fs::DeleteFile(kVideoCatalogFile);
     Ui ui;
     CLibraryCatalog c;
     c.SetUi(&ui);
-    ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+    ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogVideo));
     for (int i = 0; i < 2500; ++i)
       c.AddContentNode(2, c.AddContentRecords(Content("番組 " + std::to_string(i), "a.mpg", 0),
                                               {0, "出演者", "", std::string(300, 'd')}));
     ASSERT_TRUE(c.Save());
-    ASSERT_GT(plat::testing::ReadFile(Host(kFile)).size(), 3u * 256 * 1024);
+    ASSERT_GT(plat::testing::ReadFile(Host(kVideoCatalogFile)).size(), 3u * 256 * 1024);
     const ino_t first = inode();
     k.change(c);
     ASSERT_TRUE(c.Save());
-    EXPECT_TRUE(plat::testing::ReadFile(Host(kFile)) == WriteCatalogText(c));  // a megabyte: no printout
+    EXPECT_TRUE(plat::testing::ReadFile(Host(kVideoCatalogFile)) == WriteCatalogText(c));  // a megabyte: no printout
     EXPECT_EQ(inode() != first, k.written);
     const ino_t second = inode();
     ASSERT_TRUE(c.Save());
     EXPECT_EQ(inode(), second);
     EXPECT_TRUE(ui.errors.empty());
     CLibraryCatalog reopened;
-    ASSERT_TRUE(OpenCatalog(reopened, kFile, kCatalogVideo));
+    ASSERT_TRUE(OpenCatalog(reopened, kVideoCatalogFile, kCatalogVideo));
     ExpectSameCatalog(c, reopened);
   }
 }
@@ -297,7 +297,7 @@ TEST_F(CatalogTest, ALargeCatalogueIsWrittenWholeAndOnlyWhenItChanged) {
 TEST_F(CatalogTest, SavesOfSeveralProcessesNeverDropAnotherOnesContents) {
   {
     CLibraryCatalog c;
-    ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+    ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogVideo));
     ASSERT_TRUE(c.Save());
   }
   // One round in a child: open, report, wait for the go, add, save, report '1' saved or
@@ -306,7 +306,7 @@ TEST_F(CatalogTest, SavesOfSeveralProcessesNeverDropAnotherOnesContents) {
     Ui ui;
     CLibraryCatalog c;
     c.SetUi(&ui);
-    if (!OpenCatalog(c, kFile, kCatalogVideo)) return 'x';
+    if (!OpenCatalog(c, kVideoCatalogFile, kCatalogVideo)) return 'x';
     char go = 'g';
     if (toParent >= 0 && (::write(toParent, "o", 1) != 1 || ::read(fromParent, &go, 1) != 1)) return 'x';
     c.AddContentNode(2, c.AddContentRecords(Content(title, "a.mpg", 0), {}));
@@ -315,7 +315,7 @@ TEST_F(CatalogTest, SavesOfSeveralProcessesNeverDropAnotherOnesContents) {
   };
   auto titles = [this] {
     CLibraryCatalog c;
-    EXPECT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+    EXPECT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogVideo));
     std::set<std::string> out;
     for (const CCatalogContent& ct : c.Contents()) out.insert(ct.title);
     return out;
@@ -412,16 +412,16 @@ TEST_F(CatalogTest, ReadsTheOldFormatAndHandFixtures) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    plat::testing::WriteFile(Host(kFile), k.bytes);
+    plat::testing::WriteFile(Host(kVideoCatalogFile), k.bytes);
     CLibraryCatalog c;
-    ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+    ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogImage));
     EXPECT_TRUE(c.DamagedFileKeptAs().empty());
     EXPECT_EQ(c.Nodes().size(), k.nodes);
     ASSERT_EQ(c.Contents().size(), k.contents);
   }
   CLibraryCatalog c;
-  plat::testing::WriteFile(Host(kFile), cases[0].bytes);
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+  plat::testing::WriteFile(Host(kVideoCatalogFile), cases[0].bytes);
+  ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogImage));
   EXPECT_EQ(c.Contents()[0].start, CatalogDate::FromParts(2003, 1, 2, 3, 4, 5));
   EXPECT_EQ(c.Contents()[0].unwatched, 0);
   EXPECT_EQ(c.Parts().at(0).folder, "C:\\A");
@@ -429,16 +429,16 @@ TEST_F(CatalogTest, ReadsTheOldFormatAndHandFixtures) {
 
 TEST_F(CatalogTest, DatesAreReadOnlyInTheFormTheyAreWritten) {
   CLibraryCatalog c;
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogMovie));
+  ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogMovie));
   c.AddContentNode(2, c.AddContentRecords(Content("t", "a.avi", 0), {}));
   ASSERT_TRUE(c.Save());
-  std::string text = plat::testing::ReadFile(Host(kFile));
+  std::string text = plat::testing::ReadFile(Host(kVideoCatalogFile));
   std::size_t at = text.find("03/09/2024 21:05:07");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 19, "2024-03-09 21:05:07");  // a form a locale parser might take
-  plat::testing::WriteFile(Host(kFile), text);
+  plat::testing::WriteFile(Host(kVideoCatalogFile), text);
   CLibraryCatalog back;
-  ASSERT_TRUE(OpenCatalog(back, kFile, kCatalogMovie));
+  ASSERT_TRUE(OpenCatalog(back, kVideoCatalogFile, kCatalogMovie));
   ASSERT_EQ(back.Contents().size(), 1u);
   EXPECT_EQ(back.Contents()[0].start.status, CatalogDate::kInvalid);
   EXPECT_EQ(back.Contents()[0].end, CatalogDate::FromParts(2024, 3, 9, 22, 0, 0));
@@ -458,14 +458,14 @@ TEST_F(CatalogTest, DatesAndTextAreWrittenInTheirGeneralForm) {
       {{2958465.99999999, CatalogDate::kValid}, "end"},
   };
   CLibraryCatalog c;
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogVideo));
   for (const Case& k : cases) {
     CCatalogContent content = Content(k.title, "a.mpg", 0);
     content.start = k.date;
     c.AddContentNode(2, c.AddContentRecords(content, {}));
   }
   ASSERT_TRUE(c.Save());
-  const std::string text = plat::testing::ReadFile(Host(kFile));
+  const std::string text = plat::testing::ReadFile(Host(kVideoCatalogFile));
   for (const Case& k : cases) {
     SCOPED_TRACE(k.title);
     SYSTEMTIME st{};
@@ -480,14 +480,14 @@ TEST_F(CatalogTest, DatesAndTextAreWrittenInTheirGeneralForm) {
 
 TEST_F(CatalogTest, SecondLineIsTheLastNodeIdAfterRemovals) {
   CLibraryCatalog c;
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogMovie));
+  ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogMovie));
   std::int32_t a = c.AddContentRecords(Content("a", "a.avi", 0), {});
   std::int32_t b = c.AddContentRecords(Content("b", "b.avi", 0), {});
   c.AddContentNode(2, a);
   c.AddContentNode(2, b);  // id 4
   c.NodeQuery().RemoveByContentKey(b);
   ASSERT_TRUE(c.Save());
-  EXPECT_EQ(plat::testing::ReadFile(Host(kFile)).substr(0, 18), "Libray Ver 2.30\n3\n");
+  EXPECT_EQ(plat::testing::ReadFile(Host(kVideoCatalogFile)).substr(0, 18), "Libray Ver 2.30\n3\n");
 }
 
 // Hand-made node lines (kinds that bring no records) and an empty content below a node.
@@ -514,11 +514,11 @@ TEST_F(CatalogTest, BrokenFolderTreeIsMendedBelowTheRootAndKeptAside) {
     std::string bytes = head + NodeLines(3, k.parent3, "/ローカルディスク/A", 2) +
                         NodeLines(4, k.parent4, "/ローカルディスク/A/B", 2) + ContentLines(5, 4, 1) +
                         ContentLines(6, 3, 2);
-    plat::testing::WriteFile(Host(kFile), bytes);
+    plat::testing::WriteFile(Host(kVideoCatalogFile), bytes);
     Ui ui;
     CLibraryCatalog c;
     c.SetUi(&ui);
-    ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+    ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogImage));
     EXPECT_EQ(c.Nodes().size(), 6u);
     EXPECT_EQ(c.Contents().size(), 2u);
     for (std::size_t i = 0; i < c.Nodes().size(); ++i) {
@@ -538,9 +538,9 @@ TEST_F(CatalogTest, BrokenFolderTreeIsMendedBelowTheRootAndKeptAside) {
   // Ids that do not rise cannot be mended without guessing which node a parent id means.
   std::string bytes = head + NodeLines(4, 2, "/ローカルディスク/A", 2) + NodeLines(3, 4, "/ローカルディスク/A/B", 2) +
                       NodeLines(6, 3, "/ローカルディスク/A/B/C", 2) + NodeLines(6, 6, "/ローカルディスク/A/B/C/D", 2);
-  plat::testing::WriteFile(Host(kFile), bytes);
+  plat::testing::WriteFile(Host(kVideoCatalogFile), bytes);
   CLibraryCatalog c;
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+  ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogImage));
   ASSERT_FALSE(c.DamagedFileKeptAs().empty());
   EXPECT_EQ(plat::testing::ReadFile(Host(c.DamagedFileKeptAs())), bytes);
   EXPECT_EQ(c.Nodes().size(), 2u);
@@ -552,7 +552,7 @@ TEST_F(CatalogTest, TemporariesOfKilledSavesGoAtTheNextOpenOrSave) {
   for (const char* other : others) Put(other);
   Put(stale);
   CLibraryCatalog c;
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogVideo));
+  ASSERT_TRUE(OpenCatalog(c, kVideoCatalogFile, kCatalogVideo));
   EXPECT_FALSE(plat::fs::Exists(stale));
   Put(stale);
   ASSERT_TRUE(c.Save());

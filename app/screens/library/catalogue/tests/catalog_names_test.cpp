@@ -8,7 +8,7 @@
 namespace catalogue::testing {
 namespace {
 
-const char* kFile = "C:\\Work\\image.dat";
+const char* kImageCatalogFile = "C:\\Work\\image.dat";
 const char* kFolder = "C:\\波〜";
 
 class NamesTest : public CatalogTest {
@@ -40,7 +40,7 @@ class NamesTest : public CatalogTest {
   // others are filed, that one is named to the user once. The folder's node.
   std::int32_t ScanRefusing(CLibraryCatalog& c, Ui& ui, const std::string& refused) {
     c.SetUi(&ui);
-    if (!OpenCatalog(c, kFile, kCatalogImage)) return -1;
+    if (!OpenCatalog(c, kImageCatalogFile, kCatalogImage)) return -1;
     const std::int32_t folder = c.AddFolder(kFolder, "ローカルディスク", "波");
     if (folder <= 0) return -1;
     Scan(c, folder);
@@ -56,7 +56,7 @@ TEST_F(NamesTest, ScanDeleteAndReloadKeepFilesWhoseNamesCp932Changes) {
   Ui ui;
   CLibraryCatalog c;
   c.SetUi(&ui);
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+  ASSERT_TRUE(OpenCatalog(c, kImageCatalogFile, kCatalogImage));
   std::int32_t folder = c.AddFolder(kFolder, "ローカルディスク", "波");
   ASSERT_GT(folder, 0);
   Scan(c, folder);
@@ -76,7 +76,7 @@ TEST_F(NamesTest, ScanDeleteAndReloadKeepFilesWhoseNamesCp932Changes) {
   // Read back, "〜" is "～": the folder and its files are still found.
   CLibraryCatalog back;
   back.SetUi(&ui);
-  ASSERT_TRUE(OpenCatalog(back, kFile, kCatalogImage));
+  ASSERT_TRUE(OpenCatalog(back, kImageCatalogFile, kCatalogImage));
   EXPECT_EQ(back.Disks().at(0).folder, "C:\\波～");
   EXPECT_EQ(FileNames(back), (std::vector<std::string>{"a～b.jpg", "c～d.jpg", "plain.jpg"}));
   Scan(back, folder);
@@ -89,7 +89,7 @@ TEST_F(NamesTest, ScanDeleteAndReloadKeepFilesWhoseNamesCp932Changes) {
 
   // A deletion with files of the whole folder takes them all.
   CLibraryCatalog third;
-  ASSERT_TRUE(OpenCatalog(third, kFile, kCatalogImage));
+  ASSERT_TRUE(OpenCatalog(third, kImageCatalogFile, kCatalogImage));
   EXPECT_EQ(third.DeleteFolder(folder, true), 1);
   EXPECT_FALSE(OnDisk("c～d.jpg"));
   EXPECT_FALSE(OnDisk("plain.jpg"));
@@ -101,7 +101,7 @@ TEST_F(NamesTest, ScanDeleteAndReloadKeepFilesWhoseNamesCp932Changes) {
 // that file or for none, so the content is neither dropped by a scan nor deleted as gone.
 TEST_F(NamesTest, NamesThatLostCharactersAreKeptAsUnknown) {
   CLibraryCatalog c;
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+  ASSERT_TRUE(OpenCatalog(c, kImageCatalogFile, kCatalogImage));
   std::int32_t folder = c.AddFolder(kFolder, "ローカルディスク", "波");
   ASSERT_GT(folder, 0);
   for (const char* lost : {"caf?.jpg", "?.jpg"}) {
@@ -114,7 +114,7 @@ TEST_F(NamesTest, NamesThatLostCharactersAreKeptAsUnknown) {
   }
   ASSERT_TRUE(c.Save());
   CLibraryCatalog back;
-  ASSERT_TRUE(OpenCatalog(back, kFile, kCatalogImage));
+  ASSERT_TRUE(OpenCatalog(back, kImageCatalogFile, kCatalogImage));
   Scan(back, folder);
   EXPECT_EQ(FileNames(back), (std::vector<std::string>{"caf?.jpg", "?.jpg", "a〜b.jpg", "c～d.jpg", "plain.jpg"}));
   for (const char* lost : {"caf?.jpg", "?.jpg"}) {
@@ -209,7 +209,7 @@ TEST_F(NamesTest, FoldersAndFilesWhoseNamesCp932CannotHoldAreRefused) {
   Ui ui;
   CLibraryCatalog c;
   c.SetUi(&ui);
-  ASSERT_TRUE(OpenCatalog(c, kFile, kCatalogImage));
+  ASSERT_TRUE(OpenCatalog(c, kImageCatalogFile, kCatalogImage));
   // Read back, "Both〜" would find "Both～".
   for (const char* name : {"Café", "Both～", "Both〜", "Line\nBreak"})
     std::filesystem::create_directories(Host("C:\\") + "/" + name);
@@ -247,7 +247,7 @@ TEST_F(NamesTest, LineBreaksInTextsReadBackAndInFileNamesAreRefused) {
 
   CLibraryCatalog back;
   back.SetUi(&ui);
-  ASSERT_TRUE(OpenCatalog(back, kFile, kCatalogImage));
+  ASSERT_TRUE(OpenCatalog(back, kImageCatalogFile, kCatalogImage));
   EXPECT_TRUE(back.DamagedFileKeptAs().empty());
   EXPECT_EQ(ui.errors.size(), 2u);
   ASSERT_EQ(back.Contents().size(), 4u);

@@ -83,7 +83,7 @@ std::string Message(const std::string& from, const std::string& subject) {
          "\r\nDate: Mon, 1 Jan 2024 09:00:00 +0900\r\n\r\nHello.\r\n..\r\nBye.\r\n";
 }
 
-std::string FromHex(const std::string& hex) {
+std::string BytesFromHex(const std::string& hex) {
   std::string out;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
     out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
@@ -102,7 +102,7 @@ JapaneseMail LongFoldedJapaneseMail() {
     std::stringstream s(line);
     for (std::string x; std::getline(s, x, '\t');) f.push_back(x);
     if (f.size() == 4 && f[0] == "iso-2022-jp long folded") {
-      return {FromHex(f[1]), plat::Cp932ToUtf8(FromHex(f[2])), plat::Cp932ToUtf8(FromHex(f[3]))};
+      return {BytesFromHex(f[1]), plat::Cp932ToUtf8(BytesFromHex(f[2])), plat::Cp932ToUtf8(BytesFromHex(f[3]))};
     }
   }
   ADD_FAILURE() << "fixture missing";

@@ -15,7 +15,7 @@
 namespace {
 
 namespace lib = video::lib;
-using V = CVideoViewLib;
+using SeekLib = CVideoViewLib;
 
 class LibSeekBar : public video::testing::LibPaneTest {
  protected:
@@ -30,7 +30,7 @@ class LibSeekBar : public video::testing::LibPaneTest {
     Pump();
   }
   int Status() { return Engine()->FILE_GetStatus(); }
-  HWND Bar() { return lib_->GetControl(V::kSeekBar)->m_hWnd; }
+  HWND Bar() { return lib_->GetControl(SeekLib::kSeekBar)->m_hWnd; }
   // A point on the bar, `fraction` of its width from the left.
   POINT OnBar(double fraction) {
     RECT r{};
@@ -83,7 +83,7 @@ TEST_F(LibSeekBar, TheUsersGesturesSeekAndPlayOn) {
       // The bar's own place after a thumb position, whatever code closes it.
       {"thumb position closed by a page code", false, 10,
        [&] {
-         static_cast<CSliderCtrl*>(lib_->GetControl(V::kSeekBar))->SetPos(28);
+         static_cast<CSliderCtrl*>(lib_->GetControl(SeekLib::kSeekBar))->SetPos(28);
          Scroll(SB_THUMBPOSITION);
          EXPECT_EQ(Status(), kStatusPlaying) << "a thumb position alone does not pause";
          Scroll(SB_PAGERIGHT);

@@ -44,7 +44,7 @@ double MeanDistance(const gfx::Canvas& a, const gfx::Canvas& b, int onlyColumn =
 double Luminance(gfx::Pixel p) {
   return skingen::WcagLuminance(double((p >> 16) & 255) / 255, double((p >> 8) & 255) / 255, double(p & 255) / 255);
 }
-double Contrast(double l1, double l2) { return skingen::WcagContrast(l1, l2); }
+double WcagRatio(double l1, double l2) { return skingen::WcagContrast(l1, l2); }
 
 // The contrast of a face's label or symbol to the face: inside the edges, each pixel against the
 // commonest colour of its row (the body shades top to bottom only), taking the contrast that at
@@ -57,7 +57,7 @@ double LabelContrast(const gfx::Canvas& c) {
     for (int x = mx; x < c.width() - mx; ++x) ++count[c.at(x, y)];
     const gfx::Pixel face =
         std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    for (int x = mx; x < c.width() - mx; ++x) contrasts.push_back(Contrast(Luminance(c.at(x, y)), Luminance(face)));
+    for (int x = mx; x < c.width() - mx; ++x) contrasts.push_back(WcagRatio(Luminance(c.at(x, y)), Luminance(face)));
   }
   std::sort(contrasts.rbegin(), contrasts.rend());
   return contrasts.size() >= stroke ? contrasts[stroke - 1] : 1;
@@ -210,7 +210,7 @@ TEST_F(FacesTest, TextTheProgramWritesReadsOnItsFace) {
       double worst = 21;
       for (int y = f.height() * 3 / 10; y < f.height() - f.height() * 3 / 10; ++y)
         for (int x : {f.width() / 4, f.width() / 2, f.width() * 3 / 4})
-          worst = std::min(worst, Contrast(Luminance(text), Luminance(f.at(x, y))));
+          worst = std::min(worst, WcagRatio(Luminance(text), Luminance(f.at(x, y))));
       if (worst < t.minimum) faults << t.face << ": " << worst << "\n";
     }
     EXPECT_EQ(faults.str(), "");

@@ -136,7 +136,7 @@ TEST_F(SkinTest, StandardDesignColours) {
 }
 
 // WCAG's contrast ratio of two colours, 1 (same) to 21 (black on white).
-double Contrast(COLORREF a, COLORREF b) {
+double ColourContrast(COLORREF a, COLORREF b) {
   auto luminance = [](COLORREF c) {
     return skingen::WcagLuminance(GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
   };
@@ -150,9 +150,9 @@ std::string Rgb(COLORREF c) {
 }
 
 TEST(SkinContrast, RatioOfKnownPairs) {
-  EXPECT_NEAR(Contrast(kBlack, kWhite), 21.0, 0.01);
-  EXPECT_NEAR(Contrast(kWhite, kWhite), 1.0, 0.01);
-  EXPECT_NEAR(Contrast(kRose, kWhite), 5.04, 0.01);
+  EXPECT_NEAR(ColourContrast(kBlack, kWhite), 21.0, 0.01);
+  EXPECT_NEAR(ColourContrast(kWhite, kWhite), 1.0, 0.01);
+  EXPECT_NEAR(ColourContrast(kRose, kWhite), 5.04, 0.01);
 }
 
 TEST_F(SkinTest, EveryDesignsTextIsLegibleOnWhatItIsDrawnOn) {
@@ -180,14 +180,14 @@ TEST_F(SkinTest, EveryDesignsTextIsLegibleOnWhatItIsDrawnOn) {
     for (const Pair& p : pairs) {
       const COLORREF text = gfx::ColorFromPixel(c.at(p.textX, p.textY));
       const COLORREF back = gfx::ColorFromPixel(c.at(p.backX, p.backY));
-      EXPECT_GE(Contrast(text, back), 4.5) << p.what << ": " << Rgb(text) << " on " << Rgb(back);
+      EXPECT_GE(ColourContrast(text, back), 4.5) << p.what << ": " << Rgb(text) << " on " << Rgb(back);
     }
     // The Fen text on the middle of the content field, where the home screen writes titles.
     HBITMAP field = nullptr;
     ASSERT_TRUE(Bind<PFN_LoadTarvoResource>("LoadTarvoResource")(&field, "FEN_ITEM_BASE_CONTENT"));
     const gfx::Canvas& f = *gfx::CanvasOf(field);
     const COLORREF fenText = gfx::ColorFromPixel(c.at(0, 6)), fieldColour = gfx::ColorFromPixel(f.at(48, 48));
-    EXPECT_GE(Contrast(fenText, fieldColour), 4.5) << "Fen text on the content field: " << Rgb(fenText) << " on "
+    EXPECT_GE(ColourContrast(fenText, fieldColour), 4.5) << "Fen text on the content field: " << Rgb(fenText) << " on "
                                                    << Rgb(fieldColour);
     DeleteObject(field);
     DeleteObject(bmp);

@@ -211,17 +211,17 @@ TEST_F(FrameworkTest, FrameAppliesItsAcceleratorsBeforeTheFocusedControl) {
 
 // 0 ファイル(&F) ▸ {0 録画(&R) checked, 1 停止(&S) grayed, 2 separator, 3 画質(&Q) ▸ {高画質(&H), 標準(&N)}}
 // 1 表示(&V) ▸ {番組表(&G)}
-enum : UINT { ID_REC = 200, ID_STOP, ID_HIGH, ID_NORMAL, ID_GUIDE };
+enum : UINT { ID_KEY_REC = 200, ID_KEY_STOP, ID_KEY_HIGH, ID_KEY_NORMAL, ID_KEY_GUIDE };
 fw::MenuTemplate MainMenu() {
   return {128,
           {{"ファイル(&F)",
             0,
             0,
-            {{"録画(&R)", ID_REC, MF_CHECKED},
-             {"停止(&S)", ID_STOP, MF_GRAYED},
+            {{"録画(&R)", ID_KEY_REC, MF_CHECKED},
+             {"停止(&S)", ID_KEY_STOP, MF_GRAYED},
              {"", 0, MF_SEPARATOR},
-             {"画質(&Q)", 0, 0, {{"高画質(&H)", ID_HIGH}, {"標準(&N)", ID_NORMAL}}}}},
-           {"表示(&V)", 0, 0, {{"番組表(&G)", ID_GUIDE}}}}};
+             {"画質(&Q)", 0, 0, {{"高画質(&H)", ID_KEY_HIGH}, {"標準(&N)", ID_KEY_NORMAL}}}}},
+           {"表示(&V)", 0, 0, {{"番組表(&G)", ID_KEY_GUIDE}}}}};
 }
 
 TEST_F(FrameworkTest, MenuFromTheResourceIsTrackedWithItsCommandsAndStates) {
@@ -232,12 +232,12 @@ TEST_F(FrameworkTest, MenuFromTheResourceIsTrackedWithItsCommandsAndStates) {
   HMENU file = GetSubMenu(bar, 0);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(GetMenuItemCount(file), 4);
-  EXPECT_EQ(GetMenuItemID(file, 0), ID_REC);
-  EXPECT_EQ(GetMenuState(bar, ID_REC, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
-  EXPECT_EQ(GetMenuState(bar, ID_STOP, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+  EXPECT_EQ(GetMenuItemID(file, 0), ID_KEY_REC);
+  EXPECT_EQ(GetMenuState(bar, ID_KEY_REC, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+  EXPECT_EQ(GetMenuState(bar, ID_KEY_STOP, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
   EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
-  EXPECT_EQ(GetMenuItemID(GetSubMenu(file, 3), 1), ID_NORMAL);
-  EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 0), ID_GUIDE);
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(file, 3), 1), ID_KEY_NORMAL);
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 0), ID_KEY_GUIDE);
 
   struct Case {
     const char* name;
@@ -245,13 +245,13 @@ TEST_F(FrameworkTest, MenuFromTheResourceIsTrackedWithItsCommandsAndStates) {
     UINT command;
   };
   const Case cases[] = {
-      {"Down, Enter", {Press(VK_DOWN), Press(VK_RETURN)}, ID_REC},
-      {"the mnemonic chooses", {Press('R')}, ID_REC},
+      {"Down, Enter", {Press(VK_DOWN), Press(VK_RETURN)}, ID_KEY_REC},
+      {"the mnemonic chooses", {Press('R')}, ID_KEY_REC},
       {"the mnemonic of a grayed item does nothing", {Press('S'), Press(VK_ESCAPE)}, 0},
-      {"the mnemonic of a submenu opens it, its own chooses", {Press('Q'), Press('N')}, ID_NORMAL},
+      {"the mnemonic of a submenu opens it, its own chooses", {Press('Q'), Press('N')}, ID_KEY_NORMAL},
       {"the separator is skipped",
        {Press(VK_DOWN), Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN), Press(VK_RETURN)},
-       ID_HIGH},
+       ID_KEY_HIGH},
   };
   CWnd owner;
   ASSERT_TRUE(owner.CreateEx(0, fw::kDialogClass, "o", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));

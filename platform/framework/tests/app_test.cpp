@@ -19,13 +19,13 @@ using fw::testing::FrameworkTest;
 // Presses one queued key per tick of a thread timer (ticks come when the queue is empty, so
 // each key is handled before the next); a negative entry clicks the button with that id.
 std::vector<int> gInput;
-std::size_t gNext = 0;
+std::size_t gInputNext = 0;
 void PressNext(HWND, UINT, UINT_PTR id, DWORD) {
-  if (gNext >= gInput.size()) {
+  if (gInputNext >= gInput.size()) {
     KillTimer(nullptr, id);
     return;
   }
-  int what = gInput[gNext++];
+  int what = gInput[gInputNext++];
   if (what > 0) {
     plat::ui::InjectKey(UINT(what), true);
     plat::ui::InjectKey(UINT(what), false);
@@ -69,11 +69,11 @@ TEST_F(FrameworkTest, MessageBoxAnswersTheButtonChosenByKeyOrMouse) {
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
     gInput = c.input;
-    gNext = 0;
+    gInputNext = 0;
     UINT_PTR t = SetTimer(nullptr, 0, 0, &PressNext);
     EXPECT_EQ(MessageBox(nullptr, "録画を中止しますか?", "確認", c.type), c.result);
     KillTimer(nullptr, t);
-    EXPECT_EQ(gNext, c.input.size()) << "the box ended before all the input";
+    EXPECT_EQ(gInputNext, c.input.size()) << "the box ended before all the input";
   }
 }
 

@@ -21,7 +21,7 @@ enum {
   IDC_EDIT,
   IDC_COMBO,
   IDC_LISTBOX,
-  IDC_LIST,
+  IDC_LIST_VIEW,
   IDC_HEADER,
   IDC_TREE,
   IDC_SLIDER,
@@ -45,7 +45,7 @@ fw::DialogTemplate Controls() {
            {WC_EDIT, "", IDC_EDIT, 100, 4, 80, 12, WS_TABSTOP, {}},
            {WC_COMBOBOX, "", IDC_COMBO, 190, 4, 80, 60, WS_TABSTOP | CBS_DROPDOWNLIST, {}},
            {WC_LISTBOX, "", IDC_LISTBOX, 280, 4, 80, 40, WS_TABSTOP | LBS_NOTIFY, {}},
-           {WC_LISTVIEW, "", IDC_LIST, 4, 50, 180, 60, WS_TABSTOP | LVS_REPORT, {}},
+           {WC_LISTVIEW, "", IDC_LIST_VIEW, 4, 50, 180, 60, WS_TABSTOP | LVS_REPORT, {}},
            {WC_HEADER, "", IDC_HEADER, 190, 50, 160, 12, 0, {}},
            {WC_TREEVIEW, "", IDC_TREE, 190, 66, 100, 50, WS_TABSTOP, {}},
            {TRACKBAR_CLASS, "", IDC_SLIDER, 4, 116, 120, 16, WS_TABSTOP, {}},
@@ -187,7 +187,7 @@ TEST_F(ControlClasses, EachClassChangesItsControlThroughSubclassDlgItem) {
        }},
       {"CListCtrl",
        [&] {
-         With<CListCtrl>(dlg_, IDC_LIST, [&](CListCtrl& l) {
+         With<CListCtrl>(dlg_, IDC_LIST_VIEW, [&](CListCtrl& l) {
            l.InsertColumn(0, "番組", LVCFMT_LEFT, 100);
            l.InsertColumn(1, "分", LVCFMT_RIGHT, 40);
            for (int i = 0; i < 10; ++i) {
@@ -195,7 +195,7 @@ TEST_F(ControlClasses, EachClassChangesItsControlThroughSubclassDlgItem) {
              l.SetItemText(i, 1, std::to_string(i * 10));
              l.SetItemData(i, DWORD_PTR(100 + i));
            }
-           auto* ctl = Ctl<ctl::ListView>(IDC_LIST);
+           auto* ctl = Ctl<ctl::ListView>(IDC_LIST_VIEW);
            EXPECT_EQ(ctl->GetItemCount(), 10);
            EXPECT_EQ(ctl->GetItemText(3, 1), "30");
            EXPECT_EQ(l.GetItemData(4), 104u);

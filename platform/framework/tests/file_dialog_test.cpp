@@ -29,7 +29,7 @@ std::vector<std::string> Listed() {
   return names;
 }
 
-std::function<void()> Type(const char* text) {
+std::function<void()> TypeFileName(const char* text) {
   return [text] {
     HWND name = Item(fw::kFileNameId);
     SetFocus(name);
@@ -119,13 +119,13 @@ TEST_F(FileDialogTest, FoldersOpenFromTheListAndFromTypedNames) {
        "C:\\Pictures\\Sub\\d.bmp"},
       {"a click on a file names it", {ClickRow(3), Press(VK_RETURN)}, "C:\\Pictures\\a.bmp"},
       {"a typed folder, then a name",
-       {Type("sub"), Press(VK_RETURN), Type("d"), Press(VK_RETURN)},
+       {TypeFileName("sub"), Press(VK_RETURN), TypeFileName("d"), Press(VK_RETURN)},
        "C:\\Pictures\\Sub\\d.bmp"},
       {"a name with a folder part and ..",
-       {Type("Sub\\..\\Other\\..\\b.ICO"), Press(VK_RETURN)},
+       {TypeFileName("Sub\\..\\Other\\..\\b.ICO"), Press(VK_RETURN)},
        "C:\\Pictures\\b.ICO"},
       {"the parent row, then a path from the root",
-       {ClickRow(0, true), Type("\\Pictures\\a"), Press(VK_RETURN)},
+       {ClickRow(0, true), TypeFileName("\\Pictures\\a"), Press(VK_RETURN)},
        "C:\\Pictures\\a.bmp"},
   };
   for (const Case& c : cases) {
@@ -141,7 +141,7 @@ TEST_F(FileDialogTest, AMissingFileIsRefusedAndTheDialogStays) {
   OPENFILENAME ofn = Record();
   std::string boxText;
   HWND dialog = nullptr;
-  EXPECT_TRUE(Run(ofn, {Type("missing"), [&] { dialog = Dialog(); }, Press(VK_RETURN),
+  EXPECT_TRUE(Run(ofn, {TypeFileName("missing"), [&] { dialog = Dialog(); }, Press(VK_RETURN),
                         [&] {
                           // The message box has the focus now.
                           HWND box = Dialog();
@@ -151,8 +151,8 @@ TEST_F(FileDialogTest, AMissingFileIsRefusedAndTheDialogStays) {
                             return TRUE;
                           });
                         },
-                        Press(VK_RETURN), [&] { EXPECT_EQ(Dialog(), dialog) << "the dialog is still up"; }, Type("a"),
-                        Press(VK_RETURN)}));
+                        Press(VK_RETURN), [&] { EXPECT_EQ(Dialog(), dialog) << "the dialog is still up"; },
+                        TypeFileName("a"), Press(VK_RETURN)}));
   EXPECT_NE(boxText.find("missing.bmp"), std::string::npos) << boxText;
   EXPECT_NE(boxText.find("ファイルが見つかりません"), std::string::npos) << boxText;
   EXPECT_STREQ(file_, "C:\\Pictures\\a.bmp");
@@ -163,14 +163,14 @@ TEST_F(FileDialogTest, SaveRefusesAMissingFolderWithPathMustExist) {
   HWND dialog = nullptr;
   std::string boxText;
   EXPECT_TRUE(Run(ofn,
-                  {Type("Nowhere\\new"), [&] { dialog = Dialog(); }, Press(VK_RETURN),
+                  {TypeFileName("Nowhere\\new"), [&] { dialog = Dialog(); }, Press(VK_RETURN),
                    [&] {
                      EnumChildWindows(Dialog(), [&](HWND h) {
                        boxText += GetWindowTextString(h);
                        return TRUE;
                      });
                    },
-                   Press(VK_RETURN), [&] { EXPECT_EQ(Dialog(), dialog); }, Type("Sub\\new"), Press(VK_RETURN)},
+                   Press(VK_RETURN), [&] { EXPECT_EQ(Dialog(), dialog); }, TypeFileName("Sub\\new"), Press(VK_RETURN)},
                   true));
   EXPECT_NE(boxText.find("パスが見つかりません"), std::string::npos) << boxText;
   EXPECT_STREQ(file_, "C:\\Pictures\\Sub\\new.bmp") << "a new name in a folder that is there";
@@ -199,7 +199,7 @@ TEST_F(FileDialogTest, TheAnswersOffsets) {
     OPENFILENAME ofn = Record();
     ofn.lpstrDefExt = c.defExt;
     ofn.Flags = c.flags | OFN_HIDEREADONLY;
-    ASSERT_TRUE(Run(ofn, {Type(c.typed), Press(VK_RETURN)}));
+    ASSERT_TRUE(Run(ofn, {TypeFileName(c.typed), Press(VK_RETURN)}));
     EXPECT_STREQ(file_, c.path);
     EXPECT_EQ(ofn.nFileOffset, c.nameOffset);
     EXPECT_EQ(ofn.nFileExtension, c.extensionOffset);
@@ -210,7 +210,7 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacing) {
   OPENFILENAME ofn = Record("C:\\Pictures", OFN_OVERWRITEPROMPT);
   HWND dialog = nullptr;
   EXPECT_TRUE(Run(ofn,
-                  {Type("a"), [&] { dialog = Dialog(); }, Press(VK_RETURN), Press(VK_TAB),
+                  {TypeFileName("a"), [&] { dialog = Dialog(); }, Press(VK_RETURN), Press(VK_TAB),
                    Press(VK_RETURN),  // いいえ: the dialog stays
                    [&] { EXPECT_EQ(Dialog(), dialog); }, Press(VK_RETURN), Press(VK_RETURN)},  // はい
                   true));
@@ -228,7 +228,7 @@ TEST_F(FileDialogTest, CFileDialogTakesTheBarFilterAndAnswersThePathsParts) {
                 readOnlyShown = Item(fw::kFileReadOnlyId) != nullptr;
                 listed = Listed();
               },
-              Type("Sub\\d"), Press(VK_RETURN)};
+              TypeFileName("Sub\\d"), Press(VK_RETURN)};
     gNext = 0;
     UINT_PTR t = SetTimer(nullptr, 0, 0, &Step);
     EXPECT_EQ(dlg.DoModal(), IDOK);

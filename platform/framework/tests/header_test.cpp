@@ -13,12 +13,12 @@ namespace {
 
 using fw::testing::FrameworkTest;
 
-constexpr UINT kDlg = 530;
-enum { IDC_LIST = 1000, IDC_PLAIN_LIST };
+constexpr UINT kHeaderDlg = 530;
+enum { IDC_HEADER_LIST = 1000, IDC_PLAIN_LIST };
 
 class CHeaderDlg : public fw::testing::ScriptedDialog<CHeaderDlg> {
  public:
-  CHeaderDlg() : ScriptedDialog(kDlg) {}
+  CHeaderDlg() : ScriptedDialog(kHeaderDlg) {}
   std::vector<UINT> notices;  // WM_NOTIFY codes heard, in order
   std::vector<int> columnClicks;
   std::vector<DRAWITEMSTRUCT> drawn;
@@ -31,8 +31,8 @@ class CHeaderDlg : public fw::testing::ScriptedDialog<CHeaderDlg> {
     if (msg == WM_DRAWITEM) drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
     return ScriptedDialog::WindowProc(msg, wp, lp);
   }
-  ctl::ListView* List(int id = IDC_LIST) { return ctl::ControlOf<ctl::ListView>(::GetDlgItem(m_hWnd, id)); }
-  HWND HeaderOf(int id = IDC_LIST) {
+  ctl::ListView* List(int id = IDC_HEADER_LIST) { return ctl::ControlOf<ctl::ListView>(::GetDlgItem(m_hWnd, id)); }
+  HWND HeaderOf(int id = IDC_HEADER_LIST) {
     return reinterpret_cast<HWND>(::SendMessage(::GetDlgItem(m_hWnd, id), LVM_GETHEADER, 0, 0));
   }
   int Heard(UINT code) const { return int(std::count(notices.begin(), notices.end(), code)); }
@@ -61,11 +61,11 @@ class HeaderControls : public FrameworkTest {
   void SetUp() override {
     FrameworkTest::SetUp();
     table_.dialogs.push_back(
-        {kDlg,
+        {kHeaderDlg,
          "見出し",
          300,
          200,
-         {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT, {}},
+         {{WC_LISTVIEW, "", IDC_HEADER_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT, {}},
           {WC_LISTVIEW, "", IDC_PLAIN_LIST, 4, 100, 292, 90, WS_TABSTOP | LVS_REPORT | LVS_NOSORTHEADER, {}}}});
   }
   static void Fill(ctl::ListView* l) {
@@ -190,7 +190,7 @@ TEST_F(HeaderControls, ClicksBecomeColumnClicksUnlessTheListHasNoSortHeader) {
     EXPECT_TRUE(d.columnClicks.empty());
 
     // LVS_NOCOLUMNHEADER: no header, the rows start at the top.
-    HWND list = ::GetDlgItem(d.m_hWnd, IDC_LIST);
+    HWND list = ::GetDlgItem(d.m_hWnd, IDC_HEADER_LIST);
     ::SetWindowLong(list, GWL_STYLE, ::GetWindowLong(list, GWL_STYLE) | LONG(LVS_NOCOLUMNHEADER));
     ::SendMessage(list, WM_NULL, 0, 0);
     EXPECT_FALSE(::IsWindowVisible(d.HeaderOf()));

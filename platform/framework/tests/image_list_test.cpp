@@ -170,24 +170,24 @@ TEST_F(ImageLists, IconsComeFromTheResourceChainAndTheSystem) {
   }
 }
 
-constexpr UINT kDlg = 531;
-enum { IDC_LIST = 1000, IDC_ICON };
+constexpr UINT kImageListDlg = 531;
+enum { IDC_IMAGE_LIST = 1000, IDC_ICON };
 
 class CRowsDlg : public fw::testing::ScriptedDialog<CRowsDlg> {
  public:
-  CRowsDlg() : ScriptedDialog(kDlg) {}
-  ctl::ListView* List() { return ctl::ControlOf<ctl::ListView>(::GetDlgItem(m_hWnd, IDC_LIST)); }
+  CRowsDlg() : ScriptedDialog(kImageListDlg) {}
+  ctl::ListView* List() { return ctl::ControlOf<ctl::ListView>(::GetDlgItem(m_hWnd, IDC_IMAGE_LIST)); }
 };
 
 class ImageListRows : public ImageLists {
  protected:
   void SetUp() override {
     ImageLists::SetUp();
-    table_.dialogs.push_back({kDlg,
+    table_.dialogs.push_back({kImageListDlg,
                               "画像",
                               300,
                               200,
-                              {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, LVS_REPORT | LVS_SHOWSELALWAYS, {}},
+                              {{WC_LISTVIEW, "", IDC_IMAGE_LIST, 4, 4, 292, 90, LVS_REPORT | LVS_SHOWSELALWAYS, {}},
                                {WC_STATIC, "", IDC_ICON, 4, 100, 22, 22, SS_ICON, {}}}});
   }
 };
@@ -325,7 +325,7 @@ TEST_F(ImageListRows, TheDragPictureFollowsAndLeavesNoTrace) {
     EXPECT_EQ(screen(50, 95), kRed);
     EXPECT_EQ(screen(49, 100), under);
     EXPECT_EQ(screen(70, 105), under) << "its see-through middle";
-    EXPECT_EQ(::WindowFromPoint(POINT{win.left + 52, win.top + 97}), ::GetDlgItem(lock, IDC_LIST))
+    EXPECT_EQ(::WindowFromPoint(POINT{win.left + 52, win.top + 97}), ::GetDlgItem(lock, IDC_IMAGE_LIST))
         << "the mouse goes through it";
 
     ImageList_DragMove(120, 100);

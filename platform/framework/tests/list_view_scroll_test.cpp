@@ -11,21 +11,24 @@ namespace {
 
 using fw::testing::FrameworkTest;
 
-constexpr UINT kDlg = 532;
-constexpr int IDC_LIST = 1000;
+constexpr UINT kScrollDlg = 532;
+constexpr int IDC_SCROLL_LIST = 1000;
 
 class CScrollDlg : public fw::testing::ScriptedDialog<CScrollDlg> {
  public:
-  CScrollDlg() : ScriptedDialog(kDlg) {}
-  ctl::ListView* List() { return ctl::ControlOf<ctl::ListView>(::GetDlgItem(m_hWnd, IDC_LIST)); }
+  CScrollDlg() : ScriptedDialog(kScrollDlg) {}
+  ctl::ListView* List() { return ctl::ControlOf<ctl::ListView>(::GetDlgItem(m_hWnd, IDC_SCROLL_LIST)); }
 };
 
 class ListViewScrolling : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    table_.dialogs.push_back(
-        {kDlg, "スクロール", 300, 120, {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT, {}}}});
+    table_.dialogs.push_back({kScrollDlg,
+                              "スクロール",
+                              300,
+                              120,
+                              {{WC_LISTVIEW, "", IDC_SCROLL_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT, {}}}});
   }
   // Twelve rows under two columns 500 pixels wide in all: more than the list shows.
   static void Fill(ctl::ListView* l) {

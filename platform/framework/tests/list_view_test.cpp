@@ -12,12 +12,12 @@ namespace {
 
 using fw::testing::FrameworkTest;
 
-constexpr UINT kDlg = 520;
-enum { IDC_LIST = 1000, IDC_OWNER_LIST };
+constexpr UINT kListViewDlg = 520;
+enum { IDC_VIEW_LIST = 1000, IDC_OWNER_LIST };
 
 class CListDlg : public fw::testing::ScriptedDialog<CListDlg> {
  public:
-  CListDlg() : ScriptedDialog(kDlg) { MapNotify(LVN_ITEMCHANGED, IDC_LIST, &CListDlg::OnItemChanged); }
+  CListDlg() : ScriptedDialog(kListViewDlg) { MapNotify(LVN_ITEMCHANGED, IDC_VIEW_LIST, &CListDlg::OnItemChanged); }
   std::vector<NMLISTVIEW> changes;
   std::set<UINT> drawnRows;
   UINT selectedDrawState = 0;
@@ -38,11 +38,11 @@ class ListViews : public FrameworkTest {
   void SetUp() override {
     FrameworkTest::SetUp();
     table_.dialogs.push_back(
-        {kDlg,
+        {kListViewDlg,
          "一覧",
          300,
          200,
-         {{WC_LISTVIEW, "", IDC_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL, {}},
+         {{WC_LISTVIEW, "", IDC_VIEW_LIST, 4, 4, 292, 90, WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL, {}},
           {WC_LISTVIEW, "", IDC_OWNER_LIST, 4, 100, 292, 90, WS_TABSTOP | LVS_REPORT | LVS_OWNERDRAWFIXED, {}}}});
   }
   static void Fill(ctl::ListView* l) {
@@ -73,7 +73,7 @@ class ListViews : public FrameworkTest {
 TEST_F(ListViews, ChecksSortingAndHitTests) {
   CListDlg dlg;
   dlg.script = [](CListDlg& d) {
-    ctl::ListView* l = d.List(IDC_LIST);
+    ctl::ListView* l = d.List(IDC_VIEW_LIST);
     l->SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     Fill(l);
     // Hit tests: a cell's centre, the check box, below the rows.
@@ -153,7 +153,7 @@ TEST_F(ListViews, OwnerDrawnRowsAreDrawnByTheParentWithTheirState) {
 TEST_F(ListViews, OwnColoursPaintTheBackgroundAndTheRows) {
   CListDlg dlg;
   dlg.script = [](CListDlg& d) {
-    ctl::ListView* l = d.List(IDC_LIST);
+    ctl::ListView* l = d.List(IDC_VIEW_LIST);
     Fill(l);
     CListCtrl list;
     ASSERT_TRUE(list.SubclassWindow(l->hwnd()));

@@ -9,14 +9,14 @@ namespace {
 
 using fw::testing::FrameworkTest;
 
-constexpr UINT kDlg = 510;
+constexpr UINT kModalDlg = 510;
 enum { IDC_OTHER = 1000 };
 
 // Two timers that fire whenever the queue is otherwise empty; the fifth tick of the first
 // (or of the owner's, see below) presses `key`.
 class CTickDlg : public CDialog {
  public:
-  explicit CTickDlg(CWnd* owner) : CDialog(kDlg, owner) {}
+  explicit CTickDlg(CWnd* owner) : CDialog(kModalDlg, owner) {}
   int ticks[3] = {};
   UINT key = 0;
   bool focusOther = false;
@@ -52,7 +52,7 @@ class Modal : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    table_.dialogs.push_back({kDlg,
+    table_.dialogs.push_back({kModalDlg,
                               "確認",
                               140,
                               60,

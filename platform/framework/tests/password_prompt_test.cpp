@@ -15,7 +15,7 @@ namespace {
 
 using namespace fw::testing;  // the fixture and its scripted steps
 
-std::function<void()> Type(const char* text) {
+std::function<void()> TypeChars(const char* text) {
   return [text] {
     for (const char* p = text; *p; ++p) SendMessage(GetFocus(), WM_CHAR, WPARAM(*p), 0);
   };
@@ -30,13 +30,13 @@ TEST_F(FrameworkTest, PasswordPromptAnswersTheTypedText) {
     std::string text;  // what the caller holds afterwards
   };
   const Case cases[] = {
-      {"typed, Enter", {Type("dvd1234"), Press(VK_RETURN)}, 63, IDOK, "dvd1234"},
-      {"Backspace edits it", {Type("abc"), Press(VK_BACK), Type("d"), Press(VK_RETURN)}, 63, IDOK, "abd"},
-      {"the limit", {Type("abcdefgh"), Press(VK_RETURN)}, 5, IDOK, "abcde"},
+      {"typed, Enter", {TypeChars("dvd1234"), Press(VK_RETURN)}, 63, IDOK, "dvd1234"},
+      {"Backspace edits it", {TypeChars("abc"), Press(VK_BACK), TypeChars("d"), Press(VK_RETURN)}, 63, IDOK, "abd"},
+      {"the limit", {TypeChars("abcdefgh"), Press(VK_RETURN)}, 5, IDOK, "abcde"},
       {"nothing typed", {Press(VK_RETURN)}, 63, IDOK, ""},
-      {"Escape keeps the old text", {Type("secret"), Press(VK_ESCAPE)}, 63, IDCANCEL, "old"},
+      {"Escape keeps the old text", {TypeChars("secret"), Press(VK_ESCAPE)}, 63, IDCANCEL, "old"},
       {"キャンセル keeps it too",
-       {Type("secret"),
+       {TypeChars("secret"),
         [] {
           HWND dlg = GetParent(GetFocus());
           SendMessage(dlg, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));

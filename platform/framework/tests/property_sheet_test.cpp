@@ -12,7 +12,7 @@ namespace {
 using fw::testing::FrameworkTest;
 
 enum : UINT { kGeneral = 701, kRecord = 702, kDetail = 703 };
-enum { IDC_NAME = 1000, IDC_MINUTES, IDC_NOTE, IDC_FINISH };
+enum { IDC_PAGE_NAME = 1000, IDC_MINUTES, IDC_NOTE, IDC_FINISH };
 
 // One page kind for all three templates: an edit bound to a field, with counters of what the
 // sheet asked of it.
@@ -67,7 +67,7 @@ class PropertySheets : public FrameworkTest {
                               "一般",
                               180,
                               90,
-                              {{WC_EDIT, "", IDC_NAME, 8, 8, 120, 14, WS_TABSTOP, {}},
+                              {{WC_EDIT, "", IDC_PAGE_NAME, 8, 8, 120, 14, WS_TABSTOP, {}},
                                {WC_BUTTON, "完了", IDC_FINISH, 8, 30, 50, 14, WS_TABSTOP, {}}}});
     table_.dialogs.push_back({kRecord, "録画", 160, 100, {{WC_EDIT, "", IDC_MINUTES, 8, 8, 40, 14, WS_TABSTOP, {}}}});
     table_.dialogs.push_back({kDetail, "詳細", 120, 60, {{WC_EDIT, "", IDC_NOTE, 8, 8, 100, 14, WS_TABSTOP, {}}}});
@@ -102,7 +102,7 @@ TEST_F(PropertySheets, PagesAddedConditionallyKeepTheirOrderAndOnlyShownPagesApp
   };
   for (const Case& c : {Case{true, {"一般", "録画", "詳細"}}, Case{false, {"一般", "詳細"}}}) {
     SCOPED_TRACE(c.withRecord ? "with the record page" : "without it");
-    CTestPage general(kGeneral, IDC_NAME, "ニュース");
+    CTestPage general(kGeneral, IDC_PAGE_NAME, "ニュース");
     CTestPage record(kRecord, IDC_MINUTES, "");
     record.numeric = true;
     record.number = 30;
@@ -113,10 +113,10 @@ TEST_F(PropertySheets, PagesAddedConditionallyKeepTheirOrderAndOnlyShownPagesApp
     sheet.AddPage(&detail);
     general.onFirstActive = [&](CTestPage& p) {
       EXPECT_EQ(sheet.GetWindowText(), "録画の設定");
-      EXPECT_EQ(p.GetDlgItemText(IDC_NAME), "ニュース");
-      EXPECT_EQ(::GetFocus(), p.Item(IDC_NAME)) << "the focus starts on the page";
+      EXPECT_EQ(p.GetDlgItemText(IDC_PAGE_NAME), "ニュース");
+      EXPECT_EQ(::GetFocus(), p.Item(IDC_PAGE_NAME)) << "the focus starts on the page";
       EXPECT_FALSE(IsWindowEnabled(::GetDlgItem(sheet.m_hWnd, int(ID_APPLY_NOW))));
-      Type(p.Item(IDC_NAME), "ドラマ");
+      Type(p.Item(IDC_PAGE_NAME), "ドラマ");
       Key(VK_RETURN);  // the sheet's OK
     };
     EXPECT_EQ(TabTexts(sheet), c.tabs);
@@ -132,7 +132,7 @@ TEST_F(PropertySheets, PagesAddedConditionallyKeepTheirOrderAndOnlyShownPagesApp
 }
 
 TEST_F(PropertySheets, KillActiveFalseKeepsThePageAndSetActiveFalseRefusesTheNew) {
-  CTestPage general(kGeneral, IDC_NAME, "");
+  CTestPage general(kGeneral, IDC_PAGE_NAME, "");
   CTestPage record(kRecord, IDC_MINUTES, "");
   record.numeric = true;
   record.number = 30;
@@ -171,7 +171,7 @@ TEST_F(PropertySheets, KillActiveFalseKeepsThePageAndSetActiveFalseRefusesTheNew
 }
 
 TEST_F(PropertySheets, ApplyFollowsTheModifiedFlagsAndKeepsTheSheetOpen) {
-  CTestPage general(kGeneral, IDC_NAME, "a");
+  CTestPage general(kGeneral, IDC_PAGE_NAME, "a");
   CTestPage detail(kDetail, IDC_NOTE, "b");
   CPropertySheet sheet("設定");
   sheet.AddPage(&general);
@@ -179,7 +179,7 @@ TEST_F(PropertySheets, ApplyFollowsTheModifiedFlagsAndKeepsTheSheetOpen) {
   general.onFirstActive = [&](CTestPage& p) {
     HWND apply = ::GetDlgItem(sheet.m_hWnd, int(ID_APPLY_NOW));
     EXPECT_FALSE(IsWindowEnabled(apply));
-    Type(p.Item(IDC_NAME), "x");  // EN_CHANGE marks the page modified
+    Type(p.Item(IDC_PAGE_NAME), "x");  // EN_CHANGE marks the page modified
     Pump();
     EXPECT_TRUE(p.IsModified());
     EXPECT_TRUE(IsWindowEnabled(apply));
@@ -204,7 +204,7 @@ TEST_F(PropertySheets, ApplyFollowsTheModifiedFlagsAndKeepsTheSheetOpen) {
 }
 
 TEST_F(PropertySheets, APageEndsTheSheet) {
-  CTestPage general(kGeneral, IDC_NAME, "");
+  CTestPage general(kGeneral, IDC_PAGE_NAME, "");
   CPropertySheet sheet("設定");
   sheet.AddPage(&general);
   general.onFirstActive = [&](CTestPage& p) {

@@ -11,8 +11,6 @@ namespace plat::fs {
 namespace {
 
 namespace fsys = std::filesystem;
-using plat::testing::ReadFile;
-using plat::testing::WriteFile;
 
 // A confining folder "in" with an outside folder beside it, and links from inside to out.
 class ConfinedFilesTest : public plat::testing::MachineRootTest {
@@ -23,8 +21,8 @@ class ConfinedFilesTest : public plat::testing::MachineRootTest {
     out_ = path("out");
     fsys::create_directories(in_);
     fsys::create_directories(out_);
-    WriteFile(In("inside.dat"), "inside");
-    WriteFile(out_ + "/secret.txt", "secret");
+    plat::testing::WriteFile(In("inside.dat"), "inside");
+    plat::testing::WriteFile(out_ + "/secret.txt", "secret");
   }
   std::string In(const std::string& rel) const { return in_ + "/" + rel; }
   int OutsideEntries() const { return int(std::distance(fsys::directory_iterator(out_), fsys::directory_iterator())); }
@@ -38,7 +36,7 @@ TEST_F(ConfinedFilesTest, ChangesInsideWorkAndKeepModeAndTimes) {
   ASSERT_TRUE(ConfinedWriteFile(in_, In("sub/a.dat"), "one"));
   ::chmod(In("sub/a.dat").c_str(), 0640);
   ASSERT_TRUE(ConfinedWriteFile(in_, In("sub/a.dat"), "two"));
-  EXPECT_EQ(ReadFile(In("sub/a.dat")), "two");
+  EXPECT_EQ(plat::testing::ReadFile(In("sub/a.dat")), "two");
   struct stat st;
   ASSERT_EQ(::stat(In("sub/a.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u) << "a replaced file keeps its mode";
@@ -46,10 +44,10 @@ TEST_F(ConfinedFilesTest, ChangesInsideWorkAndKeepModeAndTimes) {
   const auto then = fsys::file_time_type::clock::now() - std::chrono::hours(30);
   fsys::last_write_time(In("inside.dat"), then);
   ASSERT_TRUE(ConfinedCopyFile(in_, In("inside.dat"), In("sub/a.dat")));
-  EXPECT_EQ(ReadFile(In("sub/a.dat")), "inside");
+  EXPECT_EQ(plat::testing::ReadFile(In("sub/a.dat")), "inside");
   EXPECT_EQ(fsys::last_write_time(In("sub/a.dat")), then);
   EXPECT_FALSE(ConfinedCopyFile(in_, In("inside.dat"), In("inside.dat"))) << "onto itself";
-  EXPECT_EQ(ReadFile(In("inside.dat")), "inside");
+  EXPECT_EQ(plat::testing::ReadFile(In("inside.dat")), "inside");
   EXPECT_FALSE(ConfinedWriteFile(in_, In("sub"), "x")) << "a folder at the name is not replaced";
 
   EXPECT_FALSE(ConfinedRemoveDirectory(in_, In("sub")));  // not empty
@@ -68,7 +66,7 @@ TEST_F(ConfinedFilesTest, LinksNeverCarryAChangeOut) {
   fsys::create_symlink(out_, In("out"));
   EXPECT_TRUE(ConfinedWriteFile(in_, In("dangling.dat"), "replaced"));
   EXPECT_TRUE(ConfinedCopyFile(in_, In("inside.dat"), In("evil.dat")));
-  EXPECT_EQ(ReadFile(In("dangling.dat")), "replaced");
+  EXPECT_EQ(plat::testing::ReadFile(In("dangling.dat")), "replaced");
   EXPECT_FALSE(fsys::is_symlink(In("dangling.dat")));
   EXPECT_FALSE(fsys::is_symlink(In("evil.dat")));
 
@@ -87,7 +85,7 @@ TEST_F(ConfinedFilesTest, LinksNeverCarryAChangeOut) {
       {"a missing confining folder", ConfinedWriteFile(path("none"), path("none/a.dat"), "x")},
   };
   for (const Case& c : refused) EXPECT_FALSE(c.done) << c.what;
-  EXPECT_EQ(ReadFile(out_ + "/secret.txt"), "secret");
+  EXPECT_EQ(plat::testing::ReadFile(out_ + "/secret.txt"), "secret");
   EXPECT_EQ(OutsideEntries(), 1);
   EXPECT_FALSE(fsys::exists(In("copied.dat")));
   EXPECT_TRUE(fsys::is_symlink(In("evil2.dat")));

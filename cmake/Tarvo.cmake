@@ -50,6 +50,39 @@ function(tarvo_use_pch name kind)
   endif()
 endfunction()
 
+# Unity builds: a target's sources compiled TARVO_UNITY_BATCH at a time as one translation
+# unit, so the headers they share are compiled once per batch instead of once per source;
+# most of a compile here is the code the headers' templates and inline functions make.
+# Sources in one batch see each other's unnamed namespaces and statics: a name defined twice
+# stops the compile, and the unity_batch_names test finds the quieter cases (an overload, or
+# a name a source means to take from a header). A source that must stay alone is listed in
+# cmake/unity_alone.cmake. On in the sanitizer builds `make test` makes (the code they run
+# is checked by the tests); the programs `make run` and `make bench` build compile source by
+# source as before. -DTARVO_UNITY=OFF|ON overrides.
+if(CMAKE_BUILD_TYPE MATCHES "^(Asan|Tsan)$")
+  option(TARVO_UNITY "Compile sources in unity batches" ON)
+else()
+  option(TARVO_UNITY "Compile sources in unity batches" OFF)
+endif()
+set(TARVO_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
+function(tarvo_unity target)
+  if(NOT TARVO_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARVO_UNITY_BATCH})
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${path})
+    if(rel IN_LIST TARVO_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  # Fixtures whose bases sit in one source's unnamed namespace are no fault in a batch.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
 # Internal shared library of the platform layer or of a stand-in: tarvo_module(name SOURCES ...)
 # Builds lib<name>.so in build/lib; include paths are from the repository root.
 function(tarvo_module name)
@@ -59,6 +92,7 @@ function(tarvo_module name)
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   tarvo_use_pch(${name} library)
+  tarvo_unity(${name})
 endfunction()
 
 # Sources compiled once for several targets (a program under two names, the exports every
@@ -73,6 +107,7 @@ function(tarvo_objects name)
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   tarvo_use_pch(${name} library)
+  tarvo_unity(${name})
 endfunction()
 
 # A deliverable library: lib<Name>.so exporting C functions under their published names.
@@ -86,6 +121,7 @@ function(tarvo_program name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  tarvo_unity(${name})
 endfunction()
 
 # A GoogleTest executable; its cases run under ctest, each with its own machine root
@@ -98,6 +134,7 @@ function(tarvo_test name)
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} tarvo_testing GTest::gtest GTest::gmock)
   tarvo_use_pch(${name} test)
+  tarvo_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${A_PROPERTIES})
 endfunction()
 
@@ -110,6 +147,7 @@ function(tarvo_static name)
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   tarvo_use_pch(${name} library)
+  tarvo_unity(${name})
 endfunction()
 
 # A libFuzzer target, built only in the fuzz build (-DTARVO_FUZZ=ON, clang) and made by the

@@ -135,6 +135,12 @@ function(tarvo_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} tarvo_testing GTest::gtest GTest::gmock)
   tarvo_use_pch(${name} test)
   tarvo_unity(${name})
+  # Each test case runs in a process of its own: a position-dependent test program has no
+  # relocations of its own to apply at every start (under the sanitizers the whole-program
+  # tests' has about a million). ThreadSanitizer wants its programs position-independent.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Tsan")
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${A_PROPERTIES})
 endfunction()
 

@@ -97,15 +97,48 @@ bool ReadInformationFrame(const std::string& frame, const MpegHeader& h, SoundLa
   return false;
 }
 
-SoundLayout ReadMpeg(const ReadAt& read, std::int64_t fileSize) {
-  SoundLayout none, m;
-  std::int64_t start = 0;
+// The bytes an ID3v2 tag at the start takes (0 without one); -1 when its size is not one.
+std::int64_t Id3v2Size(const ReadAt& read) {
   const std::string id3 = read(0, 10);
-  if (Has(id3, 0, "ID3") && id3.size() == 10) {
-    const auto b = [&](int i) { return std::uint8_t(id3[std::size_t(i)]); };
-    if ((b(6) | b(7) | b(8) | b(9)) & 0x80) return none;
-    start = 10 + (std::int64_t(b(6)) << 21 | b(7) << 14 | b(8) << 7 | b(9)) + ((b(5) & 0x10) ? 10 : 0);
+  if (!Has(id3, 0, "ID3") || id3.size() != 10) return 0;
+  const auto b = [&](int i) { return std::uint8_t(id3[std::size_t(i)]); };
+  if ((b(6) | b(7) | b(8) | b(9)) & 0x80) return -1;
+  return 10 + (std::int64_t(b(6)) << 21 | b(7) << 14 | b(8) << 7 | b(9)) + ((b(5) & 0x10) ? 10 : 0);
+}
+
+// "fLaC", then metadata blocks (the first the stream information), then the frames.
+SoundLayout ReadFlac(const ReadAt& read, std::int64_t start, std::int64_t fileSize) {
+  SoundLayout none, f;
+  std::int64_t at = start + 4;
+  for (bool last = false; !last;) {
+    const std::string header = read(at, 4);
+    if (header.size() < 4) return none;
+    last = (std::uint8_t(header[0]) & 0x80) != 0;
+    const int type = std::uint8_t(header[0]) & 0x7F;
+    const std::int64_t size = std::int64_t(Be32(header, 0) & 0xFFFFFF);
+    if (at == start + 4) {
+      if (type != 0 || size != 34) return none;
+      f.streamInfo = read(at + 4, 34);
+      if (f.streamInfo.size() != 34) return none;
+    }
+    at += 4 + size;
   }
+  // Rate (20 bits), channels - 1 (3), bits - 1 (5), samples (36), from byte 10.
+  const std::string& i = f.streamInfo;
+  const std::uint64_t v = std::uint64_t(Be32(i, 10)) << 32 | Be32(i, 14);
+  f.rate = int(v >> 44);
+  f.channels = int(v >> 41 & 7) + 1;
+  f.bits = int(v >> 36 & 31) + 1;
+  f.samples = std::int64_t(v & 0xFFFFFFFFFull);
+  if (f.rate == 0 || f.samples == 0 || at >= fileSize) return none;  // no length: the full reader's
+  f.kind = SoundLayout::kFlac;
+  f.soundStart = at;
+  f.soundEnd = fileSize;
+  return f;
+}
+
+SoundLayout ReadMpeg(const ReadAt& read, std::int64_t start, std::int64_t fileSize) {
+  SoundLayout none, m;
   std::int64_t end = fileSize;
   if (end - start >= 128 && Has(read(end - 128, 3), 0, "TAG")) end -= 128;  // ID3v1
   const std::string ape = end - start >= 32 ? read(end - 32, 32) : std::string();
@@ -172,7 +205,10 @@ std::optional<MpegHeader> ReadMpegHeader(const std::uint8_t* p) {
 SoundLayout ReadSoundLayout(const ReadAt& read, std::int64_t fileSize) {
   const std::string head = read(0, 12);
   if (Has(head, 0, "RIFF") && Has(head, 8, "WAVE")) return ReadWave(read, fileSize);
-  return ReadMpeg(read, fileSize);
+  const std::int64_t start = Id3v2Size(read);
+  if (start < 0) return {};
+  if (Has(read(start, 4), 0, "fLaC")) return ReadFlac(read, start, fileSize);
+  return ReadMpeg(read, start, fileSize);
 }
 
 }  // namespace media::sound

@@ -1,8 +1,8 @@
 // What a plain sound file holds, read from its bytes without FFmpeg's demuxers: a RIFF WAVE
-// file of PCM samples, or a bare run of MPEG audio frames (MP3, MP2) behind an optional ID3v2
-// tag. The background music reads these two kinds with the sound reader alone; any other
-// file (WMA, Ogg, a WAVE file of compressed sound, MPEG audio behind other bytes) is left to
-// the full reader.
+// file of PCM samples, a bare run of MPEG audio frames (MP3, MP2), or a native FLAC file, the
+// last two behind an optional ID3v2 tag. The background music reads these kinds with the
+// sound reader alone; any other file (WMA, Ogg, AAC, a WAVE file of compressed sound, MPEG
+// audio behind other bytes) is left to the full reader.
 #pragma once
 
 #include <array>
@@ -27,10 +27,10 @@ struct MpegHeader {
 std::optional<MpegHeader> ReadMpegHeader(const std::uint8_t* p);
 
 struct SoundLayout {
-  enum Kind { kNone, kWave, kMpeg } kind = kNone;
+  enum Kind { kNone, kWave, kMpeg, kFlac } kind = kNone;
   std::int64_t soundStart = 0, soundEnd = 0;  // the bytes of sound
-  // kWave: the sample format.
-  int formatTag = 0;  // 1 integer PCM, 3 floating point
+  // kWave, kFlac: the sample format.
+  int formatTag = 0;  // kWave: 1 integer PCM, 3 floating point
   int channels = 0;
   int rate = 0;
   int bits = 0;  // per sample, as stored
@@ -44,6 +44,10 @@ struct SoundLayout {
   // The encoder's delay and padding, when the information frame names them.
   bool gapless = false;
   int startPadding = 0, endPadding = 0;
+  // kFlac: the stream information block (the decoder's set-up) and the samples it counts
+  // (0 unknown).
+  std::string streamInfo;
+  std::int64_t samples = 0;
 };
 
 // `read(at, n)`: up to n bytes of the file from `at` (fewer at its end).

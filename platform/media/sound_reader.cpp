@@ -1,5 +1,5 @@
-// The sound reader: plain sound files (PCM WAVE, bare MPEG audio) read by our own code and
-// decoded by libavcodec (its MPEG audio parser cuts the frames), without libavformat, whose
+// The sound reader: plain sound files (PCM WAVE, bare MPEG audio, FLAC) read by our own code
+// and decoded by libavcodec (its parsers cut the frames), without libavformat, whose
 // network, crypto and disc libraries a background tune has no use for (about 12 MB resident).
 // Its samples are the full reader's: the same decoders, the same skipped encoder delay and
 // padding, the same conversion.
@@ -37,7 +37,11 @@ AVCodecID WaveCodec(const sound::SoundLayout& w) {
   }
 }
 
-AVCodecID MpegCodec(int layer) { return layer == 1 ? AV_CODEC_ID_MP1 : layer == 2 ? AV_CODEC_ID_MP2 : AV_CODEC_ID_MP3; }
+AVCodecID Codec(const sound::SoundLayout& l) {
+  if (l.kind == sound::SoundLayout::kWave) return WaveCodec(l);
+  if (l.kind == sound::SoundLayout::kFlac) return AV_CODEC_ID_FLAC;
+  return l.first.layer == 1 ? AV_CODEC_ID_MP1 : l.first.layer == 2 ? AV_CODEC_ID_MP2 : AV_CODEC_ID_MP3;
+}
 
 class SoundReader final : public codecs::Reader {
  public:
@@ -56,7 +60,7 @@ class SoundReader final : public codecs::Reader {
   void Close();
   std::string ReadAt(std::int64_t at, std::size_t n) const;
   bool NextPacket();
-  bool NextMpegPacket();
+  bool NextParsedPacket();
   void MarkEncoderPadding(std::int64_t firstSample, int samples);
   void Restart(std::int64_t at, std::int64_t sample);
 
@@ -106,11 +110,10 @@ bool SoundReader::Open(const std::string& hostPath) {
   layout_ = sound::ReadSoundLayout([this](std::int64_t at, std::size_t n) { return ReadAt(at, n); }, fileSize_);
   const sound::SoundLayout& l = layout_;
   if (l.kind == sound::SoundLayout::kNone) return Close(), false;
-  const bool wave = l.kind == sound::SoundLayout::kWave;
-  const AVCodec* codec = avcodec_find_decoder(wave ? WaveCodec(l) : MpegCodec(l.first.layer));
+  const AVCodec* codec = avcodec_find_decoder(Codec(l));
   if (!codec || !(dec_ = avcodec_alloc_context3(codec))) return Close(), false;
   dec_->thread_count = 1;
-  if (wave) {
+  if (l.kind == sound::SoundLayout::kWave) {
     dec_->sample_rate = l.rate;
     dec_->block_align = l.blockAlign;
     dec_->bits_per_coded_sample = l.bits;
@@ -118,6 +121,16 @@ bool SoundReader::Open(const std::string& hostPath) {
         dec_->ch_layout.nb_channels != l.channels)
       av_channel_layout_default(&dec_->ch_layout, l.channels);
     duration_ = double((l.soundEnd - l.soundStart) / l.blockAlign) / l.rate;
+  } else if (l.kind == sound::SoundLayout::kFlac) {
+    // The decoder is set up by the stream information block, as the demuxer hands it over.
+    dec_->extradata = static_cast<std::uint8_t*>(av_mallocz(l.streamInfo.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!dec_->extradata || !(parser_ = av_parser_init(codec->id))) return Close(), false;
+    std::memcpy(dec_->extradata, l.streamInfo.data(), l.streamInfo.size());
+    dec_->extradata_size = int(l.streamInfo.size());
+    dec_->sample_rate = l.rate;
+    dec_->bits_per_raw_sample = l.bits;
+    av_channel_layout_default(&dec_->ch_layout, l.channels);
+    duration_ = double(l.samples) / l.rate;
   } else {
     if (!(parser_ = av_parser_init(codec->id))) return Close(), false;
     dec_->sample_rate = l.first.rate;
@@ -157,7 +170,8 @@ bool SoundReader::Seek(double seconds) {
     Restart(l.soundStart + sample * l.blockAlign, sample);
     return true;
   }
-  // Into the bytes by the table of contents when there is one, else evenly.
+  // Into the bytes by the table of contents when there is one, else evenly; the parser finds
+  // the next frame from there.
   const std::int64_t bytes = l.tocBytes > 0 ? l.tocBytes : l.soundEnd - l.soundStart;
   double share = duration_ > 0 ? seconds / duration_ : 0;
   if (l.toc) {
@@ -169,7 +183,8 @@ bool SoundReader::Seek(double seconds) {
   std::int64_t at = l.soundStart + std::int64_t(share * double(bytes));
   if (at >= l.soundEnd) at = l.soundEnd;
   // From the start, the encoder's delay is skipped again.
-  Restart(at, seconds == 0 ? 0 : std::int64_t(seconds * l.first.rate));
+  const int rate = l.kind == sound::SoundLayout::kFlac ? l.rate : l.first.rate;
+  Restart(at, seconds == 0 ? 0 : std::int64_t(seconds * rate));
   return true;
 }
 
@@ -195,7 +210,7 @@ void SoundReader::MarkEncoderPadding(std::int64_t firstSample, int samples) {
   }
 }
 
-bool SoundReader::NextMpegPacket() {
+bool SoundReader::NextParsedPacket() {
   for (;;) {
     if (inputUsed_ == inputSize_ && !flushed_) {
       const std::int64_t left = layout_.soundEnd - at_;
@@ -204,9 +219,7 @@ bool SoundReader::NextMpegPacket() {
       inputUsed_ = 0;
       input_.append(AV_INPUT_BUFFER_PADDING_SIZE, '\0');
       at_ += std::int64_t(inputSize_);
-      flushed_ = inputSize_ == 0;  // an empty input hands over the last frame
-    } else if (inputUsed_ == inputSize_) {
-      return false;
+      flushed_ = inputSize_ == 0;  // empty inputs hand over the frames the parser holds
     }
     std::uint8_t* data = nullptr;
     int size = 0;
@@ -215,19 +228,22 @@ bool SoundReader::NextMpegPacket() {
                                       AV_NOPTS_VALUE, 0);
     if (used < 0) return false;
     inputUsed_ += std::size_t(used);
+    if (size <= 0 && flushed_) return false;
     if (size <= 0) continue;
     if (av_new_packet(pkt_, size) < 0) return false;
     std::memcpy(pkt_->data, data, std::size_t(size));
-    const auto h = size >= 4 ? sound::ReadMpegHeader(data) : std::nullopt;
-    const int samples = h ? h->samplesPerFrame : layout_.first.samplesPerFrame;
-    MarkEncoderPadding(packetSample_, samples);
-    packetSample_ += samples;
+    if (layout_.kind == sound::SoundLayout::kMpeg) {
+      const auto h = size >= 4 ? sound::ReadMpegHeader(data) : std::nullopt;
+      const int samples = h ? h->samplesPerFrame : layout_.first.samplesPerFrame;
+      MarkEncoderPadding(packetSample_, samples);
+      packetSample_ += samples;
+    }
     return true;
   }
 }
 
 bool SoundReader::NextPacket() {
-  if (parser_) return NextMpegPacket();
+  if (parser_) return NextParsedPacket();
   // Whole sample frames, about 4 KB at a time.
   const int align = layout_.blockAlign;
   const std::int64_t left = layout_.soundEnd - at_;

@@ -1,5 +1,5 @@
 // The sound reader against the full reader, on files FFmpeg's tool makes: the plain sound
-// files it takes give the same samples and about the same length; every other file is left to
+// files it takes (WAVE, MP3, MP2, FLAC) give the same samples and about the same length; every other file is left to
 // the full reader, which MediaReader::OpenSound falls back to.
 #include <gtest/gtest.h>
 
@@ -59,6 +59,7 @@ TEST_F(SoundReaderTest, PlainSoundFilesGiveTheFullReadersSamples) {
     const char* name;
     std::string args;
     std::string source = kTwoTones;
+    bool id3v2 = false;  // an ID3v2 tag put in front
   } const cases[] = {
       {"s16.wav", "-c:a pcm_s16le"},
       {"u8-mono-22k.wav", "-ac 1 -ar 22050 -c:a pcm_u8"},
@@ -73,10 +74,16 @@ TEST_F(SoundReaderTest, PlainSoundFilesGiveTheFullReadersSamples) {
       {"id3v1.mp3", "-c:a libmp3lame -write_id3v1 1 -metadata title=Song"},
       {"mono-22k.mp3", "-c:a libmp3lame -ac 1 -ar 22050"},  // MPEG-2 layer III
       {"layer2.mp2", "-c:a mp2 -b:a 192k"},
+      {"lossless.flac", "-c:a flac"},
+      {"tagged-24bit.flac", "-c:a flac -sample_fmt s32", kTwoTones, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = Make(c.name, c.args, 1.3, c.source);
+    if (c.id3v2) {
+      const std::string tag("ID3\x04\0\0\0\0\0\x0a\0\0\0\0\0\0\0\0\0\0", 20);
+      plat::testing::WriteFile(file, tag + plat::testing::ReadFile(file));
+    }
     media::MediaReader full;
     ASSERT_TRUE(full.Open(file));
     auto sound = SoundReader();
@@ -109,6 +116,7 @@ TEST_F(SoundReaderTest, ASeekGoesOnFromThere) {
       {"seek-cbr.mp3", "-c:a libmp3lame -b:a 128k", 0.06},
       {"seek-vbr.mp3", "-c:a libmp3lame -q:a 4", 0.06},
       {"seek-bare.mp3", "-c:a libmp3lame -write_xing 0", 0.06},
+      {"seek.flac", "-c:a flac", 0.15},  // frames of 4608 samples
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,8 +142,8 @@ TEST_F(SoundReaderTest, OtherFilesGoToTheFullReader) {
       {"adpcm.wav", "-c:a adpcm_ms", true},
       {"mp3-in.wav", "-c:a libmp3lame", true},
       {"vorbis.ogg", "-c:a libvorbis", true},
-      {"lossless.flac", "-c:a flac", true},
       {"aac.m4a", "-c:a aac", true},
+      {"bare.aac", "-c:a aac -f adts", true},
       {"not-sound.mp3", nullptr, false},
       {"empty.wav", nullptr, false},
       {"cut.wav", nullptr, false},

@@ -37,6 +37,11 @@ const Entry* LoadReaders() {
   return entry;
 }
 
+const Entry* LoadSoundReaders() {
+  static const Entry* const entry = LoadLibrary("libtplat_media_sound.so", "TarvoMediaSound");
+  return entry;
+}
+
 const Entry* LoadWriters() {
   static const Entry* const entry = LoadLibrary("libtplat_media_writer.so", "TarvoMediaWriter");
   return entry;
@@ -46,6 +51,7 @@ const Entry* LoadWriters() {
 
 struct MediaReader::Impl {
   std::unique_ptr<codecs::Reader> r;
+  bool soundOnly = false;  // the sound reader's
 };
 
 // The codec library is loaded by the first Open, not by the constructor: an engine makes its
@@ -53,9 +59,18 @@ struct MediaReader::Impl {
 MediaReader::MediaReader() = default;
 MediaReader::~MediaReader() = default;
 bool MediaReader::Open(const std::string& hostPath) {
-  if (!d_)
+  if (!d_ || d_->soundOnly) {
+    d_.reset();
     if (const codecs::Entry* e = codecs::LoadReaders()) d_.reset(new Impl{e->makeReader()});
+  }
   return d_ && d_->r->Open(hostPath);
+}
+bool MediaReader::OpenSound(const std::string& hostPath) {
+  if (!d_ || !d_->soundOnly) {
+    d_.reset();
+    if (const codecs::Entry* e = codecs::LoadSoundReaders()) d_.reset(new Impl{e->makeReader(), true});
+  }
+  return (d_ && d_->r->Open(hostPath)) || Open(hostPath);
 }
 double MediaReader::duration() const { return d_ ? d_->r->duration() : 0; }
 bool MediaReader::hasVideo() const { return d_ && d_->r->hasVideo(); }

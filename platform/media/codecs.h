@@ -1,9 +1,11 @@
-// The media layer's codec side lives in two libraries of its own, loaded when the first
+// The media layer's codec side lives in three libraries of its own, loaded when the first
 // reader or writer is opened: libtplat_media_codecs.so (FFmpeg demuxing, decoding and
-// scaling) and libtplat_media_writer.so (FFmpeg's encoders and scaler under a program stream
-// multiplexer of ours, without libavformat). A program that never plays or records never
-// maps FFmpeg and what it pulls in; live TV, which records its time-shift buffer but plays no
-// file, maps no demuxer. MediaReader and MpegWriter forward to the backends they make.
+// scaling), libtplat_media_sound.so (plain sound files read by our own code and decoded by
+// libavcodec, without libavformat: the background music) and libtplat_media_writer.so
+// (FFmpeg's encoders and scaler under a program stream multiplexer of ours, without
+// libavformat). A program that never plays or records never maps FFmpeg and what it pulls
+// in; live TV, which records its time-shift buffer but plays no file, and the home screen's
+// music map no demuxer. MediaReader and MpegWriter forward to the backends they make.
 #pragma once
 
 #include <cstdint>
@@ -49,14 +51,17 @@ struct Entry {
 // A codec library's entry (its makeReader or its makeWriter set), loaded on the first call;
 // null (said once on stderr) when it cannot be loaded.
 const Entry* LoadReaders();
+const Entry* LoadSoundReaders();
 const Entry* LoadWriters();
 
 // Inside the codec library.
 std::unique_ptr<Reader> MakeFfReader();
+std::unique_ptr<Reader> MakeSoundReader();
 std::unique_ptr<Writer> MakeFfWriter();
 
 }  // namespace media::codecs
 
 // Each codec library's one export.
 extern "C" const media::codecs::Entry* TarvoMediaCodecs();
+extern "C" const media::codecs::Entry* TarvoMediaSound();
 extern "C" const media::codecs::Entry* TarvoMediaWriter();

@@ -22,7 +22,15 @@ FilterGraph::~FilterGraph() {
 
 bool FilterGraph::RenderFile(const std::string& hostPath) {
   auto reader = std::make_unique<MediaReader>();
-  if (!reader->Open(hostPath)) return false;
+  return reader->Open(hostPath) && Render(std::move(reader), hostPath);
+}
+
+bool FilterGraph::RenderSoundFile(const std::string& hostPath) {
+  auto reader = std::make_unique<MediaReader>();
+  return reader->OpenSound(hostPath) && Render(std::move(reader), hostPath);
+}
+
+bool FilterGraph::Render(std::unique_ptr<MediaReader> reader, const std::string& hostPath) {
   std::lock_guard lock(mu_);
   reader_ = std::move(reader);
   file_ = hostPath;

@@ -32,6 +32,9 @@ class FilterGraph {
 
   // Builds the graph for a host file; false when it cannot be read.
   bool RenderFile(const std::string& hostPath);
+  // The same for a file played for its sound (background music): a plain sound file is read
+  // without the demuxers (MediaReader::OpenSound).
+  bool RenderSoundFile(const std::string& hostPath);
   // Pictures go to a video window that fills `owner` (made on the caller's thread).
   void SetVideoOwner(HWND owner);
   // Or into a video window the caller keeps (it must outlive the graph).
@@ -59,6 +62,7 @@ class FilterGraph {
   void Tick();
 
  private:
+  bool Render(std::unique_ptr<MediaReader> reader, const std::string& hostPath);
   double PositionLocked() const;
   void Rebase();
   void PostEvent(long code);

@@ -28,6 +28,9 @@ class MediaReader {
   MediaReader& operator=(const MediaReader&) = delete;
 
   bool Open(const std::string& hostPath);  // false when it has neither picture nor sound
+  // For the sound alone: a plain sound file (PCM WAVE, bare MPEG audio) is read by the sound
+  // reader, which maps no demuxer; any other file as by Open.
+  bool OpenSound(const std::string& hostPath);
   double duration() const;                 // seconds, 0 when unknown
   bool hasVideo() const;
   bool hasAudio() const;

@@ -90,8 +90,9 @@ int CBgMusicPlayer::NextFile(std::string& path, int rewind) {
 int CBgMusicPlayer::Play(const std::string& path) {
   if (!graph_) {
     auto graph = std::make_unique<media::FilterGraph>();
-    // No video window is given to the graph: a picture in the file is never shown.
-    if (!graph->RenderFile(plat::fs::ToHostPath(path))) return 0;
+    // No video window is given to the graph: a picture in the file is never shown, and a
+    // plain sound file is read without the demuxers.
+    if (!graph->RenderSoundFile(plat::fs::ToHostPath(path))) return 0;
     graph_ = std::move(graph);
     graph_->SetNotifyWindow(m_hWnd, kGraphEventMessage);
     current_ = path;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "platform/media/test_card.h"
 #include "platform/media/video_window.h"
 #include "platform/testing/machine_root_fixture.h"
+#include "platform/testing/mapped_library.h"
 
 namespace {
 
@@ -250,16 +252,7 @@ TEST(TestCard, FrameAfterFrameIsTheCardDrawnAnew) {
 
 namespace {
 
-// Whether a library of this file name is mapped in this process.
-bool Mapped(const std::string& file) {
-  std::FILE* maps = std::fopen("/proc/self/maps", "r");
-  if (!maps) return false;
-  char line[4096];
-  bool found = false;
-  while (!found && std::fgets(line, sizeof line, maps)) found = std::strstr(line, ("/" + file).c_str()) != nullptr;
-  std::fclose(maps);
-  return found;
-}
+bool Mapped(const std::string& file) { return plat::testing::LibraryMapped(file); }
 
 // Whether the reader's codec library is mapped in this process.
 bool CodecsLoaded() { return Mapped("libtplat_media_codecs.so"); }
@@ -276,6 +269,21 @@ TEST_F(MediaTest, RecordingMapsNoDemuxer) {
   EXPECT_TRUE(w.WriteVideo(gfx::Canvas(176, 120)));
   EXPECT_TRUE(w.Close());
   EXPECT_TRUE(Mapped("libtplat_media_writer.so"));
+  EXPECT_FALSE(CodecsLoaded());
+  EXPECT_FALSE(Mapped("libavformat.so"));
+}
+
+// Background music from a plain sound file maps the sound reader alone: no demuxer, and none
+// of the network, crypto and disc libraries libavformat pulls in.
+TEST_F(MediaTest, AGraphForTheSoundOfAPlainFileMapsNoDemuxer) {
+  if (CodecsLoaded()) GTEST_SKIP() << "an earlier case of this run opened a reader";
+  const std::string tune = path("tune.mp3");
+  const std::string make = "ffmpeg -v error -y -f lavfi -i sine=frequency=330 -t 1 -c:a libmp3lame '" + tune + "'";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  media::FilterGraph g;
+  ASSERT_TRUE(g.RenderSoundFile(tune));
+  EXPECT_NEAR(g.duration(), 1.0, 0.05);
+  EXPECT_TRUE(Mapped("libtplat_media_sound.so"));
   EXPECT_FALSE(CodecsLoaded());
   EXPECT_FALSE(Mapped("libavformat.so"));
 }

@@ -9,6 +9,7 @@
 
 #include "app/common/bgm/bg_music_player.h"
 #include "platform/media/clock.h"
+#include "platform/testing/mapped_library.h"
 #include "platform/testing/window_fixture.h"
 
 namespace {
@@ -99,6 +100,22 @@ TEST_F(BgMusicTest, EveryFormatPlays) {
     player_.Stop();
     EXPECT_FALSE(player_.HasGraph());
   }
+}
+
+// The plain sound files the music folder holds by default (WAVE, MP3) play without the
+// demuxers' libraries; the first file that needs them (Ogg Vorbis) still plays.
+TEST_F(BgMusicTest, PlainSoundFilesPlayWithoutTheDemuxers) {
+  if (plat::testing::LibraryMapped("libavformat.so")) GTEST_SKIP() << "an earlier case of this run mapped it";
+  for (const std::string& f : {Sox("plain.wav"), Tone("plain.mp3", "-c:a libmp3lame")}) {
+    SCOPED_TRACE(f);
+    ASSERT_EQ(player_.Play(f), 1);
+    EXPECT_NEAR(player_.graph()->duration(), 1.0, 0.1);
+    player_.Stop();
+  }
+  EXPECT_FALSE(plat::testing::LibraryMapped("libavformat.so"));
+  ASSERT_EQ(player_.Play(Tone("vorbis.ogg", "-c:a libvorbis")), 1);
+  EXPECT_EQ(player_.graph()->state(), media::GraphState::kRunning);
+  EXPECT_TRUE(plat::testing::LibraryMapped("libavformat.so"));
 }
 
 TEST_F(BgMusicTest, EndOfFileMovesToTheNextAndTheFirstFollowsTheLast) {

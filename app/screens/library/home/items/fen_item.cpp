@@ -214,10 +214,16 @@ void CFenItem::SetPicture(HBITMAP picture) {
   m_FittedCell = SIZE{0, 0};
   m_Picture.DeleteObject();
   m_PictureWidth = m_PictureHeight = 0;
+  m_PictureFromFile = false;
   if (!picture) return;
   m_Picture.Attach(picture);
   BITMAP b{};
   if (m_Picture.GetBitmap(&b)) m_PictureWidth = b.bmWidth, m_PictureHeight = b.bmHeight;
+}
+
+void CFenItem::LoadPictureFromFile() {
+  SetPicture(ReadPicture());
+  m_PictureFromFile = true;
 }
 
 void CFenItem::DrawBitmap(CDC* dc, HBITMAP bitmap, int x, int y, int w, int h, CDC* scratch) {
@@ -234,6 +240,10 @@ void CFenItem::DrawBitmap(CDC* dc, HBITMAP bitmap, int x, int y, int w, int h, C
 void CFenItem::Draw(CDC* dc, int x, int y, int w, int h, CDC* scratch) {
   if (!HasPicture() || !scratch) return;
   if (m_FittedCell.cx != w || m_FittedCell.cy != h || !m_Fitted.GetSafeHandle()) {
+    if (!m_Picture.GetSafeHandle()) {  // fitted to another cell before: read again
+      LoadPictureFromFile();
+      if (!HasPicture()) return;
+    }
     m_FittedRect = FitToCell(m_PictureWidth, m_PictureHeight, w, h);
     const int fw = m_FittedRect.right - m_FittedRect.left, fh = m_FittedRect.bottom - m_FittedRect.top;
     m_Fitted.DeleteObject();
@@ -247,6 +257,7 @@ void CFenItem::Draw(CDC* dc, int x, int y, int w, int h, CDC* scratch) {
     fitted.SetStretchBltMode(HALFTONE);
     fitted.StretchBlt(0, 0, fw, fh, scratch, 0, 0, m_PictureWidth, m_PictureHeight, SRCCOPY);
   }
+  if (m_PictureFromFile && m_Fitted.GetSafeHandle()) m_Picture.DeleteObject();
   if (!m_Fitted.GetSafeHandle()) return;
   CSelectGuard use(*scratch, m_Fitted);
   dc->BitBlt(x + m_FittedRect.left, y + m_FittedRect.top, m_FittedRect.right - m_FittedRect.left,
@@ -275,7 +286,7 @@ CLinkItem::CLinkItem(std::string caption, std::string target, std::string imageP
 
 void CLinkItem::Open() { OpenTarget(m_Target); }
 
-void CLinkItem::LoadPicture() {
+HBITMAP CLinkItem::ReadPicture() const {
   // A relative picture path is the program folder's: resolved here, never through the
   // process's current directory, which other threads use.
   std::string path = m_ImagePath;
@@ -283,7 +294,7 @@ void CLinkItem::LoadPicture() {
     std::string program;
     if (settings::GetProgramFolder(program)) path = plat::fs::JoinPath(program, path);
   }
-  SetPicture(home::LoadPicture(path));
+  return home::LoadPicture(path);
 }
 
 // --- CNewsItem ---------------------------------------------------------------------------
@@ -358,9 +369,13 @@ HBITMAP LibraryThumbnail(const CLibItemInfo& info) {
 void CFenContentItem::LoadThumbnail() {
   m_Caption = m_Info.title;
   m_ImagePath = m_Info.thumbnailPath;
+  LoadPictureFromFile();
+}
+
+HBITMAP CFenContentItem::ReadPicture() const {
   // Pictures show their own file; other contents the library's thumbnail.
-  if (m_ImagePath.empty() || m_ImagePath == m_Info.filePath) SetPicture(home::LoadPicture(m_ImagePath));
-  else SetPicture(LibraryThumbnail(m_Info));
+  if (m_ImagePath.empty() || m_ImagePath == m_Info.filePath) return home::LoadPicture(m_ImagePath);
+  return LibraryThumbnail(m_Info);
 }
 
 void CFenContentItem::Draw(CDC* dc, int x, int y, int w, int h, CDC* scratch) {

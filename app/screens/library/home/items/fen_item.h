@@ -57,17 +57,23 @@ class CFenItem {
 
   const std::string& Caption() const { return m_Caption; }
   const std::string& Target() const { return m_Target; }
-  bool HasPicture() const { return m_Picture.GetSafeHandle() != nullptr; }
+  bool HasPicture() const { return m_PictureWidth > 0 && m_PictureHeight > 0; }
   // A picture or caption changed since the columns showing it were drawn.
   bool Changed() const { return m_Changed; }
   void ClearChanged() { m_Changed = false; }
 
  protected:
   void SetPicture(HBITMAP picture);
+  // The item's picture read from its file; null for an item without one. A picture read so
+  // is kept only as the copy fitted to its cell once that is made, and read again for a cell
+  // of another size: a screen of photo items holds one small copy of each.
+  virtual HBITMAP ReadPicture() const { return nullptr; }
+  void LoadPictureFromFile();
   void DrawBitmap(CDC* dc, HBITMAP bitmap, int x, int y, int w, int h, CDC* scratch);
 
-  CBitmap m_Picture;
+  CBitmap m_Picture;  // null once fitted when it can be read again
   int m_PictureWidth = 0, m_PictureHeight = 0;
+  bool m_PictureFromFile = false;
   // The picture stretched once for the cell it was last drawn in: columns render fast.
   CBitmap m_Fitted;
   RECT m_FittedRect{0, 0, 0, 0};
@@ -80,7 +86,10 @@ class CLinkItem : public CFenItem {
  public:
   CLinkItem(std::string caption, std::string target, std::string imagePath = {});
   void Open() override;
-  void LoadPicture();
+  void LoadPicture() { LoadPictureFromFile(); }
+
+ protected:
+  HBITMAP ReadPicture() const override;
 };
 
 class CNewsItem : public CLinkItem {
@@ -112,6 +121,9 @@ class CFenContentItem : public CFenItem {
   void Draw(CDC* dc, int x, int y, int w, int h, CDC* scratch) override;
   void Open() override;
   const CLibItemInfo& Info() const { return m_Info; }
+
+ protected:
+  HBITMAP ReadPicture() const override;
 
  private:
   CLibItemInfo m_Info;

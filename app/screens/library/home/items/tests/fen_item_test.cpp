@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/common/settings/settings_readers.h"
 #include "app/screens/library/catalogue/tests/catalog_fixture.h"
@@ -204,6 +205,47 @@ TEST_F(FenItemDrawTest, AMailItemShowsItsChipAndRedrawsAfterAChange) {
   item.SetChip(5);
   item.Draw(&target_, 0, 0, 96, 96, &scratch_);
   EXPECT_NE(target_.GetPixel(10, 10), first);
+}
+
+// An item keeps its picture only as the copy fitted to its cell: drawn in the same cell again
+// it shows that copy; drawn in a cell of another size it reads its file again (changed here
+// in between to show it), and a file gone by then leaves the item without a picture.
+TEST_F(FenItemDrawTest, AnItemKeepsThePictureFittedToItsCellAndReadsItsFileForAnother) {
+  ASSERT_TRUE(plat::fs::CreateDirectories("C:\\Work"));
+  const std::string file = "C:\\Work\\photo.jpg";
+  const auto paint = [&](const std::string& colour) {
+    const std::string make = "ffmpeg -loglevel error -y -f lavfi -i color=c=" + colour +
+                             ":size=400x300 -frames:v 1 '" + plat::fs::ToHostPath(file) + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+  };
+  CLibItemInfo info;
+  info.genre = 3;
+  info.filePath = info.thumbnailPath = file;
+  CLinkItem link("Photo", "https://www.example.jp/", file);
+  CFenContentItem content(info, nullptr);
+  const std::pair<const char*, std::function<CFenItem*()>> kinds[] = {
+      {"link", [&] { return link.LoadPicture(), static_cast<CFenItem*>(&link); }},
+      {"content", [&] { return content.LoadThumbnail(), static_cast<CFenItem*>(&content); }}};
+  MakeTarget(96, 96);
+  const auto middleAfterDrawing = [&](CFenItem* item, int cell) {
+    target_.FillSolidRect(RECT{0, 0, 96, 96}, RGB(0, 0, 0));
+    item->Draw(&target_, 0, 0, cell, cell, &scratch_);
+    return target_.GetPixel(cell / 2, cell / 2);
+  };
+  for (const auto& [kind, load] : kinds) {
+    SCOPED_TRACE(kind);
+    paint("0x2040D0");
+    CFenItem* item = load();
+    ASSERT_TRUE(item->HasPicture());
+    EXPECT_NEAR(GetBValue(middleAfterDrawing(item, 96)), 0xD0, 12);
+    paint("0xD02020");
+    EXPECT_NEAR(GetBValue(middleAfterDrawing(item, 96)), 0xD0, 12);  // the fitted copy
+    EXPECT_NEAR(GetRValue(middleAfterDrawing(item, 64)), 0xD0, 12);  // the file read again
+    EXPECT_NEAR(GetRValue(middleAfterDrawing(item, 64)), 0xD0, 12);
+    ASSERT_TRUE(plat::fs::DeleteFile(file));
+    EXPECT_EQ(middleAfterDrawing(item, 80), RGB(0, 0, 0));
+    EXPECT_FALSE(item->HasPicture());
+  }
 }
 
 // A content's item shows the library's thumbnail: the cache file the library left, or, when

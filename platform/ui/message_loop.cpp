@@ -1,15 +1,21 @@
 #include "platform/ui/message_loop.h"
 
+#include "platform/ui/window_impl.h"
+
 namespace plat::ui {
 
 int MessageLoop::Run() {
   LoopScope loop;
   MSG msg;
   bool idle = true;
+  SetIdleWorkLeft(true);  // the first idle period comes before any message
   LONG count = 0;
   for (;;) {
     while (idle && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
-      if (!OnIdle(count++)) idle = false;
+      if (!OnIdle(count++)) {
+        idle = false;
+        SetIdleWorkLeft(false);
+      }
     do {
       if (!GetMessage(&msg, nullptr, 0, 0)) return int(msg.wParam);
       if (!PreTranslateMessage(&msg)) {
@@ -19,6 +25,7 @@ int MessageLoop::Run() {
       if (IsIdleMessage(msg)) {
         idle = true;
         count = 0;
+        SetIdleWorkLeft(true);
       }
     } while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
   }

@@ -379,6 +379,9 @@ namespace {
 std::mutex gLoopObserverMu;
 std::function<void(bool)> gLoopObserver;
 thread_local int tLoopDepth = 0;
+// The running loop's idle work; below it, the outer loops' (a loop starts with none of its own).
+thread_local bool tIdleWorkLeft = false;
+thread_local std::vector<bool> tOuterIdleWorkLeft;
 
 void TellLoopObserver(bool started) {
   std::function<void(bool)> observer;
@@ -395,11 +398,18 @@ void SetLoopObserver(std::function<void(bool started)> observer) {
   gLoopObserver = std::move(observer);
 }
 
+bool IdleWorkLeft() { return tIdleWorkLeft; }
+void SetIdleWorkLeft(bool left) { tIdleWorkLeft = left; }
+
 LoopScope::LoopScope() {
+  tOuterIdleWorkLeft.push_back(tIdleWorkLeft);
+  tIdleWorkLeft = false;
   if (tLoopDepth++ == 0) TellLoopObserver(true);
 }
 
 LoopScope::~LoopScope() {
+  tIdleWorkLeft = tOuterIdleWorkLeft.back();
+  tOuterIdleWorkLeft.pop_back();
   if (--tLoopDepth == 0) TellLoopObserver(false);
 }
 

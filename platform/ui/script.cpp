@@ -39,6 +39,8 @@ struct Target {
 enum class Kind {
   WaitMs,
   WaitWindow,
+  WaitGone,
+  WaitIdle,
   Key,
   Text,
   Click,
@@ -216,12 +218,22 @@ Step Parse(const std::vector<std::string>& w, int line, std::string* error) {
       s.number = *Number(w[1]);
       return s;
     }
-    s.kind = Kind::WaitWindow;
+    if (w.size() >= 2 && w[1] == "idle") {
+      s.kind = Kind::WaitIdle;
+      s.number = 10000;
+      if (w.size() == 3 && Number(w[2])) s.number = *Number(w[2]);
+      else rest(2, 0);
+      return s;
+    }
+    // wait <window> [ms], or wait gone <window> [ms]
+    const bool gone = w.size() > 1 && w[1] == "gone";
+    s.kind = gone ? Kind::WaitGone : Kind::WaitWindow;
     s.number = 10000;
-    std::size_t n = targetAt(1, s.at);
+    const std::size_t first = gone ? 2 : 1;
+    std::size_t n = targetAt(first, s.at);
     if (s.at.point) *error = "wait takes a number of ms or a window";
-    if (w.size() == n + 2 && Number(w.back())) s.number = *Number(w.back());
-    else rest(n + 1, 0);
+    if (w.size() == first + n + 1 && Number(w.back())) s.number = *Number(w.back());
+    else rest(first + n, 0);
   } else if (verb == "key") {
     s.kind = Kind::Key;
     if (w.size() != 2) {
@@ -407,17 +419,33 @@ void Hold(unsigned mods, bool down) {
     if (mods & (1u << i)) InjectKey(keys[i], down);
 }
 
+// The wait's time (its number of ms from its first tick) is up.
+bool PastLimit(const Step& s) { return Clock::now() - gScript->phaseStart >= std::chrono::milliseconds(s.number); }
+
 // Runs one tick of the step; answers whether it is done (else it gets the next tick with
 // the phase one higher). Input comes in phases so that what one phase posts is handled
 // before the next (the key state is the injection's).
 bool RunPhase(const Step& s, int phase) {
   const std::string& file = gScript->file;
   switch (s.kind) {
-    case Kind::WaitMs: return Clock::now() - gScript->phaseStart >= std::chrono::milliseconds(s.number);
+    case Kind::WaitMs: return PastLimit(s);
     case Kind::WaitWindow:
       if (Find(s.at, false)) return true;
-      if (Clock::now() - gScript->phaseStart >= std::chrono::milliseconds(s.number))
+      if (PastLimit(s))
         Fail(file, s.line, "no window " + s.at.text + " after " + std::to_string(s.number) + " ms");
+      return false;
+    case Kind::WaitGone:
+      // Gone, or hidden: either way nothing of it shows.
+      if (!Find(s.at, true)) return true;
+      if (PastLimit(s))
+        Fail(file, s.line, "window " + s.at.text + " still shown after " + std::to_string(s.number) + " ms");
+      return false;
+    case Kind::WaitIdle:
+      // The tick comes only when no posted message or paint waits; the loop's idle
+      // processing (a staged change) must have finished as well.
+      if (!IdleWorkLeft()) return true;
+      if (PastLimit(s))
+        Fail(file, s.line, "still busy after " + std::to_string(s.number) + " ms");
       return false;
     case Kind::Key:
       if (phase == 0) {

@@ -157,6 +157,12 @@ DWORD ThisThreadId();
 DWORD NowMs();
 
 // Window layer internals shared across its files.
+// Whether this thread's running loop has idle processing still to do: set when the loop
+// handles a message that starts an idle period, cleared when its OnIdle answers FALSE (a
+// staged change runs one phase per idle period). The scripted driver's "wait idle" asks.
+bool IdleWorkLeft();
+void SetIdleWorkLeft(bool left);
+
 void PostInput(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 POINT ClientOriginInTop(Window* w);  // the client area's origin in its top-level backing

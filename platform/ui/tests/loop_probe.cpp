@@ -1,7 +1,10 @@
 // A program with one window and the platform's message loop, for the tests of the script
 // driver and of the quit signals. It prints the input and messages its windows get, one
 // line each, and "end <code>" after the loop; the loop's code is its exit code. With a file
-// argument it writes that file once its loop runs.
+// argument it writes that file once its loop runs. WM_APP+4 n starts a staged change of n
+// idle phases ("idle n" ... "idle 1"), the last of which hides the child.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -11,6 +14,24 @@ namespace {
 
 const char* gUpFile = nullptr;
 constexpr UINT kLoopRuns = WM_APP + 3;
+constexpr UINT kStagedChange = WM_APP + 4;
+int gIdlePhases = 0;
+HWND gTop = nullptr, gChild = nullptr;
+
+// One phase of the staged change per idle period. Each takes longer than the driver's tick,
+// so the driver's steps come between the phases unless a step waits for them.
+class ProbeLoop : public plat::ui::MessageLoop {
+ public:
+  BOOL OnIdle(LONG count) override {
+    if (gIdlePhases == 0) return MessageLoop::OnIdle(count);
+    ::usleep(30000);
+    std::printf("idle %d\n", gIdlePhases);
+    std::fflush(stdout);
+    if (--gIdlePhases == 0) ShowWindow(gChild, SW_HIDE);
+    PostMessage(gTop, WM_NULL, 0, 0);  // ends this idle period
+    return TRUE;
+  }
+};
 
 LRESULT Probe(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
@@ -29,6 +50,7 @@ LRESULT Probe(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case kLoopRuns:
       if (gUpFile) std::ofstream(gUpFile) << "up\n";
       return 0;
+    case kStagedChange: gIdlePhases = int(wp); return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
@@ -55,10 +77,12 @@ int main(int argc, char** argv) {
   RegisterClass(&wc);
   HWND top = CreateWindowEx(0, "LoopProbe", "Probe", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, 0, nullptr);
   HWND child = CreateWindowEx(0, "LoopProbe", "Child", WS_CHILD | WS_VISIBLE, 20, 20, 100, 40, top, 7, nullptr);
+  gTop = top;
+  gChild = child;
   SetFocus(child);
   if (argc > 1) gUpFile = argv[1];
   PostMessage(top, kLoopRuns, 0, 0);
-  plat::ui::MessageLoop loop;
+  ProbeLoop loop;
   const int code = loop.Run();
   std::printf("end %d\n", code);
   return code;

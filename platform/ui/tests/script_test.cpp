@@ -80,6 +80,32 @@ TEST_F(ScriptTest, StepsDriveInputAndMessagesThenWriteTreeAndShotAndQuit) {
   EXPECT_EQ(gfx::ColorFromPixel(shot.at(30, 30)), RGB(0, 0, 255));
 }
 
+TEST_F(ScriptTest, AWaitForAStateHoldsTheNextStepUntilTheStateHolds) {
+  // The probe's staged change runs one idle phase at a time (each longer than the driver's
+  // tick) and hides its child in the last one.
+  const std::string change = "post title=Probe WM_APP+4 3 0\n";
+  const std::string after = "post title=Probe WM_APP+1 1 2\nquit\n";
+  const struct {
+    std::string wait, out;
+  } cases[] = {
+      {"wait idle\n", "idle 3\nidle 2\nidle 1\napp1 1 2\nend 0\n"},
+      {"wait idle 60000\n", "idle 3\nidle 2\nidle 1\napp1 1 2\nend 0\n"},
+      {"wait gone id=7\n", "idle 3\nidle 2\nidle 1\napp1 1 2\nend 0\n"},
+      {"wait gone class=LoopProbe title=Child 60000\n", "idle 3\nidle 2\nidle 1\napp1 1 2\nend 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wait);
+    ASSERT_EQ(RunScript(change + c.wait + after), 0) << Err();
+    EXPECT_EQ(Out(), c.out);
+  }
+  // Without a wait the next step comes between the phases.
+  ASSERT_EQ(RunScript(change + after), 0) << Err();
+  EXPECT_LT(Out().find("app1"), Out().find("idle 1")) << Out();
+  // A window that is not there, or a loop with nothing to do, holds nothing up.
+  ASSERT_EQ(RunScript("wait gone title=Nobody\nwait idle\n" + after), 0) << Err();
+  EXPECT_EQ(Out(), "app1 1 2\nend 0\n");
+}
+
 TEST_F(ScriptTest, AStepThatCannotBeDoneEndsTheProgramSayingWhy) {
   const struct {
     std::string script, said;
@@ -92,6 +118,11 @@ TEST_F(ScriptTest, AStepThatCannotBeDoneEndsTheProgramSayingWhy) {
       {"click colour=red\n", "line 1: not a window term (class=, title=, id=): colour=red"},
       {"wait class=LoopProbe\nclick class=Button\n", "line 2: no visible window class=Button"},
       {"wait title=Nobody 50\n", "line 1: no window title=Nobody after 50 ms"},
+      // (A wait that gave up at once would come to the quit.)
+      {"wait gone id=7 50\nquit 5\n", "line 1: window id=7 still shown after 50 ms"},
+      {"post title=Probe WM_APP+4 1000 0\nwait idle 50\nquit 5\n", "line 2: still busy after 50 ms"},
+      {"wait gone\n", "line 1: a window (class=, title=, id=) or a point x,y is missing"},
+      {"wait idle soon\n", "line 1: unexpected words after \"wait\""},
       {"shot " + path("no/such/folder/x.png") + "\n", "line 1: cannot write " + path("no/such/folder/x.png")},
   };
   for (const auto& c : cases) {

@@ -9,10 +9,11 @@ channel page and the reservation lists, home, DVD, library) and writes its windo
 each. Every shown button must lie on the screen, whole inside the windows it lies in, and over
 no other shown button. The faults found are printed; the exit code is 1 when there are any.
 
-The runs are independent (each on its own copy of the machine, in its own folder) and mostly
-wait for the screens, so several go at once: TARVO_LAYOUT_JOBS of them (default 6). The demo
-machine is the whole-program tests' one (demo_template.sh: made once per build and day, under
-ctest by the demo_machine fixture), copied into a machine root of the length it was made at.
+The runs are independent (each on its own copy of the machine, in its own folder) and each
+waits for its screens to settle, not for set times, so several go at once: TARVO_LAYOUT_JOBS
+of them (default 6). The demo machine is the whole-program tests' one (demo_template.sh: made
+once per build and day, under ctest by the demo_machine fixture), copied into a machine root
+of the length it was made at.
 TARVO_KEEP_TEST_ROOT=1 keeps those roots (their paths are printed).
 """
 import concurrent.futures
@@ -28,32 +29,27 @@ LAYOUTS = [0, 1]
 DESIGNS = ["TarvoRes00", "TarvoRes01", "TarvoRes02"]
 # Windows whose buttons scroll past their edges (the guide's channel row moves with the grid).
 SCROLLING = {"TarvoChannelView"}
+# The sanitizer's default hold on freed memory (256 MB) and its 30-frame allocation stacks are
+# a third of a run's processor time. Here a use after free is caught while the block is among
+# the last 8 MB freed, and reports show 5 frames of where a block was made or freed.
+ASAN_OPTIONS = "detect_leaks=0:quarantine_size_mb=8:malloc_context_size=5"
 USER_KEY = "HKCU\\Software\\MORVANE\\TarvoFenView\\Settings"
 # Makes the whole-program tests' demo machine once per build and day, and copies it.
 DEMO_TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "demo_template.sh")
 
-# Each screen the user reaches, as driver steps, and the tree written there.
-STEPS = """\
-wait class=TarvoFenView 30000
-wait 1000
-tree tv-pages.json
-click id=1154
-wait 500
-tree tv-reservations.json
-click id=1594
-wait 300
-tree tv-manual.json
-click id=61204
-wait 1000
-tree dvd.json
-click id=61205
-wait 1000
-tree library.json
-click id=61222
-wait 1500
-tree home.json
-quit
-"""
+# Each screen the user reaches, as driver steps, and the tree written there once the screen
+# has settled: the staged change of screen mode done (the loop idle), the fade cover over a
+# change of page gone; at the start the splash gone (it takes the first click), on the home
+# screen its background music started.
+SETTLED = "wait idle 30000\nwait gone class=TarvoFenFadeWnd 30000\n"
+STEPS = ("wait class=TarvoFenView 30000\nwait gone class=TarvoFenSplashWnd 30000\n" + SETTLED +
+         "tree tv-pages.json\n"
+         "click id=1154\n" + SETTLED + "tree tv-reservations.json\n"
+         "click id=1594\n" + SETTLED + "tree tv-manual.json\n"
+         "click id=61204\n" + SETTLED + "tree dvd.json\n"
+         "click id=61205\n" + SETTLED + "tree library.json\n"
+         "click id=61222\n" + SETTLED + "wait class=TarvoBgMusicPlayer 30000\n" + "tree home.json\n"
+         "quit\n")
 
 
 def intersect(a, b):
@@ -140,7 +136,7 @@ def run(build, work, width, height, layout, design):
 
 
 def drive(build, out, root, width, height, layout, design):
-    env = dict(os.environ, TARVO_MACHINE_ROOT=root, ASAN_OPTIONS="detect_leaks=0")
+    env = dict(os.environ, TARVO_MACHINE_ROOT=root, ASAN_OPTIONS=ASAN_OPTIONS)
     lines = "%s\tm_MultLayout\tdword\t%d\n" % (USER_KEY, layout)
     for name in ("m_Res2DLLName", "m_NightResDLLName", "m_MidnightResDLLName"):
         lines += "%s\t%s\tsz\t%s.DLL\n" % (USER_KEY, name, design)

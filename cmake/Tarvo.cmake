@@ -80,7 +80,7 @@ function(tarvo_unity target)
     endif()
   endforeach()
   # Fixtures whose bases sit in one source's unnamed namespace are no fault in a batch.
-  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # Internal shared library of the platform layer or of a stand-in: tarvo_module(name SOURCES ...)

@@ -84,12 +84,17 @@ function(tarvo_unity target)
 endfunction()
 
 # Internal shared library of the platform layer or of a stand-in: tarvo_module(name SOURCES ...)
-# Builds lib<name>.so in build/lib; include paths are from the repository root.
+# Builds lib<name>.so in build/lib; include paths are from the repository root. A library's
+# calls to its own functions are bound when it is linked (-Bsymbolic-functions), not looked up
+# by the dynamic loader at every start (nothing of ours replaces a library's function from
+# outside it); its data and exported names stay as they are.
+set(TARVO_LIBRARY_LINK_OPTIONS -Wl,-Bsymbolic-functions -Wl,-O1)
 function(tarvo_module name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVO_WARNINGS})
+  target_link_options(${name} PRIVATE ${TARVO_LIBRARY_LINK_OPTIONS})
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   tarvo_use_pch(${name} library)
   tarvo_unity(${name})

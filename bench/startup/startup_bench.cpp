@@ -13,7 +13,10 @@
 // device), 10 s after the start: the script drives the headless screen only, so there the
 // clock starts at the spawn.
 //
-//   build/bench/startup_bench [runs]
+//   build/bench/startup_bench [runs] [start]
+//
+// With "start" it stops after the start's figures (time, processor time, calls, files), for
+// runs that alternate two builds.
 #include <sys/inotify.h>
 
 #include <algorithm>
@@ -301,6 +304,11 @@ int main(int argc, char** argv) {
     }
     std::printf("files written during the start: %zu, %d of them with the bytes they had (goal 0)\n", writes.size(),
                 unchanged);
+  }
+
+  if (argc > 2 && std::string(argv[2]) == "start") {
+    std::system(("rm -rf '" + work + "'").c_str());
+    return 0;
   }
 
   std::vector<long> tvKb;

@@ -70,6 +70,7 @@ void CAvDeck::Term() {
 }
 
 void CAvDeck::Pump() {
+  d_->OpenDueTimeShift();
   Lock l(d_->mu);
   const std::int64_t now = media::NowMs();
   d_->PumpTv(now);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,8 +87,21 @@ struct CAvDeck::Impl {
   std::string bufferPath, recordingPath, vbiFile;
   int voiceMode = 1, mute = 0;
   int audioRate = 48000, audioKbps = 192;
-  avdeck::BroadcastEncoder timeShift;  // the buffer's current segment
-  std::vector<std::string> segments;   // host paths, oldest first
+  // The buffer's current segment. Watching opens the first one on the engine's thread
+  // (OpenDueTimeShift): loading the encoders would otherwise hold up the caller's thread, at a
+  // start the first picture of the whole screen. Its first picture is the one at the start
+  // either way, so the file is the same.
+  std::unique_ptr<avdeck::BroadcastEncoder> timeShift;
+  struct TimeShiftOpen {
+    std::string path;
+    media::MpegSettings settings;
+    std::int64_t startMs = 0;
+    int watch = 0;  // the `watch` it belongs to
+  };
+  std::optional<TimeShiftOpen> timeShiftDue;  // to be opened by the next pump
+  int watch = 0;                              // counts the starts and stops of live watching
+  std::mutex openMu;                          // one open at a time; a pump waits for the open in flight
+  std::vector<std::string> segments;          // host paths, oldest first
   std::int64_t segmentStartMs = 0;
   avdeck::BroadcastEncoder recorder;
   bool recording = false, recordAndPlay = false, recordToDisc = false;
@@ -151,6 +165,9 @@ struct CAvDeck::Impl {
   bool StopRecordingLocked();
   void StopLiveLocked();
   void PumpTv(std::int64_t now);
+  // Opens the time-shift segment watching asked for, outside the instance's lock; called by
+  // the pump without the lock.
+  void OpenDueTimeShift();
   void PumpFile();
   void PumpDvd();
   void ShowPicture(std::int64_t now);

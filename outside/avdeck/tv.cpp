@@ -60,12 +60,36 @@ bool Impl::StopRecordingLocked() {
 }
 
 void Impl::StopLiveLocked() {
-  if (timeShift.isOpen()) timeShift.Close();
+  if (timeShift) timeShift->Close();
+  timeShift.reset();
+  timeShiftDue.reset();
+  ++watch;  // an open in flight belongs to the watching that ends here
   for (const auto& s : segments) plat::fs::DeleteFile(s);
   segments.clear();
   live = Live::kNone;
   paused = false;
   speed = 1.0;
+}
+
+void Impl::OpenDueTimeShift() {
+  std::lock_guard opening(openMu);
+  TimeShiftOpen due;
+  {
+    std::lock_guard<DeckMutex> l(mu);
+    if (!timeShiftDue) return;
+    due = std::move(*timeShiftDue);
+    timeShiftDue.reset();
+  }
+  auto segment = std::make_unique<avdeck::BroadcastEncoder>();
+  segment->Open(due.path, due.settings, due.startMs);  // a failure leaves no buffer, as before
+  std::lock_guard<DeckMutex> l(mu);
+  if (due.watch == watch) {
+    timeShift = std::move(segment);
+    return;
+  }
+  // Watching stopped while the segment was being opened: it goes as the others went.
+  segment->Close();
+  plat::fs::DeleteFile(due.path);
 }
 
 void Impl::ShowPicture(std::int64_t now) {
@@ -120,16 +144,16 @@ void Impl::ShowTextsAlone(std::int64_t now) {
 
 void Impl::PumpTv(std::int64_t now) {
   if (!session) return;
-  if (live == Live::kTimeShift && timeShift.isOpen()) {
-    timeShift.WriteUpTo(now, tuned, liveStartUnix);
+  if (live == Live::kTimeShift && timeShift && timeShift->isOpen()) {
+    timeShift->WriteUpTo(now, tuned, liveStartUnix);
     if (now - segmentStartMs >= 60000) {  // one buffer file a minute; the oldest go
-      timeShift.Close();
+      timeShift->Close();
       segmentStartMs += 60000;
       char name[64];
       std::snprintf(name, sizeof name, "TimeShift%d_%zu.mpg", index, segments.size());
       segments.push_back(HostPath(bufferPath, name));
       media::MpegSettings s{176, 120, 25, 1000, audioRate, audioKbps};
-      timeShift.Open(segments.back(), s, segmentStartMs);
+      timeShift->Open(segments.back(), s, segmentStartMs);
       while (int(segments.size()) > bufferMins + 1) {
         plat::fs::DeleteFile(segments.front());
         segments.erase(segments.begin());
@@ -191,8 +215,8 @@ void CAvDeck::TV_WatchTV() {
   if (!d_->bufferPath.empty()) {
     plat::fs::CreateDirectories(plat::fs::ToHostPath(d_->bufferPath));
     d_->segments.push_back(HostPath(d_->bufferPath, "TimeShift" + std::to_string(d_->index) + "_0.mpg"));
-    media::MpegSettings s{176, 120, 25, 1000, d_->audioRate, d_->audioKbps};
-    d_->timeShift.Open(d_->segments.back(), s, now);
+    const media::MpegSettings s{176, 120, 25, 1000, d_->audioRate, d_->audioKbps};
+    d_->timeShiftDue = Impl::TimeShiftOpen{d_->segments.back(), s, now, d_->watch};
   }
   d_->PostState(d_->tuned.signal ? kPlayStatePlaying : kPlayStateNoSignal);
 }

@@ -10,6 +10,13 @@ void Canvas::Resize(int width, int height, Pixel fill) {
   pixels_.assign(std::size_t(width_) * height_, fill);
 }
 
+void Canvas::ResizeForOverwrite(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_.clear();  // a larger size is then allocated without copying the old pixels
+  pixels_.resize(std::size_t(width_) * height_);
+}
+
 void Canvas::Fill(const RECT& r, Pixel p) {
   RECT c = Intersect(r, bounds());
   for (int y = c.top; y < c.bottom; ++y) std::fill(row(y) + c.left, row(y) + c.right, p);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/base/win_types.h"
@@ -16,12 +18,36 @@ constexpr Pixel PixelFromColor(COLORREF c) {
 }
 constexpr COLORREF ColorFromPixel(Pixel p) { return RGB(BYTE(p >> 16), BYTE(p >> 8), BYTE(p)); }
 
+// Pixel storage whose growth leaves new words as they come (no zeroing): the canvas fills
+// them itself, or they are all written next.
+template <class T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <class U>
+  UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 class Canvas {
  public:
   Canvas() = default;
   Canvas(int width, int height, Pixel fill = 0xFF000000u) { Resize(width, height, fill); }
 
   void Resize(int width, int height, Pixel fill = 0xFF000000u);
+  // The size for a picture whose every pixel the caller writes next (a decode): the pixels
+  // are left unfilled, which saves a pass over a freshly decoded bitmap.
+  void ResizeForOverwrite(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return width_ <= 0 || height_ <= 0; }
@@ -38,7 +64,7 @@ class Canvas {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  std::vector<Pixel, UnfilledAllocator<Pixel>> pixels_;
 };
 
 // Rectangle helpers shared by the layer.

@@ -198,6 +198,14 @@ HBITMAP CreateBitmap(int width, int height) {
   return b;
 }
 
+namespace gfx {
+HBITMAP BitmapOf(Canvas&& pixels) {
+  auto* b = NewObject<BitmapObject>();
+  b->canvas = std::move(pixels);
+  return b;
+}
+}  // namespace gfx
+
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   return CreateBitmap(width, height);

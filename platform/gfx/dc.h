@@ -124,6 +124,8 @@ T* Live(const void* handle) {
 // Pixels of the bitmap (tests, PNG writing, the window layer); null for a handle that is not
 // a live bitmap.
 Canvas* CanvasOf(HBITMAP bmp);
+// A bitmap holding `pixels` as they are (a decoded picture), without filling it first.
+HBITMAP BitmapOf(Canvas&& pixels);
 
 }  // namespace gfx
 

@@ -103,7 +103,7 @@ bool ReadDibFormat(const void* bmi, DibFormat& fmt, std::size_t headerBytes) {
 }
 
 void DecodeDib(const DibFormat& fmt, const void* bits, Canvas& out) {
-  out.Resize(fmt.width, fmt.height);
+  out.ResizeForOverwrite(fmt.width, fmt.height);  // every row is decoded below
   const BYTE* base = static_cast<const BYTE*>(bits);
   auto paletteColor = [&](int index) -> Pixel {
     if (index >= fmt.paletteEntries) return 0xFF000000u;
@@ -155,9 +155,7 @@ bool DecodeBmpFile(std::string_view bytes, Canvas& out) {
 HBITMAP LoadBitmapFromBmp(std::string_view bytes) {
   Canvas c;
   if (!DecodeBmpFile(bytes, c)) return nullptr;
-  HBITMAP bmp = CreateBitmap(c.width(), c.height());
-  CanvasOf(bmp)[0] = std::move(c);
-  return bmp;
+  return BitmapOf(std::move(c));
 }
 
 }  // namespace gfx

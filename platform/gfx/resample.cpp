@@ -258,7 +258,7 @@ const double* Resampler::Across(int y) {
 
 void Resampler::Rows(int y0, int y1, Canvas& out) {
   const int w = int(x_.at.size()) - 1;
-  if (out.width() != w || out.height() != y1 - y0) out.Resize(w, y1 - y0);
+  if (out.width() != w || out.height() != y1 - y0) out.ResizeForOverwrite(w, y1 - y0);  // every row is made below
   if (!smooth_) {
     for (int y = y0; y < y1; ++y) {
       const Pixel* in = src_.row(y_.index[std::size_t(y_.at[std::size_t(y)])]);

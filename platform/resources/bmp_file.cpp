@@ -187,9 +187,9 @@ HBITMAP BitmapFromPackedDib(const BYTE* dib, std::size_t size) {
   if (header == 40 && fmt.compression == BI_BITFIELDS) table = 12;
   const std::uint64_t bitsAt = header + table;
   if (bitsAt > size || (size - bitsAt) / std::uint64_t(fmt.height) < fmt.stride) return nullptr;
-  HBITMAP bmp = CreateBitmap(fmt.width, fmt.height);
-  gfx::DecodeDib(fmt, dib + bitsAt, *gfx::CanvasOf(bmp));
-  return bmp;
+  gfx::Canvas pixels;
+  gfx::DecodeDib(fmt, dib + bitsAt, pixels);
+  return gfx::BitmapOf(std::move(pixels));
 }
 
 }  // namespace plat::res

@@ -168,9 +168,18 @@ bool CSkinBinding::SelectDesign(const settings::CSettingsMirror& r, int minuteOf
   return true;
 }
 
+const std::string& CSkinBinding::WantedDesign(int minuteOfDay) const {
+  return designByTime_ ? designPaths_[DesignPeriod(times_, minuteOfDay) - 1] : designPaths_[0];
+}
+
+bool CSkinBinding::DesignChangeDue(int minuteOfDay) const {
+  const std::string& wanted = WantedDesign(minuteOfDay);
+  return !wanted.empty() && !SamePath(wanted, loadedPath_) && !failedPaths_.count(wanted);
+}
+
 void CSkinBinding::CheckDesign(int minuteOfDay) {
-  const std::string& wanted = designByTime_ ? designPaths_[DesignPeriod(times_, minuteOfDay) - 1] : designPaths_[0];
-  if (wanted.empty() || SamePath(wanted, loadedPath_) || failedPaths_.count(wanted)) return;
+  if (!DesignChangeDue(minuteOfDay)) return;
+  const std::string& wanted = WantedDesign(minuteOfDay);
   if (!LoadResourceLibrary(wanted)) {
     failedPaths_.insert(wanted);
     return;

@@ -69,6 +69,9 @@ class CSkinBinding : public SkinFunctions {
   bool SelectDesign(const settings::CSettingsMirror& record, int minuteOfDay);
   // The idle-time check: loads the design of the current period when it changed.
   void CheckDesign(int minuteOfDay);
+  // Whether CheckDesign would load a design now (a cheap test, made before the caller's own
+  // checks on every idle period).
+  bool DesignChangeDue(int minuteOfDay) const;
 
   // Loads and binds the library at `path` (the folder joined with a bare name), falling back to
   // "TarvoRes00.DLL" and then every "TarvoRes??.dll" in name order.
@@ -84,6 +87,8 @@ class CSkinBinding : public SkinFunctions {
   DesignTimes Times() const { return times_; }
 
  private:
+  // The design of the period `minuteOfDay` falls in ("" for none).
+  const std::string& WantedDesign(int minuteOfDay) const;
   std::string PathOf(const std::string& name) const;
   bool Bind(HMODULE module, const std::string& requested);
   HMODULE LoadChecked(const std::string& hostPath);

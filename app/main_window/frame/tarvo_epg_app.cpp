@@ -322,10 +322,12 @@ BOOL CTarvoEPGApp::IsBigVideoWindow() const { return m_pView && m_pView->m_BigVi
 void CTarvoEPGApp::CheckDesign() {
   // A design change makes the view's windows anew; a dialog's caller may hold one of them
   // (the reservation list, the sleep timer) until its loop ends. The idle check after the
-  // loop makes the change.
+  // loop makes the change. The search for a dialog's loop walks the thread's windows: it is
+  // made only when a change is due, not after every burst of messages.
   const CMainFrame* frame = MainFrame();
-  if (!m_pView || (frame && frame->ModalLoopRuns())) return;
-  m_Skin.CheckDesign(MinuteOfDayNow());
+  const int minute = MinuteOfDayNow();
+  if (!m_pView || !m_Skin.DesignChangeDue(minute) || (frame && frame->ModalLoopRuns())) return;
+  m_Skin.CheckDesign(minute);
 }
 
 BOOL CTarvoEPGApp::PreTranslateMessage(MSG* msg) {

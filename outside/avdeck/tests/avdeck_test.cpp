@@ -486,6 +486,75 @@ TEST_F(AvDeckTest, RecordingIsAnMpeg2ProgramStreamAtTheAskedRateAndLength) {
   EXPECT_FALSE(std::filesystem::exists(buffer));
 }
 
+// Watching opens the buffer's first segment on the engine's thread, not the caller's; what
+// is in it still counts from the call, and a stop before or during the open leaves no file.
+TEST_F(AvDeckTest, TheBufferFollowsTheWatchingThatAskedForIt) {
+  const std::string buffer = path("drives/c/TS/TimeShift0_0.mpg");
+  const double bytesPerSecond = (1000 + 192) * 1000 / 8.0;  // 1 Mbit/s of pictures, 192 kbit/s of sound
+  struct Case {
+    const char* what;
+    std::function<void(CAvDeck&)> run;  // after watching began
+    bool kept;
+    double seconds;  // of pictures in the buffer after one more second
+  };
+  const Case cases[] = {
+      {"watching", [&](CAvDeck& e) { Advance(e, 2000); }, true, 3},
+      {"stopped at once", [](CAvDeck& e) { e.TV_Stop(); }, false, 0},
+      {"stopped after a while",
+       [&](CAvDeck& e) {
+         Advance(e, 2000);
+         e.TV_Stop();
+       },
+       false, 0},
+      {"watching again",
+       [&](CAvDeck& e) {
+         Advance(e, 2000);
+         e.TV_Stop();
+         e.TV_WatchTV();
+       },
+       true, 1},
+      {"ended at once", [](CAvDeck& e) { e.TV_End(); }, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAvDeck& d = Deck(kAvDeckKindTv, 0);
+    std::filesystem::create_directories(path("drives/c/TS"));
+    d.TV_SetBufferPath("C:\\TS");
+    d.TV_Begin(0);
+    d.TV_Pellatune(8);
+    d.TV_WatchTV();
+    c.run(d);
+    Advance(d, 1000);  // a pump waits for an open in flight
+    ASSERT_EQ(std::filesystem::exists(buffer), c.kept);
+    if (c.kept) {
+      const auto size = double(std::filesystem::file_size(buffer));
+      EXPECT_GT(size, (c.seconds - 0.5) * bytesPerSecond);
+      EXPECT_LT(size, (c.seconds + 0.5) * bytesPerSecond);
+      EXPECT_EQ(d.TV_Stop(), 0);
+    }
+    d.TV_End();
+    EXPECT_FALSE(std::filesystem::exists(buffer));
+  }
+}
+
+// A buffer that cannot be made leaves watching and its positions as they are, without a file.
+TEST_F(AvDeckTest, WatchingGoesOnWithoutABufferThatCannotBeMade) {
+  std::ofstream(path("drives/c/TS")) << "a file where the folder would go";
+  CAvDeck& d = Deck(kAvDeckKindTv, 0);
+  d.TV_SetBufferPath("C:\\TS");
+  d.TV_Begin(0);
+  d.TV_Pellatune(8);
+  d.TV_WatchTV();
+  Advance(d, 2000);
+  EXPECT_EQ(d.TV_GetStatus(), kStatusPlaying);
+  double start = -1, end = -1, cur = -1;
+  d.TV_GetPositionAll(&start, &end, &cur);
+  EXPECT_EQ(end, 2);
+  EXPECT_EQ(cur, 2);
+  EXPECT_TRUE(std::filesystem::is_regular_file(path("drives/c/TS")));
+  EXPECT_EQ(d.TV_Stop(), 0);
+}
+
 // High rates at both sizes give whole files of the asked rate and length.
 TEST_F(AvDeckTest, RecordingsAtHighRatesAreWhole) {
   struct Case {

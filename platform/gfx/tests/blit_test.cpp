@@ -294,6 +294,27 @@ TEST(Dib, EveryDepthAndRowOrderDrawsTheSamePicture) {
     }
 }
 
+// A decode does not clear the canvas first: over another picture, of the same size or
+// smaller, it is word for word the decode into a fresh canvas.
+TEST(Dib, ADecodeOverAnotherPictureLeavesNothingOfIt) {
+  for (int bpp : {1, 4, 8, 24, 32})
+    for (bool topDown : {false, true}) {
+      const std::string where = std::to_string(bpp) + (topDown ? " top-down" : " bottom-up");
+      const Dib d = MakeDib(bpp, topDown);
+      gfx::DibFormat fmt;
+      ASSERT_TRUE(gfx::ReadDibFormat(d.info(), fmt)) << where;
+      gfx::Canvas fresh;
+      gfx::DecodeDib(fmt, d.bits.data(), fresh);
+      for (const auto& [w, h] : {std::pair{3, 2}, std::pair{8, 8}, std::pair{1, 1}}) {
+        gfx::Canvas reused(w, h, 0x5A3C7E12u);
+        gfx::DecodeDib(fmt, d.bits.data(), reused);
+        ASSERT_EQ(reused.width(), 3) << where;
+        ASSERT_EQ(reused.height(), 2) << where;
+        EXPECT_TRUE(std::equal(fresh.data(), fresh.data() + 6, reused.data())) << where << " over " << w << "x" << h;
+      }
+    }
+}
+
 TEST(Dib, StretchAndSourceRectangleCountFromTheBottomForBottomUp) {
   Dib d = MakeDib(24, false);
   Surface s(2, 2);

@@ -180,13 +180,18 @@ TEST_F(SkinBindingTest, DesignSwapAtTheDesignTimes) {
   ASSERT_TRUE(skin_.SelectDesign(r, At(12, 0)));
   EXPECT_EQ(skin_.LoadedPath(), In("TarvoRes00.DLL"));
   EXPECT_EQ(layouts_, std::vector<int>{1});
+  EXPECT_FALSE(skin_.DesignChangeDue(At(17, 59)));
   skin_.CheckDesign(At(17, 59));
   EXPECT_EQ(layouts_.size(), 1u);
+  EXPECT_TRUE(skin_.DesignChangeDue(At(18, 0)));
   skin_.CheckDesign(At(18, 0));
+  EXPECT_FALSE(skin_.DesignChangeDue(At(18, 0)));
   EXPECT_EQ(skin_.LoadedPath(), In("TarvoRes01.DLL"));
   EXPECT_EQ(layouts_, (std::vector<int>{1, 1}));
   // The midnight design cannot be bound: one message, then no retry on later passes.
+  EXPECT_TRUE(skin_.DesignChangeDue(At(0, 0)));
   skin_.CheckDesign(At(0, 0));
+  EXPECT_FALSE(skin_.DesignChangeDue(At(0, 1)));
   skin_.CheckDesign(At(0, 1));
   skin_.CheckDesign(At(3, 0));
   EXPECT_EQ(messages_.size(), 1u);

@@ -278,6 +278,7 @@ void CVideoView::OnModeChange(int phase) {
       if (target == video::kModeFen) TakePartnerOutOfUse();
       current_->OnModeChange(1);
       MTLCDD_ShowIdle();
+      frontPanelShown_ = true;
       break;
     case 2:
       if (surface_) ::ShowWindow(surface_->m_hWnd, SW_HIDE);
@@ -599,6 +600,7 @@ LRESULT CVideoView::OnAppCommand(int command) {
 }
 
 void CVideoView::UpdateFrontPanel() {
+  if (!frontPanelShown_) return;
   if (!current_) {
     video::SendFrontPanel(nullptr, CurrentMode());
     return;

@@ -381,6 +381,9 @@ class CVideoView : public CView,
   CVideoViewBase* current_ = nullptr;
   video::WaveVolume wave_;
   int targetMode_ = -1;
+  // The first mode change has begun: before it the panes' states (made at creation, nothing
+  // playing) are not the display's to show, which keeps idle until that change shows its own.
+  bool frontPanelShown_ = false;
   BOOL miniPlayerOpen_ = FALSE;
   CMiniPlayerWnd* mini_ = nullptr;  // frees itself with its window
   BOOL videoHidden_ = FALSE;

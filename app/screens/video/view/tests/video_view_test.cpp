@@ -516,6 +516,22 @@ TEST_F(VideoViewTest, TheViewsOwnTvPanesStartInAChangeToTvAndEndBeforeTheWindows
   EXPECT_FALSE(main->GetEngine()->TV_IsWatchingTV());
 }
 
+// The display shows nothing of the panes before the first mode change (made, nothing playing):
+// at a start it would go from idle to TV and back to idle before the change shows the picture.
+TEST_F(VideoViewTest, TheDisplayKeepsIdleUntilTheFirstModeChange) {
+  const auto shows = [this] {
+    const std::string state = plat::testing::ReadFile(path("run/lcd/state"));  // "" when missing
+    return state.substr(0, state.find('\n'));
+  };
+  Make(nullptr, false);
+  EXPECT_EQ(shows(), "") << "creation writes nothing to the display";
+  host_.mode = 5;
+  ASSERT_TRUE(view_->RequestMode(1, 1));
+  for (int i = 0; i < 8 && view_->RunIdleModeStep(); ++i) Pump();
+  EXPECT_EQ(shows(), "show=tv");
+  view_->ShutdownTvPanes();
+}
+
 // Leaving for the home screen takes the dual view's partner out of use first, as opening the
 // mini player does; the shown pane stays in use.
 TEST_F(VideoViewTest, LeavingForTheHomeScreenTakesTheDualViewsPartnerOutOfUse) {
